@@ -1,0 +1,90 @@
+#pragma once
+// The game's shared enumerations, with the integer values the data files and
+// the saved keys rely on, and name lookups for them.
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+namespace game {
+
+enum class EventID : int32_t { None = 0, Coin = 1, Sound = 2, Music = 3, Bullet = 4, Disable = 5 };
+
+enum class Scene : int32_t { HOME = 0, SELECTLEVEL = 1, GAMEPLAY = 2, SHOP = 3 };
+
+enum class StateGame : int32_t { LOADING = 0, PLAY = 1, PAUSE = 2, NEXTLEVEL = 3, GAMEOVER = 4 };
+
+enum class TypeBullet : int32_t { Bullet1 = 0, Bullet2 = 1, Bullet3 = 2, BulletAll = 3, Power = 4, None = 5 };
+
+// Cell kinds in map files; a kind indexes the loader's templates.
+enum class TypeEnemy : int32_t {
+    Enemy1 = 0,
+    Enemy2 = 1,
+    Enemy3 = 2,
+    Enemy4 = 3,
+    Enemy5 = 4,
+    Enemy6 = 5,
+    Enemy7 = 6,
+    Enemy8 = 7,
+    Enemy9 = 8,
+    Enemy10 = 9,
+    SpaceEnemy = 10,
+    SuperEnemy = 11,
+    ThanhChan = 12,
+    ThienThach1 = 13,
+    ThienThach2 = 14,
+    ThienThach3 = 15,
+};
+
+// Kind carried by a chicken object.
+enum class TypeChicken : int32_t {
+    Chicken1 = 0,
+    Chicken2 = 1,
+    Chicken3 = 2,
+    Chicken4 = 3,
+    Chicken5 = 4,
+    Chicken6 = 5,
+    Chicken7 = 6,
+    Chicken8 = 7,
+    SpaceChicken = 8,
+    SuperChicken = 9,
+    Chicken9 = 10,
+    Chicken10 = 11,
+    ThanhChan = 12,
+};
+
+enum class TypeItem : int32_t {
+    Trung = 0,
+    DuiGa = 1,
+    Shit = 2,
+    BonusBullet = 3,
+    Gold = 4,
+    Silver = 5,
+    ThitGa1 = 6,
+    ThitGa2 = 7,
+    BulletSpace = 8,
+    BulletChicken9 = 9,
+    Hamberger = 10,
+};
+
+// Pre-bought bonuses; the enumerator names are their saved keys.
+enum class TypeBonus : int32_t { Bullet1 = 0, Bullet2 = 1, Bullet3 = 2, BulletAll = 3, Upgrade = 4, Rocket = 5 };
+
+enum class TypeBoss : int32_t { Boss1 = 0, Boss2 = 1, Boss3 = 2, Boss4 = 3 };
+
+// Enumerator name of a value, or "" for a value outside the enumeration.
+std::string_view Name(EventID v);
+std::string_view Name(Scene v);
+std::string_view Name(StateGame v);
+std::string_view Name(TypeBullet v);
+std::string_view Name(TypeEnemy v);
+std::string_view Name(TypeChicken v);
+std::string_view Name(TypeItem v);
+std::string_view Name(TypeBonus v);
+std::string_view Name(TypeBoss v);
+
+// Value of an enumerator name (exact, case-sensitive).
+template <typename E>
+std::optional<E> FromName(std::string_view name);
+
+}  // namespace game
