@@ -1,0 +1,35 @@
+#pragma once
+// A template that World::Instantiate builds objects from: either a named builder
+// function or a prototype object that is copied.
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "platform/Object.h"
+
+namespace engine {
+
+class GameObject;
+
+class Prefab {
+public:
+    using Builder = std::function<void(GameObject&)>;
+
+    Prefab() = default;
+    // `build` receives a fresh object already named `name`; it adds components and children.
+    Prefab(std::string name, Builder build) : name_(std::move(name)), build_(std::move(build)) {}
+    // Copies `prototype` (its subtree and every component that supports copying).
+    static Prefab FromPrototype(GameObject& prototype);
+
+    const std::string& name() const { return name_; }
+    bool valid() const { return static_cast<bool>(build_) || static_cast<bool>(proto_); }
+
+private:
+    friend class World;
+    std::string name_;
+    Builder build_;
+    Handle<GameObject> proto_;
+};
+
+}  // namespace engine
