@@ -8,9 +8,13 @@
 
 namespace engine {
 
-World& Component::world() const { return owner_->world(); }
+World& Component::world() const {
+    return owner_->world();
+}
 
-bool Component::isActiveAndEnabled() const { return enabled_ && owner_ && owner_->activeInHierarchy(); }
+bool Component::isActiveAndEnabled() const {
+    return enabled_ && owner_ && owner_->activeInHierarchy();
+}
 
 void Component::SetEnabled(bool e) {
     if (enabled_ == e) return;
@@ -40,7 +44,9 @@ void Component::DefineMethod(std::string_view name, std::function<void()> fn) {
     DefineMethod(name, [f = std::move(fn)](const Value&) { f(); });
 }
 
-bool Component::CallMethod(std::string_view name, const Value& arg) { return CallMethod(HashName(name), arg); }
+bool Component::CallMethod(std::string_view name, const Value& arg) {
+    return CallMethod(HashName(name), arg);
+}
 
 bool Component::CallMethod(uint32_t hash, const Value& arg) {
     for (auto& m : methods_) {
@@ -67,12 +73,18 @@ void Component::InvokeRepeating(std::string_view method, float delaySeconds, flo
     world().scheduler().Invoke(this, HashName(method), delaySeconds, rateSeconds, true);
 }
 
-void Component::CancelInvoke(std::string_view method) { world().scheduler().Cancel(this, HashName(method)); }
-void Component::CancelInvoke() { world().scheduler().CancelAll(this); }
+void Component::CancelInvoke(std::string_view method) {
+    world().scheduler().Cancel(this, HashName(method));
+}
+void Component::CancelInvoke() {
+    world().scheduler().CancelAll(this);
+}
 bool Component::IsInvoking(std::string_view method) const {
     return world().scheduler().IsInvoking(this, HashName(method));
 }
-bool Component::IsInvoking() const { return world().scheduler().IsInvokingAny(this); }
+bool Component::IsInvoking() const {
+    return world().scheduler().IsInvokingAny(this);
+}
 
 RoutineId Component::StartRoutine(Routine r) {
     if (!owner_->activeInHierarchy()) {
@@ -82,8 +94,14 @@ RoutineId Component::StartRoutine(Routine r) {
     return world().scheduler().Start(this, std::move(r));
 }
 
-void Component::StopRoutine(RoutineId id) { world().scheduler().Stop(id); }
-void Component::StopAllRoutines() { world().scheduler().StopAll(this); }
-bool Component::IsRunning(RoutineId id) const { return world().scheduler().IsRunning(id); }
+void Component::StopRoutine(RoutineId id) {
+    world().scheduler().Stop(id);
+}
+void Component::StopAllRoutines() {
+    world().scheduler().StopAll(this);
+}
+bool Component::IsRunning(RoutineId id) const {
+    return world().scheduler().IsRunning(id);
+}
 
 }  // namespace engine

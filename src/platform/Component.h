@@ -33,7 +33,7 @@ constexpr uint32_t HashName(std::string_view s) {
 }
 
 class Component : public Object {
-public:
+  public:
     Component() = default;
     ~Component() override = default;
 
@@ -82,7 +82,7 @@ public:
     void StopAllRoutines();
     bool IsRunning(RoutineId id) const;
 
-private:
+  private:
     friend class GameObject;
     friend class World;
     struct Method {

@@ -143,8 +143,12 @@ Vec3 GameObject::lossyScale() const {
     return {p.x * localScale_.x, p.y * localScale_.y, p.z * localScale_.z};
 }
 
-Vec3 GameObject::up() const { return Rotate({0, 1, 0}, rotation()); }
-Vec3 GameObject::right() const { return Rotate({1, 0, 0}, rotation()); }
+Vec3 GameObject::up() const {
+    return Rotate({0, 1, 0}, rotation());
+}
+Vec3 GameObject::right() const {
+    return Rotate({1, 0, 0}, rotation());
+}
 
 // --- activation ---
 

@@ -19,7 +19,7 @@ class Component;
 class World;
 
 class GameObject final : public Object {
-public:
+  public:
     ~GameObject() override;
 
     World& world() const { return *world_; }
@@ -129,7 +129,7 @@ public:
     // The same, on this object and then every descendant.
     void BroadcastMessage(std::string_view method, const Value& arg = {});
 
-private:
+  private:
     friend class World;
     GameObject(World& w, std::string_view name);
     void Attach(std::unique_ptr<Component> c);

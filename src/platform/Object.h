@@ -12,7 +12,7 @@ struct Life {
 };
 
 class Object {
-public:
+  public:
     Object() : life_(std::make_shared<Life>()) {}
     virtual ~Object() { life_->alive = false; }
     Object(const Object&) = delete;
@@ -22,10 +22,10 @@ public:
     // True once Destroy has run for this object (it may still be in memory until the frame ends).
     bool IsDestroyed() const { return !life_->alive; }
 
-protected:
+  protected:
     void MarkDead() { life_->alive = false; }
 
-private:
+  private:
     std::shared_ptr<Life> life_;
 };
 
@@ -33,7 +33,7 @@ private:
 // once the object has been destroyed.
 template <typename T>
 class Handle {
-public:
+  public:
     Handle() = default;
     Handle(T* p) : ptr_(p), life_(p ? p->life() : nullptr) {}  // NOLINT: implicit by design
 
@@ -50,7 +50,7 @@ public:
     bool operator==(const Handle& o) const { return get() == o.get(); }
     bool operator==(const T* p) const { return get() == p; }
 
-private:
+  private:
     T* ptr_ = nullptr;
     std::shared_ptr<Life> life_;
 };

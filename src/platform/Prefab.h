@@ -13,7 +13,7 @@ namespace engine {
 class GameObject;
 
 class Prefab {
-public:
+  public:
     using Builder = std::function<void(GameObject&)>;
 
     Prefab() = default;
@@ -25,7 +25,7 @@ public:
     const std::string& name() const { return name_; }
     bool valid() const { return static_cast<bool>(build_) || static_cast<bool>(proto_); }
 
-private:
+  private:
     friend class World;
     std::string name_;
     Builder build_;

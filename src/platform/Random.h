@@ -7,7 +7,7 @@
 namespace engine {
 
 class Random final {
-public:
+  public:
     explicit Random(uint32_t seed = 1) : gen_(seed) {}
     void Seed(uint32_t seed) { gen_.seed(seed); }
 
@@ -18,7 +18,7 @@ public:
     // Uniform float in [0, 1].
     float Value01() { return RandomFloat(0.f, 1.f); }
 
-private:
+  private:
     std::mt19937 gen_;
 };
 

@@ -47,7 +47,7 @@ void* AllocateFrame(std::size_t n) {
         return p;
     }
     list.reserve(64);
-    return ::operator new(std::size_t{1} << (kMinShift + static_cast<std::size_t>(c)));
+    return ::operator new (std::size_t{1} << (kMinShift + static_cast<std::size_t>(c)));
 }
 
 void FreeFrame(void* p, std::size_t n) noexcept {

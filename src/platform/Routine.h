@@ -29,7 +29,7 @@ void FreeFrame(void* p, std::size_t size) noexcept;
 enum class WaitKind : uint8_t { None, GameTime, RealTime, Until, Frame };
 
 class Routine {
-public:
+  public:
     struct promise_type;
     using Handle = std::coroutine_handle<promise_type>;
 
@@ -101,7 +101,7 @@ public:
     }
     void await_resume() const noexcept {}
 
-private:
+  private:
     Handle h_{};
 };
 

@@ -8,7 +8,9 @@
 
 namespace engine {
 
-Scheduler::~Scheduler() { Clear(); }
+Scheduler::~Scheduler() {
+    Clear();
+}
 
 void Scheduler::Invoke(Component* owner, uint32_t method, float delay, float rate, bool repeating) {
     // A zero or negative rate would repeat forever within one frame.

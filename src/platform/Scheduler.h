@@ -13,7 +13,7 @@ class Component;
 class World;
 
 class Scheduler final {
-public:
+  public:
     explicit Scheduler(World& w) : world_(w) {}
     ~Scheduler();
     Scheduler(const Scheduler&) = delete;
@@ -42,7 +42,7 @@ public:
     void Forget(Component* owner);
     void Clear();
 
-private:
+  private:
     struct TimedCall {
         Component* owner;
         uint32_t method;

@@ -13,7 +13,7 @@
 namespace engine {
 
 class SpriteRenderer final : public Component, public ColorTarget {
-public:
+  public:
     SpriteRenderer() = default;
     explicit SpriteRenderer(std::string_view sprite, float width = 0, float height = 0)
         : sprite_(sprite), width_(width), height_(height) {}
@@ -44,7 +44,7 @@ public:
     // Cached atlas id for the front end; -1 = not looked up yet.
     int32_t spriteId = -1;
 
-private:
+  private:
     std::string sprite_;
     float width_ = 0, height_ = 0;
     Color color_{};

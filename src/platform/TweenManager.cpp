@@ -114,7 +114,9 @@ void Tween::Complete() {
     m_->Apply(*d, 1.f);
     m_->Finish(*d, true);
 }
-bool Tween::IsActive() const { return data() != nullptr; }
+bool Tween::IsActive() const {
+    return data() != nullptr;
+}
 bool Tween::IsPlaying() const {
     auto* d = data();
     return d && !d->paused;

@@ -30,7 +30,7 @@ enum class RotateMode { Fast, Beyond360, Add };
 
 // A reference to a tween; stays safe to use after the tween has ended (calls do nothing).
 class Tween {
-public:
+  public:
     Tween() = default;
 
     Tween& SetEase(Ease e);
@@ -61,7 +61,7 @@ public:
     float Duration() const;
     float Elapsed() const;
 
-private:
+  private:
     friend class TweenManager;
     Tween(TweenManager* m, uint32_t index, uint32_t gen) : m_(m), index_(index), gen_(gen) {}
     struct TweenData* data() const;
@@ -114,14 +114,14 @@ struct TweenData {
     bool orient = false;
     float orientOffset = 0;
     int32_t id = 0;
-    std::vector<Vec3> points;      // path: start point then the given points (local)
+    std::vector<Vec3> points;       // path: start point then the given points (local)
     std::vector<float> cumulative;  // path: distance along the polyline at each point
     std::function<void(float)> setter;
     std::function<void()> onComplete;
 };
 
 class TweenManager final {
-public:
+  public:
     explicit TweenManager(World& w) : world_(w) {}
     TweenManager(const TweenManager&) = delete;
     TweenManager& operator=(const TweenManager&) = delete;
@@ -161,7 +161,7 @@ public:
     // Called when `obj` is destroyed: its tweens end without callbacks.
     void OnTargetDestroyed(GameObject* obj);
 
-private:
+  private:
     friend class Tween;
     Tween Create(TweenKind kind, GameObject* target, float duration);
     void Begin(TweenData& d);

@@ -12,18 +12,18 @@
 namespace engine {
 
 class Value {
-public:
+  public:
     enum class Kind : uint8_t { None, Int, Float, Bool, Enum, Vec, Record };
 
     Value() = default;
-    Value(int32_t v) : kind_(Kind::Int), i_(v) {}  // NOLINT
-    Value(float v) : kind_(Kind::Float), f_(v) {}  // NOLINT
+    Value(int32_t v) : kind_(Kind::Int), i_(v) {}                       // NOLINT
+    Value(float v) : kind_(Kind::Float), f_(v) {}                       // NOLINT
     Value(double v) : kind_(Kind::Float), f_(static_cast<float>(v)) {}  // NOLINT
-    Value(bool v) : kind_(Kind::Bool), i_(v ? 1 : 0) {}  // NOLINT
-    Value(const Vec3& v) : kind_(Kind::Vec), v_(v) {}  // NOLINT
+    Value(bool v) : kind_(Kind::Bool), i_(v ? 1 : 0) {}                 // NOLINT
+    Value(const Vec3& v) : kind_(Kind::Vec), v_(v) {}                   // NOLINT
     template <typename E>
-        requires std::is_enum_v<E>
-    Value(E e) : kind_(Kind::Enum), i_(static_cast<int32_t>(e)), type_(&typeid(E)) {}  // NOLINT
+    requires std::is_enum_v<E> Value(E e)
+        : kind_(Kind::Enum), i_(static_cast<int32_t>(e)), type_(&typeid(E)) {}  // NOLINT
 
     // A record passed by address; valid only during the call it is passed to.
     template <typename T>
@@ -56,7 +56,7 @@ public:
         return (kind_ == Kind::Record && *type_ == typeid(T)) ? static_cast<const T*>(p_) : nullptr;
     }
 
-private:
+  private:
     Kind kind_ = Kind::None;
     union {
         int32_t i_ = 0;

@@ -26,10 +26,16 @@ World::~World() {
     if (current_ == this) current_ = nullptr;
 }
 
-World& World::Current() { return *current_; }
-bool World::HasCurrent() { return current_ != nullptr; }
+World& World::Current() {
+    return *current_;
+}
+bool World::HasCurrent() {
+    return current_ != nullptr;
+}
 
-const std::vector<std::unique_ptr<GameObject>>& World::roots() const { return root_->children_; }
+const std::vector<std::unique_ptr<GameObject>>& World::roots() const {
+    return root_->children_;
+}
 
 GameObject* World::CreateObject(std::string_view name, GameObject* parent) {
     GameObject* p = parent ? parent : root_.get();
@@ -40,7 +46,9 @@ GameObject* World::CreateObject(std::string_view name, GameObject* parent) {
     return raw;
 }
 
-void World::RegisterComponent(Component* c) { components_.push_back(c); }
+void World::RegisterComponent(Component* c) {
+    components_.push_back(c);
+}
 
 void World::AwakeSubtree(GameObject& obj) {
     if (!obj.activeInHierarchy_) return;  // woken when first activated
@@ -215,14 +223,17 @@ GameObject* World::Find(std::string_view name) const {
 
 void World::DontDestroyOnLoad(GameObject* obj) {
     while (obj->parent()) obj = obj->parent();
-    if (std::find(keepOnLoad_.begin(), keepOnLoad_.end(), obj) == keepOnLoad_.end()) keepOnLoad_.push_back(obj);
+    if (std::find(keepOnLoad_.begin(), keepOnLoad_.end(), obj) == keepOnLoad_.end())
+        keepOnLoad_.push_back(obj);
 }
 
 void World::RegisterScene(std::string name, std::function<void(World&)> build) {
     scenes_[std::move(name)] = std::move(build);
 }
 
-void World::LoadScene(std::string_view name) { pendingScene_.assign(name); }
+void World::LoadScene(std::string_view name) {
+    pendingScene_.assign(name);
+}
 
 void World::LoadSceneNow(std::string_view name) {
     auto it = scenes_.find(std::string(name));
@@ -242,7 +253,9 @@ void World::AddSystem(WorldSystem* s) {
     if (std::find(systems_.begin(), systems_.end(), s) == systems_.end()) systems_.push_back(s);
 }
 
-void World::RemoveSystem(WorldSystem* s) { std::erase(systems_, s); }
+void World::RemoveSystem(WorldSystem* s) {
+    std::erase(systems_, s);
+}
 
 void World::RunUpdates() {
     const size_t n = components_.size();

@@ -32,7 +32,7 @@ namespace engine {
 class Component;
 
 class World final {
-public:
+  public:
     explicit World(uint32_t seed = 1);
     ~World();
     World(const World&) = delete;
@@ -113,7 +113,7 @@ public:
     // the frame rate.
     double eventTime() const { return eventTime_; }
 
-private:
+  private:
     friend class GameObject;
     friend class Component;
     friend class Scheduler;

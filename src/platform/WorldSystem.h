@@ -8,7 +8,7 @@ class World;
 class GameObject;
 
 class WorldSystem {
-public:
+  public:
     virtual ~WorldSystem() = default;
     // Frame step 1: gather input.
     virtual void BeginFrame(World& /*w*/) {}

@@ -68,7 +68,14 @@ enum class TypeItem : int32_t {
 };
 
 // Pre-bought bonuses; the enumerator names are their saved keys.
-enum class TypeBonus : int32_t { Bullet1 = 0, Bullet2 = 1, Bullet3 = 2, BulletAll = 3, Upgrade = 4, Rocket = 5 };
+enum class TypeBonus : int32_t {
+    Bullet1 = 0,
+    Bullet2 = 1,
+    Bullet3 = 2,
+    BulletAll = 3,
+    Upgrade = 4,
+    Rocket = 5
+};
 
 enum class TypeBoss : int32_t { Boss1 = 0, Boss2 = 1, Boss3 = 2, Boss4 = 3 };
 

@@ -17,7 +17,7 @@ struct HeadlessOptions {
 };
 
 class HeadlessApp final {
-public:
+  public:
     explicit HeadlessApp(HeadlessOptions options = {});
     ~HeadlessApp();
     HeadlessApp(const HeadlessApp&) = delete;
@@ -36,7 +36,7 @@ public:
     // Runs frames until `done()` is true; false if `timeoutSeconds` of frame time passed first.
     bool RunUntil(const std::function<bool()>& done, float timeoutSeconds);
 
-private:
+  private:
     HeadlessOptions options_;
     std::unique_ptr<World> world_;
 };
