@@ -1,0 +1,15 @@
+#pragma once
+// Where the game keeps per-user data and where it finds its assets.
+
+#include <filesystem>
+
+namespace engine {
+
+// $XDG_DATA_HOME/eggstorm, or ~/.local/share/eggstorm; created on first use. When it cannot be
+// created the path is still returned and the failure logged (writers then fail and say so).
+std::filesystem::path DataDir();
+
+// $EGGSTORM_ASSETS when set and not empty, else the build's asset folder (EGGSTORM_ASSET_DIR).
+std::filesystem::path AssetDir();
+
+}  // namespace engine
