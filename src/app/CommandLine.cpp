@@ -1,0 +1,42 @@
+#include "app/CommandLine.h"
+
+#include <CLI/CLI.hpp>
+#include <cstdio>
+
+namespace app {
+
+std::optional<int> ParseCommandLine(int argc, char** argv, Options& o) {
+    CLI::App cli{"Eggstorm: a vertical arcade shooter", "eggstorm"};
+    cli.set_version_flag("--version", std::string("eggstorm 0.1.0"));
+    cli.add_flag("--headless", o.headless, "Run without a window or sound");
+    cli.add_option("--level", o.level, "Start this classic level directly")->check(CLI::Range(1, 9999));
+    cli.add_flag("--endless", o.endless, "Start the endless mode directly");
+    auto* seed = cli.add_option("--seed", o.seed, "Seed of the random generator (repeatable runs)");
+    cli.add_option("--screenshot", o.screenshot,
+                   "Write a PNG of the canvas after --frames frames, then exit");
+    cli.add_option("--frames", o.frames, "Frames to render before the screenshot")
+        ->check(CLI::NonNegativeNumber);
+    cli.add_option("--check-map", o.checkMap, "Print a map file parsed, as JSON");
+    auto* lint =
+        cli.add_option("--lint-maps", o.lintDir, "Check every level file of DIR (default: the game's)")
+            ->expected(0, 1);
+    cli.add_flag("--autoplay", o.autoplay, "A bot steers the ship");
+    cli.add_flag("--invincible", o.invincible, "Tests and soak runs only: hits on the ship are ignored");
+    cli.add_option("--max-game-seconds", o.maxGameSeconds, "Bound of a headless run in game seconds");
+    cli.add_flag("--report", o.report, "Print a JSON summary on stdout when the run ends");
+    cli.add_option("--save", o.save, "Use this save file");
+    cli.add_flag("--mute", o.mute, "No sound");
+    cli.add_flag("--windowed", o.windowed, "Start in a window (not fullscreen)");
+    cli.add_flag("--gallery", o.gallery, "Show every sprite with its name");
+    cli.add_flag("--dev", o.dev, "Development shortcuts (C adds coins)");
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        return cli.exit(e);
+    }
+    o.seedGiven = seed->count() > 0;
+    o.lintMaps = lint->count() > 0;
+    return std::nullopt;
+}
+
+}  // namespace app

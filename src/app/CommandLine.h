@@ -1,0 +1,36 @@
+#pragma once
+// The game's command line: one binary serves play, tools and tests.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace app {
+
+struct Options {
+    bool headless = false;
+    std::optional<int> level;
+    bool endless = false;
+    uint32_t seed = 0;  // 0: from the clock
+    bool seedGiven = false;
+    std::string screenshot;
+    int frames = 0;
+    std::string checkMap;
+    bool lintMaps = false;
+    std::string lintDir;
+    bool autoplay = false;
+    bool invincible = false;
+    float maxGameSeconds = 600;
+    bool report = false;
+    std::string save;
+    bool mute = false;
+    bool windowed = false;
+    bool gallery = false;
+    bool dev = false;
+};
+
+// Parses argv. Returns an exit status when the program should stop now (help, version,
+// bad arguments), nothing when it should go on.
+std::optional<int> ParseCommandLine(int argc, char** argv, Options& out);
+
+}  // namespace app
