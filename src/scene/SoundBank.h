@@ -1,0 +1,25 @@
+#pragma once
+// Every sound and music track of the game, synthesised from recipes at start-up.
+
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "platform/AudioClip.h"
+
+namespace game {
+
+struct SoundBank {
+    std::vector<std::shared_ptr<engine::AudioClip>> clips;
+
+    // The clip with that name, or null when the bank has none.
+    std::shared_ptr<engine::AudioClip> Find(std::string_view name) const;
+};
+
+// Renders all clips: effects "click", "enemy_hit", "enemy_die", "player_die",
+// "bonus_bullet", "gun1", "gun2", "gun3" (one per weapon kind, in weapon
+// order), "rocket_blast", "coin", "food", "egg_crack", "shield", and the
+// music "music_menu", "music_level", "music_gameplay". Deterministic.
+SoundBank BuildSoundBank();
+
+}  // namespace game
