@@ -1,0 +1,27 @@
+#include "shell/SavedKeys.h"
+
+#include <memory>
+
+#include "platform/Log.h"
+#include "platform/MemoryKeyValueStore.h"
+#include "platform/World.h"
+
+namespace game {
+
+engine::KeyValueStore& SavedStore() {
+    engine::World& w = engine::World::Current();
+    if (auto* s = w.GetService<engine::KeyValueStore>()) return *s;
+    engine::LogWarn("no settings store in this world: settings are kept in memory only");
+    auto store = std::make_shared<engine::MemoryKeyValueStore>();
+    engine::KeyValueStore& ref = *store;
+    w.SetService<engine::KeyValueStore>(std::move(store));
+    return ref;
+}
+
+int32_t WriteDefaultIfAbsent(engine::KeyValueStore& store, const SavedKey& key) {
+    if (store.HasKey(key.name)) return store.GetInt(key.name, key.defaultValue);
+    store.SetInt(key.name, key.defaultValue);
+    return key.defaultValue;
+}
+
+}  // namespace game

@@ -1,0 +1,78 @@
+#pragma once
+// Every key the game keeps in the persistent integer store, with its default.
+// A key that is absent reads as its default; only "coin" and "power" (game
+// manager), "level" and "max" (level select) and "map" (level loader) have
+// their defaults written.
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+#include "platform/KeyValueStore.h"
+#include "shell/GameTypes.h"
+
+namespace game {
+
+struct SavedKey {
+    std::string_view name;
+    int32_t defaultValue;
+};
+
+namespace keys {
+
+inline constexpr SavedKey Coin{"coin", 0};
+// Power upgrade level: index into GameConfig::valuePower and pricePower.
+inline constexpr SavedKey Power{"power", 1};
+// "Max" upgrade level: index into GameConfig::valueMax and priceMax.
+inline constexpr SavedKey MaxPower{"maxpower", 0};
+// 1 = sound switched off, 0 = on.
+inline constexpr SavedKey Sound{"sound", 0};
+// 1 = music switched off, 0 = on.
+inline constexpr SavedKey Music{"music", 0};
+// The level button pressed last.
+inline constexpr SavedKey Level{"level", 1};
+// Highest unlocked level.
+inline constexpr SavedKey Max{"max", 1};
+inline constexpr SavedKey Map{"map", 1};
+inline constexpr SavedKey High{"high", 0};
+// 1 = no banner and no interstitial advertisement.
+inline constexpr SavedKey RemoveAds{"RemoveAds", 0};
+
+// Pre-bought bonuses for the next level, indexed by TypeBonus; the key is the kind's name.
+inline constexpr std::array<SavedKey, 6> Bonus{{
+    {"Bullet1", 0},
+    {"Bullet2", 0},
+    {"Bullet3", 0},
+    {"BulletAll", 0},
+    {"Upgrade", 0},
+    {"Rocket", 0},
+}};
+
+inline constexpr const SavedKey& BonusKey(TypeBonus kind) {
+    return Bonus[static_cast<std::size_t>(kind)];
+}
+
+inline constexpr std::array<SavedKey, 16> All{{Coin, Power, MaxPower, Sound, Music, Level, Max, Map, High,
+                                               RemoveAds, Bonus[0], Bonus[1], Bonus[2], Bonus[3], Bonus[4],
+                                               Bonus[5]}};
+
+}  // namespace keys
+
+// The store of the current world. A world without one gets an in-memory store (and a
+// warning in the log), so the game still runs, without saving.
+engine::KeyValueStore& SavedStore();
+
+// The saved value, or the key's default when absent.
+inline int32_t ReadKey(const engine::KeyValueStore& store, const SavedKey& key) {
+    return store.GetInt(key.name, key.defaultValue);
+}
+inline int32_t ReadKey(const SavedKey& key) {
+    return ReadKey(SavedStore(), key);
+}
+inline void WriteKey(const SavedKey& key, int32_t value) {
+    SavedStore().SetInt(key.name, value);
+}
+// Writes the default when the key is absent; returns the value in force.
+int32_t WriteDefaultIfAbsent(engine::KeyValueStore& store, const SavedKey& key);
+
+}  // namespace game

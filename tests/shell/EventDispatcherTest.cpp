@@ -1,0 +1,158 @@
+#include "shell/EventDispatcher.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "platform/World.h"
+#include "platform/headless/HeadlessApp.h"
+#include "shell/EventDispatcherExtension.h"
+
+using namespace game;
+using engine::Value;
+
+namespace {
+
+class EventDispatcherTest : public ::testing::Test {
+  protected:
+    engine::HeadlessApp app;
+    engine::World& w = app.world();
+    engine::GameObject* owner = w.CreateObject("owner");
+    std::vector<std::string> calls;
+};
+
+TEST_F(EventDispatcherTest, FirstPostCreatesTheDispatcherObjectAndCallsNothing) {
+    EXPECT_EQ(EventDispatcher::Existing(), nullptr);
+    PostEvent(nullptr, EventID::Disable);
+    EventDispatcher* d = EventDispatcher::Existing();
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->gameObject().name(), "Singleton - EventDispatcher");
+    EXPECT_EQ(&EventDispatcher::Instance(), d);
+    EXPECT_FALSE(d->HasEntry(EventID::Disable));
+}
+
+TEST_F(EventDispatcherTest, CallsInRegistrationOrderWithTheSamePayload) {
+    std::vector<TypeBullet> seen;
+    RegisterListener(owner, EventID::Bullet, [&](const Value& v) {
+        calls.push_back("A");
+        seen.push_back(v.AsEnum<TypeBullet>());
+    });
+    RegisterListener(owner, EventID::Bullet, [&](const Value& v) {
+        calls.push_back("B");
+        seen.push_back(v.AsEnum<TypeBullet>());
+    });
+    RegisterListener(owner, EventID::Coin, [&](const Value&) { calls.push_back("coin"); });
+    PostEvent(nullptr, EventID::Bullet, TypeBullet::Bullet3);
+    PostEvent(nullptr, EventID::Bullet, TypeBullet::None);
+    EXPECT_EQ(calls, (std::vector<std::string>{"A", "B", "A", "B"}));
+    EXPECT_EQ(seen, (std::vector<TypeBullet>{TypeBullet::Bullet3, TypeBullet::Bullet3, TypeBullet::None,
+                                             TypeBullet::None}));
+}
+
+TEST_F(EventDispatcherTest, CallbacksAddedOrRemovedDuringAPostCountFromTheNextPost) {
+    auto& d = EventDispatcher::Instance();
+    ListenerId late;
+    ListenerId b;
+    d.RegisterListener(EventID::Coin, owner, [&](const Value&) {
+        calls.push_back("A");
+        if (!late)
+            late = d.RegisterListener(EventID::Coin, owner, [&](const Value&) { calls.push_back("late"); });
+        d.RemoveListener(EventID::Coin, b);
+    });
+    b = d.RegisterListener(EventID::Coin, owner, [&](const Value&) { calls.push_back("B"); });
+    d.PostEvent(EventID::Coin);
+    EXPECT_EQ(calls, (std::vector<std::string>{"A", "B"}))
+        << "the post walks the list as it was when it began";
+    calls.clear();
+    d.PostEvent(EventID::Coin);
+    EXPECT_EQ(calls, (std::vector<std::string>{"A", "late"}));
+}
+
+TEST_F(EventDispatcherTest, RemovingTheOnlyCallbackEmptiesTheEntryOnTheNextPost) {
+    auto& d = EventDispatcher::Instance();
+    const ListenerId id =
+        d.RegisterListener(EventID::Coin, owner, [&](const Value&) { calls.push_back("A"); });
+    d.RemoveListener(EventID::Coin, id);
+    d.RemoveListener(EventID::Coin, id);                 // no longer there: nothing
+    d.RemoveListener(EventID::Disable, ListenerId{99});  // no entry: nothing
+    EXPECT_TRUE(d.HasEntry(EventID::Coin));
+    d.PostEvent(EventID::Coin);
+    EXPECT_FALSE(d.HasEntry(EventID::Coin));
+    EXPECT_TRUE(calls.empty());
+    d.RegisterListener(EventID::Coin, owner, [&](const Value&) { calls.push_back("again"); });
+    d.PostEvent(EventID::Coin);
+    EXPECT_EQ(calls, (std::vector<std::string>{"again"}));
+}
+
+TEST_F(EventDispatcherTest, RemoveTakesOneRegistrationOfACallbackRegisteredTwice) {
+    auto& d = EventDispatcher::Instance();
+    int n = 0;
+    d.RegisterListener(EventID::Coin, owner, [&](const Value&) { ++n; });
+    const ListenerId second = d.RegisterListener(EventID::Coin, owner, [&](const Value&) { ++n; });
+    d.PostEvent(EventID::Coin);
+    EXPECT_EQ(n, 2);
+    d.RemoveListener(EventID::Coin, second);
+    d.PostEvent(EventID::Coin);
+    EXPECT_EQ(n, 3);
+}
+
+TEST_F(EventDispatcherTest, APostNeverReachesADestroyedOwner) {
+    engine::GameObject* rocket = w.CreateObject("rocket");
+    auto* part = w.CreateObject("item")->AddComponent<engine::Component>();
+    RegisterListener(rocket, EventID::Disable, [&](const Value&) { calls.push_back("rocket"); });
+    RegisterListener(part, EventID::Disable, [&](const Value&) { calls.push_back("item"); });
+    RegisterListener(owner, EventID::Disable, [&](const Value&) { calls.push_back("owner"); });
+    w.Destroy(rocket);
+    w.Destroy(&part->gameObject());
+    app.RunFrames(1);
+    PostEvent(nullptr, EventID::Disable);
+    EXPECT_EQ(calls, (std::vector<std::string>{"owner"}));
+    EXPECT_EQ(EventDispatcher::Instance().ListenerCount(EventID::Disable), 1u);
+}
+
+TEST_F(EventDispatcherTest, AThrowingListenerIsLoggedAndTheLaterOnesStillRun) {
+    engine::LogCapture log;
+    RegisterListener(owner, EventID::Coin, [&](const Value&) { calls.push_back("A"); });
+    RegisterListener(owner, EventID::Coin,
+                     [&](const Value&) -> void { throw std::runtime_error("purse broke"); });
+    RegisterListener(owner, EventID::Coin, [&](const Value&) { calls.push_back("C"); });
+    PostEvent(nullptr, EventID::Coin);
+    EXPECT_EQ(calls, (std::vector<std::string>{"A", "C"}));
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "purse broke"));
+}
+
+TEST_F(EventDispatcherTest, ASecondDispatcherRemovesItselfAndTheFirstKeepsItsListeners) {
+    auto& first = EventDispatcher::Instance();
+    RegisterListener(owner, EventID::Coin, [&](const Value&) { calls.push_back("A"); });
+    engine::GameObject* other = w.CreateObject("other");
+    other->AddComponent<EventDispatcher>();
+    app.RunFrames(1);
+    EXPECT_TRUE(w.Find("other") == nullptr);
+    EXPECT_EQ(&EventDispatcher::Instance(), &first);
+    PostEvent(nullptr, EventID::Coin);
+    EXPECT_EQ(calls, (std::vector<std::string>{"A"}));
+}
+
+TEST_F(EventDispatcherTest, DestroyingTheInstanceClearsItAndTheNextUseStartsFresh) {
+    RegisterListener(owner, EventID::Coin, [&](const Value&) { calls.push_back("A"); });
+    w.Destroy(&EventDispatcher::Instance().gameObject());
+    app.RunFrames(1);
+    EXPECT_EQ(EventDispatcher::Existing(), nullptr);
+    PostEvent(nullptr, EventID::Coin);
+    EXPECT_TRUE(calls.empty());
+    EXPECT_FALSE(EventDispatcher::Instance().HasEntry(EventID::Coin));
+}
+
+TEST_F(EventDispatcherTest, TheDispatcherSurvivesASceneLoad) {
+    w.RegisterScene("Next", [](engine::World&) {});
+    RegisterListener(nullptr, EventID::Coin, [&](const Value&) { calls.push_back("A"); });
+    w.LoadSceneNow("Next");
+    PostEvent(nullptr, EventID::Coin);
+    EXPECT_EQ(calls, (std::vector<std::string>{"A"}));
+}
+
+}  // namespace

@@ -1,0 +1,115 @@
+#include "shell/GameConfig.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/Log.h"
+
+using namespace game;
+
+namespace {
+
+TEST(GameConfigTest, TheShippedAssetLoadsWithoutComplaintAndFitsThePowerTrack) {
+    engine::LogCapture log;
+    const GameConfig c = LoadGameConfig(GameConfigPath());
+    EXPECT_TRUE(log.lines().empty()) << log.lines().front();
+    EXPECT_GE(c.Health, 1);
+    EXPECT_GE(c.valuePower.size(), 6u) << "power starts at 1 and must reach at least level 5";
+    EXPECT_GE(c.pricePower.size(), c.valuePower.size());
+    EXPECT_GE(c.priceMax.size(), c.valueMax.size());
+    EXPECT_EQ(c.urlRateGame.rfind("https://example.com/", 0), 0u);
+    EXPECT_EQ(c.urlMoreGame.rfind("https://example.com/", 0), 0u);
+}
+
+TEST(GameConfigTest, ANewRecordHoldsFiveLivesAndNothingElse) {
+    const GameConfig c;
+    EXPECT_EQ(c.Health, 5);
+    EXPECT_EQ(c.Rocket, 0);
+    EXPECT_TRUE(c.valuePower.empty());
+    EXPECT_TRUE(c.urlMoreGame.empty());
+}
+
+TEST(GameConfigTest, ReadsEveryField) {
+    const GameConfig c = ParseGameConfig(R"({"Health": 7, "Rocket": 2, "Mana": 4,
+        "urlMoreGame": "https://example.com/m", "urlRateGame": "https://example.com/r",
+        "pricePower": [0, 10, 20], "valuePower": [1, 1.5, 2],
+        "priceMax": [5, 6], "valueMax": [0, 1]})",
+                                         "t.json");
+    EXPECT_EQ(c.Health, 7);
+    EXPECT_EQ(c.Rocket, 2);
+    EXPECT_EQ(c.Mana, 4);
+    EXPECT_EQ(c.urlMoreGame, "https://example.com/m");
+    EXPECT_EQ(c.urlRateGame, "https://example.com/r");
+    EXPECT_EQ(c.pricePower, (std::vector<int32_t>{0, 10, 20}));
+    EXPECT_EQ(c.valuePower, (std::vector<float>{1.f, 1.5f, 2.f}));
+    EXPECT_EQ(c.priceMax, (std::vector<int32_t>{5, 6}));
+    EXPECT_EQ(c.valueMax, (std::vector<float>{0.f, 1.f}));
+}
+
+struct BadCase {
+    const char* name;
+    const char* json;
+    const char* logged;  // part of the log line
+    bool whole;          // the whole record falls back (else only the named field)
+};
+
+class GameConfigBadInput : public ::testing::TestWithParam<BadCase> {};
+
+TEST_P(GameConfigBadInput, LogsTheSourceAndFallsBack) {
+    const BadCase& bad = GetParam();
+    engine::LogCapture log;
+    const GameConfig c = ParseGameConfig(bad.json, "conf/bad.json");
+    const GameConfig f = GameConfig::Fallback();
+    EXPECT_TRUE(log.Contains("conf/bad.json")) << bad.name;
+    EXPECT_TRUE(log.Contains(bad.logged)) << bad.name;
+    EXPECT_EQ(c.valuePower, f.valuePower) << bad.name;
+    EXPECT_EQ(c.pricePower, f.pricePower) << bad.name;
+    if (!bad.whole) {
+        EXPECT_EQ(c.Mana, 9) << bad.name << ": the good fields are kept";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GameConfigBadInput,
+    ::testing::Values(BadCase{"truncated", R"({"Health": 5, "valuePower": [1, )", "not valid JSON", true},
+                      BadCase{"not an object", "[1, 2, 3]", "must be a JSON object", true},
+                      BadCase{"price missing for a level",
+                              R"({"Mana": 9, "pricePower": [0, 1], "valuePower": [1, 1, 2]})",
+                              "every level needs a price", false},
+                      BadCase{"too few power levels", R"({"Mana": 9, "pricePower": [0], "valuePower": [1]})",
+                              "needs at least 2 entries", false},
+                      BadCase{"value is a text",
+                              R"({"Mana": 9, "pricePower": [0, 1], "valuePower": [1, "x"]})", "valuePower[1]",
+                              false},
+                      BadCase{"negative price", R"({"Mana": 9, "pricePower": [0, -5], "valuePower": [1, 2]})",
+                              "pricePower[1]", false},
+                      BadCase{"lists missing", R"({"Mana": 9})", "pricePower", false}),
+    [](const auto& info) {
+        std::string n = info.param.name;
+        for (char& ch : n)
+            if (ch == ' ') ch = '_';
+        return n;
+    });
+
+TEST(GameConfigTest, BadCountersKeepTheirFallbackValues) {
+    engine::LogCapture log;
+    const GameConfig c =
+        ParseGameConfig(R"({"Health": 0, "Rocket": -1, "Mana": 1.5, "urlRateGame": 3})", "c.json");
+    const GameConfig f = GameConfig::Fallback();
+    EXPECT_EQ(c.Health, f.Health);
+    EXPECT_EQ(c.Rocket, f.Rocket);
+    EXPECT_EQ(c.Mana, f.Mana);
+    EXPECT_EQ(c.urlRateGame, f.urlRateGame);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "'Health'"));
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "'urlRateGame'"));
+}
+
+TEST(GameConfigTest, AMissingFileIsLoggedAndGivesTheFallback) {
+    engine::LogCapture log;
+    const GameConfig c = LoadGameConfig("/nonexistent/dir/game.json");
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "/nonexistent/dir/game.json"));
+    EXPECT_EQ(c.valuePower, GameConfig::Fallback().valuePower);
+}
+
+}  // namespace
