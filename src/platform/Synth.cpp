@@ -292,6 +292,10 @@ AudioBuffer RenderSong(const SongRecipe& song, int sampleRate) {
         for (size_t i = 0; i < loop.size(); ++i) dst[i] += loop[i];
     }
 
+    if (song.lowPassHz > 0.f) {
+        OnePole filter(song.lowPassHz, sampleRate);
+        for (float& v : mix) v = static_cast<float>(filter.LowPass(v));
+    }
     float peak = 0.f;
     for (float v : mix) peak = std::max(peak, std::abs(v));
     const double gain = peak > 0.f ? song.peakLevel / peak : 0.0;

@@ -86,6 +86,7 @@ struct SongRecipe {
     std::vector<TrackRecipe> tracks;
     int repeat = 1;            // plays of the loop; values below 1 count as 1
     float peakLevel = 0.708f;  // loudest sample, fraction of full scale (0.708 = -3 dBFS)
+    float lowPassHz = 0.f;     // one-pole low-pass over the mix to take the edge off; 0 = off
 };
 
 // Renders a song. The last notes' release tails run past the final loop and

@@ -46,7 +46,8 @@ AudioBuffer Click() {
                            .sustainSec = 0.012f,
                            .decaySec = 0.03f,
                            .volume = 0.5f,
-                           .lowPassHz = 5000.f}}});
+                           .lowPassHz = 5000.f}}},
+                        0.5f);
 }
 
 // Short and dull: it may play a dozen times a second.
@@ -126,10 +127,12 @@ AudioBuffer BonusBullet() {
                            .sustainSec = 0.24f,
                            .decaySec = 0.16f,
                            .volume = 0.5f,
-                           .lowPassHz = 6000.f}}});
+                           .lowPassHz = 6000.f}}},
+                        0.5f);
 }
 
-// The guns fire up to ten volleys a second: short, soft-edged and low-passed.
+// A gun sound plays with every volley, up to 12 a second: each is over
+// before the next, soft-edged and low-passed.
 AudioBuffer GunLaser() {
     return RenderLayers({{{.wave = Waveform::Square,
                            .duty = 0.3f,
@@ -139,7 +142,8 @@ AudioBuffer GunLaser() {
                            .sustainSec = 0.015f,
                            .decaySec = 0.06f,
                            .volume = 0.5f,
-                           .lowPassHz = 3500.f}}});
+                           .lowPassHz = 3500.f}}},
+                        0.45f);
 }
 
 AudioBuffer GunPlasma() {
@@ -159,9 +163,9 @@ AudioBuffer GunNeutron() {
                            .frequencyHz = 240.f,
                            .slideOctavesPerSec = -5.f,
                            .attackSec = 0.002f,
-                           .sustainSec = 0.02f,
+                           .sustainSec = 0.015f,
                            .punch = 0.4f,
-                           .decaySec = 0.08f,
+                           .decaySec = 0.06f,
                            .volume = 0.5f,
                            .lowPassHz = 2000.f}},
                          {{.wave = Waveform::Noise,
@@ -182,7 +186,7 @@ AudioBuffer RocketBlast() {
                            .sustainSec = 0.1f,
                            .punch = 0.8f,
                            .decaySec = 1.2f,
-                           .volume = 0.6f,
+                           .volume = 0.5f,
                            .lowPassHz = 1800.f,
                            .seed = 53}},
                          {{.wave = Waveform::Sine,
@@ -332,7 +336,7 @@ Instrument Hat(float volume) {
 
 // Home screen: relaxed and sunny, C major, eighth notes.
 SongRecipe MenuSong() {
-    SongRecipe song{.tempoBpm = 112.f, .tracks = {}, .repeat = 2};
+    SongRecipe song{.tempoBpm = 112.f, .tracks = {}, .repeat = 2, .lowPassHz = 7000.f};
     song.tracks.push_back(
         {Lead(0.32f),
          "E5 - G5 - C6 - G5 E5 | A5 - - G5 E5 - C5 - | F5 - A5 - C6 - A5 F5 | G5 - - - D5 - . . |"
@@ -356,7 +360,7 @@ SongRecipe MenuSong() {
 
 // Level map: bouncy, G major, with a sixteenth-note sparkle.
 SongRecipe LevelSong() {
-    SongRecipe song{.tempoBpm = 126.f, .tracks = {}, .repeat = 2};
+    SongRecipe song{.tempoBpm = 126.f, .tracks = {}, .repeat = 2, .lowPassHz = 7000.f};
     song.tracks.push_back(
         {Lead(0.3f),
          "D5 - B4 - G4 - B4 D5 | E5 - - D5 B4 - G4 - | C5 - E5 - G5 - E5 C5 | D5 - F#5 - A5 - - . |"
@@ -380,7 +384,7 @@ SongRecipe LevelSong() {
 
 // Gameplay: driving, A minor to C, sixteenth-note beat, an A and a B part.
 SongRecipe GameplaySong() {
-    SongRecipe song{.tempoBpm = 150.f, .tracks = {}, .repeat = 1};
+    SongRecipe song{.tempoBpm = 150.f, .tracks = {}, .repeat = 1, .lowPassHz = 8000.f};
     song.tracks.push_back(
         {Lead(0.3f),
          "A4 - C5 - E5 - D5 C5 | F5 - E5 - C5 - A4 - | G4 - C5 - E5 - G5 - | F5 - E5 D5 - - B4 - |"

@@ -1,0 +1,104 @@
+#include "scene/SoundBank.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <set>
+#include <string>
+
+namespace game {
+namespace {
+
+// The bank takes a while to render; build it once for all cases.
+class SoundBankTest : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() { bank_ = new SoundBank(BuildSoundBank()); }
+    static void TearDownTestSuite() {
+        delete bank_;
+        bank_ = nullptr;
+    }
+    static const SoundBank& Bank() { return *bank_; }
+
+  private:
+    static SoundBank* bank_;
+};
+
+SoundBank* SoundBankTest::bank_ = nullptr;
+
+int Peak(const engine::AudioBuffer& b) {
+    int peak = 0;
+    for (int16_t s : b.samples) peak = std::max(peak, std::abs(int{s}));
+    return peak;
+}
+
+struct Expected {
+    const char* name;
+    double minSec, maxSec;
+};
+
+// Each gun sound is over before that weapon's next volley (0.1 s, 0.12 s, 0.08 s apart).
+constexpr Expected kClips[] = {
+    {"click", 0.01, 0.15},       {"enemy_hit", 0.02, 0.2},
+    {"enemy_die", 0.1, 0.6},     {"player_die", 0.5, 2.5},
+    {"bonus_bullet", 0.1, 1.0},  {"gun1", 0.02, 0.1},
+    {"gun2", 0.02, 0.12},        {"gun3", 0.02, 0.08},
+    {"rocket_blast", 0.4, 2.5},  {"coin", 0.05, 0.6},
+    {"food", 0.05, 0.6},         {"egg_crack", 0.02, 0.4},
+    {"shield", 0.1, 1.5},        {"music_menu", 20.0, 40.0},
+    {"music_level", 20.0, 40.0}, {"music_gameplay", 20.0, 40.0},
+};
+
+TEST_F(SoundBankTest, EveryClipTheGameNeedsIsThereWithASaneLength) {
+    for (const Expected& e : kClips) {
+        const auto clip = Bank().Find(e.name);
+        ASSERT_NE(clip, nullptr) << e.name;
+        EXPECT_EQ(clip->Name(), e.name);
+        EXPECT_EQ(clip->Samples().sampleRate, 44100) << e.name;
+        EXPECT_GE(clip->LengthSeconds(), e.minSec) << e.name;
+        EXPECT_LE(clip->LengthSeconds(), e.maxSec) << e.name;
+    }
+    EXPECT_EQ(Bank().Find("no_such_clip"), nullptr);
+    EXPECT_EQ(Bank().Find(""), nullptr);
+}
+
+TEST_F(SoundBankTest, NamesAreUniqueAndEveryClipIsAudibleWithHeadroom) {
+    std::set<std::string> names;
+    for (const auto& clip : Bank().clips) {
+        ASSERT_NE(clip, nullptr);
+        EXPECT_TRUE(names.insert(clip->Name()).second) << "twice: " << clip->Name();
+        const int peak = Peak(clip->Samples());
+        EXPECT_GT(peak, 32767 / 4) << clip->Name() << " is too quiet";        // above -12 dBFS
+        EXPECT_LE(peak, 32767 * 0.71) << clip->Name() << " has no headroom";  // at most -3 dBFS
+    }
+}
+
+TEST_F(SoundBankTest, MusicStartsAtOnceAndIsMostlySound) {
+    for (const char* name : {"music_menu", "music_level", "music_gameplay"}) {
+        const engine::AudioBuffer& b = Bank().Find(name)->Samples();
+        const size_t firstSecond = static_cast<size_t>(b.sampleRate);
+        int early = 0;
+        for (size_t i = 0; i < firstSecond; ++i) early = std::max(early, std::abs(int{b.samples[i]}));
+        EXPECT_GT(early, 32767 / 8) << name << " is silent at the start";
+        // No long dead stretch: every half second carries sound.
+        const size_t half = static_cast<size_t>(b.sampleRate / 2);
+        for (size_t start = 0; start + half <= b.samples.size(); start += half) {
+            int peak = 0;
+            for (size_t i = start; i < start + half; ++i) peak = std::max(peak, std::abs(int{b.samples[i]}));
+            ASSERT_GT(peak, 500) << name << " silent at " << double(start) / b.sampleRate << " s";
+        }
+    }
+}
+
+TEST_F(SoundBankTest, RebuildingGivesTheSameSamples) {
+    const SoundBank again = BuildSoundBank();
+    ASSERT_EQ(again.clips.size(), Bank().clips.size());
+    for (size_t i = 0; i < again.clips.size(); ++i) {
+        EXPECT_EQ(again.clips[i]->Name(), Bank().clips[i]->Name());
+        EXPECT_EQ(again.clips[i]->Samples().samples, Bank().clips[i]->Samples().samples)
+            << again.clips[i]->Name();
+    }
+}
+
+}  // namespace
+}  // namespace game
