@@ -50,7 +50,8 @@ struct SoundRecipe {
     uint32_t seed = 1;       // noise generator seed
 };
 
-// Renders one effect. Negative times count as 0. sampleRate must be positive.
+// Renders one effect at sampleRate (Hz). Negative times count as 0; a
+// non-positive rate gives an empty buffer.
 AudioBuffer RenderSound(const SoundRecipe& recipe, int sampleRate = 44100);
 
 // How a music track sounds. Times in seconds, levels 0..1.
@@ -91,8 +92,8 @@ struct SongRecipe {
 
 // Renders a song. The last notes' release tails run past the final loop and
 // each loop's tails carry over into the next one, so the repeats join
-// seamlessly. Throws std::invalid_argument naming the track and step of a
-// pattern token that is not a note, "-", "." or "|", or for a non-positive tempo.
+// seamlessly. Throws std::invalid_argument naming the track and the token
+// number (both from 1) of a pattern token that is not a note, "-", "." or "|", or for a non-positive tempo.
 AudioBuffer RenderSong(const SongRecipe& song, int sampleRate = 44100);
 
 // Frequency in Hz of a note name such as "A4" or "C#5"; negative when the
