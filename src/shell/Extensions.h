@@ -1,0 +1,60 @@
+#pragma once
+// Small chores every screen and game object shares: showing and hiding panels
+// together with the time scale, parking a finished object for reuse, reusing
+// an idle item, the press feedback of buttons, starting a sound only while
+// sound is on, and writing counters into texts.
+//
+// Idle-object order: an object parked with HideObject goes to the front of its
+// parent's children; a reused or new one goes to the end.
+
+#include <cstdint>
+#include <functional>
+#include <string_view>
+
+#include "platform/AudioSource.h"
+#include "platform/Component.h"
+#include "platform/GameObject.h"
+#include "platform/Prefab.h"
+#include "platform/Text.h"
+
+namespace game {
+
+// Sets the time scale to `timeScale`, then activates the panel.
+void Show(engine::GameObject* panel, float timeScale);
+void Show(engine::Component* script, float timeScale);
+// Sets the time scale to 1, then deactivates the panel.
+void Hide(engine::GameObject* panel);
+void Hide(engine::Component* script);
+
+// Deactivates `trn` and moves it to the front of its parent's children.
+void HideObject(engine::GameObject* trn);
+
+// The first inactive child of `trnParent` named like `itemTemplate` (active children and other
+// names are skipped), activated, its rotation reset and moved last; else a new object built
+// from the template as the last child. nullptr only when the template cannot be built.
+engine::GameObject* InstanceItemObject(engine::GameObject* trnParent, const engine::Prefab& itemTemplate);
+
+// The same, returning the item's component of type T (nullptr when the object has none).
+template <typename T>
+T* InstanceItem(engine::GameObject* trnParent, const engine::Prefab& itemTemplate) {
+    engine::GameObject* obj = InstanceItemObject(trnParent, itemTemplate);
+    return obj ? obj->GetComponent<T>() : nullptr;
+}
+
+// Press feedback of a button: the click sound, a 0.2 s pulse of its object's scale up to 1.1
+// and back on real time (it runs while the game is paused), then `callback`. The callback is
+// lost if the button's object is destroyed during the pulse.
+void Click(engine::GameObject* target, std::function<void()> callback);
+void Click(engine::Component* target, std::function<void()> callback);
+
+// Sets the source's volume and plays its clip from the beginning, unless the saved "sound"
+// switch is off (read at every call).
+void PlayAudio(engine::AudioSource* target, float volume);
+
+// param += value; the text shows `text` followed by the new counter in decimal.
+void ShowText(const engine::Component* script, engine::Text* txt, int32_t& param, int32_t value,
+              std::string_view text);
+// The text shows the game manager's coins in decimal.
+void ShowCoin(const engine::Component* script, engine::Text* txt);
+
+}  // namespace game

@@ -1,0 +1,141 @@
+#include "shell/GameManager.h"
+
+#include <climits>
+
+#include "platform/Input.h"
+#include "platform/Log.h"
+#include "platform/World.h"
+#include "shell/EventDispatcherExtension.h"
+#include "shell/Extensions.h"
+#include "shell/SavedKeys.h"
+#include "shell/SoundManager.h"
+
+namespace game {
+namespace {
+
+engine::Handle<GameManager> g_instance;
+
+}  // namespace
+
+GameManager& GameManager::Instance() {
+    if (GameManager* g = g_instance.get()) return *g;
+    engine::GameObject* obj = engine::World::Current().CreateObject("GameManager");
+    auto* g = obj->AddComponent<GameManager>();
+    if (!g->isInstance_) {  // built inside a template: Awake comes later
+        g_instance = g;
+        g->isInstance_ = true;
+    }
+    return *g;
+}
+
+GameManager* GameManager::Existing() {
+    return g_instance.get();
+}
+
+void GameManager::Awake() {
+    if (GameManager* g = g_instance.get(); g && g != this) {
+        world().Destroy(&gameObject());
+        return;
+    }
+    if (!isInstance_) scene = Scene::HOME;
+    g_instance = this;
+    isInstance_ = true;
+}
+
+void GameManager::Start() {
+    if (isInstance_) Init();
+}
+
+void GameManager::Update() {
+    if (!devMode || !isInstance_) return;
+    if (const engine::Input* in = engine::Input::Get(world()); in && in->GetKeyDown(engine::Key::C))
+        ChangeCoin(50);
+}
+
+void GameManager::OnDestroy() {
+    if (isInstance_ && g_instance.get() == this) g_instance.Reset();
+    isInstance_ = false;
+}
+
+void GameManager::Init() {
+    engine::KeyValueStore& store = SavedStore();
+    WriteDefaultIfAbsent(store, keys::Power);
+    if (store.HasKey(keys::Coin.name)) {
+        coin = store.GetInt(keys::Coin.name, 0);
+        if (coin < 0) {
+            engine::LogWarn("saved coins were {}: starting from 0", coin);
+            coin = 0;
+        }
+    } else {
+        store.SetInt(keys::Coin.name, 0);
+    }
+    sound = ReadKey(store, keys::Sound) == 0;
+    music = ReadKey(store, keys::Music) == 0;
+    ChangeCoin(0);
+    ChangeState(Scene::HOME);
+}
+
+void GameManager::ChangeCoin(int32_t delta) {
+    int64_t n = static_cast<int64_t>(coin) + delta;
+    if (n < 0) return;
+    if (n > INT32_MAX) n = INT32_MAX;
+    coin = static_cast<int32_t>(n);
+    WriteKey(keys::Coin, coin);
+    PostEvent(this, EventID::Coin);
+}
+
+void GameManager::ChangeState(Scene next) {
+    if (next == Scene::HOME && scene == Scene::GAMEPLAY && isEndless) {
+        const int32_t score = sessionScore ? sessionScore() : 0;
+        ChangeCoin(score / 2);
+    }
+    scene = next;
+    Hide(homeManager.get());
+    Hide(selectLevelManager.get());
+    Hide(gamePlayManager.get());
+    Hide(shopManager.get());
+    world().SetTimeScale(1);
+    switch (next) {
+        case Scene::HOME:
+            SoundManager::Instance().PlaySoundBg(Scene::HOME);
+            Show(homeManager.get(), 1);
+            break;
+        case Scene::SELECTLEVEL:
+            SoundManager::Instance().PlaySoundBg(Scene::SELECTLEVEL);
+            Show(selectLevelManager.get(), 1);
+            break;
+        case Scene::GAMEPLAY:
+            if (loadManager.resetData) loadManager.resetData();
+            SoundManager::Instance().PlaySoundBg(Scene::GAMEPLAY);
+            Show(playField.get(), 1);
+            engine::LogInfo("Show gameplay");
+            Show(gamePlayManager.get(), 1);
+            if (loadManager.init) loadManager.init();
+            break;
+        case Scene::SHOP:
+            Show(shopManager.get(), 1);
+            break;
+        default:
+            break;
+    }
+}
+
+void GameManager::ChangeSound(engine::Image* check) {
+    sound = !sound;
+    if (check) check->SetSprite(checks[sound ? 1 : 0]);
+    WriteKey(keys::Sound, sound ? 0 : 1);
+}
+
+void GameManager::ChangeMusic(engine::Image* check) {
+    music = !music;
+    if (check) check->SetSprite(checks[music ? 1 : 0]);
+    WriteKey(keys::Music, music ? 0 : 1);
+    // The switch also silences the background music.
+    if (music) {
+        SoundManager::Instance().ResumeMusic(scene);
+    } else {
+        SoundManager::Instance().StopMusic();
+    }
+}
+
+}  // namespace game

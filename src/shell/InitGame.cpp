@@ -1,0 +1,14 @@
+#include "shell/InitGame.h"
+
+#include "platform/World.h"
+#include "shell/GameManager.h"
+
+namespace game {
+
+void InitGame::Init() {
+    engine::GameObject* obj = world().CreateObject("GameManager");
+    obj->AddComponent<GameManager>();
+    world().LoadScene(kGameScene);
+}
+
+}  // namespace game

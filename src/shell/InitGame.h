@@ -1,0 +1,17 @@
+#pragma once
+// The start object: when created it makes a game manager and asks for the
+// scene "Game", whose own game manager takes over once it loads.
+
+#include "platform/Component.h"
+
+namespace game {
+
+class InitGame final : public engine::Component {
+  public:
+    static constexpr const char* kGameScene = "Game";
+
+    void Awake() override { Init(); }
+    void Init();
+};
+
+}  // namespace game

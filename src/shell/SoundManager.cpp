@@ -1,0 +1,152 @@
+#include "shell/SoundManager.h"
+
+#include "platform/GameObject.h"
+#include "platform/World.h"
+#include "shell/Extensions.h"
+#include "shell/SavedKeys.h"
+
+namespace game {
+namespace {
+
+engine::Handle<SoundManager> g_instance;
+
+constexpr float kVolumeMusic = 1.f;
+constexpr float kVolumeClick = 1.f;
+constexpr float kVolumePlayer = 1.f;
+constexpr float kVolumeGun = 0.5f;
+constexpr float kVolumeEnemyHit = 0.1f;
+constexpr float kVolumeEnemyDie = 0.4f;
+
+bool MusicOff() {
+    return ReadKey(keys::Music) == 1;
+}
+
+}  // namespace
+
+SoundManager& SoundManager::Instance() {
+    if (SoundManager* s = g_instance.get()) return *s;
+    engine::GameObject* obj = engine::World::Current().CreateObject("SoundManager");
+    auto* s = obj->AddComponent<SoundManager>();
+    // Inside a template builder Awake comes later; the sources are needed now.
+    s->CreateSources();
+    g_instance = s;
+    return *s;
+}
+
+SoundManager* SoundManager::Existing() {
+    return g_instance.get();
+}
+
+engine::AudioSource* SoundManager::AddSource() {
+    return gameObject().AddComponent<engine::AudioSource>();
+}
+
+void SoundManager::CreateSources() {
+    if (ClickButton) return;
+    SoundEnemies.clear();
+    ClickButton = AddSource();
+    SoundBG = AddSource();
+    SoundBG->loop = false;
+    SoundBulletPlayer = AddSource();
+    SoundPlayer = AddSource();
+}
+
+void SoundManager::Awake() {
+    g_instance = this;
+    CreateSources();
+}
+
+void SoundManager::OnDestroy() {
+    if (g_instance.get() == this) g_instance.Reset();
+}
+
+void SoundManager::PlaySoundBg(Scene scene) {
+    switch (scene) {
+        case Scene::HOME:
+            SoundBG->SetClip(clipSoundBgMenu);
+            break;
+        case Scene::SELECTLEVEL:
+            SoundBG->SetClip(clipSoundBgLevel);
+            break;
+        case Scene::GAMEPLAY:
+            SoundBG->SetClip(clipSoundBgGamePlay);
+            break;
+        case Scene::SHOP:
+            break;
+        default:
+            SoundBG->SetClip(nullptr);
+            break;
+    }
+    if (MusicOff()) {
+        SoundBG->SetVolume(kVolumeMusic);
+        SoundBG->Stop();
+        return;
+    }
+    PlayAudio(SoundBG, kVolumeMusic);
+}
+
+void SoundManager::StopMusic() {
+    SoundBG->Stop();
+}
+
+void SoundManager::ResumeMusic(Scene current) {
+    PlaySoundBg(current);
+}
+
+void SoundManager::PlayClickButton() {
+    ClickButton->SetClip(clipButtonClick);
+    PlayAudio(ClickButton, kVolumeClick);
+}
+
+void SoundManager::PlaySoundPlayer(int32_t id) {
+    switch (id) {
+        case 0:
+            SoundPlayer->SetClip(clipPlayerDie);
+            break;
+        case 1:
+            SoundPlayer->SetClip(clipBonusBullet);
+            break;
+        default:
+            SoundPlayer->SetClip(nullptr);
+            return;
+    }
+    PlayAudio(SoundPlayer, kVolumePlayer);
+}
+
+void SoundManager::PlaySoundBulletPlayer(int32_t id) {
+    if (id < 0 || static_cast<size_t>(id) >= bullets.size()) {
+        SoundBulletPlayer->SetClip(nullptr);
+        return;
+    }
+    SoundBulletPlayer->SetClip(bullets[static_cast<size_t>(id)]);
+    PlayAudio(SoundBulletPlayer, kVolumeGun);
+}
+
+void SoundManager::PlaySoundEnemy(int32_t id) {
+    engine::AudioSource* source = nullptr;
+    for (engine::AudioSource* s : SoundEnemies) {
+        if (!s->isPlaying()) {
+            source = s;
+            break;
+        }
+    }
+    if (!source) {
+        source = AddSource();
+        SoundEnemies.push_back(source);
+    }
+    switch (id) {
+        case 0:
+            source->SetClip(clipEnemyHit);
+            PlayAudio(source, kVolumeEnemyHit);
+            break;
+        case 1:
+            source->SetClip(clipEnemyDie);
+            PlayAudio(source, kVolumeEnemyDie);
+            break;
+        default:
+            source->SetClip(nullptr);
+            break;
+    }
+}
+
+}  // namespace game
