@@ -1,0 +1,122 @@
+#pragma once
+// Touches, the mouse as one finger, keys and window focus. The front end (and
+// tests) feed events at any time; they are applied at the start of the next
+// frame (frame step 1), in the order fed, and the game reads the result
+// during that frame. Pointer presses are routed to the UI and to colliders as
+// they are applied (PointerRouter).
+//
+// Positions are canvas pixels: the 720 x 1280 reference canvas, origin at its
+// top-left corner, y down. The front end either converts window pixels itself
+// (Camera::WindowToCanvas) and calls FeedPointer, or calls FeedPointerWindow,
+// which converts through the world's Camera at the time of feeding.
+//
+// A touch shows each phase for at least one frame: a touch that begins and
+// ends between two frames is Began in one frame and Ended in the next. Key
+// presses behave the same (down in one frame, up in the next).
+//
+// The mouse is pointer id -1: button down, motion while down and button up
+// become a touch with id -1, unless a real touch is down when the button goes
+// down (then that mouse press is ignored until its release). The front end
+// must not feed the mouse events that the system makes up from touches.
+// Touch ids are small non-negative integers chosen by the front end.
+
+#include <bitset>
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "platform/Key.h"
+#include "platform/PointerRouter.h"
+#include "platform/Touch.h"
+#include "platform/Vec3.h"
+#include "platform/WorldSystem.h"
+
+namespace engine {
+
+class Input final : public WorldSystem {
+  public:
+    static constexpr int kMouseId = -1;
+
+    // Creates the world's Input (a service and a system) or returns the one it has.
+    static Input& Install(World& w);
+    // nullptr when none is installed.
+    static Input* Get(const World& w);
+
+    explicit Input(World& w);
+    ~Input() override;
+    Input(const Input&) = delete;
+    Input& operator=(const Input&) = delete;
+
+    // --- feeding (front end, tests) ---
+    // Stationary is accepted and changes nothing.
+    void FeedPointer(int id, TouchPhase phase, Vec2 canvasPx);
+    void FeedPointerWindow(int id, TouchPhase phase, Vec2 windowPx);
+    void FeedKey(Key k, bool down);
+    // Losing focus cancels every touch and releases every held key.
+    void FeedFocus(bool focused);
+
+    // --- touches ---
+    int touchCount() const { return static_cast<int>(touches_.size()); }
+    // Touch `i` of this frame, in the order they began. Out of range: logged, and an
+    // empty cancelled touch is returned.
+    const Touch& GetTouch(int i) const;
+    std::span<const Touch> touches() const { return touches_; }
+    // Last mouse position fed (canvas pixels), moved also without a button down.
+    Vec2 mousePosition() const { return mousePosition_; }
+
+    // --- keys ---
+    // Held down this frame.
+    bool GetKey(Key k) const { return held_.test(Index(k)); }
+    // Went down this frame.
+    bool GetKeyDown(Key k) const { return down_.test(Index(k)); }
+    // Came up this frame.
+    bool GetKeyUp(Key k) const { return up_.test(Index(k)); }
+
+    // --- focus ---
+    // The window lost focus since the previous frame (the game pauses on it).
+    bool FocusLostThisFrame() const { return focusLost_; }
+    bool hasFocus() const { return hasFocus_; }
+
+    PointerRouter& router() { return router_; }
+    const PointerRouter& router() const { return router_; }
+
+    void BeginFrame(World& w) override;
+
+  private:
+    enum class Kind : uint8_t { Pointer, Key, Focus };
+    struct Event {
+        Kind kind;
+        TouchPhase phase;
+        bool down;
+        Key key;
+        int id;
+        Vec2 pos;
+        bool routed;  // a deferred release already went through the router
+    };
+    static size_t Index(Key k) { return static_cast<size_t>(k); }
+
+    void Queue(const Event& e);
+    void Apply(Event e);
+    void ApplyPointer(Event e);
+    void ApplyKey(const Event& e);
+    void LoseFocus();
+    void Defer(const Event& e);
+    bool IsDeferred(const Event& e) const;
+    Touch* FindTouch(int id);
+    bool AnyRealTouch() const;
+
+    World& world_;
+    PointerRouter router_;
+    std::vector<Event> pending_;   // fed since the last frame
+    std::vector<Event> deferred_;  // held over to the next frame
+    std::vector<Event> working_;   // being applied
+    std::vector<Touch> touches_;
+    std::bitset<kKeyCount> held_, down_, up_, deferredKeys_;
+    std::vector<int> deferredIds_;
+    Vec2 mousePosition_{};
+    bool mouseIgnored_ = false;
+    bool focusLost_ = false;
+    bool hasFocus_ = true;
+};
+
+}  // namespace engine

@@ -1,0 +1,203 @@
+#include "platform/PointerRouter.h"
+
+#include <cmath>
+
+#include "platform/Button.h"
+#include "platform/Camera.h"
+#include "platform/Canvas.h"
+#include "platform/Component.h"
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "platform/PointerEventData.h"
+#include "platform/ScrollView.h"
+#include "platform/World.h"
+
+namespace engine {
+
+namespace {
+
+bool HasEnabledButton(const GameObject& o) {
+    auto* b = o.GetComponent<Button>();
+    return b && b->enabled();
+}
+
+}  // namespace
+
+PointerRouter::Slot* PointerRouter::Find(int id) {
+    for (auto& s : slots_)
+        if (s.active && s.id == id) return &s;
+    return nullptr;
+}
+
+const PointerRouter::Slot* PointerRouter::Find(int id) const {
+    for (auto& s : slots_)
+        if (s.active && s.id == id) return &s;
+    return nullptr;
+}
+
+GameObject* PointerRouter::pressedObject(int id) const {
+    const Slot* s = Find(id);
+    if (!s) return nullptr;
+    return s->onUI ? s->clickTarget.get() : s->worldObj.get();
+}
+
+bool PointerRouter::IsPressOnUI(int id) const {
+    const Slot* s = Find(id);
+    return s && s->onUI;
+}
+
+GameObject* PointerRouter::ClickTargetOf(GameObject* hit) {
+    for (GameObject* o = hit; o; o = o->parent()) {
+        if (HasEnabledButton(*o)) return o;
+        if (o->GetComponent<Canvas>()) break;
+    }
+    return hit;
+}
+
+ScrollView* PointerRouter::ScrollViewOf(GameObject* hit) {
+    for (GameObject* o = hit; o; o = o->parent()) {
+        if (auto* s = o->GetComponent<ScrollView>(); s && s->isActiveAndEnabled()) return s;
+        if (o->GetComponent<Canvas>()) break;
+    }
+    return nullptr;
+}
+
+void PointerRouter::Send(GameObject* obj, const PointerEventData& e, Handler fn) {
+    if (!obj) return;
+    // Index loop: a receiver may add components.
+    for (size_t i = 0; i < obj->components().size(); ++i) {
+        Component* c = obj->components()[i].get();
+        if (c->isActiveAndEnabled()) (c->*fn)(e);
+    }
+}
+
+void PointerRouter::Bubble(GameObject* start, const PointerEventData& e, Handler fn) {
+    Handle<GameObject> cur(start);
+    while (GameObject* o = cur.get()) {
+        if (!o->activeInHierarchy()) break;
+        const bool stop = HasEnabledButton(*o) || o->GetComponent<Canvas>() != nullptr;
+        Send(o, e, fn);
+        if (stop || e.used) break;
+        cur = Handle<GameObject>(o->parent());
+    }
+}
+
+PointerEventData PointerRouter::MakeEvent(const Slot& s, Vec2 pos, GameObject* raycastObject) const {
+    PointerEventData e;
+    e.pointerId = s.id;
+    e.position = pos;
+    e.worldPosition = Camera::ScreenToWorld(pos);
+    e.pressPosition = s.pressPos;
+    e.pointerPress = s.onUI ? s.clickTarget.get() : s.worldObj.get();
+    e.raycastObject = raycastObject;
+    e.inWorld = !s.onUI;
+    return e;
+}
+
+void PointerRouter::Press(int id, Vec2 pos) {
+    if (Find(id)) Release(id, pos, true);
+    Slot* s = nullptr;
+    for (auto& slot : slots_)
+        if (!slot.active) {
+            s = &slot;
+            break;
+        }
+    if (!s) {
+        LogWarn("Input: more than {} pointers down at once; pointer {} ignored", slots_.size(), id);
+        return;
+    }
+    *s = Slot{};
+    s->active = true;
+    s->id = id;
+    s->pressPos = s->lastPos = pos;
+
+    if (GameObject* hit = Canvas::RaycastTopmost(world_, pos)) {
+        s->onUI = true;
+        s->hit = hit;
+        s->clickTarget = ClickTargetOf(hit);
+        s->scroll = ScrollViewOf(hit);
+        s->eligibleForClick = true;
+        Bubble(hit, MakeEvent(*s, pos, hit), &Component::OnPointerDown);
+        return;
+    }
+    GameObject *obj = nullptr, *body = nullptr;
+    PickWorld(world_, Camera::ScreenToWorld(pos), obj, body);
+    if (!obj) return;
+    s->worldObj = obj;
+    s->bodyObj = body != obj ? body : nullptr;
+    const PointerEventData e = MakeEvent(*s, pos, obj);
+    Send(obj, e, &Component::OnPointerDown);
+    if (GameObject* b = s->bodyObj.get()) Send(b, e, &Component::OnPointerDown);
+}
+
+void PointerRouter::Move(int id, Vec2 pos) {
+    Slot* s = Find(id);
+    if (!s) return;
+    const Vec2 delta{pos.x - s->lastPos.x, pos.y - s->lastPos.y};
+    s->lastPos = pos;
+    if (!s->onUI) return;
+    ScrollView* sv = s->scroll.get();
+    if (!sv) return;
+    if (s->dragging) {
+        sv->Drag(delta);
+        return;
+    }
+    if (!sv->isActiveAndEnabled()) return;
+    if (std::hypot(pos.x - s->pressPos.x, pos.y - s->pressPos.y) <= dragThreshold) return;
+    // The press becomes a drag: release what it pressed, without a click.
+    s->dragging = true;
+    s->eligibleForClick = false;
+    if (!s->upSent) {
+        s->upSent = true;
+        Bubble(s->hit.get(), MakeEvent(*s, pos, Canvas::RaycastTopmost(world_, pos)),
+               &Component::OnPointerUp);
+    }
+    if ((sv = s->scroll.get())) {
+        sv->BeginDrag();
+        sv->Drag({pos.x - s->pressPos.x, pos.y - s->pressPos.y});
+    }
+}
+
+void PointerRouter::Release(int id, Vec2 pos, bool canceled) {
+    Slot* s = Find(id);
+    if (!s) return;
+    s->lastPos = pos;
+    if (s->onUI) {
+        if (s->dragging) {
+            if (ScrollView* sv = s->scroll.get()) sv->EndDrag();
+        } else {
+            GameObject* over = canceled ? nullptr : Canvas::RaycastTopmost(world_, pos);
+            const PointerEventData e = MakeEvent(*s, pos, over);
+            GameObject* hit = s->hit.get();
+            if (!s->upSent) Bubble(hit, e, &Component::OnPointerUp);
+            if (!canceled && s->eligibleForClick && over && hit &&
+                ClickTargetOf(over) == s->clickTarget.get()) {
+                e.used = false;
+                Bubble(hit, e, &Component::OnPointerClick);
+            }
+        }
+    } else if (GameObject* obj = s->worldObj.get()) {
+        GameObject *overObj = nullptr, *overBody = nullptr;
+        if (!canceled) PickWorld(world_, Camera::ScreenToWorld(pos), overObj, overBody);
+        const PointerEventData e = MakeEvent(*s, pos, overObj);
+        Send(obj, e, &Component::OnPointerUp);
+        if (GameObject* b = s->bodyObj.get()) Send(b, e, &Component::OnPointerUp);
+        if (overObj && overObj == s->worldObj.get()) {
+            Send(overObj, e, &Component::OnPointerClick);
+            if (GameObject* b = s->bodyObj.get()) Send(b, e, &Component::OnPointerClick);
+        }
+    }
+    *s = Slot{};
+}
+
+void PointerRouter::CancelAll() {
+    for (auto& s : slots_)
+        if (s.active) Release(s.id, s.lastPos, true);
+}
+
+void PointerRouter::PickWorld(World&, const Vec3&, GameObject*& colliderObject, GameObject*& bodyObject) {
+    // Filled in by the physics layer.
+    colliderObject = bodyObject = nullptr;
+}
+
+}  // namespace engine
