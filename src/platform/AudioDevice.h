@@ -12,7 +12,7 @@ class World;
 
 class AudioDevice {
   public:
-    AudioDevice() = default;
+    AudioDevice();
     virtual ~AudioDevice() = default;
     AudioDevice(const AudioDevice&) = delete;
     AudioDevice& operator=(const AudioDevice&) = delete;
@@ -32,6 +32,13 @@ class AudioDevice {
 
     // The world's device, creating a headless one on first use when none is set.
     static AudioDevice& Of(World& world);
+
+    // Unique among all devices ever made, so that a source can tell its device from a later one
+    // that happens to live at the same address.
+    uint64_t serial() const { return serial_; }
+
+  private:
+    uint64_t serial_;
 };
 
 }  // namespace engine

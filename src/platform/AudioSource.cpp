@@ -10,6 +10,11 @@
 
 namespace engine {
 
+AudioDevice::AudioDevice() {
+    static uint64_t next = 0;
+    serial_ = ++next;
+}
+
 AudioDevice& AudioDevice::Of(World& world) {
     if (auto* d = world.GetService<AudioDevice>()) return *d;
     world.SetService<AudioDevice>(std::make_shared<HeadlessAudioDevice>());
@@ -22,37 +27,39 @@ AudioSource::~AudioSource() {
 
 AudioDevice& AudioSource::device() {
     AudioDevice& d = AudioDevice::Of(world());
-    if (slotOwner_ != &d) {
+    if (slotSerial_ != d.serial()) {
         deviceSlot = -1;
-        slotOwner_ = &d;
+        slotSerial_ = d.serial();
     }
     return d;
 }
 
-bool AudioSource::HoldsSlot() const {
-    return deviceSlot >= 0 && slotOwner_ && slotOwner_ == world().GetService<AudioDevice>();
+AudioDevice* AudioSource::SlotOwner() const {
+    if (deviceSlot < 0 || slotSerial_ == 0) return nullptr;
+    AudioDevice* d = world().GetService<AudioDevice>();
+    return d && d->serial() == slotSerial_ ? d : nullptr;
 }
 
 void AudioSource::ReleaseSlot() {
-    if (HoldsSlot()) slotOwner_->Release(*this);
+    if (AudioDevice* d = SlotOwner()) d->Release(*this);
     deviceSlot = -1;
-    slotOwner_ = nullptr;
+    slotSerial_ = 0;
 }
 
 void AudioSource::SetClip(std::shared_ptr<AudioClip> clip) {
     if (clip == clip_) return;
-    if (HoldsSlot()) slotOwner_->Stop(*this);
+    if (AudioDevice* d = SlotOwner()) d->Stop(*this);
     clip_ = std::move(clip);
 }
 
 void AudioSource::SetVolume(float v) {
     volume_ = std::clamp(v, 0.f, 1.f);
-    if (HoldsSlot()) slotOwner_->UpdateVolume(*this);
+    if (AudioDevice* d = SlotOwner()) d->UpdateVolume(*this);
 }
 
 void AudioSource::SetMute(bool m) {
     mute_ = m;
-    if (HoldsSlot()) slotOwner_->UpdateVolume(*this);
+    if (AudioDevice* d = SlotOwner()) d->UpdateVolume(*this);
 }
 
 void AudioSource::Play() {
@@ -66,11 +73,12 @@ void AudioSource::Play() {
 }
 
 void AudioSource::Stop() {
-    if (HoldsSlot()) slotOwner_->Stop(*this);
+    if (AudioDevice* d = SlotOwner()) d->Stop(*this);
 }
 
 bool AudioSource::isPlaying() const {
-    return HoldsSlot() && slotOwner_->IsPlaying(*this);
+    const AudioDevice* d = SlotOwner();
+    return d && d->IsPlaying(*this);
 }
 
 void AudioSource::OnDisable() {

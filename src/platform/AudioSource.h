@@ -49,14 +49,15 @@ class AudioSource final : public Component {
   private:
     // The world's device; forgets a slot that belonged to a device that was replaced.
     AudioDevice& device();
-    bool HoldsSlot() const;
+    // The device that handed out deviceSlot, if it is still the world's; nullptr otherwise.
+    AudioDevice* SlotOwner() const;
     void ReleaseSlot();
 
     std::shared_ptr<AudioClip> clip_;
     float volume_ = 1.f;
     bool mute_ = false;
-    // The device that handed out deviceSlot.
-    AudioDevice* slotOwner_ = nullptr;
+    // Serial of the device that handed out deviceSlot (0: none).
+    uint64_t slotSerial_ = 0;
 };
 
 }  // namespace engine

@@ -1,0 +1,50 @@
+#pragma once
+// What the game asks of the system: open an address in the browser, share a
+// plain-text message, and which platform runs. This base class is the
+// headless one: it logs and keeps each request (tests read them). The
+// desktop front end installs its own (SdlSystemServices).
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class World;
+
+enum class RuntimePlatform {
+    Headless,  // tests, tools, --headless
+    Desktop,   // the SDL window
+    Phone,
+};
+
+class SystemServices {
+  public:
+    SystemServices() = default;
+    virtual ~SystemServices() = default;
+    SystemServices(const SystemServices&) = delete;
+    SystemServices& operator=(const SystemServices&) = delete;
+
+    // The world's services, creating headless ones on first use when none are set.
+    static SystemServices& Of(World& w);
+
+    // Opens `url` in the system's browser. Failures are logged, never reported.
+    virtual void OpenURL(std::string_view url);
+    // Offers a plain-text message to the system's sharing (the desktop copies it to the
+    // clipboard).
+    virtual void ShareText(std::string_view text);
+    virtual RuntimePlatform platform() const { return RuntimePlatform::Headless; }
+    // "headless", "desktop", "phone".
+    const char* platformName() const;
+
+    // Every request so far, oldest first.
+    const std::vector<std::string>& openedUrls() const { return openedUrls_; }
+    const std::vector<std::string>& sharedTexts() const { return sharedTexts_; }
+
+  protected:
+    void Record(std::vector<std::string>& list, std::string_view s) { list.emplace_back(s); }
+    std::vector<std::string> openedUrls_;
+    std::vector<std::string> sharedTexts_;
+};
+
+}  // namespace engine

@@ -1,0 +1,339 @@
+#include "platform/sdl/SdlRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <typeinfo>
+
+#include "platform/Camera.h"
+#include "platform/GameObject.h"
+#include "platform/Image.h"
+#include "platform/Log.h"
+#include "platform/ParticleSystem.h"
+#include "platform/RectTransform.h"
+#include "platform/SpriteRenderer.h"
+#include "platform/Text.h"
+#include "platform/World.h"
+#include "platform/sdl/Fonts.h"
+#include "platform/sdl/SvgAtlas.h"
+
+namespace engine {
+
+namespace {
+
+constexpr int32_t kMissing = -2;
+constexpr uint64_t kTextKeepFrames = 120;
+
+Uint8 Channel(float v) {
+    return static_cast<Uint8>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f));
+}
+
+SDL_Rect ToRect(const Rect& r) {
+    const int x0 = static_cast<int>(std::floor(r.x)), y0 = static_cast<int>(std::floor(r.y));
+    const int x1 = static_cast<int>(std::ceil(r.xMax())), y1 = static_cast<int>(std::ceil(r.yMax()));
+    return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
+// Unit vector of a picture's x axis on screen (y down) for a counter-clockwise turn.
+Vec2 AxisOf(float ccwDegrees) {
+    const float r = ccwDegrees * std::numbers::pi_v<float> / 180.f;
+    return {std::cos(r), -std::sin(r)};
+}
+
+}  // namespace
+
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SvgAtlas& atlas, Fonts& fonts)
+    : renderer_(renderer), atlas_(atlas), fonts_(fonts) {
+    items_.reserve(4096);
+    ui_.reserve(512);
+}
+
+SdlRenderer::~SdlRenderer() {
+    for (auto& [text, e] : texts_)
+        if (e.texture) SDL_DestroyTexture(e.texture);
+}
+
+const AtlasSprite* SdlRenderer::Lookup(int32_t& cachedId, const std::string& name) {
+    if (cachedId == kMissing) return nullptr;
+    if (cachedId < 0 || static_cast<size_t>(cachedId) >= atlas_.size()) {
+        cachedId = atlas_.Find(name);
+        if (cachedId < 0) {
+            cachedId = kMissing;
+            if (warned_.insert(name).second)
+                LogWarn("sprite '{}' not found: no file {}.svg in the sprite folder", name, name);
+            return nullptr;
+        }
+    }
+    return &atlas_.sprite(cachedId);
+}
+
+void SdlRenderer::Collect(GameObject& obj) {
+    if (!obj.activeInHierarchy()) return;
+    for (const auto& c : obj.components()) {
+        Component* p = c.get();
+        const std::type_info& type = typeid(*p);
+        if (type == typeid(SpriteRenderer)) {
+            auto* s = static_cast<SpriteRenderer*>(p);
+            if (s->enabled() && !s->sprite().empty())
+                items_.push_back({s->sortingLayer, s->sortingOrder, sequence_++, false, p});
+        } else if (type == typeid(ParticleSystem)) {
+            auto* ps = static_cast<ParticleSystem*>(p);
+            if (ps->enabled() && ps->particleCount() > 0)
+                items_.push_back(
+                    {ps->settings().sortingLayer, ps->settings().sortingOrder, sequence_++, true, p});
+        }
+    }
+    for (const auto& child : obj.children()) Collect(*child);
+}
+
+void SdlRenderer::Copy(const AtlasSprite& sprite, const SDL_Rect& src, const SDL_FRect& dst, double angle,
+                       SDL_RendererFlip flip, const Color& color) {
+    SDL_Texture* tex = atlas_.texture(sprite.page);
+    SDL_SetTextureColorMod(tex, Channel(color.r), Channel(color.g), Channel(color.b));
+    SDL_SetTextureAlphaMod(tex, Channel(color.a));
+    if (angle == 0 && flip == SDL_FLIP_NONE)
+        SDL_RenderCopyF(renderer_, tex, &src, &dst);
+    else
+        SDL_RenderCopyExF(renderer_, tex, &src, &dst, angle, nullptr, flip);
+}
+
+void SdlRenderer::Draw(World& w, const Camera& camera) {
+    ++frame_;
+    stats_.sprites = stats_.particles = stats_.images = stats_.texts = 0;
+    if (atlas_.NeedsRebuild(camera.scale())) atlas_.Build(renderer_, camera.scale());
+
+    viewport_ = ToRect(camera.viewport());
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, kBarColor.r, kBarColor.g, kBarColor.b, kBarColor.a);
+    SDL_RenderClear(renderer_);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderFillRect(renderer_, &viewport_);
+    SDL_RenderSetClipRect(renderer_, &viewport_);
+
+    items_.clear();
+    sequence_ = 0;
+    for (const auto& root : w.roots()) Collect(*root);
+    std::sort(items_.begin(), items_.end(), [](const DrawItem& a, const DrawItem& b) {
+        if (a.layer != b.layer) return a.layer < b.layer;
+        if (a.order != b.order) return a.order < b.order;
+        if (a.particles != b.particles) return b.particles;
+        return a.sequence < b.sequence;
+    });
+    for (const DrawItem& item : items_) {
+        if (item.particles)
+            DrawParticles(*static_cast<const ParticleSystem*>(item.component), camera);
+        else
+            DrawSprite(*static_cast<const SpriteRenderer*>(item.component), camera);
+    }
+
+    ui_.clear();
+    Canvas::CollectDrawList(w, ui_);
+    bool clipped = false;
+    for (const UIDrawItem& item : ui_) {
+        if (item.clipped) {
+            const Vec2 a = camera.CanvasToWindow({item.clip.x, item.clip.y});
+            const Vec2 b = camera.CanvasToWindow({item.clip.xMax(), item.clip.yMax()});
+            SDL_Rect clip = ToRect({a.x, a.y, b.x - a.x, b.y - a.y});
+            SDL_Rect both{};
+            if (!SDL_IntersectRect(&clip, &viewport_, &both)) continue;
+            SDL_RenderSetClipRect(renderer_, &both);
+            clipped = true;
+        } else if (clipped) {
+            SDL_RenderSetClipRect(renderer_, &viewport_);
+            clipped = false;
+        }
+        if (item.image)
+            DrawImage(*item.image, camera);
+        else if (item.text)
+            DrawText(*item.text, camera);
+    }
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    if (frame_ % kTextKeepFrames == 0) PruneTexts();
+}
+
+void SdlRenderer::DrawSprite(const SpriteRenderer& s, const Camera& camera) {
+    const Color color = s.GetColor();
+    if (color.a <= 0) return;
+    const AtlasSprite* sprite = Lookup(const_cast<SpriteRenderer&>(s).spriteId, s.sprite());
+    if (!sprite) return;
+    const GameObject& obj = s.gameObject();
+    const Vec3 scale = obj.lossyScale();
+    float w = s.width(), h = s.height();
+    const float ownW = sprite->size.x / Camera::kPixelsPerUnit,
+                ownH = sprite->size.y / Camera::kPixelsPerUnit;
+    if (w <= 0 && h <= 0) {
+        w = ownW;
+        h = ownH;
+    } else if (w <= 0) {
+        w = h * ownW / ownH;
+    } else if (h <= 0) {
+        h = w * ownH / ownW;
+    }
+    const float k = Camera::kPixelsPerUnit * camera.scale();
+    const float pw = w * std::fabs(scale.x) * k, ph = h * std::fabs(scale.y) * k;
+    if (pw < 0.05f || ph < 0.05f) return;
+    const Vec2 c = camera.CanvasToWindow(Camera::WorldToScreen(obj.position()));
+    const float reach = 0.5f * (pw + ph);  // covers the rotated picture
+    if (c.x + reach < viewport_.x || c.x - reach > viewport_.x + viewport_.w || c.y + reach < viewport_.y ||
+        c.y - reach > viewport_.y + viewport_.h)
+        return;
+    int flip = SDL_FLIP_NONE;
+    if (s.flipX != (scale.x < 0)) flip |= SDL_FLIP_HORIZONTAL;
+    if (s.flipY != (scale.y < 0)) flip |= SDL_FLIP_VERTICAL;
+    const SDL_FRect dst{c.x - pw / 2, c.y - ph / 2, pw, ph};
+    Copy(*sprite, sprite->rect, dst, -obj.rotation(), static_cast<SDL_RendererFlip>(flip), color);
+    ++stats_.sprites;
+}
+
+void SdlRenderer::DrawParticles(const ParticleSystem& p, const Camera& camera) {
+    const std::string& name = p.settings().sprite;
+    const AtlasSprite* sprite = &atlas_.dot();
+    if (!name.empty()) {
+        int32_t id = atlas_.Find(name);
+        if (id < 0) {
+            if (warned_.insert(name).second)
+                LogWarn("sprite '{}' not found: no file {}.svg in the sprite folder", name, name);
+            return;
+        }
+        sprite = &atlas_.sprite(id);
+    }
+    const float k = Camera::kPixelsPerUnit * camera.scale();
+    // The sprite's longer side spans the particle's size.
+    const float longest = std::max(sprite->size.x, sprite->size.y);
+    const float fx = sprite->size.x / longest, fy = sprite->size.y / longest;
+    for (const Particle& q : p.particles()) {
+        if (q.color.a <= 0 || q.size <= 0) continue;
+        const float pw = q.size * k * fx, ph = q.size * k * fy;
+        const Vec2 c = camera.CanvasToWindow(Camera::WorldToScreen(q.position));
+        const SDL_FRect dst{c.x - pw / 2, c.y - ph / 2, pw, ph};
+        Copy(*sprite, sprite->rect, dst, -q.rotation, SDL_FLIP_NONE, q.color);
+        ++stats_.particles;
+    }
+}
+
+void SdlRenderer::DrawImage(const Image& img, const Camera& camera) {
+    const Color color = img.drawColor();
+    if (color.a <= 0 || img.fillAmount() <= 0) return;
+    const AtlasSprite* sprite = &atlas_.white();
+    const bool plain = img.activeSprite().empty();
+    if (!plain) {
+        sprite = Lookup(const_cast<Image&>(img).spriteId, img.activeSprite());
+        if (!sprite) return;
+    }
+    const DrawQuad q = img.Quad();
+    float pw = q.size.x * camera.scale(), ph = q.size.y * camera.scale();
+    if (img.preserveAspect && !plain) {
+        const float fit = std::min(pw / sprite->size.x, ph / sprite->size.y);
+        pw = sprite->size.x * fit;
+        ph = sprite->size.y * fit;
+    }
+    Vec2 c = camera.CanvasToWindow(q.center);
+    SDL_Rect src = sprite->rect;
+    const float fill = img.fillAmount();
+    if (fill < 1) {
+        // Cut from the right: the left edge stays where it was.
+        src.w = std::max(1, static_cast<int>(std::lround(src.w * fill)));
+        const Vec2 axis = AxisOf(q.rotation);
+        const float shift = (fill - 1) * pw / 2;
+        c = {c.x + axis.x * shift, c.y + axis.y * shift};
+        pw *= fill;
+    }
+    if (pw < 0.05f || ph < 0.05f) return;
+    const SDL_FRect dst{c.x - pw / 2, c.y - ph / 2, pw, ph};
+    Copy(*sprite, src, dst, -q.rotation, SDL_FLIP_NONE, color);
+    ++stats_.images;
+}
+
+SdlRenderer::TextEntry* SdlRenderer::TextTexture(const Text& t, int pixelSize, int wrapWidth) {
+    TextEntry& e = texts_[&t];
+    if (e.life != t.life()) {  // a new text, or another one at the address of a destroyed one
+        if (e.texture) SDL_DestroyTexture(e.texture);
+        e = TextEntry{};
+        e.life = t.life();
+    }
+    e.lastUsed = frame_;
+    if (e.revision == t.revision() && e.pixelSize == pixelSize && e.wrapWidth == wrapWidth) return &e;
+    if (e.texture) SDL_DestroyTexture(e.texture);
+    e.texture = nullptr;
+    e.w = e.h = 0;
+    e.revision = t.revision();
+    e.pixelSize = pixelSize;
+    e.wrapWidth = wrapWidth;
+    ++stats_.textRasterisations;
+    if (SDL_Surface* s = fonts_.Render(t.text(), pixelSize, t.bold(), wrapWidth, t.alignment)) {
+        e.texture = SDL_CreateTextureFromSurface(renderer_, s);
+        e.w = s->w;
+        e.h = s->h;
+        SDL_FreeSurface(s);
+        if (e.texture) {
+            SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
+            SDL_SetTextureScaleMode(e.texture, SDL_ScaleModeLinear);
+        }
+    }
+    return &e;
+}
+
+void SdlRenderer::DrawText(const Text& t, const Camera& camera) {
+    const Color color = t.drawColor();
+    if (color.a <= 0 || t.text().empty()) return;
+    const DrawQuad q = t.Quad();
+    const Vec2 rectSize = t.rect().size();
+    // Scale of the objects above the text (a pulsing button): the texture is stretched rather
+    // than rasterised again.
+    const float k = rectSize.y > 0 ? q.size.y / rectSize.y : 1.f;
+    const int pixelSize = std::max(1, static_cast<int>(std::lround(t.fontSize() * camera.scale())));
+    const int wrapWidth = std::max(1, static_cast<int>(std::lround(rectSize.x * camera.scale())));
+    TextEntry* e = TextTexture(t, pixelSize, wrapWidth);
+    if (!e->texture) return;
+    const float pw = static_cast<float>(e->w) * k, ph = static_cast<float>(e->h) * k;
+    const float room = (q.size.x * camera.scale() - pw) / 2;
+    const float shift =
+        t.alignment == TextAlign::Left ? -room : (t.alignment == TextAlign::Right ? room : 0.f);
+    const Vec2 axis = AxisOf(q.rotation);
+    Vec2 c = camera.CanvasToWindow(q.center);
+    c = {c.x + axis.x * shift, c.y + axis.y * shift};
+    const SDL_FRect dst{c.x - pw / 2, c.y - ph / 2, pw, ph};
+    SDL_SetTextureColorMod(e->texture, Channel(color.r), Channel(color.g), Channel(color.b));
+    SDL_SetTextureAlphaMod(e->texture, Channel(color.a));
+    const double angle = -q.rotation;
+    if (angle == 0)
+        SDL_RenderCopyF(renderer_, e->texture, nullptr, &dst);
+    else
+        SDL_RenderCopyExF(renderer_, e->texture, nullptr, &dst, angle, nullptr, SDL_FLIP_NONE);
+    ++stats_.texts;
+}
+
+void SdlRenderer::PruneTexts() {
+    for (auto it = texts_.begin(); it != texts_.end();) {
+        if (!it->second.life->alive || it->second.lastUsed + kTextKeepFrames < frame_) {
+            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+            it = texts_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void SdlRenderer::FindMissingSprites(World& w, std::vector<std::string>& out) const {
+    auto need = [&](const std::string& name) {
+        if (!name.empty() && atlas_.Find(name) < 0 && std::find(out.begin(), out.end(), name) == out.end())
+            out.push_back(name);
+    };
+    auto walk = [&](auto& self, const GameObject& o) -> void {
+        for (const auto& c : o.components()) {
+            if (auto* s = dynamic_cast<const SpriteRenderer*>(c.get())) {
+                need(s->sprite());
+            } else if (auto* img = dynamic_cast<const Image*>(c.get())) {
+                need(img->sprite());
+                need(img->overrideSprite());
+            } else if (auto* p = dynamic_cast<const ParticleSystem*>(c.get())) {
+                need(p->settings().sprite);
+            }
+        }
+        for (const auto& ch : o.children()) self(self, *ch);
+    };
+    for (const auto& root : w.roots()) walk(walk, *root);
+}
+
+}  // namespace engine

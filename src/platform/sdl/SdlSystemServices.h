@@ -1,0 +1,16 @@
+#pragma once
+// System services of the desktop: the browser through SDL_OpenURL, sharing
+// as a copy to the clipboard.
+
+#include "platform/SystemServices.h"
+
+namespace engine {
+
+class SdlSystemServices final : public SystemServices {
+  public:
+    void OpenURL(std::string_view url) override;
+    void ShareText(std::string_view text) override;
+    RuntimePlatform platform() const override { return RuntimePlatform::Desktop; }
+};
+
+}  // namespace engine

@@ -1,0 +1,76 @@
+#pragma once
+// The art set: every SVG file of the sprite folder, rasterised at the pixel
+// size the window needs and packed into a few atlas textures. The files are
+// read once; a change of window scale by more than a quarter rasterises them
+// again (sprite ids stay the same).
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/Vec3.h"
+
+namespace engine {
+
+struct AtlasSprite {
+    std::string name;  // file name without ".svg"
+    std::filesystem::path file;
+    // The document's own size in canvas pixels (100 per world unit).
+    Vec2 size{};
+    // Where the rasterised picture lies: page index and pixel rectangle.
+    int page = -1;
+    SDL_Rect rect{};
+};
+
+class SvgAtlas final {
+  public:
+    static constexpr int kPageSize = 2048;
+
+    SvgAtlas() = default;
+    ~SvgAtlas();
+    SvgAtlas(const SvgAtlas&) = delete;
+    SvgAtlas& operator=(const SvgAtlas&) = delete;
+
+    // Reads every .svg file of `dir`, sorted by name. Throws std::runtime_error naming the folder
+    // or the file that is missing, unreadable or not an SVG document with a size.
+    void Load(const std::filesystem::path& dir);
+    // Rasterises every sprite at `scale` window pixels per canvas pixel and uploads the pages.
+    // Throws std::runtime_error naming a file that cannot be rasterised.
+    void Build(SDL_Renderer* renderer, float scale);
+    // True when the scale moved more than a quarter away from the one of the last Build.
+    bool NeedsRebuild(float scale) const;
+    float scale() const { return scale_; }
+
+    // Id of a sprite by name, -1 when there is none.
+    int32_t Find(std::string_view name) const;
+    size_t size() const { return sprites_.size(); }
+    const AtlasSprite& sprite(int32_t id) const { return sprites_[static_cast<size_t>(id)]; }
+    const std::vector<AtlasSprite>& sprites() const { return sprites_; }
+    SDL_Texture* texture(int page) const { return textures_[static_cast<size_t>(page)]; }
+    size_t pageCount() const { return textures_.size(); }
+    // A plain white block, for rectangles drawn in a colour only.
+    const AtlasSprite& white() const { return white_; }
+    // A soft round dot, white with an alpha falloff, for particles without a sprite.
+    const AtlasSprite& dot() const { return dot_; }
+
+    // The document size of an SVG text: width and height attributes of the <svg> element (plain
+    // numbers or px), else its viewBox. Nothing when neither gives a positive size.
+    static std::optional<Vec2> ParseSize(std::string_view svg);
+
+  private:
+    void FreeTextures();
+
+    std::vector<AtlasSprite> sprites_;
+    std::vector<std::string> data_;  // file contents, by sprite id
+    std::vector<SDL_Texture*> textures_;
+    AtlasSprite white_;
+    AtlasSprite dot_;
+    float scale_ = 0;
+};
+
+}  // namespace engine
