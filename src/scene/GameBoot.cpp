@@ -1,0 +1,37 @@
+#include "scene/GameBoot.h"
+
+#include <memory>
+
+#include "platform/Camera.h"
+#include "platform/Input.h"
+#include "platform/KeyValueStore.h"
+#include "platform/Log.h"
+#include "platform/MemoryKeyValueStore.h"
+#include "platform/ParticleSystems.h"
+#include "platform/TextResources.h"
+#include "scene/GameScene.h"
+#include "scene/SoundBank.h"
+#include "shell/GameManager.h"
+#include "shell/InitGame.h"
+
+namespace game {
+
+void BootGame(engine::World& w, const BootOptions& options) {
+    engine::Input::Install(w);
+    engine::ParticleSystems::Install(w);
+    engine::Camera::Of(w);
+    if (!w.GetService<engine::KeyValueStore>()) {
+        engine::LogWarn("no settings store given: settings are kept in memory only");
+        w.SetService<engine::KeyValueStore>(std::make_shared<engine::MemoryKeyValueStore>());
+    }
+    if (!w.GetService<engine::TextResources>()) w.SetService(std::make_shared<engine::TextResources>());
+    if (!w.GetService<SoundBank>()) w.SetService(std::make_shared<SoundBank>(BuildSoundBank()));
+
+    GameManager::devMode = options.devMode;
+    RegisterGameScene(w);
+    w.RegisterScene(kStartSceneName,
+                    [](engine::World& world) { world.CreateObject("InitGame")->AddComponent<InitGame>(); });
+    w.LoadSceneNow(kStartSceneName);
+}
+
+}  // namespace game
