@@ -1,0 +1,36 @@
+#pragma once
+// Steps every active particle system once a frame in game time, after the
+// tweens (so emitters that tweens moved emit from where they now are), and
+// lists them for the front end to draw. Installed on first use.
+
+#include <vector>
+
+#include "platform/WorldSystem.h"
+
+namespace engine {
+
+class ParticleSystem;
+
+class ParticleSystems final : public WorldSystem {
+  public:
+    static ParticleSystems& Install(World& w);
+    static ParticleSystems* Get(const World& w);
+
+    explicit ParticleSystems(World& w) : world_(w) {}
+    ~ParticleSystems() override;
+    ParticleSystems(const ParticleSystems&) = delete;
+    ParticleSystems& operator=(const ParticleSystems&) = delete;
+
+    void Add(ParticleSystem* p);
+    void Remove(ParticleSystem* p);
+    // Every system that woke and is not destroyed, active or not, in waking order.
+    const std::vector<ParticleSystem*>& systems() const { return systems_; }
+
+    void LateFrame(World& w) override;
+
+  private:
+    World& world_;
+    std::vector<ParticleSystem*> systems_;
+};
+
+}  // namespace engine
