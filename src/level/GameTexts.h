@@ -1,0 +1,20 @@
+#pragma once
+// The text resources of the running game: the world's TextResources service,
+// or one reading the asset folder when the world has none.
+
+#include <string_view>
+
+#include "platform/TextResources.h"
+
+namespace engine {
+class World;
+}
+
+namespace game {
+
+const engine::TextResources& GameTexts(engine::World& w);
+
+// Whether the text resource `path` exists (no log line when it does not).
+bool HasGameText(engine::World& w, std::string_view path);
+
+}  // namespace game

@@ -1,0 +1,84 @@
+#include "level/LoadingManager.h"
+
+#include <algorithm>
+#include <cctype>
+#include <string>
+#include <vector>
+
+#include "level/GameTexts.h"
+#include "level/VxLoadMap.h"
+#include "platform/Log.h"
+#include "platform/World.h"
+#include "player/PlayerController.h"
+#include "session/GamePlayManager.h"
+
+namespace game {
+namespace {
+
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
+
+std::string_view Trim(std::string_view s) {
+    while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
+    while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
+    return s;
+}
+
+}  // namespace
+
+std::string LoadingManager::TipText(std::string_view tut, const std::function<int(int)>& pick) {
+    std::vector<std::string_view> lines;
+    std::string_view rest = Trim(tut);
+    while (!rest.empty()) {
+        const size_t cut = rest.find_first_of("\r\n");
+        const std::string_view line = rest.substr(0, cut);
+        if (!line.empty()) lines.push_back(line);
+        if (cut == std::string_view::npos) break;
+        rest.remove_prefix(cut + 1);
+    }
+    std::string tip(kTipsPrefix);
+    if (lines.empty()) return tip;
+    const int i = std::clamp(pick(static_cast<int>(lines.size())), 0, static_cast<int>(lines.size()) - 1);
+    for (char c : Trim(lines[static_cast<size_t>(i)]))
+        tip.push_back(static_cast<char>(std::toupper(static_cast<unsigned char>(c))));
+    return tip;
+}
+
+void LoadingManager::Init() {
+    engine::GameObject& self = gameObject();
+    if (engine::GameObject* logo = trnLogo.get()) logo->SetParent(&self, true);
+    self.SetActive(true);
+    world().SetTimeScale(1);
+    if (effLogo) effLogo();
+    StartRoutine(RunProgress());
+}
+
+engine::Routine LoadingManager::RunProgress() {
+    value = 0;
+    if (engine::Text* tips = txtTips.get()) {
+        const std::optional<std::string> tut = GameTexts(world()).LoadText(kTipsResource);
+        engine::World& w = world();
+        tips->SetText(TipText(tut ? *tut : std::string(), [&w](int n) { return w.RandomInt(0, n - 1); }));
+    }
+    GamePlayManager::state = StateGame::LOADING;
+    engine::RectTransform* bar = imgProgress.get();
+    const float height = bar ? bar->size().y : 0;
+    for (;;) {
+        if (value >= maxDx) {
+            gameObject().SetActive(false);
+            PlayerController::isDie = false;
+            if (VxLoadMap* loader = loadMap.get()) {
+                loader->Init();
+            } else {
+                engine::LogError("loading screen: no level loader, the level cannot start");
+            }
+            co_return;
+        }
+        value = std::min(value + kStep, maxDx);
+        co_await engine::WaitSeconds(speed > 0 ? world().deltaTime() / speed : 0.f);
+        if (engine::RectTransform* b = imgProgress.get()) b->SetSize({value, height});
+    }
+}
+
+}  // namespace game

@@ -1,0 +1,140 @@
+#include "session/GamePlay.h"
+
+#include <cctype>
+#include <string>
+
+#include "level/FallingItem.h"
+#include "level/ItemSpawner.h"
+#include "level/LoadingManager.h"
+#include "level/VxLoadMap.h"
+#include "platform/Log.h"
+#include "platform/World.h"
+#include "session/GamePlayManager.h"
+#include "shell/GameManager.h"
+
+namespace game {
+namespace {
+
+std::string Upper(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+
+// Kinds that stay on the field after a boss: the player may still catch them.
+bool KeptAfterBoss(TypeItem t) {
+    switch (t) {
+        case TypeItem::BonusBullet:
+        case TypeItem::DuiGa:
+        case TypeItem::Gold:
+        case TypeItem::Silver:
+        case TypeItem::ThitGa1:
+        case TypeItem::ThitGa2:
+            return true;
+        default:
+            return false;
+    }
+}
+
+}  // namespace
+
+void GamePlay::Awake() {
+    Instance = this;
+    gameObject().SetActive(false);
+    GamePlayManager* session = gamePlayManager.get() ? gamePlayManager.get() : GamePlayManager::Instance;
+    if (session) session->ChangeState(StateGame::LOADING);
+}
+
+void GamePlay::OnDestroy() {
+    if (Instance == this) Instance = nullptr;
+}
+
+bool GamePlay::IsLoadingShown() const {
+    const LoadingManager* lm = loadingManager.get();
+    return lm && lm->gameObject().activeSelf();
+}
+
+void GamePlay::SetSafe(std::span<const engine::Vec3> prPos) {
+    PlaceMarkers(trnsSafe.get(), imgSafe, prPos);
+}
+
+void GamePlay::SetUnSafe(std::span<const engine::Vec3> prPos) {
+    PlaceMarkers(trnsUnSafe.get(), imgUnSafe, prPos);
+}
+
+void GamePlay::PlaceMarkers(engine::GameObject* parent, const engine::Prefab& tmpl,
+                            std::span<const engine::Vec3> prPos) {
+    if (!parent) {
+        engine::LogWarn("play field: no marker parent");
+        return;
+    }
+    const size_t n = parent->childCount();
+    for (size_t i = 0; i < prPos.size(); ++i) {
+        engine::GameObject* marker = nullptr;
+        if (i < n) {
+            marker = parent->GetChild(i);
+        } else {
+            marker = world().Instantiate(tmpl, parent);
+            if (!marker) return;
+            marker->SetLocalScale(1.f);
+        }
+        auto* img = marker->GetComponent<engine::Image>();
+        if (!img) {
+            engine::LogWarn("play field: marker '{}' has no image", marker->name());
+            continue;
+        }
+        marker->SetPosition(prPos[i]);
+        img->SetEnabled(true);
+        StartRoutine(TimeShowSafe(img));
+    }
+}
+
+engine::Routine GamePlay::TimeShowSafe(engine::Handle<engine::Image> img) {
+    co_await engine::WaitUntil([this] { return !IsLoadingShown(); });
+    for (int i = 0; i < kBlinkSteps; ++i) {
+        if (engine::Image* m = img.get()) m->SetEnabled(i % 2 == 0);
+        co_await engine::WaitSeconds(kBlinkStep);
+    }
+    if (engine::Image* m = img.get()) m->SetEnabled(false);
+}
+
+void GamePlay::SetInfoWave(std::string_view value, int32_t wave) {
+    engine::Text* info = txtInfo.get();
+    if (info) {
+        info->SetEnabled(!GameManager::Instance().isEndless);
+        info->SetText(
+            Upper("Wave " + std::to_string(wave) + "/" + std::to_string(VxLoadMap::countWave) + ":"));
+    }
+    if (engine::Text* title = txtWave.get()) title->SetText(Upper(std::string(value)));
+    if (engine::Image* back = imgBanner.get()) back->SetEnabled(true);
+    // A banner still counting down would clear this one early.
+    StopRoutine(infoRoutine_);
+    infoRoutine_ = StartRoutine(ShowInfo());
+}
+
+engine::Routine GamePlay::ShowInfo() {
+    co_await engine::WaitUntil([this] { return !IsLoadingShown(); });
+    co_await engine::WaitSeconds(kInfoSeconds);
+    if (engine::Text* info = txtInfo.get()) info->SetText("");
+    if (engine::Text* title = txtWave.get()) title->SetText("");
+    if (engine::Image* back = imgBanner.get()) back->SetEnabled(false);
+}
+
+void GamePlay::DisableItemEnemy() {
+    items_.clear();
+    ItemSpawner* spawner = ItemSpawner::Current();
+    if (engine::GameObject* root = spawner ? spawner->ItemRoot() : nullptr)
+        root->GetComponentsInChildren<FallingItem>(items_, true);
+    if (VxLoadMap::isWaveBoss()) {
+        if (engine::GameObject* pool = shotPool.get())
+            for (size_t i = 0; i < pool->childCount(); ++i) pool->GetChild(i)->SetActive(false);
+    }
+    for (FallingItem* item : items_) {
+        if (KeptAfterBoss(item->ItemType())) continue;
+        engine::GameObject& obj = item->ItemObject();
+        obj.SetActive(false);
+        obj.SetAsFirstSibling();
+    }
+    items_.clear();
+}
+
+}  // namespace game

@@ -1,0 +1,228 @@
+#include "session/GamePlayManager.h"
+
+#include "level/LoadingManager.h"
+#include "level/VxLoadMap.h"
+#include "platform/Input.h"
+#include "platform/Log.h"
+#include "platform/TweenManager.h"
+#include "platform/World.h"
+#include "player/PlayerController.h"
+#include "session/GamePlay.h"
+#include "session/HudPips.h"
+#include "shell/EventDispatcherExtension.h"
+#include "shell/Extensions.h"
+#include "shell/GameManager.h"
+
+namespace game {
+namespace {
+
+constexpr float kWinWaitBoss = 7.f;
+constexpr float kWinWaitNoBoss = 2.f;
+constexpr float kWinFlight = 2.f;
+
+bool IsOrdinaryKind(TypeBullet t) {
+    return t == TypeBullet::Bullet1 || t == TypeBullet::Bullet2 || t == TypeBullet::Bullet3;
+}
+
+VxLoadMap* LoaderOf(const GamePlay* gp) {
+    if (!gp) return nullptr;
+    LoadingManager* lm = gp->loadingManager.get();
+    return lm ? lm->loadMap.get() : nullptr;
+}
+
+}  // namespace
+
+void GamePlayManager::Awake() {
+    Instance = this;
+    RegisterListener(this, EventID::Bullet, [this](const engine::Value& v) {
+        const auto kind = v.kind();
+        const int32_t t = v.AsInt();
+        if ((kind != engine::Value::Kind::Enum && kind != engine::Value::Kind::Int) || t < 0 ||
+            t > static_cast<int32_t>(TypeBullet::None)) {
+            engine::LogWarn("weapon bonus without a weapon kind ignored");
+            return;
+        }
+        OnWeaponBonus(static_cast<TypeBullet>(t));
+    });
+}
+
+void GamePlayManager::OnEnable() {
+    SetDefault();
+    if (showBanner) showBanner();
+    if (GamePlay* gp = gamePlay.get()) gp->gameObject().SetActive(true);
+    Hide(panelPause.get());
+    world().SetTimeScale(1);
+}
+
+void GamePlayManager::OnDisable() {
+    if (hideBanner) hideBanner();
+    if (GamePlay* gp = gamePlay.get()) gp->gameObject().SetActive(false);
+    // The win routine stops with the object; its pending flight must not open the panel.
+    winRunning_ = false;
+    ++winGeneration_;
+}
+
+void GamePlayManager::OnDestroy() {
+    if (Instance == this) Instance = nullptr;
+}
+
+void GamePlayManager::Update() {
+    if (state != StateGame::PLAY) return;
+    const engine::Input* in = engine::Input::Get(world());
+    if (in && in->FocusLostThisFrame()) ChangeState(StateGame::PAUSE);
+}
+
+void GamePlayManager::ChangeState(StateGame param) {
+    switch (param) {
+        case StateGame::LOADING:
+            SetDefault();
+            if (VxLoadMap* loader = LoaderOf(gamePlay.get() ? gamePlay.get() : GamePlay::Instance))
+                loader->ResetData();
+            Hide(panelPause.get());
+            Hide(panelGameOver.get());
+            Hide(panelComplete.get());
+            world().SetTimeScale(1);
+            break;
+        case StateGame::PAUSE:
+            Show(panelPause.get(), 0);
+            break;
+        case StateGame::NEXTLEVEL:
+            if (GameManager::Instance().isEndless) {
+                if (VxLoadMap* loader = LoaderOf(gamePlay.get() ? gamePlay.get() : GamePlay::Instance))
+                    loader->NextMap();
+            } else {
+                StartWin();
+            }
+            return;  // the state is left as it is
+        case StateGame::GAMEOVER:
+            Show(panelGameOver.get(), 0);
+            break;
+        default:
+            break;
+    }
+    state = param;
+}
+
+void GamePlayManager::SetDefault() {
+    GameManager& gm = GameManager::Instance();
+    if (engine::Text* t = txtMap.get()) t->SetEnabled(!gm.isEndless);
+    const GameConfig& cfg = gm.config;
+    health = 0;
+    ShowText(this, txtHealth.get(), health, cfg.Health, "");
+    bullet = 0;
+    ShowText(this, txtBullet.get(), bullet, 0, "");
+    RefreshBullet();
+    mana = 0;
+    ShowText(this, txtMana.get(), mana, cfg.Mana, "");
+    RefreshMana();
+    rocket = 0;
+    ShowText(this, txtRocket.get(), rocket, cfg.Rocket, "");
+    score = 0;
+    ShowText(this, txtScore.get(), score, 0, TEXT_SCORE);
+    map = 0;
+    ShowText(this, txtMap.get(), map, gm.level, TEXT_MAP);
+    PostEvent(this, EventID::Bullet, TypeBullet::Bullet1);
+    if (PlayerController* ship = PlayerController::Instance) {
+        ship->OnInit();
+    } else {
+        ChangeState(StateGame::PLAY);  // no ship (tools): play runs at once
+    }
+}
+
+void GamePlayManager::SetHealth(int32_t value) {
+    ShowText(this, txtHealth.get(), health, health + value < 0 ? 0 : value, "");
+}
+
+void GamePlayManager::SetBullet(int32_t value) {
+    if (bullet + value < 1) {
+        bullet = 1;
+        value = 0;
+    }
+    ShowText(this, txtBullet.get(), bullet, value, "");
+    RefreshBullet();
+}
+
+void GamePlayManager::SetMana(int32_t value) {
+    if (mana + value >= kManaPerRocket) {
+        SetRocket(1);
+        mana -= kManaPerRocket;
+    }
+    ShowText(this, txtMana.get(), mana, value, "");
+    RefreshMana();
+}
+
+void GamePlayManager::SetRocket(int32_t value) {
+    ShowText(this, txtRocket.get(), rocket, value, "");
+}
+
+void GamePlayManager::SetScore(int32_t value) {
+    ShowText(this, txtScore.get(), score, value, TEXT_SCORE);
+}
+
+void GamePlayManager::OnWeaponBonus(TypeBullet t) {
+    PlayerController* ship = PlayerController::Instance;
+    if (bullet <= 0) {
+        bullet = 1;
+    } else if (t == TypeBullet::BulletAll || t == typeBullet) {
+        bullet += 1;
+    } else if (t == TypeBullet::Power) {
+        if (ship) ship->isMaxBullet = true;
+    }
+    if (IsOrdinaryKind(t)) typeBullet = t;
+    if (ship) ship->SetBullet();
+    ShowText(this, txtBullet.get(), bullet, 0, "");
+    RefreshBullet();
+}
+
+void GamePlayManager::ClickPause(engine::GameObject* button) {
+    engine::Handle<GamePlayManager> self(this);
+    Click(button, [self] {
+        if (GamePlayManager* s = self.get()) s->ChangeState(StateGame::PAUSE);
+    });
+}
+
+void GamePlayManager::StartWin() {
+    if (winRunning_) {
+        engine::LogInfo("level complete asked again while the win sequence runs: ignored");
+        return;
+    }
+    if (!gameObject().activeInHierarchy()) return;
+    winRunning_ = true;
+    ++winGeneration_;
+    if (!StartRoutine(ShowWin())) winRunning_ = false;
+}
+
+engine::Routine GamePlayManager::ShowWin() {
+    co_await engine::WaitSeconds(VxLoadMap::idBoss != -1 ? kWinWaitBoss : kWinWaitNoBoss);
+    state = StateGame::NEXTLEVEL;
+    const uint32_t generation = winGeneration_;
+    engine::Handle<GamePlayManager> self(this);
+    auto done = [self, generation] {
+        if (GamePlayManager* s = self.get()) s->FinishWin(generation);
+    };
+    engine::TweenManager& tweens = world().tweens();
+    if (PlayerController* ship = PlayerController::Instance) {
+        tweens.Move(&ship->gameObject(), {0, 0, 0}, kWinFlight).OnComplete(done);
+    } else {
+        tweens.Delay(&gameObject(), kWinFlight, done);
+    }
+}
+
+void GamePlayManager::FinishWin(uint32_t generation) {
+    if (!winRunning_ || generation != winGeneration_) return;
+    winRunning_ = false;
+    Show(panelComplete.get(), 0);
+}
+
+void GamePlayManager::RefreshBullet() {
+    if (HudPips* p = pipsBullet.get()) p->SetCount(bullet);
+}
+
+void GamePlayManager::RefreshMana() {
+    if (HudPips* p = pipsMana.get()) {
+        const int32_t pips = static_cast<int32_t>(p->gameObject().childCount());
+        p->SetCount(pips > 0 ? mana * pips / kManaPerRocket : 0);
+    }
+}
+
+}  // namespace game
