@@ -18,8 +18,10 @@ void Graphic::Awake() {
 }
 
 RectTransform& Graphic::rect() const {
-    if (!rect_) rect_ = &RectTransform::Of(gameObject());
-    return *rect_;
+    if (RectTransform* r = rect_.get()) return *r;
+    RectTransform& r = RectTransform::Of(gameObject());
+    rect_ = &r;
+    return r;
 }
 
 Rect Graphic::CanvasRect() const {

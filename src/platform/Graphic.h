@@ -8,6 +8,7 @@
 
 #include "platform/ColorTarget.h"
 #include "platform/Component.h"
+#include "platform/Object.h"
 #include "platform/Rect.h"
 #include "platform/Vec3.h"
 
@@ -54,7 +55,7 @@ class Graphic : public Component, public ColorTarget {
   private:
     Color color_{};
     Color tint_{};
-    mutable RectTransform* rect_ = nullptr;
+    mutable Handle<RectTransform> rect_;
 };
 
 }  // namespace engine

@@ -32,7 +32,7 @@ class Image final : public Graphic {
     bool preserveAspect = false;
 
     // Cached atlas id of activeSprite() for the front end; -1 = not looked up yet.
-    int32_t spriteId = -1;
+    mutable int32_t spriteId = -1;
 
   private:
     std::string sprite_;

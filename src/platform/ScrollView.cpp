@@ -117,6 +117,10 @@ void ScrollView::ScrollTo(const GameObject& target) {
     Clamp();
 }
 
+void ScrollView::Awake() {
+    RectTransform::Of(gameObject());
+}
+
 void ScrollView::BeginDrag() {
     if (!isActiveAndEnabled()) return;
     dragging_ = true;

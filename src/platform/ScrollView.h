@@ -56,6 +56,7 @@ class ScrollView final : public Component {
     void Drag(Vec2 canvasDelta);
     void EndDrag();
 
+    void Awake() override;
     void Update() override;
     void OnDisable() override;
 
