@@ -1,24 +1,325 @@
 #include "player/PlayerController.h"
 
+#include <algorithm>
+
+#include "platform/Button.h"
+#include "platform/Camera.h"
+#include "platform/Collider2D.h"
+#include "platform/GameObject.h"
+#include "platform/Input.h"
+#include "platform/Log.h"
+#include "platform/ParticleSystem.h"
+#include "platform/PointerEventData.h"
+#include "platform/SpriteRenderer.h"
+#include "platform/TweenManager.h"
+#include "platform/World.h"
+#include "player/VxBulletManager.h"
+#include "player/VxRocket.h"
+#include "session/GamePlay.h"
 #include "session/GamePlayManager.h"
-#include "shell/GameTypes.h"
+#include "shell/GameManager.h"
+#include "shell/SoundManager.h"
 
 namespace game {
+namespace {
+
+bool InPlay() {
+    return GamePlayManager::state == StateGame::PLAY;
+}
+
+}  // namespace
 
 void PlayerController::Awake() {
     Instance = this;
+    engine::GameObject& obj = gameObject();
+    collider = obj.GetComponent<engine::Collider2D>();
+    spriteRender = obj.GetComponent<engine::SpriteRenderer>();
+    if (collider) collider->SetEnabled(true);
+    if (spriteRender) spriteRender->SetEnabled(true);
     isMaxBullet = false;
+    DefineMethod("FireBullet", [this] { FireBullet(); });
+    DefineMethod("CancelMaxBullet", [this] { CancelMaxBullet(); });
+    DefineMethod("OnHit", [this] { OnHit(); });
+}
+
+void PlayerController::OnEnable() {
+    StartRoutine(SetSafe());
+}
+
+void PlayerController::Start() {
+    OnInit();
+    InvokeRepeating("FireBullet", kFirstFireDelay, FireInterval(TypeBullet::Bullet1));
+    isDie = true;
+    SetButtonRocket(false);
+    if (engine::GameObject* pause = btnPause.get()) pause->SetActive(true);
+    PressEnd();
 }
 
 void PlayerController::OnDestroy() {
     if (Instance == this) Instance = nullptr;
 }
 
+// --- entering play ---
+
 void PlayerController::OnInit() {
-    gameObject().SetActive(true);
     if (GamePlayManager* s = GamePlayManager::Instance) s->ChangeState(StateGame::PLAY);
+    if (collider) collider->SetEnabled(true);
+    if (spriteRender) spriteRender->SetEnabled(true);
+    if (engine::ParticleSystem* flame = eff.get()) flame->Play();
+    if (engine::ParticleSystem* boom = effDie.get()) boom->gameObject().SetActive(false);
+    engine::GameObject& obj = gameObject();
+    obj.SetActive(true);
+    engine::TweenManager& tweens = world().tweens();
+    tweens.Kill(&obj);
+    obj.SetPosition({0, dyInit, 0});
+    tweens.MoveY(&obj, kEntryY, kEntrySeconds);
 }
 
-void PlayerController::SetBullet() {}
+// --- steering ---
+
+engine::Vec3 PlayerController::Clamp(engine::Vec3 p) const {
+    if (p.x < dMinX) {
+        p.x = dMinX;
+    } else if (p.x > dMaxX) {
+        p.x = dMaxX;
+    }
+    if (p.y < dMinY) {
+        p.y = dMinY;
+    } else if (p.y > dMaxY) {
+        p.y = dMaxY;
+    }
+    return {p.x, p.y, 0};
+}
+
+void PlayerController::Update() {
+    if (!InPlay()) return;
+    Steer();
+    ReadKeys();
+    // A rocket made from mana while the button shows makes it clickable at once.
+    if (engine::Button* b = btnRocket.get(); b && b->gameObject().activeSelf()) {
+        if (const GamePlayManager* s = GamePlayManager::Instance) b->SetInteractable(s->rocket > 0);
+    }
+}
+
+void PlayerController::Steer() {
+    const engine::Input* input = engine::Input::Get(world());
+    if (!input || input->touchCount() == 0) return;
+    const engine::Touch& touch = input->GetTouch(0);
+    engine::GameObject& obj = gameObject();
+    if (touch.phase == engine::TouchPhase::Began) {
+        const engine::Vec3 p = engine::Camera::ScreenToWorld(touch.position);
+        const engine::Vec3 ship = obj.position();
+        deltaPos = {ship.x - p.x, ship.y - p.y, 0};
+    } else if (touch.phase == engine::TouchPhase::Moved) {
+        const engine::Vec3 p = engine::Camera::ScreenToWorld(touch.position);
+        obj.SetPosition(Clamp({p.x + deltaPos.x, p.y + deltaPos.y, 0}));
+    }
+}
+
+void PlayerController::ReadKeys() {
+    const engine::Input* input = engine::Input::Get(world());
+    if (!input) return;
+    using engine::Key;
+    const auto held = [input](Key a, Key b) { return input->GetKey(a) || input->GetKey(b); };
+    engine::Vec3 dir{};
+    if (held(Key::Left, Key::A)) dir.x -= 1;
+    if (held(Key::Right, Key::D)) dir.x += 1;
+    if (held(Key::Up, Key::W)) dir.y += 1;
+    if (held(Key::Down, Key::S)) dir.y -= 1;
+    const bool moving = dir.x != 0 || dir.y != 0;
+    // Held movement keys count as a finger on the ship.
+    if (moving && !keysHeld_) {
+        keysHeld_ = true;
+        PressBegin();
+    } else if (!moving && keysHeld_) {
+        keysHeld_ = false;
+        PressEnd();
+    }
+    if (moving) {
+        engine::GameObject& obj = gameObject();
+        obj.SetPosition(Clamp(obj.position() + dir.Normalized() * (kKeySpeed * world().unscaledDeltaTime())));
+    }
+
+    if (input->GetKeyDown(Key::Space) && !isDie) ClickRocket();
+    if (input->GetKeyDown(Key::Escape) || input->GetKeyDown(Key::P)) {
+        if (GamePlayManager* s = GamePlayManager::Instance; s && InPlay()) s->ChangeState(StateGame::PAUSE);
+        return;
+    }
+    if (GameManager::devMode) {
+        constexpr TypeBullet kinds[] = {TypeBullet::Bullet1, TypeBullet::Bullet2, TypeBullet::Bullet3};
+        for (int i = 0; i < 3; ++i) {
+            if (!input->GetKeyDown(engine::DigitKey(i + 1))) continue;
+            if (GamePlayManager* s = GamePlayManager::Instance) {
+                s->typeBullet = kinds[i];
+                SetBullet();
+            }
+        }
+    }
+}
+
+// --- slow motion ---
+
+void PlayerController::OnPointerDown(const engine::PointerEventData& e) {
+    if (!InPlay()) {
+        engine::LogInfo("{}", Name(GamePlayManager::state));
+        return;
+    }
+    const engine::Vec3 p = e.worldPosition;
+    const auto near = [&p](const engine::GameObject* o) {
+        if (!o) return false;
+        const engine::Vec3 q = o->position();
+        return engine::Vec3::Distance({p.x, p.y, 0}, {q.x, q.y, 0}) < kButtonRadius;
+    };
+    if (near(trRocket.get()) || near(btnPause.get())) return;
+    PressBegin();
+}
+
+void PlayerController::OnPointerUp(const engine::PointerEventData&) {
+    PressEnd();
+}
+
+void PlayerController::PressBegin() {
+    // Taking the ship ends an entry glide early.
+    world().tweens().Kill(&gameObject());
+    world().SetTimeScale(1);
+    SetButtonRocket(false);
+}
+
+void PlayerController::PressEnd() {
+    if (!InPlay()) return;
+    world().SetTimeScale(kSlowMotion);
+    SetButtonRocket(true);
+}
+
+void PlayerController::SetButtonRocket(bool isShow) {
+    if (!InPlay()) return;
+    if (engine::Button* b = btnRocket.get()) {
+        engine::GameObject& button = b->gameObject();
+        button.SetActive(isShow && !isDie);
+        const GamePlayManager* s = GamePlayManager::Instance;
+        b->SetInteractable(s && s->rocket > 0);
+        if (const engine::GameObject* marker = trRocket.get()) button.SetPosition(marker->position());
+    }
+    if (engine::GameObject* pause = btnPause.get()) pause->SetActive(isShow);
+}
+
+// --- fire ---
+
+float PlayerController::FireInterval(TypeBullet kind) {
+    switch (kind) {
+        case TypeBullet::Bullet2:
+            return 0.12f;
+        case TypeBullet::Bullet3:
+            return 0.08f;
+        default:
+            return 0.1f;
+    }
+}
+
+engine::Vec3 PlayerController::MuzzlePosition() {
+    const PlayerController* ship = Instance;
+    if (!ship) return {};
+    if (!ship->arrGun1.empty())
+        if (const engine::GameObject* muzzle = ship->arrGun1.front().get()) return muzzle->position();
+    return ship->gameObject().position();
+}
+
+void PlayerController::FireBullet() {
+    if (isDie || !InPlay()) return;
+    if (VxBulletManager* manager = VxBulletManager::Instance) manager->AddBullet();
+}
+
+void PlayerController::SetBullet() {
+    if (isMaxBullet) {
+        CancelInvoke("CancelMaxBullet");
+        Invoke("CancelMaxBullet", kMaxBulletSeconds);
+        return;
+    }
+    const GamePlayManager* s = GamePlayManager::Instance;
+    CancelInvoke("FireBullet");
+    InvokeRepeating("FireBullet", 0, FireInterval(s ? s->typeBullet : TypeBullet::Bullet1));
+}
+
+void PlayerController::CancelMaxBullet() {
+    isMaxBullet = false;
+}
+
+// --- shield, hit and death ---
+
+bool PlayerController::isSafe() const {
+    const engine::GameObject* shield = goSafe.get();
+    return shield && shield->activeSelf();
+}
+
+engine::Routine PlayerController::SetSafe() {
+    isDie = false;
+    if (engine::GameObject* shield = goSafe.get()) shield->SetActive(true);
+    if (collider) collider->SetTrigger(true);
+    co_await engine::WaitSeconds(kSafeFirst);
+    co_await engine::WaitUntil([] {
+        const GamePlay* field = GamePlay::Instance;
+        return !field || !field->IsLoadingShown();
+    });
+    co_await engine::WaitSeconds(kSafeAfterLoading);
+    if (engine::GameObject* shield = goSafe.get()) shield->SetActive(false);
+    if (collider) collider->SetTrigger(false);
+}
+
+void PlayerController::OnCollisionEnter(engine::Collider2D& other) {
+    engine::GameObject& hit = other.gameObject();
+    if (!hit.CompareTag("Enemy")) return;
+    if (engine::GameObject* enemy = hit.parent()) enemy->SendMessage("OnHit", kContactDamage);
+    OnHit();
+}
+
+void PlayerController::OnHit() {
+    if (isDie || isSafe() || !InPlay() || invincible) return;
+    if (GamePlayManager* s = GamePlayManager::Instance) s->SetHealth(-1);
+    world().SetTimeScale(1);
+    dxDie = gameObject().position().x;
+    if (engine::Button* b = btnRocket.get()) b->gameObject().SetActive(false);
+    isDie = true;
+    StartRoutine(PlayerDie());
+}
+
+engine::Routine PlayerController::PlayerDie() {
+    SoundManager::Instance().PlaySoundPlayer(0);
+    isDie = true;
+    if (collider) collider->SetEnabled(false);
+    if (spriteRender) spriteRender->SetEnabled(false);
+    if (engine::ParticleSystem* flame = eff.get()) flame->Stop();
+    if (engine::ParticleSystem* boom = effDie.get()) {
+        boom->gameObject().SetActive(true);
+        boom->Play();
+    }
+    co_await engine::WaitSeconds(kDieSeconds);
+    if (GamePlayManager* s = GamePlayManager::Instance) s->ChangeState(StateGame::GAMEOVER);
+    engine::GameObject& obj = gameObject();
+    world().tweens().Kill(&obj);
+    obj.SetPosition({dxDie, dyInit, 0});
+    // Last: deactivating ends this routine.
+    obj.SetActive(false);
+}
+
+// --- rockets ---
+
+void PlayerController::ClickRocket() {
+    GamePlayManager* s = GamePlayManager::Instance;
+    if (!s || s->rocket <= 0) return;
+    s->SetRocket(-1);
+    if (VxRocket* rocket = InstanceRocket()) rocket->Init();
+}
+
+VxRocket* PlayerController::InstanceRocket() {
+    if (!goRocket.valid()) {
+        engine::LogWarn("ship: no rocket template");
+        return nullptr;
+    }
+    engine::GameObject* obj = world().Instantiate(goRocket, trContent.get());
+    if (!obj) return nullptr;
+    obj->SetPosition(gameObject().position());
+    obj->SetLocalScale(1.f);
+    return obj->GetComponent<VxRocket>();
+}
 
 }  // namespace game

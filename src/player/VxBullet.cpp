@@ -1,0 +1,71 @@
+#include "player/VxBullet.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/Collider2D.h"
+#include "platform/GameObject.h"
+#include "platform/Rigidbody2D.h"
+#include "platform/SpriteRenderer.h"
+#include "platform/World.h"
+#include "player/PlayerController.h"
+#include "session/GamePlayManager.h"
+#include "shell/EventDispatcherExtension.h"
+#include "shell/Extensions.h"
+#include "shell/GameConfig.h"
+#include "shell/GameManager.h"
+#include "shell/SavedKeys.h"
+
+namespace game {
+
+void VxBullet::Awake() {
+    _spriteRender = gameObject().GetComponent<engine::SpriteRenderer>();
+    _rigid = gameObject().GetComponent<engine::Rigidbody2D>();
+    RegisterListener(this, EventID::Disable, [this](const engine::Value&) { HideObject(&gameObject()); });
+}
+
+float VxBullet::PowerFactor() {
+    static const GameConfig fallback = GameConfig::Fallback();
+    const GameManager* gm = GameManager::Existing();
+    const std::vector<float>& table = gm ? gm->config.valuePower : fallback.valuePower;
+    if (table.empty()) return 1;
+    // Never saved reads 0: the first entry.
+    const int32_t p = SavedStore().GetInt(keys::Power.name, 0);
+    const auto last = static_cast<int32_t>(table.size()) - 1;
+    return table[static_cast<size_t>(std::clamp(p, 0, last))];
+}
+
+void VxBullet::Init(float prDamage, float prSpeed, const engine::Vec3& pos, float rot, float /*scale*/) {
+    engine::GameObject& obj = gameObject();
+    obj.SetActive(true);
+    const GamePlayManager* session = GamePlayManager::Instance;
+    idBullet = session ? session->typeBullet : TypeBullet::Bullet1;
+    const auto kind = static_cast<size_t>(idBullet);
+    if (_spriteRender && kind < arrSprite.size()) _spriteRender->SetSprite(arrSprite[kind]);
+    obj.SetPosition(PlayerController::MuzzlePosition() + pos);
+    obj.SetLocalRotation(rot);
+    speed = prSpeed;
+    damage = prDamage * PowerFactor();
+}
+
+void VxBullet::Update() {
+    engine::GameObject& obj = gameObject();
+    obj.Translate(obj.up() * (speed * world().deltaTime()));
+    if (obj.position().y > kTopY) HideObject(&obj);
+}
+
+void VxBullet::OnTriggerEnter(engine::Collider2D& other) {
+    engine::GameObject& obj = gameObject();
+    // A bullet hits one enemy at most, even when two contacts begin in the same step.
+    if (!obj.activeInHierarchy()) return;
+    engine::GameObject& hit = other.gameObject();
+    if (hit.CompareTag("BulletManager")) {
+        HideObject(&obj);
+    } else if (hit.CompareTag("Enemy")) {
+        if (engine::GameObject* enemy = hit.parent()) enemy->SendMessage("OnHit", damage);
+        obj.SetAsFirstSibling();
+        obj.SetActive(false);
+    }
+}
+
+}  // namespace game

@@ -1,0 +1,220 @@
+#include "player/VxItem.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/Collider2D.h"
+#include "platform/GameObject.h"
+#include "platform/Rigidbody2D.h"
+#include "platform/SpriteRenderer.h"
+#include "platform/World.h"
+#include "player/ItemSprites.h"
+#include "player/PlayerController.h"
+#include "session/GamePlayManager.h"
+#include "shell/EventDispatcherExtension.h"
+#include "shell/Extensions.h"
+#include "shell/SoundManager.h"
+
+namespace game {
+namespace {
+
+constexpr float kRadToDeg = 57.29578f;
+
+const ItemSprites& Pictures() {
+    return VxItem::sprites ? *VxItem::sprites : ItemSprites::Default();
+}
+
+void ShowSprite(engine::GameObject& obj, const std::string& sprite) {
+    if (auto* r = obj.GetComponent<engine::SpriteRenderer>()) r->SetSprite(sprite);
+}
+
+void AddScore(int32_t score, int32_t mana) {
+    GamePlayManager* session = GamePlayManager::Instance;
+    if (!session) return;
+    if (score != 0) session->SetScore(score);
+    if (mana != 0) session->SetMana(mana);
+}
+
+}  // namespace
+
+bool VxItem::IsThrown(TypeItem t) {
+    switch (t) {
+        case TypeItem::DuiGa:
+        case TypeItem::Gold:
+        case TypeItem::Silver:
+        case TypeItem::ThitGa1:
+        case TypeItem::ThitGa2:
+            return true;
+        default:
+            return false;
+    }
+}
+
+void VxItem::Awake() {
+    sprite_ = gameObject().GetComponent<engine::SpriteRenderer>();
+    RegisterListener(this, EventID::Disable, [this](const engine::Value&) { HideObject(&gameObject()); });
+}
+
+void VxItem::Init(const engine::Vec3& pos, TypeBullet type) {
+    engine::GameObject& obj = gameObject();
+    arrow = {0, -1, 0};
+    typeBullet = type;
+    speed = 0;
+
+    obj.SetPosition(pos);
+    rigid2D = obj.GetComponent<engine::Rigidbody2D>();
+    if (rigid2D) {
+        rigid2D->SetKinematic(false);
+        rigid2D->SetGravityScale(0);
+        // A reused item must not keep the motion of its last life.
+        rigid2D->SetVelocity({0, 0});
+        rigid2D->SetAngularVelocity(0);
+    }
+
+    const ItemSprites& pictures = Pictures();
+    if (typeItem == TypeItem::BonusBullet) {
+        if (type == TypeBullet::None) {
+            obj.SetActive(false);
+            return;
+        }
+        if (obj.childCount() > 0)
+            ShowSprite(*obj.GetChild(0), ItemSprites::At(pictures.spriteEffBullet, type));
+        if (sprite_) sprite_->SetSprite(ItemSprites::At(pictures.spriteBullets, type));
+    }
+
+    engine::World& w = world();
+    switch (typeItem) {
+        case TypeItem::Trung:
+            if (sprite_ && !pictures.spriteItems.empty()) sprite_->SetSprite(pictures.spriteItems[0]);
+            speed = 7;
+            break;
+        case TypeItem::Shit:
+            speed = 5;
+            break;
+        case TypeItem::BonusBullet:
+            speed = 3;
+            break;
+        case TypeItem::BulletChicken9: {
+            arrow =
+                (type == TypeBullet::Bullet1 ? engine::Vec3{1, -2, 0} : engine::Vec3{-1, -2, 0}).Normalized();
+            obj.SetRotation(std::atan2(pos.y - arrow.y, pos.x - arrow.x) * kRadToDeg - 90);
+            speed = 4;
+            break;
+        }
+        case TypeItem::DuiGa:
+        case TypeItem::Gold:
+        case TypeItem::Silver:
+        case TypeItem::ThitGa1:
+        case TypeItem::ThitGa2:
+            if (rigid2D) {
+                rigid2D->SetGravityScale(w.RandomFloat(0.5f, 1.f));
+                const auto i = static_cast<float>(w.RandomInt(-1, 1));
+                const auto j = static_cast<float>(w.RandomInt(0, 1));
+                rigid2D->SetVelocity({3 * i, 3 * j});
+                rigid2D->AddTorque(static_cast<float>(w.RandomInt(-20, 19)));
+            }
+            obj.SetLocalRotation(static_cast<float>(w.RandomInt(-180, 179)));
+            break;
+        case TypeItem::BulletSpace:
+        case TypeItem::Hamberger:
+            break;
+    }
+}
+
+void VxItem::Update() {
+    if (speed == 0 || typeItem == TypeItem::BulletSpace) return;
+    engine::GameObject& obj = gameObject();
+    // The step is in the item's own frame: turn `arrow` by the item's rotation.
+    const float a = obj.rotation() / kRadToDeg;
+    const float c = std::cos(a), s = std::sin(a);
+    const engine::Vec3 dir{arrow.x * c - arrow.y * s, arrow.x * s + arrow.y * c, 0};
+    obj.Translate(dir * (world().deltaTime() * speed));
+}
+
+bool VxItem::checkTypes(std::span<const TypeItem> types) const {
+    return std::find(types.begin(), types.end(), typeItem) != types.end();
+}
+
+void VxItem::Disable() {
+    engine::GameObject& obj = gameObject();
+    obj.SetActive(false);
+    obj.SetAsFirstSibling();
+}
+
+engine::Routine VxItem::DisableDuiGa() {
+    co_await engine::WaitUntil([this] {
+        if (!rigid2D) return true;
+        const engine::Vec2 v = rigid2D->velocity();
+        return std::sqrt(v.x * v.x + v.y * v.y) < kRestSpeed;
+    });
+    Disable();
+}
+
+void VxItem::ReachFloor() {
+    if (!IsThrown(typeItem)) {
+        Disable();
+        return;
+    }
+    // Food and coins land, bounce and roll, and go once they lie still.
+    if (!gameObject().activeInHierarchy() || IsRunning(resting_)) return;
+    resting_ = StartRoutine(DisableDuiGa());
+}
+
+void VxItem::OnTriggerEnter(engine::Collider2D& other) {
+    // Two contacts of one step: the first one may already have taken the item.
+    if (!gameObject().activeInHierarchy()) return;
+    engine::GameObject& by = other.gameObject();
+    if (by.CompareTag("NenDuoi")) {
+        ReachFloor();
+    } else if (by.CompareTag("Player") || by.CompareTag("Safe")) {
+        Catch(by, true);
+    }
+}
+
+void VxItem::OnCollisionEnter(engine::Collider2D& other) {
+    if (!gameObject().activeInHierarchy()) return;
+    engine::GameObject& by = other.gameObject();
+    if (by.CompareTag("NenDuoi")) {
+        ReachFloor();
+    } else if (by.CompareTag("Player")) {
+        Catch(by, false);
+    }
+}
+
+void VxItem::Catch(engine::GameObject& by, bool trigger) {
+    // An exploding or parked ship catches nothing; the item goes on.
+    if (PlayerController::isDie) return;
+    switch (typeItem) {
+        case TypeItem::Trung:
+        case TypeItem::Shit:
+        case TypeItem::BulletSpace:
+            by.SendMessage("OnHit");
+            break;
+        case TypeItem::BulletChicken9:
+            if (trigger) by.SendMessage("OnHit");
+            break;
+        case TypeItem::DuiGa:
+            AddScore(3, 1);
+            break;
+        case TypeItem::BonusBullet:
+            SoundManager::Instance().PlaySoundPlayer(1);
+            PostEvent(this, EventID::Bullet, typeBullet);
+            break;
+        case TypeItem::Gold:
+            AddScore(trigger ? 2 : 15, 0);
+            break;
+        case TypeItem::Silver:
+            AddScore(trigger ? 1 : 10, 0);
+            break;
+        case TypeItem::ThitGa1:
+        case TypeItem::ThitGa2:
+            AddScore(5, 5);
+            break;
+        case TypeItem::Hamberger:
+            if (trigger) AddScore(0, 7);
+            break;
+    }
+    Disable();
+}
+
+}  // namespace game

@@ -1,0 +1,75 @@
+#include "player/VxRocket.h"
+
+#include <array>
+
+#include "platform/Collider2D.h"
+#include "platform/GameObject.h"
+#include "platform/ParticleSystem.h"
+#include "platform/Physics2D.h"
+#include "platform/SpriteRenderer.h"
+#include "platform/TweenManager.h"
+#include "platform/World.h"
+#include "player/VxItem.h"
+#include "shell/EventDispatcherExtension.h"
+#include "shell/Extensions.h"
+
+namespace game {
+namespace {
+
+// What the blast wipes out; food, coins and bonuses are spared.
+constexpr std::array kHazards{TypeItem::BulletChicken9, TypeItem::BulletSpace, TypeItem::Shit,
+                              TypeItem::Trung};
+
+}  // namespace
+
+void VxRocket::Awake() {
+    sprite_ = gameObject().GetComponent<engine::SpriteRenderer>();
+    RegisterListener(this, EventID::Disable, [this](const engine::Value&) { HideObject(&gameObject()); });
+}
+
+void VxRocket::Init() {
+    engine::Handle<VxRocket> self(this);
+    world().tweens().Move(&gameObject(), {0, 0, 0}, kFlightSeconds).SetUpdate(true).OnComplete([self] {
+        if (VxRocket* r = self.get()) r->Explode();
+    });
+}
+
+void VxRocket::HitEffect(const engine::Vec3& at) {
+    if (!goEff3.valid()) return;
+    engine::World& w = world();
+    engine::GameObject* fx = w.Instantiate(goEff3, gameObject().parent());
+    if (!fx) return;
+    fx->SetPosition(at);
+    fx->SetRotation(0);
+    w.Destroy(fx, kHitEffectLife);
+}
+
+void VxRocket::Explode() {
+    if (exploded_) return;
+    exploded_ = true;
+    if (goEff) goEff->gameObject().SetActive(true);
+    if (goEff1) goEff1->Stop();
+    if (sprite_) sprite_->SetEnabled(false);
+    engine::World& w = world();
+    w.Destroy(&gameObject(), kLifeAfterBlast);
+
+    auto* physics = w.GetService<engine::Physics2D>();
+    if (!physics) return;
+    physics->OverlapBoxAll({0, 0}, kBlastSize, 0, found_);
+    for (engine::Collider2D* c : found_) {
+        engine::GameObject& obj = c->gameObject();
+        if (obj.CompareTag("Enemy")) {
+            if (engine::GameObject* enemy = obj.parent()) {
+                HitEffect(enemy->position());
+                enemy->SendMessage("OnHit", kDamage);
+            }
+        }
+        if (VxItem* item = obj.GetComponent<VxItem>(); item && item->checkTypes(kHazards)) {
+            HitEffect(obj.position());
+            HideObject(&obj);
+        }
+    }
+    found_.clear();
+}
+
+}  // namespace game

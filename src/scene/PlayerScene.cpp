@@ -1,0 +1,337 @@
+#include "scene/PlayerScene.h"
+
+#include <array>
+#include <string>
+
+#include "platform/Button.h"
+#include "platform/Collider2D.h"
+#include "platform/Image.h"
+#include "platform/ParticleSystem.h"
+#include "platform/Physics2D.h"
+#include "platform/RectTransform.h"
+#include "platform/Rigidbody2D.h"
+#include "platform/SpriteRenderer.h"
+#include "player/PlayerController.h"
+#include "player/VxBullet.h"
+#include "player/VxBulletManager.h"
+#include "player/VxItem.h"
+#include "player/VxRocket.h"
+#include "shell/Extensions.h"
+
+namespace game {
+namespace {
+
+using engine::Collider2D;
+using engine::Color;
+using engine::GameObject;
+using engine::ParticleSettings;
+using engine::Vec2;
+using engine::World;
+
+constexpr uint16_t Bit(int layer) {
+    return static_cast<uint16_t>(1u << layer);
+}
+// Enemies and everything else the game puts on the default layer.
+constexpr uint16_t kDefaultBit = Bit(0);
+
+// Drawing order within the play field.
+constexpr int32_t kOrderItem = 10;
+constexpr int32_t kOrderBullet = 20;
+constexpr int32_t kOrderShip = 30;
+constexpr int32_t kOrderRocket = 40;
+constexpr int32_t kOrderEffect = 50;
+
+constexpr float kShipY = -8.f;
+constexpr engine::Vec3 kRocketMarker{2.85f, -5.75f, 0};
+// Rocket button, canvas pixels.
+constexpr Vec2 kRocketButtonSize{110, 110};
+
+engine::SpriteRenderer* Sprite(GameObject& o, std::string_view sprite, float w, float h, int32_t order) {
+    auto* r = o.AddComponent<engine::SpriteRenderer>(sprite, w, h);
+    r->sortingOrder = order;
+    return r;
+}
+
+Collider2D* Box(GameObject& o, Vec2 size, bool trigger, int layer, uint16_t mask) {
+    auto* c = o.AddComponent<Collider2D>();
+    c->SetBox(size);
+    c->SetTrigger(trigger);
+    c->SetLayer(layer);
+    c->SetCollisionMask(mask);
+    return c;
+}
+
+Collider2D* Circle(GameObject& o, float radius, bool trigger, int layer, uint16_t mask) {
+    auto* c = o.AddComponent<Collider2D>();
+    c->SetCircle(radius);
+    c->SetTrigger(trigger);
+    c->SetLayer(layer);
+    c->SetCollisionMask(mask);
+    return c;
+}
+
+// --- particles ---
+
+ParticleSettings FlameSettings() {
+    ParticleSettings s;
+    s.rateOverTime = 45;
+    s.maxParticles = 24;
+    s.lifetime = {0.18f, 0.3f};
+    s.startSpeed = {2.f, 3.2f};
+    s.spreadAngle = 10;
+    s.startSize = {0.12f, 0.2f};
+    s.startColor = {1, 0.75f, 0.3f, 0.9f};
+    s.endColor = Color{1, 0.3f, 0.1f, 0};
+    s.endSizeFactor = 0.4f;
+    s.sprite = "spark";
+    s.sortingOrder = kOrderShip - 1;
+    return s;
+}
+
+ParticleSettings ExplosionSettings(int count, float size, float speed, std::string_view sprite) {
+    ParticleSettings s;
+    s.duration = 1;
+    s.looping = false;
+    s.rateOverTime = 0;
+    s.bursts = {{0, count}};
+    s.maxParticles = count;
+    s.lifetime = {0.45f, 0.9f};
+    s.startSpeed = {speed * 0.25f, speed};
+    s.spreadAngle = 180;
+    s.startSize = {size * 0.5f, size};
+    s.rotationSpeed = {-180, 180};
+    s.startColor = {1, 0.9f, 0.6f, 1};
+    s.endColor = Color{0.6f, 0.2f, 0.1f, 0};
+    s.endSizeFactor = 1.6f;
+    s.sprite = std::string(sprite);
+    s.sortingOrder = kOrderEffect;
+    return s;
+}
+
+ParticleSettings TrailSettings() {
+    ParticleSettings s;
+    s.rateOverTime = 60;
+    s.maxParticles = 40;
+    s.lifetime = {0.3f, 0.5f};
+    s.startSpeed = {1.f, 2.f};
+    s.spreadAngle = 15;
+    s.startSize = {0.15f, 0.25f};
+    s.startColor = {0.9f, 0.9f, 0.9f, 0.7f};
+    s.endColor = Color{0.5f, 0.5f, 0.5f, 0};
+    s.endSizeFactor = 2.f;
+    s.sprite = "smoke";
+    s.sortingOrder = kOrderRocket - 1;
+    return s;
+}
+
+// --- items ---
+
+struct ItemLook {
+    TypeItem kind;
+    const char* name;
+    const char* sprite;
+    Vec2 size;  // picture, world units
+    bool solid;
+    bool circle;
+    Vec2 shape;  // box size, or radius in x
+};
+
+// Food and coins are solid (they land, bounce and roll); the rest are triggers.
+constexpr std::array<ItemLook, 11> kItems{{
+    {TypeItem::Trung, "ItemTrung", "egg", {0.28f, 0.36f}, false, true, {0.15f, 0}},
+    {TypeItem::DuiGa, "ItemDuiGa", "drumstick", {0.4f, 0.4f}, true, false, {0.34f, 0.3f}},
+    {TypeItem::Shit, "ItemShit", "shit", {0.3f, 0.3f}, false, true, {0.14f, 0}},
+    {TypeItem::BonusBullet, "ItemBonusBullet", "gift_box", {0.48f, 0.48f}, false, false, {0.44f, 0.44f}},
+    {TypeItem::Gold, "ItemGold", "coin_gold", {0.36f, 0.36f}, true, false, {0.3f, 0.3f}},
+    {TypeItem::Silver, "ItemSilver", "coin_silver", {0.32f, 0.32f}, true, false, {0.27f, 0.27f}},
+    {TypeItem::ThitGa1, "ItemThitGa1", "meat1", {0.48f, 0.4f}, true, false, {0.42f, 0.32f}},
+    {TypeItem::ThitGa2, "ItemThitGa2", "meat2", {0.52f, 0.44f}, true, false, {0.46f, 0.36f}},
+    {TypeItem::BulletSpace, "ItemBulletSpace", "bullet_space", {0.2f, 0.2f}, false, true, {0.09f, 0}},
+    {TypeItem::BulletChicken9,
+     "ItemBulletChicken9",
+     "bullet_chicken9",
+     {0.16f, 0.3f},
+     false,
+     false,
+     {0.12f, 0.26f}},
+    {TypeItem::Hamberger, "ItemHamberger", "hamburger", {0.48f, 0.44f}, false, false, {0.42f, 0.38f}},
+}};
+
+const ItemLook& LookOf(TypeItem kind) {
+    const auto i = static_cast<size_t>(kind);
+    return kItems[i < kItems.size() ? i : 0];
+}
+
+void BuildItem(GameObject& o, const ItemLook& look) {
+    Sprite(o, look.sprite, look.size.x, look.size.y, kOrderItem);
+    if (look.kind == TypeItem::BonusBullet) {
+        // The glow behind the box; Init picks its picture by the bonus kind.
+        GameObject* glow = o.world().CreateObject("Glow", &o);
+        Sprite(*glow, "gift_fx_red", 0.72f, 0.72f, kOrderItem - 1);
+    }
+    auto* body = o.AddComponent<engine::Rigidbody2D>();
+    body->SetGravityScale(0);
+    const uint16_t mask = Bit(kLayerShip) | Bit(kLayerItem) | Bit(kLayerBounds);
+    Collider2D* c = look.circle ? Circle(o, look.shape.x, !look.solid, kLayerItem, mask)
+                                : Box(o, look.shape, !look.solid, kLayerItem, mask);
+    if (look.solid) {
+        // Settles on the floor instead of rolling for ever.
+        c->SetFriction(0.8f);
+        c->SetBounciness(0.3f);
+        body->SetAngularDrag(1.5f);
+        body->SetDrag(0.2f);
+    }
+    auto* item = o.AddComponent<VxItem>();
+    item->typeItem = look.kind;
+}
+
+}  // namespace
+
+// --- templates ---
+
+engine::Prefab BulletTemplate() {
+    return engine::Prefab("Bullet", [](GameObject& o) {
+        Sprite(o, "bullet1", 0.16f, 0.4f, kOrderBullet);
+        o.AddComponent<engine::Rigidbody2D>()->SetKinematic(true);
+        Box(o, {0.14f, 0.36f}, true, kLayerPlayerBullet, kDefaultBit | Bit(kLayerBounds));
+        o.AddComponent<VxBullet>();
+        o.SetActive(false);
+    });
+}
+
+engine::Prefab RocketHitTemplate() {
+    return engine::Prefab("RocketHit", [](GameObject& o) {
+        o.AddComponent<engine::ParticleSystem>(ExplosionSettings(10, 0.45f, 2.5f, "explosion"));
+    });
+}
+
+engine::Prefab RocketTemplate() {
+    return engine::Prefab("Rocket", [](GameObject& o) {
+        World& w = o.world();
+        Sprite(o, "rocket", 0.4f, 0.9f, kOrderRocket);
+        auto* rocket = o.AddComponent<VxRocket>();
+        GameObject* trail = w.CreateObject("Trail", &o);
+        trail->SetLocalPosition({0, -0.45f, 0});
+        trail->SetLocalRotation(180);
+        rocket->goEff1 = trail->AddComponent<engine::ParticleSystem>(TrailSettings());
+        GameObject* blast = w.CreateObject("Blast", &o);
+        rocket->goEff =
+            blast->AddComponent<engine::ParticleSystem>(ExplosionSettings(60, 1.6f, 6.f, "explosion"));
+        blast->SetActive(false);
+        rocket->goEff3 = RocketHitTemplate();
+    });
+}
+
+std::string_view ItemTemplateName(TypeItem kind) {
+    return LookOf(kind).name;
+}
+
+engine::Prefab ItemTemplate(TypeItem kind) {
+    const ItemLook& look = LookOf(kind);
+    return engine::Prefab(look.name, [&look](GameObject& o) { BuildItem(o, look); });
+}
+
+// --- field ---
+
+void BuildFieldBounds(World& w, GameObject* parent) {
+    constexpr uint16_t kBoundsMask =
+        kDefaultBit | Bit(kLayerShip) | Bit(kLayerItem) | Bit(kLayerPlayerBullet);
+    // Wide enough for hazards that leave the field at a side on their way down.
+    GameObject* floor = w.CreateObject("NenDuoi", parent);
+    floor->SetTag("NenDuoi");
+    floor->SetPosition({0, kFloorTop - 0.5f, 0});
+    Box(*floor, {40, 1}, false, kLayerBounds, kBoundsMask)->SetFriction(0.9f);
+
+    for (float side : {-1.f, 1.f}) {
+        GameObject* wall = w.CreateObject(side < 0 ? "WallLeft" : "WallRight", parent);
+        wall->SetTag("Wall");
+        wall->SetPosition({side * (kWallInner + 0.5f), 4, 0});
+        Box(*wall, {1, 22}, false, kLayerBounds, kBoundsMask);
+    }
+
+    // Just above the visible field: bullets leaving at the top are taken back there; those that
+    // leave at a side fly on until they pass y = 8.
+    GameObject* stop = w.CreateObject("BulletStop", parent);
+    stop->SetTag("BulletManager");
+    stop->SetPosition({0, 7.4f, 0});
+    Box(*stop, {2 * kWallInner, 1}, true, kLayerBounds, Bit(kLayerPlayerBullet));
+}
+
+PlayerParts BuildPlayer(World& w, GameObject* field) {
+    engine::Physics2D::Install(w);
+    PlayerParts parts;
+    BuildFieldBounds(w, field);
+
+    GameObject* bullets = w.CreateObject("BulletManager", field);
+    parts.bullets = bullets->AddComponent<VxBulletManager>();
+    parts.bullets->prbBullet.push_back(BulletTemplate());
+
+    parts.rockets = w.CreateObject("Rockets", field);
+    parts.rocketMarker = w.CreateObject("RocketMarker", field);
+    parts.rocketMarker->SetPosition(kRocketMarker);
+
+    // Built inactive so that every field is set before it wakes.
+    GameObject* ship = w.CreateObject("Player", field);
+    ship->SetActive(false);
+    ship->SetTag("Player");
+    ship->SetPosition({0, kShipY, 0});
+    Sprite(*ship, "ship", 0.9f, 1.0f, kOrderShip);
+    ship->AddComponent<engine::Rigidbody2D>()->SetKinematic(true);
+    auto* body = ship->AddComponent<Collider2D>();
+    constexpr std::array<Vec2, 6> kHull{
+        {{0, 0.48f}, {0.2f, 0.1f}, {0.44f, -0.3f}, {0.3f, -0.46f}, {-0.3f, -0.46f}, {-0.44f, -0.3f}}};
+    body->SetPolygon(kHull);
+    body->SetLayer(kLayerShip);
+    body->SetCollisionMask(static_cast<uint16_t>(~Bit(kLayerPlayerBullet)));
+
+    GameObject* gun = w.CreateObject("Gun", ship);
+    gun->SetLocalPosition({0, 0.5f, 0});
+
+    GameObject* flame = w.CreateObject("Flame", ship);
+    flame->SetLocalPosition({0, -0.5f, 0});
+    flame->SetLocalRotation(180);
+    auto* eff = flame->AddComponent<engine::ParticleSystem>(FlameSettings());
+
+    GameObject* boom = w.CreateObject("Explosion", ship);
+    auto* effDie = boom->AddComponent<engine::ParticleSystem>(ExplosionSettings(40, 0.9f, 3.f, "explosion"));
+
+    GameObject* shield = w.CreateObject("Safe", ship);
+    shield->SetTag("Safe");
+    Sprite(*shield, "shield", 1.4f, 1.4f, kOrderShip + 1);
+    Circle(*shield, 0.7f, true, kLayerShip, static_cast<uint16_t>(~Bit(kLayerPlayerBullet)));
+
+    auto* pc = ship->AddComponent<PlayerController>();
+    pc->arrGun1.push_back(gun);
+    pc->goSafe = shield;
+    pc->eff = eff;
+    pc->effDie = effDie;
+    pc->goRocket = RocketTemplate();
+    pc->trContent = parts.rockets;
+    pc->trRocket = parts.rocketMarker;
+    parts.ship = pc;
+    ship->SetActive(true);
+    return parts;
+}
+
+engine::Button* BuildRocketButton(World& w, GameObject* uiParent, PlayerController& ship) {
+    GameObject* o = w.CreateObject("BtnRocket", uiParent);
+    o->AddComponent<engine::RectTransform>(kRocketButtonSize);
+    o->AddComponent<engine::Image>("button_round");
+    GameObject* icon = w.CreateObject("Icon", o);
+    icon->AddComponent<engine::RectTransform>(Vec2{70, 70});
+    auto* img = icon->AddComponent<engine::Image>("icon_rocket");
+    img->preserveAspect = true;
+    img->raycastTarget = false;
+    auto* button = o->AddComponent<engine::Button>();
+    engine::Handle<PlayerController> target(&ship);
+    button->AddListener([button, target] {
+        Click(button, [target] {
+            if (PlayerController* s = target.get()) s->ClickRocket();
+        });
+    });
+    ship.btnRocket = button;
+    o->SetActive(false);
+    return button;
+}
+
+}  // namespace game

@@ -1,0 +1,72 @@
+#pragma once
+// The player's part of the play field: the ship (body, shield, muzzle, engine
+// flame, explosion), the bullet manager with its bullet template, the rocket
+// and its effects, the templates of every falling item, and the field's
+// bounds: the floor strip "NenDuoi" that food and coins land and roll on, the
+// side walls they bounce off, and the "BulletManager" strip above the field
+// that takes back player bullets.
+//
+// Physics layers keep contacts to the pairs the rules need: bullets meet
+// enemies (layer 0) and the bullet stop only; items meet the ship, the
+// bounds and each other.
+
+#include <string_view>
+
+#include "platform/GameObject.h"
+#include "platform/Prefab.h"
+#include "platform/World.h"
+#include "shell/GameTypes.h"
+
+namespace engine {
+class Button;
+}
+
+namespace game {
+
+class PlayerController;
+class VxBulletManager;
+
+// Physics layers (Collider2D::SetLayer). Enemies stay on the default layer 0.
+inline constexpr int kLayerShip = 3;
+inline constexpr int kLayerPlayerBullet = 4;
+inline constexpr int kLayerItem = 5;
+inline constexpr int kLayerBounds = 6;
+
+// Top surface of the floor strip and inner faces of the side walls, world units.
+inline constexpr float kFloorTop = -6.3f;
+inline constexpr float kWallInner = 3.6f;
+
+struct PlayerParts {
+    PlayerController* ship = nullptr;
+    VxBulletManager* bullets = nullptr;
+    // Parent of new rockets (the ship's trContent).
+    engine::GameObject* rockets = nullptr;
+    // Where the rocket button shows (the ship's trRocket).
+    engine::GameObject* rocketMarker = nullptr;
+};
+
+// Builds under `field` (the play-field root): the field's bounds, the bullet manager, the
+// rocket parent and marker, and the ship, wired together. Installs the world's physics when it
+// has none. The ship wakes here (its shield goes up); its first frame brings it in.
+// The caller then wires the session's pause button (ship->btnPause) and the rocket button
+// (BuildRocketButton).
+PlayerParts BuildPlayer(engine::World& w, engine::GameObject* field);
+
+// A round rocket button under `uiParent` (a UI object), bound to the ship's ClickRocket through
+// the press feedback, and set as the ship's btnRocket. Hidden until the ship shows it.
+engine::Button* BuildRocketButton(engine::World& w, engine::GameObject* uiParent, PlayerController& ship);
+
+// The floor strip "NenDuoi", the two side walls and the "BulletManager" strip, under `parent`.
+void BuildFieldBounds(engine::World& w, engine::GameObject* parent);
+
+// Templates. The bullet builds inactive (it waits for its Init). Items build active with a
+// dynamic body at gravity 0; food and coins are solid, the others triggers.
+engine::Prefab BulletTemplate();
+engine::Prefab RocketTemplate();
+// The small explosion the rocket's blast puts on everything it hits.
+engine::Prefab RocketHitTemplate();
+engine::Prefab ItemTemplate(TypeItem kind);
+// Template name of an item kind ("Item" + the kind's name, e.g. "ItemTrung").
+std::string_view ItemTemplateName(TypeItem kind);
+
+}  // namespace game
