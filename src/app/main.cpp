@@ -46,7 +46,9 @@ void InstallServices(engine::World& w, const app::Options& o) {
 void BuildGame(engine::World& w, const app::Options& o) {
     game::BootGame(w, game::BootOptions{o.dev});
     if (o.level || o.endless) {
-        w.CreateObject("DirectStart")->AddComponent<app::DirectStart>(o.level.value_or(1), o.endless);
+        engine::GameObject* starter = w.CreateObject("DirectStart");
+        starter->AddComponent<app::DirectStart>(o.level.value_or(1), o.endless);
+        w.DontDestroyOnLoad(starter);  // outlives the start scene
     }
 }
 
