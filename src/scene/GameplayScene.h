@@ -1,0 +1,37 @@
+#pragma once
+// The gameplay screen's part of the scene "Game": the session panel with its
+// heads-up display, the play field (background, level loader, meteor parent,
+// markers and wave banner) and the loading screen, wired to each other and to
+// the game manager's hooks.
+//
+// Call after the game manager exists and holds its tuning record: the panel
+// wakes at the end of the build and starts a session (the game manager's
+// first screen change hides it again).
+
+#include "platform/GameObject.h"
+#include "platform/World.h"
+
+namespace game {
+
+class GameManager;
+class GamePlay;
+class GamePlayManager;
+class LoadingManager;
+class VxLoadMap;
+
+struct GameplayParts {
+    GamePlayManager* session = nullptr;
+    GamePlay* gamePlay = nullptr;
+    LoadingManager* loading = nullptr;
+    VxLoadMap* loadMap = nullptr;
+};
+
+// Fills `panel` (a full-screen UI object under `canvas`, made when null) with the session and
+// its display, `field` (a scene root, made when null) with the play field, and adds the loading
+// screen under `canvas`. `logo` is the home screen's logo that the loading screen borrows (may be
+// null). Sets the game manager's gamePlayManager, playField, loadManager and sessionScore.
+GameplayParts BuildGameplay(engine::World& w, GameManager& gm, engine::GameObject* canvas,
+                            engine::GameObject* panel = nullptr, engine::GameObject* field = nullptr,
+                            engine::GameObject* logo = nullptr);
+
+}  // namespace game
