@@ -1,0 +1,118 @@
+#pragma once
+// 2D physics on Box2D: fixed steps of game time, bodies and colliders that
+// follow their objects, begin-contact calls after each step, overlap queries.
+//
+// Install once per World: `Physics2D::Install(world)`; components then find it
+// with world.GetService<Physics2D>().
+//
+// One physics pass (frame step 2) runs as many fixed steps as the scaled time
+// allows (time scale 0: none). Each step:
+//   1. bodies and colliders added since the last step are created at the
+//      current pose of their objects;
+//   2. objects moved by code or tweens carry their bodies along;
+//   3. Box2D steps;
+//   4. dynamic bodies write their pose back to their objects;
+//   5. the contacts that began are delivered (OnTriggerEnter /
+//      OnCollisionEnter), never from inside Box2D.
+//
+// How bodies map onto Box2D (Box2D only makes contacts where one body is
+// dynamic, and the game needs every pair, kinematic and static ones too):
+//   - Rigidbody2D Dynamic: a Box2D dynamic body.
+//   - Rigidbody2D Static: a Box2D static body (it may be moved by code).
+//   - Rigidbody2D Kinematic: a "driven" body: a Box2D dynamic body without
+//     gravity whose fixtures are all Box2D sensors. It is placed at its
+//     object's pose before every step (or moves by its own velocity), meets
+//     every other body (dynamic, static, kinematic) and pushes nothing.
+//   - A collider without a Rigidbody2D gets a body of its own: a trigger one
+//     is driven at once; a solid one is static (a wall or floor that dynamic
+//     bodies rest on) until its object first moves, then driven.
+// Whether a contact is a trigger or a collision is decided by the colliders'
+// own isTrigger flags, never by how the body was mapped.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/Vec3.h"
+#include "platform/WorldSystem.h"
+
+namespace engine {
+
+class World;
+class Collider2D;
+class Rigidbody2D;
+
+class Physics2D final : public WorldSystem {
+  public:
+    static constexpr uint32_t kAllLayers = 0xFFFFFFFFu;
+
+    explicit Physics2D(World& world);
+    ~Physics2D() override;
+    Physics2D(const Physics2D&) = delete;
+    Physics2D& operator=(const Physics2D&) = delete;
+
+    // The physics of `world`: made, registered as its service and system on the first call.
+    static Physics2D& Install(World& world);
+
+    World& world() const { return *world_; }
+
+    // Units per second squared; (0, -9.81) by default.
+    Vec2 gravity() const;
+    void SetGravity(Vec2 g);
+    // Seconds of game time per step; 0.02 by default.
+    float fixedTimeStep() const { return fixedTimeStep_; }
+    void SetFixedTimeStep(float seconds);
+    // Steps one frame may run at most; the rest of a long frame is dropped.
+    int maxStepsPerFrame = 8;
+    int velocityIterations = 8;
+    int positionIterations = 3;
+
+    // Fixed steps run so far.
+    uint64_t stepCount() const { return steps_; }
+
+    // Runs one fixed step now, whatever the time (tools, tests, benchmarks).
+    void Step();
+    // Creates pending bodies and carries moved objects' bodies along, without stepping.
+    // Queries do this themselves.
+    void SyncTransforms();
+
+    // --- queries (triggers included; inactive or disabled colliders are never found; z of
+    // points is ignored) ---
+    // Colliders overlapping a box of `size` centred at `center`, turned by `angleDegrees`.
+    // Clears `out`, fills it (each collider once) and returns the count; `out` keeps its
+    // capacity, so a warm vector allocates nothing.
+    size_t OverlapBoxAll(const Vec3& center, Vec2 size, float angleDegrees, std::vector<Collider2D*>& out,
+                         uint32_t layerMask = kAllLayers);
+    size_t OverlapCircleAll(const Vec3& center, float radius, std::vector<Collider2D*>& out,
+                            uint32_t layerMask = kAllLayers);
+    // Colliders containing the point.
+    size_t OverlapPointAll(const Vec3& point, std::vector<Collider2D*>& out, uint32_t layerMask = kAllLayers);
+    // The topmost collider containing the point: the nearest to the viewer (smallest world z),
+    // then the most recently enabled; nullptr when none.
+    Collider2D* OverlapPoint(const Vec3& point, uint32_t layerMask = kAllLayers);
+
+    // WorldSystem
+    void Physics(World& w) override;
+
+    struct Impl;
+
+  private:
+    friend class Rigidbody2D;
+    friend class Collider2D;
+
+    // Called by the components as they are enabled, disabled or reshaped.
+    void Register(Rigidbody2D* rb);
+    void Unregister(Rigidbody2D* rb);
+    void Register(Collider2D* c);
+    void Unregister(Collider2D* c);
+    void Rebuild(Collider2D* c);
+
+    World* world_;
+    std::unique_ptr<Impl> impl_;
+    float fixedTimeStep_ = 0.02f;
+    double accumulator_ = 0;
+    uint64_t steps_ = 0;
+    uint32_t enableSerial_ = 0;
+};
+
+}  // namespace engine
