@@ -8,6 +8,7 @@
 #include "platform/Log.h"
 #include "platform/MemoryKeyValueStore.h"
 #include "platform/ParticleSystems.h"
+#include "platform/Physics2D.h"
 #include "platform/TextResources.h"
 #include "scene/GameScene.h"
 #include "scene/SoundBank.h"
@@ -19,6 +20,7 @@ namespace game {
 void BootGame(engine::World& w, const BootOptions& options) {
     engine::Input::Install(w);
     engine::ParticleSystems::Install(w);
+    engine::Physics2D::Install(w);
     engine::Camera::Of(w);
     if (!w.GetService<engine::KeyValueStore>()) {
         engine::LogWarn("no settings store given: settings are kept in memory only");

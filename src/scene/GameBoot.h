@@ -18,7 +18,7 @@ struct BootOptions {
     bool devMode = false;
 };
 
-// Installs input, particles and the camera, fills in the missing services, registers the scenes
+// Installs input, particles, physics and the camera, fills in the missing services, registers the scenes
 // "Start" and "Game", and loads "Start" now: its InitGame object makes a game manager and asks
 // for "Game", which is built at the end of the next frame; the home screen opens on the frame
 // after that.
