@@ -32,7 +32,7 @@ std::string LoadingManager::TipText(std::string_view tut, const std::function<in
     std::string_view rest = Trim(tut);
     while (!rest.empty()) {
         const size_t cut = rest.find_first_of("\r\n");
-        const std::string_view line = rest.substr(0, cut);
+        const std::string_view line = Trim(rest.substr(0, cut));
         if (!line.empty()) lines.push_back(line);
         if (cut == std::string_view::npos) break;
         rest.remove_prefix(cut + 1);
@@ -40,7 +40,7 @@ std::string LoadingManager::TipText(std::string_view tut, const std::function<in
     std::string tip(kTipsPrefix);
     if (lines.empty()) return tip;
     const int i = std::clamp(pick(static_cast<int>(lines.size())), 0, static_cast<int>(lines.size()) - 1);
-    for (char c : Trim(lines[static_cast<size_t>(i)]))
+    for (char c : lines[static_cast<size_t>(i)])
         tip.push_back(static_cast<char>(std::toupper(static_cast<unsigned char>(c))));
     return tip;
 }

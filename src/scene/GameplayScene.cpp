@@ -73,7 +73,7 @@ HudPips* Pips(World& w, GameObject* parent, const char* name, Vec2 pos, Vec2 anc
 
 // The display along the top of the screen: lives, rockets with the mana pips, weapon level with
 // its pips, score, map number and the pause button.
-void BuildHud(World& w, GamePlayManager& s, GameObject* panel) {
+GameObject* BuildHud(World& w, GamePlayManager& s, GameObject* panel) {
     constexpr Vec2 kTopLeft{0, 1}, kTopRight{1, 1};
     GameObject* hud = Rect(w, panel, "Hud", {kScreen.x, 170}, {0, -85}, {0.5f, 1});
     Picture(w, hud, "IconHealth", "icon_heart", {44, 44}, {36, -36}, kTopLeft);
@@ -95,6 +95,7 @@ void BuildHud(World& w, GamePlayManager& s, GameObject* panel) {
     button->AddListener([session, pause] {
         if (GamePlayManager* m = session.get()) m->ClickPause(pause);
     });
+    return hud;
 }
 
 engine::Prefab MarkerTemplate(std::string name, std::string sprite) {
@@ -167,7 +168,8 @@ GameplayParts BuildGameplay(World& w, GameManager& gm, GameObject* canvas, GameO
 
     GameplayParts parts;
     parts.session = panel->AddComponent<GamePlayManager>();
-    BuildHud(w, *parts.session, panel);
+    parts.hud = BuildHud(w, *parts.session, panel);
+    parts.pauseButton = parts.hud->FindChild("BtnPause");
 
     parts.gamePlay = field->AddComponent<GamePlay>();
     GameObject* loaderObj = w.CreateObject("LoadMap", field);

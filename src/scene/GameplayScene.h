@@ -24,6 +24,10 @@ struct GameplayParts {
     GamePlay* gamePlay = nullptr;
     LoadingManager* loading = nullptr;
     VxLoadMap* loadMap = nullptr;
+    // The display along the top of the screen (a UI object under the panel) and its pause
+    // button, for the ship's btnPause and its rocket button.
+    engine::GameObject* hud = nullptr;
+    engine::GameObject* pauseButton = nullptr;
 };
 
 // Fills `panel` (a full-screen UI object under `canvas`, made when null) with the session and

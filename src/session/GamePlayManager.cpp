@@ -193,9 +193,9 @@ void GamePlayManager::StartWin() {
 }
 
 engine::Routine GamePlayManager::ShowWin() {
+    const uint32_t generation = winGeneration_;
     co_await engine::WaitSeconds(VxLoadMap::idBoss != -1 ? kWinWaitBoss : kWinWaitNoBoss);
     state = StateGame::NEXTLEVEL;
-    const uint32_t generation = winGeneration_;
     engine::Handle<GamePlayManager> self(this);
     auto done = [self, generation] {
         if (GamePlayManager* s = self.get()) s->FinishWin(generation);
