@@ -5,10 +5,13 @@
 #include "platform/Button.h"
 #include "platform/Camera.h"
 #include "platform/Canvas.h"
+#include "platform/Collider2D.h"
 #include "platform/Component.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
+#include "platform/Physics2D.h"
 #include "platform/PointerEventData.h"
+#include "platform/Rigidbody2D.h"
 #include "platform/ScrollView.h"
 #include "platform/World.h"
 
@@ -82,15 +85,16 @@ void PointerRouter::Bubble(GameObject* start, const PointerEventData& e, Handler
     }
 }
 
-PointerEventData PointerRouter::MakeEvent(const Slot& s, Vec2 pos, GameObject* raycastObject) const {
+PointerEventData PointerRouter::MakeEvent(const Slot& s, Vec2 pos, GameObject* raycastObject,
+                                          bool world) const {
     PointerEventData e;
     e.pointerId = s.id;
     e.position = pos;
     e.worldPosition = Camera::ScreenToWorld(pos);
     e.pressPosition = s.pressPos;
-    e.pointerPress = s.onUI ? s.clickTarget.get() : s.worldObj.get();
+    e.pointerPress = world ? s.worldObj.get() : s.clickTarget.get();
     e.raycastObject = raycastObject;
-    e.inWorld = !s.onUI;
+    e.inWorld = world;
     return e;
 }
 
@@ -117,15 +121,16 @@ void PointerRouter::Press(int id, Vec2 pos) {
         s->clickTarget = ClickTargetOf(hit);
         s->scroll = ScrollViewOf(hit);
         s->eligibleForClick = true;
-        Bubble(hit, MakeEvent(*s, pos, hit), &Component::OnPointerDown);
-        return;
+        Bubble(hit, MakeEvent(*s, pos, hit, false), &Component::OnPointerDown);
+        if (!collidersUnderUI) return;
     }
     GameObject *obj = nullptr, *body = nullptr;
     PickWorld(world_, Camera::ScreenToWorld(pos), obj, body);
     if (!obj) return;
+    s->inWorld = true;
     s->worldObj = obj;
     s->bodyObj = body != obj ? body : nullptr;
-    const PointerEventData e = MakeEvent(*s, pos, obj);
+    const PointerEventData e = MakeEvent(*s, pos, obj, true);
     Send(obj, e, &Component::OnPointerDown);
     if (GameObject* b = s->bodyObj.get()) Send(b, e, &Component::OnPointerDown);
 }
@@ -149,7 +154,7 @@ void PointerRouter::Move(int id, Vec2 pos) {
     s->eligibleForClick = false;
     if (!s->upSent) {
         s->upSent = true;
-        Bubble(s->hit.get(), MakeEvent(*s, pos, Canvas::RaycastTopmost(world_, pos)),
+        Bubble(s->hit.get(), MakeEvent(*s, pos, Canvas::RaycastTopmost(world_, pos), false),
                &Component::OnPointerUp);
     }
     if ((sv = s->scroll.get())) {
@@ -167,7 +172,7 @@ void PointerRouter::Release(int id, Vec2 pos, bool canceled) {
             if (ScrollView* sv = s->scroll.get()) sv->EndDrag();
         } else {
             GameObject* over = canceled ? nullptr : Canvas::RaycastTopmost(world_, pos);
-            const PointerEventData e = MakeEvent(*s, pos, over);
+            const PointerEventData e = MakeEvent(*s, pos, over, false);
             GameObject* hit = s->hit.get();
             if (!s->upSent) Bubble(hit, e, &Component::OnPointerUp);
             if (!canceled && s->eligibleForClick && over && hit &&
@@ -176,10 +181,11 @@ void PointerRouter::Release(int id, Vec2 pos, bool canceled) {
                 Bubble(hit, e, &Component::OnPointerClick);
             }
         }
-    } else if (GameObject* obj = s->worldObj.get()) {
+    }
+    if (GameObject* obj = s->inWorld ? s->worldObj.get() : nullptr) {
         GameObject *overObj = nullptr, *overBody = nullptr;
         if (!canceled) PickWorld(world_, Camera::ScreenToWorld(pos), overObj, overBody);
-        const PointerEventData e = MakeEvent(*s, pos, overObj);
+        const PointerEventData e = MakeEvent(*s, pos, overObj, true);
         Send(obj, e, &Component::OnPointerUp);
         if (GameObject* b = s->bodyObj.get()) Send(b, e, &Component::OnPointerUp);
         if (overObj && overObj == s->worldObj.get()) {
@@ -195,9 +201,14 @@ void PointerRouter::CancelAll() {
         if (s.active) Release(s.id, s.lastPos, true);
 }
 
-void PointerRouter::PickWorld(World&, const Vec3&, GameObject*& colliderObject, GameObject*& bodyObject) {
-    // Filled in by the physics layer.
+void PointerRouter::PickWorld(World& w, const Vec3& p, GameObject*& colliderObject, GameObject*& bodyObject) {
     colliderObject = bodyObject = nullptr;
+    auto* physics = w.GetService<Physics2D>();
+    if (!physics) return;
+    Collider2D* c = physics->OverlapPoint({p.x, p.y});
+    if (!c) return;
+    colliderObject = &c->gameObject();
+    if (Rigidbody2D* rb = c->attachedRigidbody()) bodyObject = &rb->gameObject();
 }
 
 }  // namespace engine

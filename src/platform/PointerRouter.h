@@ -16,6 +16,8 @@
 // World presses: OnPointerDown to the collider's object and, if it differs,
 // its body's object; OnPointerUp to the same objects on release, wherever it
 // happens; OnPointerClick when the release is over the same collider object.
+// With `collidersUnderUI` a press reaches the collider under it even when the
+// UI took it too.
 //
 // Driven by Input as it applies the events of a frame; works at any time scale.
 
@@ -40,6 +42,7 @@ class PointerRouter final {
 
     // Canvas pixels.
     float dragThreshold = 10.f;
+    bool collidersUnderUI = false;
 
     void Press(int id, Vec2 canvasPx);
     void Move(int id, Vec2 canvasPx);
@@ -61,6 +64,7 @@ class PointerRouter final {
         bool active = false;
         int id = 0;
         bool onUI = false;
+        bool inWorld = false;
         bool eligibleForClick = false;
         bool upSent = false;
         bool dragging = false;
@@ -74,7 +78,7 @@ class PointerRouter final {
 
     Slot* Find(int id);
     const Slot* Find(int id) const;
-    PointerEventData MakeEvent(const Slot& s, Vec2 pos, GameObject* raycastObject) const;
+    PointerEventData MakeEvent(const Slot& s, Vec2 pos, GameObject* raycastObject, bool world) const;
     // Calls `fn` on the enabled components of `start` and its parents (see above).
     static void Bubble(GameObject* start, const PointerEventData& e, Handler fn);
     // Calls `fn` on the enabled components of one object.

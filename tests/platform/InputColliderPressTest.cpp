@@ -1,0 +1,118 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "UITestSupport.h"
+#include "platform/Collider2D.h"
+#include "platform/Physics2D.h"
+#include "platform/PointerEventData.h"
+#include "platform/Rigidbody2D.h"
+
+using namespace engine;
+using engine::testing::UIFixture;
+
+namespace {
+
+struct PressLog final : Component {
+    std::vector<std::string>* log;
+    std::string name;
+    PointerEventData last;
+    PressLog(std::vector<std::string>* l, std::string n) : log(l), name(std::move(n)) {}
+    void OnPointerDown(const PointerEventData& e) override {
+        log->push_back(name + ":down");
+        last = e;
+    }
+    void OnPointerUp(const PointerEventData& e) override {
+        log->push_back(name + ":up");
+        last = e;
+    }
+    void OnPointerClick(const PointerEventData&) override { log->push_back(name + ":click"); }
+};
+
+// The ship: a body at world (0, -4), canvas (360, 1040), with a 1 x 1 collider.
+struct InputColliderPressTest : UIFixture {
+    Physics2D& physics = Physics2D::Install(w);
+    std::vector<std::string> log;
+    GameObject* ship = w.CreateObject("Player");
+    PressLog* rec = nullptr;
+
+    void SetUp() override {
+        ship->SetPosition({0, -4, 0});
+        ship->AddComponent<Rigidbody2D>()->SetKinematic(true);
+        ship->AddComponent<Collider2D>()->SetBox({1, 1});
+        rec = ship->AddComponent<PressLog>(&log, "ship");
+        app.RunFrames(1);
+    }
+};
+
+TEST_F(InputColliderPressTest, PressAndReleaseGoToThePressedObject) {
+    Press({370, 1030});
+    EXPECT_EQ(log, (std::vector<std::string>{"ship:down"}));
+    EXPECT_TRUE(rec->last.inWorld);
+    EXPECT_EQ(rec->last.pointerPress, ship);
+    EXPECT_NEAR(rec->last.worldPosition.x, 0.1f, 1e-4);
+    EXPECT_NEAR(rec->last.worldPosition.y, -3.9f, 1e-4);
+    EXPECT_EQ(in.router().pressedObject(0), ship);
+    EXPECT_FALSE(in.router().IsPressOnUI(0));
+    // The finger leaves the ship before lifting: the ship still hears the release.
+    MoveTo({100, 200});
+    Release({100, 200});
+    EXPECT_EQ(log, (std::vector<std::string>{"ship:down", "ship:up"}));
+    EXPECT_EQ(rec->last.raycastObject, nullptr);
+    log.clear();
+    Tap({360, 1040});
+    EXPECT_EQ(log, (std::vector<std::string>{"ship:down", "ship:up", "ship:click"}));
+}
+
+TEST_F(InputColliderPressTest, MissingTheColliderReachesNothing) {
+    Tap({360, 900});
+    EXPECT_TRUE(log.empty());
+}
+
+TEST_F(InputColliderPressTest, UiOverTheColliderTakesThePress) {
+    int clicks = 0;
+    MakeButton(root, "btnRocket", {360, 1040}, {80, 80}, &clicks);
+    Tap({360, 1040});
+    EXPECT_EQ(clicks, 1);
+    EXPECT_TRUE(log.empty());
+    // Beside the button the ship is pressed as usual.
+    Tap({405, 1030});
+    EXPECT_EQ(log.size(), 3u);
+    // Or the collider hears presses under the UI as well.
+    log.clear();
+    in.router().collidersUnderUI = true;
+    Tap({360, 1040});
+    EXPECT_EQ(clicks, 2);
+    EXPECT_EQ(log, (std::vector<std::string>{"ship:down", "ship:up", "ship:click"}));
+}
+
+TEST_F(InputColliderPressTest, ColliderOnAChildReportsToItsObjectAndTheBodysObject) {
+    GameObject* boss = w.CreateObject("Boss");
+    boss->SetPosition({2, 3, 0});
+    boss->AddComponent<Rigidbody2D>()->SetKinematic(true);
+    boss->AddComponent<PressLog>(&log, "boss");
+    GameObject* part = w.CreateObject("Hitbox", boss);
+    part->AddComponent<Collider2D>()->SetCircle(0.5f);
+    part->AddComponent<PressLog>(&log, "part");
+    app.RunFrames(1);
+    Tap(Camera::WorldToScreen({2, 3, 0}));
+    EXPECT_EQ(log, (std::vector<std::string>{"part:down", "boss:down", "part:up", "boss:up", "part:click",
+                                             "boss:click"}));
+}
+
+TEST_F(InputColliderPressTest, PressesReachCollidersAtTimeScaleZero) {
+    w.SetTimeScale(0);
+    ship->SetPosition({1, 1, 0});  // moved by code while no physics step runs
+    Press(Camera::WorldToScreen({1, 1, 0}));
+    EXPECT_EQ(log, (std::vector<std::string>{"ship:down"}));
+    Release(Camera::WorldToScreen({1, 1, 0}));
+}
+
+TEST_F(InputColliderPressTest, InactiveObjectGetsNoPress) {
+    ship->SetActive(false);
+    Tap({360, 1040});
+    EXPECT_TRUE(log.empty());
+}
+
+}  // namespace
