@@ -27,6 +27,7 @@ void VxBulletManager::AddBullet() {
     const PlayerController* ship = PlayerController::Instance;
     const int32_t level = session ? session->bullet : 1;
     const size_t n = ship && ship->isMaxBullet ? kMaxVolley : static_cast<size_t>(level > 0 ? level : 0);
+    ++volleys;
     IntanceBullet(FillBatch(n));
 }
 

@@ -9,6 +9,7 @@
 // reuse step looks at the first child only and stops at the first bullet in
 // flight. The pool grows to the most bullets ever in flight plus one batch.
 
+#include <cstdint>
 #include <span>
 #include <vector>
 
@@ -27,6 +28,9 @@ class VxBulletManager final : public engine::Component {
 
     // The one bullet manager; nullptr when none lives.
     static inline VxBulletManager* Instance = nullptr;
+
+    // Volleys fired so far (diagnostics).
+    uint64_t volleys = 0;
 
     void Awake() override;
     void OnDestroy() override;

@@ -249,12 +249,16 @@ void BuildFieldBounds(World& w, GameObject* parent) {
         Box(*wall, {1, 22}, false, kLayerBounds, kBoundsMask);
     }
 
-    // Just above the visible field: bullets leaving at the top are taken back there; those that
-    // leave at a side fly on until they pass y = 8.
+    // Backstop across the top, above y = 8 where bullets leave by themselves.
+    BuildBulletStop(w, parent, {0, 8.9f}, {40, 1.2f});
+}
+
+GameObject* BuildBulletStop(World& w, GameObject* parent, Vec2 center, Vec2 size) {
     GameObject* stop = w.CreateObject("BulletStop", parent);
     stop->SetTag("BulletManager");
-    stop->SetPosition({0, 7.4f, 0});
-    Box(*stop, {2 * kWallInner, 1}, true, kLayerBounds, Bit(kLayerPlayerBullet));
+    stop->SetPosition({center.x, center.y, 0});
+    Box(*stop, size, true, kLayerBounds, Bit(kLayerPlayerBullet));
+    return stop;
 }
 
 PlayerParts BuildPlayer(World& w, GameObject* field) {

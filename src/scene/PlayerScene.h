@@ -3,7 +3,7 @@
 // flame, explosion), the bullet manager with its bullet template, the rocket
 // and its effects, the templates of every falling item, and the field's
 // bounds: the floor strip "NenDuoi" that food and coins land and roll on, the
-// side walls they bounce off, and the "BulletManager" strip above the field
+// side walls they bounce off, and a "BulletManager" strip above the field
 // that takes back player bullets.
 //
 // Physics layers keep contacts to the pairs the rules need: bullets meet
@@ -58,6 +58,11 @@ engine::Button* BuildRocketButton(engine::World& w, engine::GameObject* uiParent
 
 // The floor strip "NenDuoi", the two side walls and the "BulletManager" strip, under `parent`.
 void BuildFieldBounds(engine::World& w, engine::GameObject* parent);
+
+// A trigger strip tagged "BulletManager" (player bullets touching it are taken back), centred at
+// `center` (world units) under `parent`.
+engine::GameObject* BuildBulletStop(engine::World& w, engine::GameObject* parent, engine::Vec2 center,
+                                    engine::Vec2 size);
 
 // Templates. The bullet builds inactive (it waits for its Init). Items build active with a
 // dynamic body at gravity 0; food and coins are solid, the others triggers.

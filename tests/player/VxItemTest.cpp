@@ -1,0 +1,247 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "PlayerTestWorld.h"
+#include "platform/SpriteRenderer.h"
+#include "platform/TweenManager.h"
+#include "shell/EventDispatcherExtension.h"
+
+namespace game::playertest {
+namespace {
+
+using engine::Vec3;
+
+class ItemTest : public ::testing::Test {
+  protected:
+    PlayerTestWorld t;
+    void SetUp() override { t.StopFire(); }
+
+    // Past the glide, still shielded (the ship's body is a trigger).
+    void ShieldedAtRest() {
+        ASSERT_TRUE(t.app.RunForGameTime(2.1f));
+        ASSERT_TRUE(t.ship->isSafe());
+    }
+};
+
+// --- catching ---
+
+struct CatchCase {
+    TypeItem kind;
+    bool shipSolid;
+    int32_t score;
+    int32_t mana;
+};
+
+class CatchTest : public ItemTest, public ::testing::WithParamInterface<CatchCase> {};
+
+TEST_P(CatchTest, AnItemOnTheShipPaysByKindAndByContact) {
+    const CatchCase c = GetParam();
+    if (c.shipSolid) {
+        t.EndSafePeriod();
+    } else {
+        ShieldedAtRest();
+    }
+    const int32_t score = t.session->score, mana = t.session->mana;
+    VxItem* item = t.MakeItem(c.kind, t.shipPos());
+    t.app.RunFrames(3);
+    EXPECT_FALSE(item->gameObject().activeSelf());
+    EXPECT_EQ(item->gameObject().GetSiblingIndex(), 0u);
+    EXPECT_EQ(t.session->score - score, c.score);
+    EXPECT_EQ(t.session->mana - mana, c.mana);
+    EXPECT_FALSE(PlayerController::isDie);
+}
+
+// Coins are worth 2 and 1 through a trigger contact (the shielded ship) and 15 and 10 when both
+// bodies are solid; a hamburger's own collider is a trigger, so it always takes the trigger path.
+INSTANTIATE_TEST_SUITE_P(
+    Items, CatchTest,
+    ::testing::Values(CatchCase{TypeItem::Gold, false, 2, 0}, CatchCase{TypeItem::Gold, true, 15, 0},
+                      CatchCase{TypeItem::Silver, false, 1, 0}, CatchCase{TypeItem::Silver, true, 10, 0},
+                      CatchCase{TypeItem::DuiGa, false, 3, 1}, CatchCase{TypeItem::DuiGa, true, 3, 1},
+                      CatchCase{TypeItem::ThitGa1, true, 5, 5}, CatchCase{TypeItem::ThitGa2, false, 5, 5},
+                      CatchCase{TypeItem::Hamberger, false, 0, 7},
+                      CatchCase{TypeItem::Hamberger, true, 0, 7}));
+
+TEST_F(ItemTest, OnASolidContactAChicken9BulletDoesNoHarmAndAHamburgerGivesNothing) {
+    t.EndSafePeriod();
+    const int32_t health = t.session->health, mana = t.session->mana;
+    for (TypeItem kind : {TypeItem::BulletChicken9, TypeItem::Hamberger}) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        engine::GameObject* obj = t.w.Instantiate(ItemTemplate(kind), t.itemRoot());
+        obj->GetComponent<engine::Collider2D>()->SetTrigger(false);
+        auto* item = obj->GetComponent<VxItem>();
+        item->typeItem = kind;
+        item->Init(t.shipPos(), TypeBullet::Bullet1);
+        t.app.RunFrames(3);
+        EXPECT_FALSE(obj->activeSelf());
+    }
+    EXPECT_FALSE(PlayerController::isDie);
+    EXPECT_EQ(t.session->health, health);
+    EXPECT_EQ(t.session->mana, mana);
+}
+
+TEST(ItemHazard, HazardsOnTheBodyHitTheShip) {
+    for (TypeItem kind : {TypeItem::Trung, TypeItem::Shit, TypeItem::BulletSpace, TypeItem::BulletChicken9}) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        PlayerTestWorld w2;
+        w2.StopFire();
+        w2.EndSafePeriod();
+        const int32_t health = w2.session->health;
+        VxItem* item = w2.MakeItem(kind, w2.shipPos(), TypeBullet::Bullet1);
+        w2.app.RunFrames(3);
+        EXPECT_FALSE(item->gameObject().activeSelf());
+        EXPECT_TRUE(PlayerController::isDie);
+        EXPECT_EQ(w2.session->health, health - 1);
+    }
+}
+
+TEST_F(ItemTest, AnEggOnTheShieldVanishesAndADrumstickOnItCounts) {
+    ShieldedAtRest();
+    const int32_t health = t.session->health, score = t.session->score;
+    // The shield reaches 0.7 from the ship's centre, beyond its body.
+    VxItem* egg = t.MakeItem(TypeItem::Trung, t.shipPos() + Vec3{0.62f, 0, 0});
+    VxItem* food = t.MakeItem(TypeItem::DuiGa, t.shipPos() + Vec3{-0.62f, 0, 0});
+    t.app.RunFrames(2);
+    EXPECT_FALSE(egg->gameObject().activeSelf());
+    EXPECT_FALSE(food->gameObject().activeSelf());
+    EXPECT_FALSE(PlayerController::isDie);
+    EXPECT_EQ(t.session->health, health);
+    EXPECT_EQ(t.session->score, score + 3);
+}
+
+TEST(ItemHazard, NothingIsTakenWhileTheShipWaitsOrExplodes) {
+    {
+        PlayerTestWorld waiting(/*clearDeathFlag=*/false);
+        ASSERT_TRUE(PlayerController::isDie);
+        ASSERT_TRUE(waiting.ship->collider->enabled());
+        VxItem* coin = waiting.MakeItem(TypeItem::Gold, waiting.shipPos());
+        VxItem* egg = waiting.MakeItem(TypeItem::Trung, waiting.shipPos() + Vec3{0, 0.3f, 0});
+        waiting.app.RunFrames(3);
+        EXPECT_TRUE(coin->gameObject().activeSelf());
+        EXPECT_TRUE(egg->gameObject().activeSelf());
+        EXPECT_EQ(waiting.session->score, 0);
+    }
+    PlayerTestWorld dying;
+    dying.StopFire();
+    dying.EndSafePeriod();
+    dying.shipObj().SendMessage("OnHit");
+    ASSERT_TRUE(PlayerController::isDie);
+    const int32_t health = dying.session->health;
+    VxItem* coin = dying.MakeItem(TypeItem::Silver, dying.shipPos());
+    VxItem* egg = dying.MakeItem(TypeItem::Trung, dying.shipPos() + Vec3{0, 0.3f, 0});
+    dying.app.RunFrames(3);
+    EXPECT_TRUE(coin->gameObject().activeSelf());
+    EXPECT_TRUE(egg->gameObject().activeSelf());
+    EXPECT_EQ(dying.session->score, 0);
+    EXPECT_EQ(dying.session->health, health);
+}
+
+// --- Init and flight ---
+
+TEST_F(ItemTest, ABonusOfNoKindIsNeverShownAndOneOfAKindShowsItsPictures) {
+    VxItem* none = t.MakeItem(TypeItem::BonusBullet, {1, 4, 0}, TypeBullet::None);
+    EXPECT_FALSE(none->gameObject().activeSelf());
+
+    VxItem* bonus = t.MakeItem(TypeItem::BonusBullet, {1, 4, 0}, TypeBullet::Bullet2);
+    ASSERT_TRUE(bonus->gameObject().activeSelf());
+    EXPECT_EQ(bonus->gameObject().GetComponent<engine::SpriteRenderer>()->sprite(), "gift_box");
+    EXPECT_EQ(bonus->gameObject().GetChild(0)->GetComponent<engine::SpriteRenderer>()->sprite(),
+              "gift_fx_green");
+    const double t0 = t.w.time();
+    t.app.RunFrames(30);
+    const auto dt = static_cast<float>(t.w.time() - t0);
+    EXPECT_NEAR(bonus->gameObject().position().x, 1, 1e-4);
+    EXPECT_NEAR(bonus->gameObject().position().y, 4 - 3 * dt, 1e-3);
+}
+
+TEST_F(ItemTest, ACaughtBonusPostsItsWeaponKind) {
+    ShieldedAtRest();
+    ASSERT_EQ(t.session->typeBullet, TypeBullet::Bullet1);
+    t.MakeItem(TypeItem::BonusBullet, t.shipPos(), TypeBullet::Bullet3);
+    t.app.RunFrames(3);
+    EXPECT_EQ(t.session->typeBullet, TypeBullet::Bullet3);
+}
+
+struct Chicken9Case {
+    Vec3 pos;
+    TypeBullet side;
+    float rotation;
+    float dx, dy;
+};
+
+class Chicken9Test : public ItemTest, public ::testing::WithParamInterface<Chicken9Case> {};
+
+TEST_P(Chicken9Test, TheBulletTurnsByWhereItWasShot) {
+    const Chicken9Case c = GetParam();
+    VxItem* item = t.MakeItem(TypeItem::BulletChicken9, c.pos, c.side);
+    EXPECT_NEAR(item->gameObject().rotation(), c.rotation, 0.01);
+    const double t0 = t.w.time();
+    t.app.RunFrames(20);
+    const Vec3 moved = item->gameObject().position() - c.pos;
+    const auto dt = static_cast<float>(t.w.time() - t0);
+    EXPECT_NEAR(moved.Magnitude(), 4 * dt, 1e-3);
+    EXPECT_NEAR(moved.x / moved.Magnitude(), c.dx, 1e-3);
+    EXPECT_NEAR(moved.y / moved.Magnitude(), c.dy, 1e-3);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Items, Chicken9Test,
+    ::testing::Values(Chicken9Case{{0, 3, 0}, TypeBullet::Bullet1, 6.55f, 0.546f, -0.838f},
+                      Chicken9Case{{3, 3, 0}, TypeBullet::Bullet1, -33.24f, -0.116f, -0.993f},
+                      Chicken9Case{{-3, 3, 0}, TypeBullet::Bullet2, 33.24f, 0.116f, -0.993f}));
+
+TEST_F(ItemTest, FoodIsThrownAndLeftToThePhysics) {
+    VxItem* food = t.MakeItem(TypeItem::ThitGa1, {1, 3, 0});
+    const engine::Rigidbody2D* body = food->rigid2D;
+    ASSERT_NE(body, nullptr);
+    EXPECT_EQ(food->speed, 0);
+    EXPECT_FALSE(body->isKinematic());
+    EXPECT_GE(body->gravityScale(), 0.5f);
+    EXPECT_LE(body->gravityScale(), 1.f);
+    const engine::Vec2 v = body->velocity();
+    EXPECT_TRUE(v.x == -3 || v.x == 0 || v.x == 3);
+    EXPECT_TRUE(v.y == 0 || v.y == 3);
+    t.w.SetTimeScale(1);
+    t.app.RunFor(1.5f);
+    EXPECT_LT(food->gameObject().position().y, 3.f);
+}
+
+// --- the floor ---
+
+TEST_F(ItemTest, AHazardGoesAtTheFloorAndFoodOnlyOnceItLiesStill) {
+    t.w.SetTimeScale(1);
+    t.w.tweens().Kill(&t.shipObj());
+    t.shipObj().SetPosition({0, 4, 0});  // out of the way
+    VxItem* egg = t.MakeItem(TypeItem::Trung, {2.5f, -5.7f, 0});
+    VxItem* food = t.MakeItem(TypeItem::DuiGa, {-2, -5.2f, 0});
+    t.app.RunFor(0.2f);
+    EXPECT_FALSE(egg->gameObject().activeSelf());
+
+    int activeOnFloor = 0;
+    float lastSpeed = 1e9f;
+    for (int frame = 0; frame < 60 * 20 && food->gameObject().activeSelf(); ++frame) {
+        const engine::Vec2 v = food->rigid2D->velocity();
+        lastSpeed = std::sqrt(v.x * v.x + v.y * v.y);
+        if (food->gameObject().position().y < kFloorTop + 0.4f) ++activeOnFloor;
+        t.app.RunFrames(1);
+    }
+    EXPECT_FALSE(food->gameObject().activeSelf());
+    EXPECT_GT(activeOnFloor, 10);  // it landed and stayed a while before it went
+    EXPECT_LT(lastSpeed, 0.05f);
+}
+
+TEST_F(ItemTest, TheDisableEventHidesItemsAndCheckTypesMatchesTheKind) {
+    VxItem* egg = t.MakeItem(TypeItem::Trung, {0, 4, 0});
+    VxItem* coin = t.MakeItem(TypeItem::Gold, {1, 4, 0});
+    const std::array hazards{TypeItem::Trung, TypeItem::Shit};
+    EXPECT_TRUE(egg->checkTypes(hazards));
+    EXPECT_FALSE(coin->checkTypes(hazards));
+    PostEvent(nullptr, EventID::Disable);
+    EXPECT_FALSE(egg->gameObject().activeSelf());
+    EXPECT_FALSE(coin->gameObject().activeSelf());
+}
+
+}  // namespace
+}  // namespace game::playertest
