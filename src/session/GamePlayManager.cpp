@@ -68,6 +68,8 @@ void GamePlayManager::OnDestroy() {
 
 void GamePlayManager::Update() {
     if (state != StateGame::PLAY) return;
+    // The ship's first frame moves the session to PLAY while the loading screen is still up.
+    if (const GamePlay* gp = gamePlay.get(); gp && gp->IsLoadingShown()) return;
     const engine::Input* in = engine::Input::Get(world());
     if (in && in->FocusLostThisFrame()) ChangeState(StateGame::PAUSE);
 }

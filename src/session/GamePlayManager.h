@@ -64,7 +64,7 @@ class GamePlayManager final : public engine::Component {
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
-    // Pauses when the window loses focus during play.
+    // Pauses when the window loses focus during play (not under the loading screen).
     void Update() override;
 
     // LOADING resets counters and field and hides the result panels; PAUSE and GAMEOVER open

@@ -206,7 +206,16 @@ TEST_F(SessionTest, PauseFreezesPlayAndResumingRestoresIt) {
 
 TEST_F(SessionTest, LosingFocusPausesOnlyWhilePlaying) {
     engine::Input& in = engine::Input::Install(world.w);
-    StartPlain();
+    world.WriteMap(1, "[0,1,0,0,0,1,1]\n");
+    world.gm->ChangeState(Scene::GAMEPLAY);
+    world.app.RunFrames(2);  // the ship's first frame: PLAY, under the loading screen
+    ASSERT_TRUE(world.loadingShown());
+    in.FeedFocus(false);
+    world.app.RunFrames(1);
+    EXPECT_FALSE(world.panelPause->activeSelf());
+    in.FeedFocus(true);
+    ASSERT_TRUE(world.app.RunUntil([&] { return !world.loadingShown(); }, 30));
+
     s.ChangeState(StateGame::GAMEOVER);
     in.FeedFocus(false);
     world.app.RunFrames(1);
