@@ -1,0 +1,14 @@
+#include "enemies/EnemyEffects.h"
+
+#include "platform/GameObject.h"
+#include "platform/ParticleSystem.h"
+
+namespace game {
+
+void PlayEffect(engine::GameObject* eff) {
+    if (!eff || !eff->activeInHierarchy()) return;
+    if (auto* ps = eff->GetComponent<engine::ParticleSystem>()) ps->Play();
+    for (size_t i = 0; i < eff->childCount(); ++i) PlayEffect(eff->GetChild(i));
+}
+
+}  // namespace game

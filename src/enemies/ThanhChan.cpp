@@ -1,0 +1,31 @@
+#include "enemies/ThanhChan.h"
+
+#include "enemies/VxChickenManager.h"
+#include "platform/SpriteRenderer.h"
+#include "shell/SoundManager.h"
+
+namespace game {
+
+void ThanhChan::OnEnable() {
+    VxChicken::OnEnable();
+    Show(0);
+}
+
+void ThanhChan::Show(size_t i) {
+    if (engine::SpriteRenderer* r = spriteRender.get()) r->SetSprite(sprites[i]);
+}
+
+void ThanhChan::OnHit(float damage) {
+    if (isDie || LoadingShown() || !VxChickenManager::isEnableOnHit(gameObject().position())) return;
+    Health -= damage;
+    // Health / MaxHealth <= 0.5, without dividing by a zero MaxHealth.
+    if (Health <= 0.5f * MaxHealth) Show(1);
+    SoundManager::Instance().PlaySoundEnemy(0);
+    if (Health > 0) return;
+    Health = 0;
+    isDie = true;
+    PlayEff();
+    StartRoutine(Disable());
+}
+
+}  // namespace game

@@ -1,0 +1,264 @@
+#include "enemies/VxChicken.h"
+
+#include "enemies/EnemyEffects.h"
+#include "enemies/GamePaths.h"
+#include "enemies/VxChickenManager.h"
+#include "enemies/VxChickenSpace.h"
+#include "level/VxLoadMap.h"
+#include "platform/Log.h"
+#include "platform/TweenManager.h"
+#include "platform/WaypointFollower.h"
+#include "platform/WaypointPaths.h"
+#include "platform/World.h"
+#include "player/PlayerController.h"
+#include "player/VxItem.h"
+#include "session/GamePlay.h"
+#include "session/GamePlayManager.h"
+#include "shell/EventDispatcherExtension.h"
+#include "shell/Extensions.h"
+#include "shell/SoundManager.h"
+
+namespace game {
+namespace {
+
+using engine::Vec3;
+
+// The sprite's feet lead along a path, so a chicken flying down stays upright.
+constexpr float kPathFaceOffset = 90.f;
+// The dive: rise to this local height, then go for the ship from a little above it.
+constexpr float kDiveRiseY = 0.5f;
+constexpr float kDiveRise = 1.f;
+constexpr float kDiveBack = 1.f;
+
+constexpr TypeItem kCoinDrops[] = {TypeItem::Gold, TypeItem::Silver, TypeItem::DuiGa};
+constexpr TypeItem kFoodDrops[] = {TypeItem::DuiGa, TypeItem::ThitGa1, TypeItem::ThitGa2};
+constexpr TypeItem kBonusDrop[] = {TypeItem::BonusBullet};
+
+bool InPlay() {
+    return GamePlayManager::state == StateGame::PLAY;
+}
+
+}  // namespace
+
+void VxChicken::Awake() {
+    follower_ = gameObject().GetComponent<engine::WaypointFollower>();
+    DefineMethod("Init", [this](const engine::Value& v) {
+        const GridEntry* entry = v.AsRecord<GridEntry>();
+        if (!entry) {
+            engine::LogWarn("chicken '{}': \"Init\" without its entry table ignored", gameObject().name());
+            return;
+        }
+        StartRoutine(Load1(*entry));
+    });
+    DefineMethod("SetBonus", [this](const engine::Value& v) { SetBonus(v.AsEnum<TypeBullet>()); });
+    DefineMethod("Attack", [this] { Attack(); });
+    DefineMethod("MoveAttack", [this] { MoveAttack(); });
+    DefineMethod("OnHit", [this](const engine::Value& v) { OnHit(v.AsFloat()); });
+    RegisterListener(this, EventID::Disable, [this](const engine::Value&) { HideObject(&gameObject()); });
+}
+
+void VxChicken::OnEnable() {
+    isDie = false;
+    isDone = false;
+    isMove = false;
+    if (engine::GameObject* eff = Eff.get()) eff->SetLocalPosition({});
+    if (typeChicken == TypeChicken::Chicken9) StartRoutine(Chicken9Timer());
+}
+
+void VxChicken::OnDisable() {
+    world().tweens().Kill(&gameObject());
+}
+
+bool VxChicken::LoadingShown() {
+    const GamePlay* gp = GamePlay::Instance;
+    return gp && gp->IsLoadingShown();
+}
+
+void VxChicken::PlayEff() {
+    PlayEffect(Eff.get());
+}
+
+engine::WaypointFollower* VxChicken::Follower() {
+    if (!follower_) {
+        follower_ = gameObject().AddComponent<engine::WaypointFollower>();
+        follower_->faceOffset = kPathFaceOffset;
+    }
+    return follower_;
+}
+
+void VxChicken::SpaceHook(const InfoEnemy& info) {
+    if (info.Type != TypeEnemy::Enemy7) return;
+    if (auto* space = gameObject().GetComponent<VxChickenSpace>()) {
+        space->isInit = true;
+        space->Attack2();
+    }
+}
+
+// --- entries ---
+
+engine::Routine VxChicken::Load1(GridEntry entry) {
+    const InfoEnemy info = entry.info;
+    isDie = false;
+    Health = MaxHealth = static_cast<float>(info.Health);
+    if (!entry.path.empty()) posInit = entry.path.back();
+    SpaceHook(info);
+    float dis = 0;
+    for (size_t i = 1; i < entry.path.size(); ++i) dis += Vec3::Distance(entry.path[i - 1], entry.path[i]);
+
+    co_await engine::WaitUntil([] { return !LoadingShown(); });
+
+    isMove = true;
+    gameObject().SetLocalRotation(0);
+    const float seconds = 2 * entry.time * info.Speed;
+    engine::TweenManager& tweens = world().tweens();
+    engine::Tween flight = seconds > 0 && dis > 0
+                               ? tweens.LocalPath(&gameObject(), entry.path, dis / seconds).SetSpeedBased()
+                               : tweens.LocalPath(&gameObject(), entry.path, 0);
+    flight.SetEase(engine::Ease::Linear).OnComplete([this] {
+        isDone = true;
+        isMove = false;
+    });
+}
+
+void VxChicken::SetPath(std::string_view namePath, const InfoEnemy& info, float speed, bool rotation) {
+    if (!GamePaths(world()).Find(namePath)) {
+        // The chicken could never be reached; it leaves so that the wave can end.
+        engine::LogError("chicken '{}': no waypoint path \"{}\"; the chicken leaves the wave",
+                         gameObject().name(), namePath);
+        VxLoadMap::isDone = true;
+        HideObject(&gameObject());
+        return;
+    }
+    StartRoutine(Load2(std::string(namePath), info, speed, rotation));
+}
+
+engine::Routine VxChicken::Load2(std::string namePath, InfoEnemy info, float speed, bool rotation) {
+    isDie = false;
+    MaxHealth = Health = static_cast<float>(info.Health);
+    posInit = VxLoadMap::GridToVector(static_cast<float>(info.dx), static_cast<float>(info.dy),
+                                      VxLoadMap::distance);
+    const engine::WaypointPath* path = GamePaths(world()).Find(namePath);
+    if (!path) {
+        engine::LogError("chicken '{}': no waypoint path \"{}\"", gameObject().name(), namePath);
+        co_return;
+    }
+    gameObject().SetPosition(path->StartPoint());
+    SpaceHook(info);
+
+    co_await engine::WaitUntil([] { return !LoadingShown(); });
+    if (info.Delay > 0) co_await engine::WaitSeconds(info.Delay);
+
+    gameObject().SetLocalScale(1.f);
+    if (!rotation) gameObject().SetLocalRotation(0);
+    Follower()->Follow(path, speed, VxLoadMap::infoMap.Loop, rotation);
+    VxLoadMap::isDone = true;
+}
+
+// --- attacks ---
+
+void VxChicken::Attack() {
+    if (Health <= 0 || typeChicken == TypeChicken::Chicken9 || typeChicken == TypeChicken::ThanhChan) return;
+    VxChickenManager* director = VxChickenManager::Instance;
+    if (!director) return;
+    const TypeItem kinds[] = {typeItem};
+    if (VxItem* item = director->InstanceItem(kinds))
+        item->Init(gameObject().position(), TypeBullet::Bullet1);
+}
+
+void VxChicken::Chicken9Attack() {
+    if (Health <= 0) return;
+    VxChickenManager* director = VxChickenManager::Instance;
+    if (!director) return;
+    const TypeItem kinds[] = {typeItem};
+    VxItem* first = director->InstanceItem(kinds);
+    if (!first) return;
+    const Vec3 pos = gameObject().position();
+    first->Init(pos, TypeBullet::Bullet1);
+    if (VxItem* second = director->GetPool(typeItem, director->goBulletChicken9))
+        second->Init(pos, TypeBullet::Bullet2);
+}
+
+engine::Routine VxChicken::Chicken9Timer() {
+    for (;;) {
+        co_await engine::WaitSeconds(world().RandomFloat(kChicken9MinGap, kChicken9MaxGap));
+        if (Health > 0 && !isDie && InPlay() && VxChickenManager::isEnableOnHit(gameObject().position()))
+            Chicken9Attack();
+    }
+}
+
+void VxChicken::MoveAttack() {
+    if (Health <= 0 || isMove || !isDone || typeChicken == TypeChicken::Chicken9 ||
+        typeChicken == TypeChicken::ThanhChan)
+        return;
+    const PlayerController* ship = PlayerController::Instance;
+    if (!ship) return;
+    engine::GameObject& self = gameObject();
+    const engine::GameObject* parent = self.parent();
+    Vec3 target = ship->gameObject().position() - (parent ? parent->position() : Vec3{});
+    engine::World& w = world();
+    target.x += w.RandomFloat(-0.2f, 0.2f);
+    target.y += w.RandomFloat(0.3f, 0.5f);
+    if (!InPlay()) return;
+
+    isMove = true;
+    w.tweens().LocalMoveY(&self, kDiveRiseY, kDiveRise).OnComplete([this, target] {
+        engine::World& w = world();
+        const auto seconds = static_cast<float>(w.RandomInt(2, 3));
+        w.tweens().LocalMove(&gameObject(), target, seconds).OnComplete([this] {
+            engine::World& w = world();
+            w.tweens()
+                .LocalMove(&gameObject(), posInit, kDiveBack)
+                .SetDelay(w.RandomFloat(0.f, 1.f))
+                .OnComplete([this] { isMove = false; });
+        });
+    });
+}
+
+// --- damage and death ---
+
+void VxChicken::OnHit(float damage) {
+    if (isDie || LoadingShown() || !VxChickenManager::isEnableOnHit(gameObject().position())) return;
+    Health -= damage;
+    SoundManager::Instance().PlaySoundEnemy(0);
+    if (Health > 0) return;
+
+    const Vec3 pos = gameObject().position();
+    VxChickenManager* director = VxChickenManager::Instance;
+    if (director)
+        if (VxItem* bonus = director->InstanceItem(kBonusDrop)) bonus->Init(pos, idBonus);
+    Health = 0;
+    isDie = true;
+    PlayEff();
+    StartRoutine(Disable());
+    SoundManager::Instance().PlaySoundEnemy(1);
+    DropFood();
+}
+
+void VxChicken::DropFood() {
+    VxChickenManager* director = VxChickenManager::Instance;
+    if (!director) return;
+    std::span<const TypeItem> kinds;
+    switch (typeChicken) {
+        case TypeChicken::Chicken1:
+        case TypeChicken::Chicken2:
+        case TypeChicken::Chicken3:
+            kinds = kCoinDrops;
+            break;
+        case TypeChicken::ThanhChan:
+            return;
+        default:
+            kinds = kFoodDrops;
+            break;
+    }
+    if (VxItem* item = director->InstanceItem(kinds))
+        item->Init(gameObject().position(), TypeBullet::Bullet1);
+}
+
+engine::Routine VxChicken::Disable() {
+    world().tweens().Kill(&gameObject());
+    if (follower_) follower_->Stop();
+    co_await engine::WaitSeconds(kDeathDelay);
+    gameObject().SetActive(false);
+}
+
+}  // namespace game

@@ -1,0 +1,203 @@
+#include "enemies/VxChickenManager.h"
+
+#include "enemies/VxChicken.h"
+#include "level/LoadingManager.h"
+#include "level/VxLoadMap.h"
+#include "platform/Log.h"
+#include "platform/Rigidbody2D.h"
+#include "platform/SpriteRenderer.h"
+#include "platform/TweenManager.h"
+#include "platform/World.h"
+#include "session/GamePlay.h"
+#include "shell/EventDispatcherExtension.h"
+#include "shell/Extensions.h"
+
+namespace game {
+namespace {
+
+constexpr float kFieldHalfWidth = 3.6f;
+constexpr float kFieldHalfHeight = 6.4f;
+constexpr int32_t kPilotHealth = 10;
+// Levels up to this one let every item through on their boss wave.
+constexpr int32_t kGenerousLevels = 3;
+
+}  // namespace
+
+void VxChickenManager::Awake() {
+    Instance = this;
+    ItemSpawner::SetCurrent(this, this);
+    VxItem::sprites = &sprites;
+    DefineMethod("InitAttack", [this] { InitAttack(); });
+    DefineMethod("InitMoveAttack", [this] { InitMoveAttack(); });
+    DefineMethod("BeginAttack", [this] { Invoke("InitAttack", world().RandomFloat(0.f, 2.f)); });
+    // A new level starts its dives from a single chain again.
+    RegisterListener(this, EventID::Disable, [this](const engine::Value&) {
+        CancelInvoke("InitMoveAttack");
+        diveChains_ = 0;
+    });
+    Invoke("BeginAttack", kStartDelay);
+}
+
+void VxChickenManager::OnDestroy() {
+    if (Instance == this) Instance = nullptr;
+    if (VxItem::sprites == &sprites) VxItem::sprites = nullptr;
+    if (ItemSpawner::Current() == this) ItemSpawner::SetCurrent(nullptr, nullptr);
+}
+
+VxLoadMap* VxChickenManager::Loader() const {
+    if (VxLoadMap* l = loadMap.get()) return l;
+    const GamePlay* gp = GamePlay::Instance;
+    const LoadingManager* lm = gp ? gp->loadingManager.get() : nullptr;
+    return lm ? lm->loadMap.get() : nullptr;
+}
+
+// --- attack and dive ticks ---
+
+void VxChickenManager::InitAttack() {
+    engine::World& w = world();
+    if (VxLoadMap* loader = Loader()) {
+        chickens_.clear();
+        loader->gameObject().GetComponentsInChildren<VxChicken>(chickens_, false);
+        if (!chickens_.empty()) {
+            VxChicken* c =
+                chickens_[static_cast<size_t>(w.RandomInt(0, static_cast<int32_t>(chickens_.size()) - 1))];
+            if (c->gameObject().activeInHierarchy()) c->gameObject().SendMessage("Attack");
+        }
+        chickens_.clear();
+    }
+    Invoke("InitAttack", w.RandomFloat(0.f, 3.f));
+    if (diveChains_ < kMaxDiveChains) {
+        ++diveChains_;
+        Invoke("InitMoveAttack", w.RandomFloat(1.f, 3.f));
+    }
+}
+
+void VxChickenManager::InitMoveAttack() {
+    engine::World& w = world();
+    if (VxLoadMap* loader = Loader()) {
+        const engine::GameObject& root = loader->gameObject();
+        if (root.childCount() > 0) {
+            engine::GameObject* child = root.GetChild(
+                static_cast<size_t>(w.RandomInt(0, static_cast<int32_t>(root.childCount()) - 1)));
+            if (child->activeInHierarchy() && VxLoadMap::idMap >= kFirstDiveLevel)
+                child->SendMessage("MoveAttack");
+        }
+    }
+    Invoke("InitMoveAttack", w.RandomFloat(1.f, 4.f));
+}
+
+// --- items ---
+
+const engine::Prefab* VxChickenManager::Prototype(TypeItem kind) const {
+    switch (kind) {
+        case TypeItem::Trung:
+            return &goTrung;
+        case TypeItem::DuiGa:
+            return &goDuiGa;
+        case TypeItem::Shit:
+            return &goShit;
+        case TypeItem::BonusBullet:
+            return &goBonus;
+        case TypeItem::Gold:
+            return &goGold;
+        case TypeItem::Silver:
+            return &goSilver;
+        case TypeItem::ThitGa1:
+            return &goThitGa1;
+        case TypeItem::ThitGa2:
+            return &goThitGa2;
+        case TypeItem::BulletChicken9:
+            return &goBulletChicken9;
+        case TypeItem::Hamberger:
+            return &goHamberger;
+        case TypeItem::BulletSpace:
+            return nullptr;
+    }
+    return nullptr;
+}
+
+VxItem* VxChickenManager::InstanceItem(std::span<const TypeItem> kinds) {
+    if (kinds.empty()) return nullptr;
+    engine::World& w = world();
+    const bool open = VxLoadMap::idMap <= kGenerousLevels && VxLoadMap::isWaveBoss();
+    if (!open && kinds.front() != TypeItem::BonusBullet && w.RandomInt(0, 1) == 0) return nullptr;
+    const TypeItem kind = kinds[static_cast<size_t>(w.RandomInt(0, static_cast<int32_t>(kinds.size()) - 1))];
+    const engine::Prefab* proto = Prototype(kind);
+    if (!proto) {
+        engine::LogError("item director: no item template for kind {}", Name(kind));
+        return nullptr;
+    }
+    return GetPool(kind, *proto);
+}
+
+VxItem* VxChickenManager::GetPool(TypeItem kind, const engine::Prefab& prototype) {
+    if (!prototype.valid()) {
+        engine::LogError("item director: the template for {} items is not set", Name(kind));
+        return nullptr;
+    }
+    VxItem* item = game::InstanceItem<VxItem>(&gameObject(), prototype);
+    if (!item) {
+        engine::LogError("item director: template '{}' builds no falling item", prototype.name());
+        return nullptr;
+    }
+    item->typeItem = kind;
+    return item;
+}
+
+VxItem* VxChickenManager::InstanceBulletBoss1(const engine::Vec3& pos) {
+    engine::LogInfo("Ahihi");
+    VxItem* item = GetPool(TypeItem::Trung, goTrung);
+    if (!item) return nullptr;
+    engine::World& w = world();
+    engine::GameObject& obj = item->gameObject();
+    if (auto* r = obj.GetComponent<engine::SpriteRenderer>(); r && !sprites.spriteItems.empty())
+        r->SetSprite(sprites.spriteItems[0]);
+    item->arrow = engine::Vec3{w.RandomFloat(-0.3f, 0.3f), -1, 0}.Normalized();
+    obj.SetPosition(pos);
+    item->speed = w.RandomFloat(0.5f, 2.f);
+    item->typeItem = TypeItem::Trung;
+    // Its own step moves it; a body left over from an earlier drop must not pull it too.
+    if (auto* rb = obj.GetComponent<engine::Rigidbody2D>()) {
+        rb->SetGravityScale(0);
+        rb->SetVelocity({0, 0});
+    }
+    return item;
+}
+
+VxItem* VxChickenManager::InitBullet(const engine::Prefab& bullet) {
+    if (!bullet.valid()) {
+        engine::LogError("item director: a space chicken has no bullet template");
+        return nullptr;
+    }
+    engine::GameObject* obj = InstanceItemObject(&gameObject(), bullet);
+    if (!obj) return nullptr;
+    // A reused bullet's last flight must not end this one.
+    world().tweens().Kill(obj);
+    auto* item = obj->GetComponent<VxItem>();
+    if (!item) engine::LogError("item director: bullet template '{}' builds no falling item", bullet.name());
+    return item;
+}
+
+VxChicken* VxChickenManager::InitChicken() {
+    VxLoadMap* loader = Loader();
+    if (!loader || loader->arrChicken.empty() || !loader->arrChicken.front().valid()) {
+        engine::LogError("item director: no chicken template for a pilot");
+        return nullptr;
+    }
+    const engine::Prefab& tmpl = loader->arrChicken.front();
+    engine::GameObject* obj = world().Instantiate(tmpl, nullptr);
+    if (!obj) return nullptr;
+    obj->SetName(tmpl.name());
+    auto* chicken = obj->GetComponent<VxChicken>();
+    if (chicken) chicken->Health = kPilotHealth;
+    obj->SetParent(&loader->gameObject(), true);
+    if (!chicken) engine::LogError("item director: chicken template '{}' builds no chicken", tmpl.name());
+    return chicken;
+}
+
+bool VxChickenManager::isEnableOnHit(const engine::Vec3& pos) {
+    return pos.x > -kFieldHalfWidth && pos.x < kFieldHalfWidth && pos.y > -kFieldHalfHeight &&
+           pos.y < kFieldHalfHeight;
+}
+
+}  // namespace game

@@ -1,0 +1,111 @@
+#pragma once
+// The chicken director of the play field. It schedules the chickens' attacks
+// (a random chicken drops its attack item every 0-3 s; from level 4 on random
+// chickens dive at the ship), it is the one place where falling items are
+// made (the item pool under its own object, behind the drop gate), and it
+// serves the enemies: the play-area test for hits, fresh pilot chickens and
+// pooled bullets for space chickens, the boss egg bullet.
+//
+// One instance (Instance), which is also the game's ItemSpawner while it
+// lives. Its ticks are timed calls, so they go on while the play field is
+// hidden; they only act on active chickens.
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "level/ItemSpawner.h"
+#include "platform/Component.h"
+#include "platform/GameObject.h"
+#include "platform/Object.h"
+#include "platform/Prefab.h"
+#include "platform/Vec3.h"
+#include "player/ItemSprites.h"
+#include "player/VxItem.h"
+#include "shell/GameTypes.h"
+
+namespace game {
+
+class VxChicken;
+class VxLoadMap;
+
+class VxChickenManager final : public engine::Component, public ItemSpawner {
+  public:
+    // Seconds from the first activation until the attack ticks are scheduled.
+    static constexpr float kStartDelay = 3.f;
+    // Dive-tick chains running at once at most. Each attack tick adds one until then; the
+    // count starts again from 0 at every level reset (EventID::Disable).
+    static constexpr int kMaxDiveChains = 8;
+    // Dives start on this level.
+    static constexpr int32_t kFirstDiveLevel = 4;
+
+    // The director; nullptr when none lives.
+    static inline VxChickenManager* Instance = nullptr;
+
+    // Item pictures (spriteItems[0] is the egg) and the bonus pictures by weapon kind; the
+    // items read them from here while the director lives.
+    ItemSprites sprites = ItemSprites::Default();
+
+    // Item prototypes by kind (set in the scene). BulletSpace has none: space chickens bring
+    // their own bullet (InitBullet).
+    engine::Prefab goBonus;
+    engine::Prefab goTrung;
+    engine::Prefab goDuiGa;
+    engine::Prefab goShit;
+    engine::Prefab goGold;
+    engine::Prefab goSilver;
+    engine::Prefab goThitGa1;
+    engine::Prefab goThitGa2;
+    engine::Prefab goBulletChicken9;
+    engine::Prefab goHamberger;
+
+    // The level loader whose chickens attack; unset: the play field's (GamePlay::Instance).
+    engine::Handle<VxLoadMap> loadMap;
+
+    void Awake() override;
+    void OnDestroy() override;
+
+    // Attack tick ("InitAttack"): one random active chicken under the loader gets "Attack";
+    // schedules the next attack tick in 0-3 s and, below the chain cap, a new dive-tick chain
+    // in 1-3 s.
+    void InitAttack();
+    // Dive tick ("InitMoveAttack"): a random direct child of the loader gets "MoveAttack" when
+    // it is active and the level is 4 or more; schedules the next dive tick of its chain in 1-4 s.
+    void InitMoveAttack();
+    // Dive-tick chains started since the last level reset (at most kMaxDiveChains).
+    int diveChains() const { return diveChains_; }
+
+    // The item request: an active pooled item of one of `kinds` (non-empty), its kind set, or
+    // nullptr. Drop gate: every request goes ahead on a boss wave of levels 1-3; otherwise a
+    // request whose first kind is BonusBullet always does and any other one half of the time.
+    // The caller calls Init on the item.
+    VxItem* InstanceItem(std::span<const TypeItem> kinds) override;
+    engine::GameObject* ItemRoot() override { return &gameObject(); }
+
+    // An active pooled item made from `prototype` with its kind set to `kind`; no gate.
+    // nullptr (logged) only when the prototype is unset or builds no VxItem.
+    VxItem* GetPool(TypeItem kind, const engine::Prefab& prototype);
+    // The prototype for an item kind; nullptr for BulletSpace.
+    const engine::Prefab* Prototype(TypeItem kind) const;
+
+    // A boss's egg bullet at world `pos`: a pooled egg falling along (r, -1), r in [-0.3, 0.3],
+    // at 0.5-2 units per second. The item's Init is not called.
+    VxItem* InstanceBulletBoss1(const engine::Vec3& pos);
+    // A space chicken's bullet made from `bullet` under the director: an idle one of that
+    // template is reused (its old tweens killed), else a new one. nullptr when it builds no VxItem.
+    VxItem* InitBullet(const engine::Prefab& bullet);
+    // A new pilot chicken: a copy of the loader's first chicken template with Health 10, a child
+    // of the loader's object. nullptr (logged) without a loader or template.
+    VxChicken* InitChicken();
+
+    // Enemies can be hit only strictly inside the visible field: -3.6 < x < 3.6, -6.4 < y < 6.4.
+    static bool isEnableOnHit(const engine::Vec3& pos);
+
+  private:
+    VxLoadMap* Loader() const;
+
+    int diveChains_ = 0;
+    std::vector<VxChicken*> chickens_;  // scratch of InitAttack
+};
+
+}  // namespace game

@@ -1,0 +1,175 @@
+#include "enemies/VxChickenSpace.h"
+
+#include <cmath>
+
+#include "enemies/EnemyEffects.h"
+#include "enemies/VxChickenManager.h"
+#include "level/VxLoadMap.h"
+#include "platform/Rigidbody2D.h"
+#include "platform/SpriteRenderer.h"
+#include "platform/TweenManager.h"
+#include "platform/World.h"
+#include "player/PlayerController.h"
+#include "player/VxItem.h"
+#include "session/GamePlayManager.h"
+#include "shell/SoundManager.h"
+
+namespace game {
+namespace {
+
+using engine::Vec3;
+
+constexpr float kRadToDeg = 57.29578f;
+constexpr float kWreckMass = 1.5f;
+
+}  // namespace
+
+VxChickenSpace::VxChickenSpace() {
+    Health = 10;
+    typeChicken = TypeChicken::SpaceChicken;
+}
+
+void VxChickenSpace::Awake() {
+    VxChicken::Awake();
+    DefineMethod("Attack2", [this] { Attack2(); });
+}
+
+void VxChickenSpace::OnEnable() {
+    isDie = false;
+    isInit = false;
+    StartRoutine(Watch());
+}
+
+float VxChickenSpace::BodyY() const {
+    const engine::Rigidbody2D* rb = rigid2d.get();
+    return rb ? rb->gameObject().position().y : gameObject().position().y;
+}
+
+void VxChickenSpace::ShowBody(const std::string& sprite) {
+    if (engine::SpriteRenderer* r = spriteRender.get()) {
+        r->SetSprite(sprite);
+        r->SetEnabled(true);
+    }
+}
+
+engine::Routine VxChickenSpace::Watch() {
+    co_await engine::WaitUntil([this] { return Health > 0; });
+    co_await engine::WaitUntil([this] { return BodyY() < kWatchFloor; });
+    gameObject().SetActive(false);
+}
+
+void VxChickenSpace::InitChicken(const InfoEnemy& info) {
+    StopAllRoutines();
+    isDie = false;
+    Health2 = Health = static_cast<float>(info.Health);
+    engine::GameObject& self = gameObject();
+    self.SetLocalScale(1.f);
+    self.SetActive(true);
+    posInit = VxLoadMap::GridToVector(static_cast<float>(info.dx), static_cast<float>(info.dy),
+                                      VxLoadMap::distance);
+    self.SetLocalPosition({kSideX * static_cast<float>(info.Arrow), posInit.y, 0});
+    if (engine::Rigidbody2D* rb = rigid2d.get()) {
+        rb->gameObject().SetLocalPosition({});
+        rb->gameObject().SetLocalRotation(0);
+        rb->SetFreezeRotation(true);
+        rb->SetVelocity({0, 0});
+        rb->SetAngularVelocity(0);
+        rb->SetGravityScale(0);
+    }
+    ShowBody(spriteFlying);
+    isInit = true;
+    if (self.activeInHierarchy()) StartRoutine(Approach());
+    Attack2();
+}
+
+engine::Routine VxChickenSpace::Approach() {
+    co_await engine::WaitUntil([] { return !LoadingShown(); });
+    world().tweens().LocalMove(&gameObject(), posInit, kApproach).OnComplete([this] {
+        InvokeRepeating("Attack2", 0, world().RandomFloat(kMinFireGap, kMaxFireGap));
+    });
+}
+
+void VxChickenSpace::Attack2() {
+    engine::GameObject& self = gameObject();
+    if (isDie || Health <= 0 || !self.activeInHierarchy()) {
+        isDie = true;
+        CancelInvoke("Attack2");
+        return;
+    }
+    if (!isInit || self.localScale() == Vec3{0, 0, 0}) return;
+    VxChickenManager* director = VxChickenManager::Instance;
+    const PlayerController* ship = PlayerController::Instance;
+    if (!director || !ship) return;
+    VxItem* bullet = director->InitBullet(goBullet);
+    if (!bullet) return;
+
+    engine::GameObject& shot = bullet->gameObject();
+    const Vec3 from = self.position();
+    const Vec3 at = ship->gameObject().position();
+    shot.SetPosition(from);
+    shot.SetRotation(std::atan2(from.y - at.y, from.x - at.x) * kRadToDeg - 90);
+    // Towards a point 20 units from the origin in the ship's direction, not from the vehicle.
+    const engine::Handle<engine::GameObject> h(&shot);
+    world().tweens().Move(&shot, at.Normalized() * kBulletReach, kBulletFlight).OnComplete([h] {
+        if (engine::GameObject* o = h.get()) o->SetActive(false);
+    });
+}
+
+void VxChickenSpace::OnHit(float damage) {
+    if (!VxChickenManager::isEnableOnHit(gameObject().position()) || !isInit) return;
+    if (isDie) {
+        Health2 -= damage;
+        if (Health2 <= 0) StartRoutine(Explode());
+        return;
+    }
+    Health -= damage;
+    SoundManager::Instance().PlaySoundEnemy(0);
+    if (Health > 0) return;
+    Health = 0;
+    isDie = true;
+    DropDown();
+    StartRoutine(FallWatch());
+}
+
+void VxChickenSpace::DropDown() {
+    engine::GameObject& self = gameObject();
+    if (VxChickenManager* director = VxChickenManager::Instance) {
+        if (VxChicken* pilot = director->InitChicken()) {
+            pilot->gameObject().SetPosition(self.position());
+            pilot->posInit = posInit;
+            pilot->gameObject().SendMessage("SetBonus", idBonus);
+        }
+    }
+    if (GamePlayManager* session = GamePlayManager::Instance) session->SetScore(kShotDownScore);
+    SoundManager::Instance().PlaySoundEnemy(1);
+
+    engine::World& w = world();
+    w.tweens().Kill(&self);
+    if (engine::Rigidbody2D* rb = rigid2d.get()) {
+        rb->SetFreezeRotation(false);
+        rb->SetVelocity({w.RandomFloat(-1.f, 1.f), 1.f});
+        rb->SetMass(kWreckMass);
+        rb->SetGravityScale(1);
+    }
+    ShowBody(spriteWreck);
+}
+
+engine::Routine VxChickenSpace::FallWatch() {
+    co_await engine::WaitUntil([this] { return BodyY() < kFallFloor; });
+    isDie = true;
+    gameObject().SetActive(false);
+}
+
+engine::Routine VxChickenSpace::Explode() {
+    if (engine::GameObject* eff = Eff.get()) {
+        eff->SetActive(true);
+        PlayEffect(eff);
+    }
+    if (engine::SpriteRenderer* r = spriteRender.get()) r->SetEnabled(false);
+    SoundManager::Instance().PlaySoundEnemy(1);
+    co_await engine::WaitSeconds(kWreckExplosion);
+    if (engine::GameObject* eff = Eff.get()) eff->SetActive(false);
+    gameObject().SetActive(false);
+}
+
+}  // namespace game

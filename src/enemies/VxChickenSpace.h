@@ -1,0 +1,92 @@
+#pragma once
+// A chicken in a flying saucer. InitChicken slides it into its grid cell from
+// the side of the field given by the cell's Arrow; in place it fires at the
+// ship's general direction every r seconds (r in [2, 4], drawn once). Shot
+// down, it releases a pilot chicken where it was (Health 10, carrying the
+// vehicle's weapon bonus), adds 5 to the score, and the empty saucer tumbles
+// down under gravity; the falling wreck can be shot again until it explodes.
+//
+// The saucer's physics body sits on a child (rigid2d) with the "Enemy"
+// collider and the wreck's explosion, so that the wreck falls away from the
+// vehicle's own object. Inherits the chicken's "SetBonus", "Init", SetPath,
+// "MoveAttack" and its Disable event and clean-up; ignores "Attack".
+
+#include <string>
+
+#include "enemies/VxChicken.h"
+#include "level/ISpaceChicken.h"
+#include "level/InfoEnemy.h"
+#include "platform/Object.h"
+#include "platform/Prefab.h"
+#include "platform/Routine.h"
+
+namespace engine {
+class Rigidbody2D;
+class SpriteRenderer;
+}  // namespace engine
+
+namespace game {
+
+class VxChickenSpace final : public VxChicken, public ISpaceChicken {
+  public:
+    // Beside the field, world units from the loader's origin (times the cell's Arrow).
+    static constexpr float kSideX = 5.f;
+    static constexpr float kApproach = 2.f;
+    static constexpr float kMinFireGap = 2.f;
+    static constexpr float kMaxFireGap = 4.f;
+    // The bullet flies for 8 s towards a point 20 units from the origin in the ship's direction.
+    static constexpr float kBulletFlight = 8.f;
+    static constexpr float kBulletReach = 20.f;
+    static constexpr int32_t kShotDownScore = 5;
+    // The body leaves the field below these heights (watch routine, fall watch).
+    static constexpr float kWatchFloor = -10.f;
+    static constexpr float kFallFloor = -8.f;
+    static constexpr float kWreckExplosion = 2.f;
+
+    VxChickenSpace();
+
+    // Health of the wreck once the vehicle is shot down.
+    float Health2 = 10;
+    // Set up for play; hits and shots are ignored before.
+    bool isInit = false;
+    // The vehicle's body, a child: no gravity and no spin while flying, falling once shot down.
+    engine::Handle<engine::Rigidbody2D> rigid2d;
+    // What the vehicle fires; builds an object with a VxItem (kind BulletSpace).
+    engine::Prefab goBullet;
+    // The body's picture: the saucer while flying, the wreck once shot down.
+    engine::Handle<engine::SpriteRenderer> spriteRender;
+    std::string spriteFlying = "space_chicken";
+    std::string spriteWreck = "space_wreck";
+
+    void Awake() override;
+    // Replaces the chicken's: clears isDie and isInit and starts the watch routine.
+    void OnEnable() override;
+
+    // ISpaceChicken: health from the cell, beside the field at the height of its row, then the
+    // approach into the cell (after the loading screen); fires once at once.
+    void InitChicken(const InfoEnemy& info) override;
+    // Ignored: the vehicle fires on its own timer.
+    void Attack() override {}
+    // One shot ("Attack2", also the repeating timed call). A dead or inactive vehicle cancels its
+    // repeating calls instead; nothing before InitChicken or while the scale is zero.
+    void Attack2();
+    // Ignored outside the play area or before InitChicken. Shot down at 0 health; later hits
+    // wear the wreck down (Health2) and each one that leaves it at 0 or below explodes it.
+    void OnHit(float damage) override;
+
+  private:
+    // Waits for positive health, then for the body to fall below y -10, and deactivates.
+    engine::Routine Watch();
+    // After the loading screen: 2 s into the cell, then the repeating fire.
+    engine::Routine Approach();
+    // Waits for the body to fall below y -8, then deactivates.
+    engine::Routine FallWatch();
+    // The wreck explodes; 2 s later the effect and the vehicle are gone.
+    engine::Routine Explode();
+    // The pilot, the score and the fall.
+    void DropDown();
+    float BodyY() const;
+    void ShowBody(const std::string& sprite);
+};
+
+}  // namespace game

@@ -1,0 +1,102 @@
+#include "enemies/VxThienThach.h"
+
+#include <cmath>
+
+#include "enemies/VxChickenManager.h"
+#include "level/VxLoadMap.h"
+#include "platform/Log.h"
+#include "platform/World.h"
+#include "player/VxItem.h"
+#include "session/GamePlayManager.h"
+#include "shell/EventDispatcherExtension.h"
+#include "shell/Extensions.h"
+#include "shell/SoundManager.h"
+
+namespace game {
+namespace {
+
+using engine::Vec3;
+
+constexpr float kDegToRad = 0.017453292f;
+constexpr TypeItem kBonusDrop[] = {TypeItem::BonusBullet};
+
+void Show(engine::GameObject* obj, bool on) {
+    if (obj) obj->SetActive(on);
+}
+
+}  // namespace
+
+void VxThienThach::Awake() {
+    DefineMethod("SetBonus", [this](const engine::Value& v) { idBonus = v.AsEnum<TypeBullet>(); });
+    DefineMethod("Init", [this](const engine::Value& v) {
+        const InfoEnemy* info = v.AsRecord<InfoEnemy>();
+        if (!info) {
+            engine::LogWarn("meteor '{}': \"Init\" without its cell ignored", gameObject().name());
+            return;
+        }
+        Init(*info);
+    });
+    DefineMethod("OnHit", [this](const engine::Value& v) { OnHit(v.AsFloat()); });
+    DefineMethod("Move", [this] { Move(); });
+    RegisterListener(this, EventID::Disable, [this](const engine::Value&) { HideObject(&gameObject()); });
+}
+
+void VxThienThach::Init(const InfoEnemy& info) {
+    switch (VxLoadMap::infoMap.idThienThach) {
+        case 1:
+            arrow = Vec3{0, -1, 0};
+            break;
+        case 2:
+            arrow = Vec3{-3.6f, -6.4f, 0}.Normalized();
+            break;
+        default:
+            arrow = Vec3{3.6f, -6.4f, 0}.Normalized();
+            break;
+    }
+    Show(goBody.get(), true);
+    id = static_cast<int32_t>(info.Type);
+    HP = static_cast<float>(info.Health);
+    speed = VxLoadMap::infoMap.Speed;
+    // One flight at a time, also for a meteor reused before its last flight ended.
+    CancelInvoke("Move");
+    InvokeRepeating("Move", 0, kMoveRate);
+}
+
+void VxThienThach::Move() {
+    engine::GameObject& self = gameObject();
+    if (!self.activeInHierarchy()) {
+        // Hidden (the field was cleared): it flies no more until it is placed again.
+        CancelInvoke("Move");
+        return;
+    }
+    if (GamePlayManager::state != StateGame::PLAY) return;
+    // The step is in the meteor's own frame.
+    const Vec3 step = arrow * (kStepPerSpeed * speed);
+    const float a = self.rotation() * kDegToRad;
+    const float c = std::cos(a), s = std::sin(a);
+    self.Translate({step.x * c - step.y * s, step.x * s + step.y * c, 0});
+    if (self.position().y <= kOutY) StartRoutine(Remove(false));
+}
+
+void VxThienThach::OnHit(float damage) {
+    HP -= damage == kBlastHit ? kBlastDamage : damage;
+    if (HP > 0) return;
+    HP = 0;
+    if (GamePlayManager* session = GamePlayManager::Instance) session->SetScore(id + kScoreBonus);
+    if (gameObject().activeInHierarchy()) StartRoutine(Remove(true));
+    SoundManager::Instance().PlaySoundEnemy(1);
+    if (VxChickenManager* director = VxChickenManager::Instance)
+        if (VxItem* bonus = director->InstanceItem(kBonusDrop)) bonus->Init(gameObject().position(), idBonus);
+}
+
+engine::Routine VxThienThach::Remove(bool explode) {
+    CancelInvoke("Move");
+    Show(goBody.get(), false);
+    Show(effExplode.get(), explode);
+    co_await engine::WaitSeconds(kRemoval);
+    if (engine::GameObject* body = goBody.get()) body->SetLocalPosition({});
+    Show(effExplode.get(), false);
+    gameObject().SetActive(false);
+}
+
+}  // namespace game

@@ -1,0 +1,282 @@
+#include "scene/EnemyTemplates.h"
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "enemies/SpriteFlap.h"
+#include "enemies/ThanhChan.h"
+#include "enemies/VxChicken.h"
+#include "enemies/VxChickenManager.h"
+#include "enemies/VxChickenSpace.h"
+#include "enemies/VxThienThach.h"
+#include "platform/Collider2D.h"
+#include "platform/ParticleSystem.h"
+#include "platform/Rigidbody2D.h"
+#include "platform/SpriteRenderer.h"
+#include "platform/WaypointFollower.h"
+#include "scene/PlayerScene.h"
+
+namespace game {
+namespace {
+
+using engine::Color;
+using engine::GameObject;
+using engine::ParticleSettings;
+using engine::Vec2;
+
+// Drawing order within the play field: under the items (10), bullets and ship.
+constexpr int32_t kOrderEnemy = 5;
+constexpr int32_t kOrderEnemyEffect = 45;
+// Chickens fly with their feet ahead along a path, so one flying down stays upright.
+constexpr float kPathFaceOffset = 90.f;
+
+enum class Shape { Plain, Super, Barrier };
+
+struct ChickenLook {
+    const char* name;
+    TypeChicken type;
+    TypeItem drops;  // what "Attack" drops
+    const char* frameA;
+    const char* frameB;
+    Shape shape;
+};
+
+// Cell kinds 0-12; kind 6 is the space chicken and is built apart.
+constexpr std::array<ChickenLook, EnemyTemplates::kChickenKinds> kChickens{{
+    {"Chicken1", TypeChicken::Chicken1, TypeItem::Trung, "chicken1_a", "chicken1_b", Shape::Plain},
+    {"Chicken2", TypeChicken::Chicken2, TypeItem::Trung, "chicken2_a", "chicken2_b", Shape::Plain},
+    {"Chicken3", TypeChicken::Chicken3, TypeItem::Trung, "chicken3_a", "chicken3_b", Shape::Plain},
+    {"Chicken4", TypeChicken::Chicken4, TypeItem::Trung, "chicken4_a", "chicken4_b", Shape::Plain},
+    {"Chicken5", TypeChicken::Chicken5, TypeItem::Shit, "chicken5_a", "chicken5_b", Shape::Plain},
+    {"Chicken6", TypeChicken::Chicken6, TypeItem::Trung, "chicken6_a", "chicken6_b", Shape::Plain},
+    {"SpaceChicken", TypeChicken::SpaceChicken, TypeItem::BulletSpace, "space_chicken", "", Shape::Plain},
+    {"Chicken7", TypeChicken::Chicken7, TypeItem::Trung, "chicken7_a", "chicken7_b", Shape::Plain},
+    {"Chicken8", TypeChicken::Chicken8, TypeItem::Shit, "chicken8_a", "chicken8_b", Shape::Plain},
+    {"Chicken9", TypeChicken::Chicken9, TypeItem::BulletChicken9, "chicken9_a", "chicken9_b", Shape::Plain},
+    {"Chicken10", TypeChicken::Chicken10, TypeItem::Shit, "chicken10_a", "chicken10_b", Shape::Plain},
+    {"SuperChicken", TypeChicken::SuperChicken, TypeItem::Trung, "super_chicken_a", "super_chicken_b",
+     Shape::Super},
+    {"ThanhChan", TypeChicken::ThanhChan, TypeItem::Trung, "barrier", "", Shape::Barrier},
+}};
+constexpr int kSpaceKind = 6;
+
+struct MeteorLook {
+    const char* name;
+    const char* sprite;
+    float size;    // picture, world units
+    float radius;  // collider
+    int debris;    // explosion particles
+};
+
+constexpr std::array<MeteorLook, EnemyTemplates::kMeteorKinds> kMeteors{{
+    {"Meteor1", "meteor1", 0.5f, 0.22f, 10},
+    {"Meteor2", "meteor2", 0.8f, 0.36f, 16},
+    {"Meteor3", "meteor3", 1.2f, 0.55f, 24},
+}};
+
+// --- pieces ---
+
+engine::SpriteRenderer* Sprite(GameObject& o, std::string_view sprite, Vec2 size) {
+    auto* r = o.AddComponent<engine::SpriteRenderer>(sprite, size.x, size.y);
+    r->sortingOrder = kOrderEnemy;
+    return r;
+}
+
+// The hit target: a trigger on the default layer, tagged for the bullets and the rocket.
+void EnemyBox(GameObject& o, Vec2 size) {
+    o.SetTag("Enemy");
+    auto* c = o.AddComponent<engine::Collider2D>();
+    c->SetBox(size);
+    c->SetTrigger(true);
+}
+
+void EnemyCircle(GameObject& o, float radius) {
+    o.SetTag("Enemy");
+    auto* c = o.AddComponent<engine::Collider2D>();
+    c->SetCircle(radius);
+    c->SetTrigger(true);
+}
+
+// A one-shot burst that a script plays (or that plays when its object is shown).
+ParticleSettings Burst(std::string_view sprite, int count, engine::FloatRange lifetime,
+                       engine::FloatRange speed, engine::FloatRange size, Color start, Color end,
+                       bool playOnAwake) {
+    ParticleSettings s;
+    s.duration = 0.5f;
+    s.looping = false;
+    s.playOnAwake = playOnAwake;
+    s.rateOverTime = 0;
+    s.bursts = {{0, count}};
+    s.maxParticles = count;
+    s.lifetime = lifetime;
+    s.startSpeed = speed;
+    s.spreadAngle = 180;
+    s.startSize = size;
+    s.rotationSpeed = {-360, 360};
+    s.startRotation = {0, 360};
+    s.startColor = start;
+    s.endColor = end;
+    s.sprite = std::string(sprite);
+    s.sortingOrder = kOrderEnemyEffect;
+    return s;
+}
+
+// The feather burst of a chicken: feathers, sparks and a puff, all within the 0.3 s before the
+// chicken goes (its particles go with it).
+GameObject* FeatherBurst(GameObject& parent, float scale) {
+    engine::World& w = parent.world();
+    GameObject* eff = w.CreateObject("Eff", &parent);
+    ParticleSettings feathers = Burst("feather", 10, {0.22f, 0.3f}, {1.5f * scale, 3.5f * scale},
+                                      {0.14f * scale, 0.24f * scale}, {1, 1, 1, 1}, Color{1, 1, 1, 0}, false);
+    feathers.gravity = {0, -4, 0};
+    eff->AddComponent<engine::ParticleSystem>(std::move(feathers));
+    GameObject* spark = w.CreateObject("Spark", eff);
+    spark->AddComponent<engine::ParticleSystem>(Burst("spark", 6, {0.15f, 0.28f}, {3 * scale, 5 * scale},
+                                                      {0.08f * scale, 0.14f * scale}, {1, 1, 0.8f, 1},
+                                                      Color{1, 0.7f, 0.2f, 0}, false));
+    GameObject* puff = w.CreateObject("Puff", eff);
+    ParticleSettings p = Burst("explosion", 2, {0.25f, 0.3f}, {0.1f, 0.4f}, {0.45f * scale, 0.6f * scale},
+                               {1, 0.9f, 0.6f, 1}, Color{0.8f, 0.3f, 0.1f, 0}, false);
+    p.startSizeFactor = 0.5f;
+    p.endSizeFactor = 1.4f;
+    puff->AddComponent<engine::ParticleSystem>(std::move(p));
+    return eff;
+}
+
+// A bigger blast that plays when its object is shown (wrecks and meteors), built hidden.
+GameObject* Blast(GameObject& parent, const char* name, int debris, float scale) {
+    engine::World& w = parent.world();
+    GameObject* eff = w.CreateObject(name, &parent);
+    ParticleSettings puff =
+        Burst("explosion", 6, {0.5f, 0.9f}, {0.3f * scale, 1.5f * scale}, {0.4f * scale, 0.8f * scale},
+              {1, 0.9f, 0.6f, 1}, Color{0.6f, 0.2f, 0.1f, 0}, true);
+    puff.endSizeFactor = 1.6f;
+    eff->AddComponent<engine::ParticleSystem>(std::move(puff));
+    GameObject* chips = w.CreateObject("Debris", eff);
+    ParticleSettings d = Burst("debris", debris, {0.6f, 1.2f}, {1.5f * scale, 4 * scale},
+                               {0.1f * scale, 0.2f * scale}, {1, 1, 1, 1}, Color{1, 1, 1, 0}, true);
+    d.gravity = {0, -5, 0};
+    chips->AddComponent<engine::ParticleSystem>(std::move(d));
+    GameObject* spark = w.CreateObject("Spark", eff);
+    spark->AddComponent<engine::ParticleSystem>(Burst("spark", 8, {0.2f, 0.4f}, {3 * scale, 6 * scale},
+                                                      {0.1f * scale, 0.16f * scale}, {1, 1, 0.8f, 1},
+                                                      Color{1, 0.7f, 0.2f, 0}, true));
+    eff->SetActive(false);
+    return eff;
+}
+
+void AddFollower(GameObject& o) {
+    o.AddComponent<engine::WaypointFollower>()->faceOffset = kPathFaceOffset;
+}
+
+// --- builders ---
+
+void BuildChicken(GameObject& o, const ChickenLook& look) {
+    engine::World& w = o.world();
+    const bool super = look.shape == Shape::Super;
+    const bool barrier = look.shape == Shape::Barrier;
+    VxChicken* chicken = nullptr;
+    ThanhChan* plate = nullptr;
+    if (barrier) {
+        chicken = plate = o.AddComponent<ThanhChan>();
+    } else {
+        chicken = o.AddComponent<VxChicken>();
+    }
+    chicken->typeChicken = look.type;
+    chicken->typeItem = look.drops;
+    AddFollower(o);
+
+    GameObject* body = w.CreateObject("Body", &o);
+    const Vec2 picture = super ? Vec2{1.04f, 0.96f} : barrier ? Vec2{0.8f, 0.64f} : Vec2{0.72f, 0.64f};
+    engine::SpriteRenderer* r = Sprite(*body, look.frameA, picture);
+    if (plate) {
+        plate->spriteRender = r;
+    } else {
+        body->AddComponent<SpriteFlap>(look.frameA, look.frameB, super ? 0.2f : 0.16f);
+    }
+    EnemyBox(*body, super ? Vec2{0.9f, 0.8f} : barrier ? Vec2{0.76f, 0.6f} : Vec2{0.6f, 0.52f});
+    chicken->Eff = FeatherBurst(o, super ? 1.4f : 1.f);
+}
+
+void BuildSpaceChicken(GameObject& o) {
+    engine::World& w = o.world();
+    auto* space = o.AddComponent<VxChickenSpace>();
+    space->goBullet = ItemTemplate(TypeItem::BulletSpace);
+    AddFollower(o);
+
+    GameObject* body = w.CreateObject("Body", &o);
+    // Flies with its vehicle (no gravity, no spin) until it is shot down.
+    auto* rb = body->AddComponent<engine::Rigidbody2D>();
+    rb->SetGravityScale(0);
+    rb->SetFreezeRotation(true);
+    space->rigid2d = rb;
+    space->spriteRender = Sprite(*body, space->spriteFlying, {0.96f, 0.72f});
+    EnemyBox(*body, {0.9f, 0.5f});
+    space->Eff = Blast(*body, "Eff", 14, 1.f);
+}
+
+void BuildMeteor(GameObject& o, const MeteorLook& look) {
+    engine::World& w = o.world();
+    auto* meteor = o.AddComponent<VxThienThach>();
+    GameObject* body = w.CreateObject("Body", &o);
+    Sprite(*body, look.sprite, {look.size, look.size});
+    EnemyCircle(*body, look.radius);
+    meteor->goBody = body;
+    meteor->effExplode = Blast(o, "Explode", look.debris, look.size / 0.8f);
+}
+
+}  // namespace
+
+engine::Prefab EnemyTemplates::Chicken(int kind) {
+    if (kind < 0 || kind >= kChickenKinds) return {};
+    const ChickenLook& look = kChickens[static_cast<size_t>(kind)];
+    if (kind == kSpaceKind) return engine::Prefab(look.name, [](GameObject& o) { BuildSpaceChicken(o); });
+    return engine::Prefab(look.name, [&look](GameObject& o) { BuildChicken(o, look); });
+}
+
+engine::Prefab EnemyTemplates::Meteor(int kind) {
+    if (kind < 0 || kind >= kMeteorKinds) return {};
+    const MeteorLook& look = kMeteors[static_cast<size_t>(kind)];
+    return engine::Prefab(look.name, [&look](GameObject& o) { BuildMeteor(o, look); });
+}
+
+std::vector<engine::Prefab> EnemyTemplates::Chickens() {
+    std::vector<engine::Prefab> out;
+    out.reserve(kChickenKinds);
+    for (int i = 0; i < kChickenKinds; ++i) out.push_back(Chicken(i));
+    return out;
+}
+
+std::vector<engine::Prefab> EnemyTemplates::Meteors() {
+    std::vector<engine::Prefab> out;
+    out.reserve(kMeteorKinds);
+    for (int i = 0; i < kMeteorKinds; ++i) out.push_back(Meteor(i));
+    return out;
+}
+
+void EnemyTemplates::SetItemTemplates(VxChickenManager& d) {
+    d.goBonus = ItemTemplate(TypeItem::BonusBullet);
+    d.goTrung = ItemTemplate(TypeItem::Trung);
+    d.goDuiGa = ItemTemplate(TypeItem::DuiGa);
+    d.goShit = ItemTemplate(TypeItem::Shit);
+    d.goGold = ItemTemplate(TypeItem::Gold);
+    d.goSilver = ItemTemplate(TypeItem::Silver);
+    d.goThitGa1 = ItemTemplate(TypeItem::ThitGa1);
+    d.goThitGa2 = ItemTemplate(TypeItem::ThitGa2);
+    d.goBulletChicken9 = ItemTemplate(TypeItem::BulletChicken9);
+    d.goHamberger = ItemTemplate(TypeItem::Hamberger);
+}
+
+VxChickenManager* EnemyTemplates::BuildDirector(engine::World& w, GameObject* field) {
+    GameObject* obj = w.CreateObject("VxChickenManager", field);
+    // Wired before it wakes (it wakes with the field).
+    const bool wasActive = obj->activeSelf();
+    obj->SetActive(false);
+    auto* d = obj->AddComponent<VxChickenManager>();
+    SetItemTemplates(*d);
+    obj->SetActive(wasActive);
+    return d;
+}
+
+}  // namespace game

@@ -1,0 +1,52 @@
+#pragma once
+// The enemy templates of the campaign and the chicken director's set-up.
+//
+// Chickens(), by cell kind (the level loader's arrChicken):
+//   0-5 Chicken1-Chicken6, 6 the space chicken, 7 Chicken7, 8 Chicken8,
+//   9 Chicken9 (diagonal shots), 10 Chicken10, 11 the super chicken,
+//   12 the barrier chicken.
+// Meteors(), by cell kind in meteor waves (arrThienThach): 0 small, 1 medium,
+// 2 large.
+//
+// Every enemy keeps its sprite and its "Enemy" collider (layer 0, a trigger)
+// on its first child "Body", so that hits reach the enemy's own object and the
+// loader's reuse wakes the body again; its explosion is a child too.
+//
+// Scene wiring:
+//   loader.arrChicken    = EnemyTemplates::Chickens();
+//   loader.arrThienThach = EnemyTemplates::Meteors();
+//   EnemyTemplates::BuildDirector(world, field);   // once, under the play field
+
+#include <vector>
+
+#include "platform/GameObject.h"
+#include "platform/Prefab.h"
+#include "platform/World.h"
+
+namespace game {
+
+class VxChickenManager;
+
+class EnemyTemplates final {
+  public:
+    EnemyTemplates() = delete;
+
+    // Number of chicken templates (cell kinds 0-12) and meteor templates (0-2).
+    static constexpr int kChickenKinds = 13;
+    static constexpr int kMeteorKinds = 3;
+
+    static std::vector<engine::Prefab> Chickens();
+    static std::vector<engine::Prefab> Meteors();
+
+    // One template by cell kind; an invalid (empty) template outside the ranges above.
+    static engine::Prefab Chicken(int kind);
+    static engine::Prefab Meteor(int kind);
+
+    // Gives the director every item template (the scene's falling items) by kind.
+    static void SetItemTemplates(VxChickenManager& director);
+    // The director's object "VxChickenManager" under `field`, with its item templates; the
+    // falling items become its children.
+    static VxChickenManager* BuildDirector(engine::World& w, engine::GameObject* field);
+};
+
+}  // namespace game

@@ -1,0 +1,179 @@
+#pragma once
+// A headless play field for the enemies' tests: the level loader with the
+// game's enemy templates, the chicken director with the game's item
+// templates, a session, a ship, the play field with its loading screen, and
+// the sound manager on the silent audio device (its starts are counted).
+// The director's own attack ticks are cancelled; tests call them.
+
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "enemies/ThanhChan.h"
+#include "enemies/VxChicken.h"
+#include "enemies/VxChickenManager.h"
+#include "enemies/VxChickenSpace.h"
+#include "enemies/VxThienThach.h"
+#include "level/GridEntry.h"
+#include "level/LoadingManager.h"
+#include "level/VxLoadMap.h"
+#include "platform/AudioBuffer.h"
+#include "platform/AudioClip.h"
+#include "platform/AudioDevice.h"
+#include "platform/KeyValueStore.h"
+#include "platform/MemoryKeyValueStore.h"
+#include "platform/World.h"
+#include "platform/headless/HeadlessApp.h"
+#include "platform/headless/HeadlessAudioDevice.h"
+#include "player/PlayerController.h"
+#include "player/VxItem.h"
+#include "scene/EnemyTemplates.h"
+#include "session/GamePlay.h"
+#include "session/GamePlayManager.h"
+#include "shell/SoundManager.h"
+
+namespace game::enemytest {
+
+// Cell kinds of the chicken templates.
+inline constexpr int kChicken1 = 0;
+inline constexpr int kChicken4 = 3;
+inline constexpr int kChicken5 = 4;
+inline constexpr int kSpace = 6;
+inline constexpr int kChicken9 = 9;
+inline constexpr int kSuper = 11;
+inline constexpr int kBarrier = 12;
+
+inline std::shared_ptr<engine::AudioClip> Clip(std::string name) {
+    engine::AudioBuffer b;
+    b.sampleRate = 8000;
+    b.samples.assign(800, int16_t{1000});
+    return std::make_shared<engine::AudioClip>(std::move(name), std::move(b));
+}
+
+class EnemyWorld {
+  public:
+    engine::HeadlessApp app;
+    engine::World& w;
+    std::shared_ptr<engine::MemoryKeyValueStore> store = std::make_shared<engine::MemoryKeyValueStore>();
+    std::shared_ptr<engine::HeadlessAudioDevice> audio = std::make_shared<engine::HeadlessAudioDevice>();
+    GamePlay* gamePlay = nullptr;
+    LoadingManager* loading = nullptr;
+    VxLoadMap* loader = nullptr;
+    engine::GameObject* meteors = nullptr;
+    GamePlayManager* session = nullptr;
+    PlayerController* ship = nullptr;
+    VxChickenManager* director = nullptr;
+
+    EnemyWorld() : w(app.world()) {
+        GamePlayManager::state = StateGame::PLAY;
+        PlayerController::isDie = false;
+        VxLoadMap::distance = 0.8f;
+        VxLoadMap::width = 6;
+        VxLoadMap::isDone = false;
+        VxLoadMap::idMap = 1;
+        VxLoadMap::countWave = 3;
+        VxLoadMap::currentWave = 1;
+        VxLoadMap::idBoss = -1;
+        VxLoadMap::infoMap = InfoMap{};
+        w.SetService<engine::KeyValueStore>(store);
+        w.SetService<engine::AudioDevice>(audio);
+
+        auto* sm = w.CreateObject("SoundManager")->AddComponent<SoundManager>();
+        sm->clipEnemyHit = Clip("hit");
+        sm->clipEnemyDie = Clip("die");
+
+        // The loading screen is shown while its object is active; it is not woken here.
+        engine::GameObject* screen = w.CreateObject("LoadingManager");
+        screen->SetActive(false);
+        loading = screen->AddComponent<LoadingManager>();
+        gamePlay = w.CreateObject("GamePlay")->AddComponent<GamePlay>();  // hides itself
+        gamePlay->loadingManager = loading;
+
+        loader = w.CreateObject("LoadMap")->AddComponent<VxLoadMap>();
+        loader->arrChicken = EnemyTemplates::Chickens();
+        loader->arrThienThach = EnemyTemplates::Meteors();
+        loading->loadMap = loader;
+        meteors = w.CreateObject("ThienThach");
+        loader->trnThienThach = meteors;
+        gamePlay->trnThienThach = meteors;
+
+        // Session and ship stay asleep: only their class-wide handles and counters are used.
+        engine::GameObject* panel = w.CreateObject("GamePlayManager");
+        panel->SetActive(false);
+        session = panel->AddComponent<GamePlayManager>();
+        GamePlayManager::Instance = session;
+        engine::GameObject* shipObj = w.CreateObject("Player");
+        shipObj->SetActive(false);
+        shipObj->SetPosition({0, -4, 0});
+        ship = shipObj->AddComponent<PlayerController>();
+        PlayerController::Instance = ship;
+
+        engine::GameObject* d = w.CreateObject("VxChickenManager");
+        d->SetActive(false);
+        director = d->AddComponent<VxChickenManager>();
+        EnemyTemplates::SetItemTemplates(*director);
+        director->loadMap = loader;
+        d->SetActive(true);
+        director->CancelInvoke();
+    }
+
+    ~EnemyWorld() {
+        GamePlayManager::Instance = nullptr;
+        PlayerController::Instance = nullptr;
+        GamePlayManager::state = StateGame::LOADING;
+    }
+
+    engine::GameObject& loaderObj() { return loader->gameObject(); }
+    engine::GameObject& directorObj() { return director->gameObject(); }
+
+    // Every item request yields an item: the boss wave of level 1.
+    void OpenGate() {
+        VxLoadMap::idMap = 1;
+        VxLoadMap::idBoss = 0;
+        VxLoadMap::countWave = 1;
+        VxLoadMap::currentWave = 1;
+    }
+    void ShowLoading(bool shown) { loading->gameObject().SetActive(shown); }
+
+    // A chicken of cell kind `kind` under the loader at local `pos` with `health`, in place:
+    // sent "Init" with a path that ends where it starts, and run one frame.
+    template <typename T = VxChicken>
+    T* Place(int kind, engine::Vec3 pos = {0, 2, 0}, int health = 3) {
+        engine::GameObject* o = w.Instantiate(loader->arrChicken[static_cast<size_t>(kind)], &loaderObj());
+        o->SetLocalPosition(pos);
+        GridEntry entry;
+        entry.path = {pos, pos};
+        entry.info.Type = static_cast<TypeEnemy>(kind);
+        entry.info.Health = health;
+        o->SendMessage("Init", engine::Value::Record(entry));
+        app.RunFrames(1);
+        return o->GetComponent<T>();
+    }
+
+    // Active items under the director, of `kind`.
+    std::vector<VxItem*> Items(TypeItem kind) {
+        std::vector<VxItem*> all, out;
+        directorObj().GetComponentsInChildren<VxItem>(all, false);
+        for (VxItem* i : all)
+            if (i->typeItem == kind) out.push_back(i);
+        return out;
+    }
+    size_t ItemCount(TypeItem kind) { return Items(kind).size(); }
+    // All items under the director, active or not.
+    size_t AllItems() {
+        std::vector<VxItem*> all;
+        directorObj().GetComponentsInChildren<VxItem>(all, true);
+        return all.size();
+    }
+    size_t ActiveItems() {
+        std::vector<VxItem*> all;
+        directorObj().GetComponentsInChildren<VxItem>(all, false);
+        return all.size();
+    }
+
+    int64_t sounds() const { return audio->playsStarted(); }
+    int32_t score() const { return session->score; }
+};
+
+}  // namespace game::enemytest
