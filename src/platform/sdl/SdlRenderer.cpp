@@ -40,15 +40,27 @@ Vec2 AxisOf(float ccwDegrees) {
     return {std::cos(r), -std::sin(r)};
 }
 
+// Pixel size of what the renderer draws into now.
+void OutputSize(SDL_Renderer* r, int& w, int& h) {
+    if (SDL_Texture* t = SDL_GetRenderTarget(r))
+        SDL_QueryTexture(t, nullptr, nullptr, &w, &h);
+    else
+        SDL_GetRendererOutputSize(r, &w, &h);
+}
+
 }  // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SvgAtlas& atlas, Fonts& fonts)
     : renderer_(renderer), atlas_(atlas), fonts_(fonts) {
     items_.reserve(4096);
     ui_.reserve(512);
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(renderer_, &info);
+    software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
 
 SdlRenderer::~SdlRenderer() {
+    if (worldLayer_) SDL_DestroyTexture(worldLayer_);
     for (auto& [text, e] : texts_)
         if (e.texture) SDL_DestroyTexture(e.texture);
 }
@@ -88,6 +100,14 @@ void SdlRenderer::Collect(GameObject& obj) {
 
 void SdlRenderer::Copy(const AtlasSprite& sprite, const SDL_Rect& src, const SDL_FRect& dst, double angle,
                        SDL_RendererFlip flip, const Color& color) {
+    if (composing_) {
+        const Tint tint{Channel(color.r), Channel(color.g), Channel(color.b), Channel(color.a)};
+        compositor_.Draw(atlas_.pixels(sprite.page), {src.x, src.y, src.w, src.h},
+                         dst.x + dst.w / 2 - viewport_.x, dst.y + dst.h / 2 - viewport_.y, dst.w, dst.h,
+                         static_cast<float>(angle), (flip & SDL_FLIP_HORIZONTAL) != 0,
+                         (flip & SDL_FLIP_VERTICAL) != 0, tint);
+        return;
+    }
     SDL_Texture* tex = atlas_.texture(sprite.page);
     SDL_SetTextureColorMod(tex, Channel(color.r), Channel(color.g), Channel(color.b));
     SDL_SetTextureAlphaMod(tex, Channel(color.a));
@@ -100,15 +120,46 @@ void SdlRenderer::Copy(const AtlasSprite& sprite, const SDL_Rect& src, const SDL
 void SdlRenderer::Draw(World& w, const Camera& camera) {
     ++frame_;
     stats_.sprites = stats_.particles = stats_.images = stats_.texts = 0;
-    if (atlas_.NeedsRebuild(camera.scale())) atlas_.Build(renderer_, camera.scale());
+    // Far from the atlas's scale: rasterise at once. A little off (the window was resized a bit):
+    // once the size has settled, for crisp pictures and the software path's 1:1 copies.
+    const float scale = camera.scale();
+    if (atlas_.NeedsRebuild(scale)) {
+        atlas_.Build(renderer_, scale);
+        scaleSettling_ = 0;
+    } else if (std::fabs(scale / atlas_.scale() - 1.f) > 0.01f) {
+        const uint32_t now = std::max<uint32_t>(1, SDL_GetTicks());
+        if (scaleSettling_ == 0) {
+            scaleSettling_ = now;
+        } else if (now - scaleSettling_ > 500) {
+            atlas_.Build(renderer_, scale);
+            scaleSettling_ = 0;
+        }
+    } else {
+        scaleSettling_ = 0;
+    }
 
     viewport_ = ToRect(camera.viewport());
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, kBarColor.r, kBarColor.g, kBarColor.b, kBarColor.a);
-    SDL_RenderClear(renderer_);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderFillRect(renderer_, &viewport_);
+    composing_ = software_ && viewport_.w > 0 && viewport_.h > 0 && LockWorldLayer();
+    if (composing_) {
+        // The world layer covers the canvas: only the bars need painting.
+        int outW = 0, outH = 0;
+        OutputSize(renderer_, outW, outH);
+        const SDL_Rect bars[4] = {
+            {0, 0, outW, viewport_.y},
+            {0, viewport_.y + viewport_.h, outW, outH - viewport_.y - viewport_.h},
+            {0, viewport_.y, viewport_.x, viewport_.h},
+            {viewport_.x + viewport_.w, viewport_.y, outW - viewport_.x - viewport_.w, viewport_.h}};
+        for (const SDL_Rect& r : bars)
+            if (r.w > 0 && r.h > 0) SDL_RenderFillRect(renderer_, &r);
+        compositor_.Clear(0xFF000000u);
+    } else {
+        SDL_RenderClear(renderer_);
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderFillRect(renderer_, &viewport_);
+    }
     SDL_RenderSetClipRect(renderer_, &viewport_);
 
     items_.clear();
@@ -125,6 +176,11 @@ void SdlRenderer::Draw(World& w, const Camera& camera) {
             DrawParticles(*static_cast<const ParticleSystem*>(item.component), camera);
         else
             DrawSprite(*static_cast<const SpriteRenderer*>(item.component), camera);
+    }
+    if (composing_) {
+        composing_ = false;
+        SDL_UnlockTexture(worldLayer_);
+        SDL_RenderCopy(renderer_, worldLayer_, nullptr, &viewport_);
     }
 
     ui_.clear();
@@ -150,6 +206,32 @@ void SdlRenderer::Draw(World& w, const Camera& camera) {
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
     if (frame_ % kTextKeepFrames == 0) PruneTexts();
+}
+
+void SdlRenderer::RasteriseFor(const Camera& camera) {
+    if (atlas_.NeedsRebuild(camera.scale()) || std::fabs(camera.scale() / atlas_.scale() - 1.f) > 0.01f)
+        atlas_.Build(renderer_, camera.scale());
+    scaleSettling_ = 0;
+}
+
+bool SdlRenderer::LockWorldLayer() {
+    if (!worldLayer_ || layerW_ != viewport_.w || layerH_ != viewport_.h) {
+        if (worldLayer_) SDL_DestroyTexture(worldLayer_);
+        worldLayer_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                        viewport_.w, viewport_.h);
+        layerW_ = viewport_.w;
+        layerH_ = viewport_.h;
+        if (!worldLayer_) {
+            LogError("video: no world layer texture: {}", SDL_GetError());
+            return false;
+        }
+        SDL_SetTextureBlendMode(worldLayer_, SDL_BLENDMODE_NONE);
+    }
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(worldLayer_, nullptr, &pixels, &pitch) != 0) return false;
+    compositor_.Target(static_cast<uint32_t*>(pixels), pitch / 4, viewport_.w, viewport_.h);
+    return true;
 }
 
 void SdlRenderer::DrawSprite(const SpriteRenderer& s, const Camera& camera) {

@@ -17,6 +17,7 @@
 #include "platform/Canvas.h"
 #include "platform/Object.h"
 #include "platform/Vec3.h"
+#include "platform/sdl/SoftwareCompositor.h"
 
 namespace engine {
 
@@ -37,6 +38,8 @@ class SdlRenderer final {
     // Colour of the bars beside or above the canvas.
     static constexpr SDL_Color kBarColor{24, 24, 28, 255};
 
+    // With SDL's software renderer the world layer is drawn on the CPU (SoftwareCompositor) and
+    // uploaded once a frame; the UI is drawn by SDL either way.
     SdlRenderer(SDL_Renderer* renderer, SvgAtlas& atlas, Fonts& fonts);
     ~SdlRenderer();
     SdlRenderer(const SdlRenderer&) = delete;
@@ -46,6 +49,10 @@ class SdlRenderer final {
     // size is the target's pixel size). Rasterises the sprites again when the camera's scale
     // moved far from the atlas's. Does not present.
     void Draw(World& w, const Camera& camera);
+
+    // Rasterises the sprites again unless the atlas already has the camera's scale (within 1 %).
+    // Draw does it on its own once the scale has stayed put for half a second.
+    void RasteriseFor(const Camera& camera);
 
     // Appends the names of sprites that objects of the tree (inactive ones too) ask for but
     // the atlas lacks, each once.
@@ -76,6 +83,7 @@ class SdlRenderer final {
     };
 
     void Collect(GameObject& obj);
+    bool LockWorldLayer();
     void DrawSprite(const SpriteRenderer& s, const Camera& camera);
     void DrawParticles(const ParticleSystem& p, const Camera& camera);
     void DrawImage(const Image& img, const Camera& camera);
@@ -89,12 +97,18 @@ class SdlRenderer final {
     SDL_Renderer* renderer_;
     SvgAtlas& atlas_;
     Fonts& fonts_;
+    bool software_ = false;
+    bool composing_ = false;  // the world layer is being drawn into compositor_
+    SoftwareCompositor compositor_;
+    SDL_Texture* worldLayer_ = nullptr;
+    int layerW_ = 0, layerH_ = 0;
     std::vector<DrawItem> items_;
     std::vector<UIDrawItem> ui_;
     std::unordered_map<const Text*, TextEntry> texts_;
     std::unordered_set<std::string> warned_;
     SDL_Rect viewport_{};
     uint64_t frame_ = 0;
+    uint32_t scaleSettling_ = 0;  // ticks when the scale left the atlas's, 0 = it has not
     uint32_t sequence_ = 0;
     Stats stats_;
 };

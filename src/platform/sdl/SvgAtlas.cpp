@@ -19,6 +19,9 @@ namespace engine {
 namespace {
 
 constexpr int kPadding = 2;
+// The format every renderer takes without conversion, and the one SDL's software blitters have
+// their fast blending paths for.
+constexpr Uint32 kPageFormat = SDL_PIXELFORMAT_ARGB8888;
 constexpr int kWhiteSize = 4;
 constexpr int kDotSize = 32;
 
@@ -104,6 +107,14 @@ SvgAtlas::~SvgAtlas() {
 void SvgAtlas::FreeTextures() {
     for (SDL_Texture* t : textures_) SDL_DestroyTexture(t);
     textures_.clear();
+    for (SDL_Surface* s : kept_) SDL_FreeSurface(s);
+    kept_.clear();
+}
+
+PixelView SvgAtlas::pixels(int page) const {
+    if (static_cast<size_t>(page) >= kept_.size() || !kept_[static_cast<size_t>(page)]) return {};
+    const SDL_Surface* s = kept_[static_cast<size_t>(page)];
+    return {static_cast<const uint32_t*>(s->pixels), s->pitch / 4};
 }
 
 void SvgAtlas::Load(const std::filesystem::path& dir) {
@@ -135,7 +146,6 @@ void SvgAtlas::Load(const std::filesystem::path& dir) {
         sprites_.push_back(std::move(s));
         data_.push_back(std::move(bytes));
     }
-    LogInfo("sprites: {} files from {}", sprites_.size(), dir.string());
 }
 
 int32_t SvgAtlas::Find(std::string_view name) const {
@@ -187,7 +197,7 @@ void SvgAtlas::Build(SDL_Renderer* renderer, float scale) {
     };
     std::vector<Page> pages;
     auto newPage = [&](int w, int h) -> Page& {
-        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, kPageFormat);
         if (!s) throw std::runtime_error(std::string("sprite atlas: out of memory: ") + SDL_GetError());
         SDL_FillRect(s, nullptr, 0);
         pages.push_back({SurfacePtr(s), ShelfPacker(w, h, kPadding)});
@@ -250,16 +260,18 @@ void SvgAtlas::Build(SDL_Renderer* renderer, float scale) {
     }
 
     FreeTextures();
+    const bool keep = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     for (Page& p : pages) {
         const int used = std::min(p.surface->h, p.packer.usedHeight() + kPadding);
         SDL_Texture* t =
-            SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, p.surface->w, used);
+            SDL_CreateTexture(renderer, kPageFormat, SDL_TEXTUREACCESS_STATIC, p.surface->w, used);
         if (!t)
             throw std::runtime_error(std::string("sprite atlas: cannot make a texture: ") + SDL_GetError());
         SDL_UpdateTexture(t, nullptr, p.surface->pixels, p.surface->pitch);
         SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
         textures_.push_back(t);
+        kept_.push_back(keep ? p.surface.release() : nullptr);
     }
     scale_ = scale;
     LogInfo("sprites: {} rasterised at scale {:.2f} onto {} page(s) in {} ms", sprites_.size(), scale,

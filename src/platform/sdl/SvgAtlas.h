@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/Vec3.h"
+#include "platform/sdl/SoftwareCompositor.h"
 
 namespace engine {
 
@@ -52,6 +53,9 @@ class SvgAtlas final {
     const AtlasSprite& sprite(int32_t id) const { return sprites_[static_cast<size_t>(id)]; }
     const std::vector<AtlasSprite>& sprites() const { return sprites_; }
     SDL_Texture* texture(int page) const { return textures_[static_cast<size_t>(page)]; }
+    // The page's pixels (ARGB8888), kept for drawing on the CPU when the renderer is SDL's software
+    // one; empty otherwise.
+    PixelView pixels(int page) const;
     size_t pageCount() const { return textures_.size(); }
     // A plain white block, for rectangles drawn in a colour only.
     const AtlasSprite& white() const { return white_; }
@@ -68,6 +72,7 @@ class SvgAtlas final {
     std::vector<AtlasSprite> sprites_;
     std::vector<std::string> data_;  // file contents, by sprite id
     std::vector<SDL_Texture*> textures_;
+    std::vector<SDL_Surface*> kept_;  // by page, software renderer only
     AtlasSprite white_;
     AtlasSprite dot_;
     float scale_ = 0;

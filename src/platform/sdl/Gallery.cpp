@@ -1,0 +1,62 @@
+#include "platform/sdl/Gallery.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "platform/Camera.h"
+#include "platform/Canvas.h"
+#include "platform/FileSystemPaths.h"
+#include "platform/GameObject.h"
+#include "platform/RectTransform.h"
+#include "platform/SpriteRenderer.h"
+#include "platform/Text.h"
+#include "platform/World.h"
+#include "platform/sdl/SvgAtlas.h"
+
+namespace engine {
+
+namespace {
+constexpr float kLabelHeight = 18.f;  // canvas pixels
+constexpr int kLabelFont = 12;
+}  // namespace
+
+void BuildGallery(World& w, const std::filesystem::path& spriteDir) {
+    SvgAtlas art;  // reads the files only; nothing is rasterised here
+    art.Load(spriteDir.empty() ? AssetDir() / "sprites" : spriteDir);
+    const auto& sprites = art.sprites();
+    const int n = static_cast<int>(sprites.size());
+
+    // The fewest columns (from 5) whose square-ish cells fit every sprite on the canvas.
+    int columns = 5;
+    while (std::ceil(static_cast<float>(n) / columns) * (Camera::kCanvasWidth / columns + kLabelHeight) >
+           Camera::kCanvasHeight)
+        ++columns;
+    const int rows = std::max(1, (n + columns - 1) / columns);
+    const float cellW = Camera::kCanvasWidth / columns;
+    const float cellH = std::min(Camera::kCanvasHeight / rows, cellW + kLabelHeight + 30.f);
+
+    GameObject* grid = w.CreateObject("Gallery");
+    Canvas* canvas = Canvas::Create(w, "GalleryLabels");
+    for (int i = 0; i < n; ++i) {
+        const AtlasSprite& s = sprites[static_cast<size_t>(i)];
+        const float left = (i % columns) * cellW, top = (i / columns) * cellH;  // canvas pixels
+
+        const float roomW = cellW - 10.f, roomH = cellH - kLabelHeight - 10.f;
+        const float fit = std::min({roomW / s.size.x, roomH / s.size.y, 1.5f});
+        GameObject* o = w.CreateObject(s.name, grid);
+        o->SetPosition(Camera::ScreenToWorld({left + cellW / 2, top + 5.f + roomH / 2}));
+        o->AddComponent<SpriteRenderer>(s.name, s.size.x * fit / Camera::kPixelsPerUnit,
+                                        s.size.y * fit / Camera::kPixelsPerUnit);
+
+        GameObject* label = w.CreateObject(s.name, &canvas->gameObject());
+        // A little wider than the cell: long names spill over rather than break.
+        label->AddComponent<RectTransform>(Vec2{cellW + 16.f, kLabelHeight});
+        // Local pixels of the canvas: origin at its centre, y up.
+        label->SetLocalPosition({left + cellW / 2 - Camera::kCanvasWidth / 2,
+                                 Camera::kCanvasHeight / 2 - (top + cellH - kLabelHeight / 2 - 2.f), 0});
+        label->AddComponent<Text>(s.name, kLabelFont, Color{0.85f, 0.88f, 0.95f, 1});
+    }
+}
+
+}  // namespace engine

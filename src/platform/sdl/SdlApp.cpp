@@ -1,0 +1,326 @@
+#include "platform/sdl/SdlApp.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+#include <vector>
+
+#include "platform/AudioDevice.h"
+#include "platform/Camera.h"
+#include "platform/FileSystemPaths.h"
+#include "platform/Input.h"
+#include "platform/KeyValueStore.h"
+#include "platform/Log.h"
+#include "platform/SystemServices.h"
+#include "platform/World.h"
+#include "platform/headless/HeadlessAudioDevice.h"
+#include "platform/sdl/Fonts.h"
+#include "platform/sdl/SdlAudioDevice.h"
+#include "platform/sdl/SdlRenderer.h"
+#include "platform/sdl/SdlSystemServices.h"
+#include "platform/sdl/SvgAtlas.h"
+
+namespace engine {
+
+namespace {
+
+constexpr int kMinWindowHeight = 320;
+
+std::string SdlError(const char* what) {
+    return std::string(what) + ": " + SDL_GetError();
+}
+
+}  // namespace
+
+SdlApp::SdlApp(SdlOptions options) : options_(std::move(options)) {
+    if (options_.spriteDir.empty()) options_.spriteDir = AssetDir() / "sprites";
+    if (screenshotRun()) {
+        options_.fixedStep = true;
+        options_.hiddenWindow = true;
+        if (options_.frames < 1) options_.frames = 1;
+    }
+    SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    // The mouse stands for one finger; real touches arrive as finger events of their own.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+        throw std::runtime_error(SdlError("no display for the window") +
+                                 " (run with --headless, under xvfb-run, or with SDL_VIDEODRIVER=offscreen)");
+    IMG_Init(IMG_INIT_PNG);
+    try {
+        fonts_ = std::make_unique<Fonts>(options_.fontDir);
+        atlas_ = std::make_unique<SvgAtlas>();
+        atlas_->Load(options_.spriteDir);
+        LogInfo("sprites: {} files in {}", atlas_->size(), options_.spriteDir.string());
+        CreateWindowAndRenderer();
+        drawer_ = std::make_unique<SdlRenderer>(renderer_, *atlas_, *fonts_);
+    } catch (...) {
+        drawer_.reset();
+        atlas_.reset();
+        fonts_.reset();
+        if (renderer_) SDL_DestroyRenderer(renderer_);
+        if (window_) SDL_DestroyWindow(window_);
+        IMG_Quit();
+        SDL_Quit();
+        throw;
+    }
+}
+
+SdlApp::~SdlApp() {
+    audio_.reset();
+    drawer_.reset();
+    atlas_.reset();  // textures go before their renderer
+    fonts_.reset();
+    if (target_) SDL_DestroyTexture(target_);
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    IMG_Quit();
+    SDL_Quit();
+}
+
+void SdlApp::CreateWindowAndRenderer() {
+    SDL_Rect usable{0, 0, 1280, 1024};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.h < kMinWindowHeight)
+        usable = {0, 0, 1280, 1024};
+    SDL_DisplayMode mode{};
+    if (SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0) refreshRate_ = mode.refresh_rate;
+
+    const float aspect = Camera::kCanvasWidth / Camera::kCanvasHeight;
+    int h = static_cast<int>(static_cast<float>(usable.h) * kDefaultHeightShare);
+    int w = static_cast<int>(std::lround(static_cast<float>(h) * aspect));
+    if (options_.windowStore && options_.windowStore->HasKey("windowW") &&
+        options_.windowStore->HasKey("windowH")) {
+        w = options_.windowStore->GetInt("windowW", w);
+        h = options_.windowStore->GetInt("windowH", h);
+    }
+    h = std::clamp(h, kMinWindowHeight, std::max(kMinWindowHeight, usable.h));
+    w = std::clamp(w, static_cast<int>(kMinWindowHeight * aspect), std::max(kMinWindowHeight, usable.w));
+    if (screenshotRun()) {
+        w = static_cast<int>(Camera::kCanvasWidth / 2);
+        h = static_cast<int>(Camera::kCanvasHeight / 2);
+    }
+
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options_.hiddenWindow) flags |= SDL_WINDOW_HIDDEN;
+    if (options_.fullscreen && !screenshotRun()) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    window_ =
+        SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+    if (!window_) throw std::runtime_error(SdlError("cannot open the window"));
+    SDL_SetWindowMinimumSize(window_, static_cast<int>(kMinWindowHeight * aspect), kMinWindowHeight);
+
+    const Uint32 sync = options_.vsync && !screenshotRun() ? SDL_RENDERER_PRESENTVSYNC : 0;
+    if (!options_.softwareRenderer)
+        renderer_ =
+            SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | sync);
+    if (!renderer_) {
+        if (!options_.softwareRenderer)
+            LogInfo("video: no hardware renderer ({}); drawing in software", SDL_GetError());
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+    }
+    if (!renderer_) throw std::runtime_error(SdlError("cannot create a renderer"));
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(renderer_, &info);
+    software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    LogInfo("video: {} driver, {} renderer{}", SDL_GetCurrentVideoDriver(), info.name,
+            vsync_ ? ", vsync" : "");
+
+    if (screenshotRun()) {
+        const int tw =
+            std::max(1, static_cast<int>(std::lround(Camera::kCanvasWidth * options_.screenshotScale)));
+        const int th =
+            std::max(1, static_cast<int>(std::lround(Camera::kCanvasHeight * options_.screenshotScale)));
+        target_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, tw, th);
+        if (!target_) throw std::runtime_error(SdlError("cannot create the screenshot canvas"));
+    }
+    int ow = 0, oh = 0;
+    if (target_)
+        SDL_QueryTexture(target_, nullptr, nullptr, &ow, &oh);
+    else
+        SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+    // Rasterise for the first frame's scale now, so that a bad sprite stops the start.
+    atlas_->Build(renderer_, std::min(ow / Camera::kCanvasWidth, oh / Camera::kCanvasHeight));
+}
+
+void SdlApp::UpdateWindowSize(World& w) {
+    int ow = 0, oh = 0;
+    if (target_) {
+        SDL_QueryTexture(target_, nullptr, nullptr, &ow, &oh);
+    } else {
+        SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+        int pw = 0, ph = 0;
+        SDL_GetWindowSize(window_, &pw, &ph);
+        pixelRatio_ = pw > 0 ? static_cast<float>(ow) / static_cast<float>(pw) : 1.f;
+    }
+    Camera::Of(w).SetWindowSize(ow, oh);
+}
+
+void SdlApp::Attach(World& w) {
+    Input::Install(w);
+    UpdateWindowSize(w);
+    if (options_.mute || screenshotRun()) {
+        LogInfo("audio: {}; playing silently", options_.mute ? "muted" : "screenshot run");
+    } else if (!audio_) {
+        audio_ = SdlAudioDevice::Open();
+    }
+    if (audio_)
+        w.SetService<AudioDevice>(audio_);
+    else
+        w.SetService<AudioDevice>(std::make_shared<HeadlessAudioDevice>());
+    w.SetService<SystemServices>(std::make_shared<SdlSystemServices>());
+}
+
+void SdlApp::Detach(World& w) {
+    w.SetService<AudioDevice>(std::make_shared<HeadlessAudioDevice>());
+    w.SetService<SystemServices>(std::make_shared<SystemServices>());
+}
+
+void SdlApp::ToggleFullscreen(World& w) {
+    const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    if (SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+        LogWarn("video: cannot toggle fullscreen: {}", SDL_GetError());
+    UpdateWindowSize(w);
+}
+
+void SdlApp::SaveWindowSize() {
+    if (!options_.windowStore || screenshotRun()) return;
+    if (SDL_GetWindowFlags(window_) &
+        (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_MINIMIZED | SDL_WINDOW_MAXIMIZED))
+        return;
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    if (w < 1 || h < 1) return;
+    if (options_.windowStore->GetInt("windowW", -1) != w) options_.windowStore->SetInt("windowW", w);
+    if (options_.windowStore->GetInt("windowH", -1) != h) options_.windowStore->SetInt("windowH", h);
+}
+
+void SdlApp::RenderFrame(World& w) {
+    const Camera& camera = Camera::Of(w);
+    if (target_) {
+        SDL_SetRenderTarget(renderer_, target_);
+        drawer_->Draw(w, camera);
+        SDL_SetRenderTarget(renderer_, nullptr);
+        return;
+    }
+    drawer_->Draw(w, camera);
+    SDL_RenderPresent(renderer_);
+}
+
+bool SdlApp::SaveScreenshot(const std::filesystem::path& file) {
+    if (!target_) {
+        LogError("screenshot {}: not a screenshot run", file.string());
+        return false;
+    }
+    int w = 0, h = 0;
+    SDL_QueryTexture(target_, nullptr, nullptr, &w, &h);
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!s) {
+        LogError("screenshot {}: {}", file.string(), SDL_GetError());
+        return false;
+    }
+    SDL_SetRenderTarget(renderer_, target_);
+    const int read = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, s->pixels, s->pitch);
+    SDL_SetRenderTarget(renderer_, nullptr);
+    bool ok = read == 0;
+    if (!ok) LogError("screenshot {}: cannot read the canvas: {}", file.string(), SDL_GetError());
+    if (ok && IMG_SavePNG(s, file.string().c_str()) != 0) {
+        LogError("screenshot {}: cannot write: {}", file.string(), IMG_GetError());
+        ok = false;
+    }
+    SDL_FreeSurface(s);
+    if (ok) LogInfo("screenshot: {} ({} x {})", file.string(), w, h);
+    return ok;
+}
+
+int SdlApp::Run(World& w) {
+    UpdateWindowSize(w);
+    Input& input = Input::Install(w);
+    const Uint64 frequency = SDL_GetPerformanceFrequency();
+    Uint64 last = SDL_GetPerformanceCounter();
+    int frame = 0;
+    int status = 0;
+    bool running = true;
+    try {
+        while (running) {
+            SDL_Event e;
+            while (SDL_PollEvent(&e)) {
+                if (e.type == SDL_QUIT) {
+                    running = false;
+                } else if (e.type == SDL_WINDOWEVENT) {
+                    if (e.window.event == SDL_WINDOWEVENT_CLOSE) running = false;
+                    if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                        e.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED)
+                        UpdateWindowSize(w);
+                } else if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11 && !e.key.repeat &&
+                           !screenshotRun()) {
+                    ToggleFullscreen(w);
+                }
+                if (!screenshotRun()) input_.Handle(e, input, Camera::Of(w), pixelRatio_);
+            }
+            if (!running) break;
+
+            const Uint64 now = SDL_GetPerformanceCounter();
+            const float real =
+                static_cast<float>(static_cast<double>(now - last) / static_cast<double>(frequency));
+            last = now;
+            w.Step(options_.fixedStep ? kFixedStep : real);
+
+            const bool minimized = (SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED) != 0;
+            if (!minimized || target_) RenderFrame(w);
+            ++frame;
+            if (options_.frames > 0 && frame >= options_.frames) {
+                if (screenshotRun() && !SaveScreenshot(options_.screenshot)) status = 1;
+                break;
+            }
+            if (!target_ && (minimized || (options_.vsync && (!vsync_ || software_)))) {
+                // Pace to the display ourselves.
+                const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / frequency;
+                const double budget = minimized ? 0.05 : 1.0 / refreshRate_;
+                if (spent < budget) SDL_Delay(static_cast<Uint32>((budget - spent) * 1000.0));
+            }
+        }
+    } catch (const std::exception& ex) {
+        LogError("{}", ex.what());
+        status = 1;
+    }
+    SaveWindowSize();
+    return status;
+}
+
+int RunSdl(World& world, const SdlOptions& options, const std::function<void(World&)>& build) {
+    std::unique_ptr<SdlApp> app;
+    try {
+        app = std::make_unique<SdlApp>(options);
+    } catch (const std::exception& e) {
+        LogError("{}", e.what());
+        return 1;
+    }
+    struct DetachOnExit {
+        SdlApp& app;
+        World& world;
+        ~DetachOnExit() { app.Detach(world); }
+    } detach{*app, world};
+    try {
+        app->Attach(world);
+        if (build) build(world);
+        std::vector<std::string> missing;
+        app->drawer().FindMissingSprites(world, missing);
+        if (!missing.empty()) {
+            const std::filesystem::path dir =
+                options.spriteDir.empty() ? AssetDir() / "sprites" : options.spriteDir;
+            std::string files;
+            for (const auto& name : missing) files += "\n  " + (dir / (name + ".svg")).string();
+            LogError("sprites named by the scene but missing:{}", files);
+            return 1;
+        }
+    } catch (const std::exception& e) {
+        LogError("{}", e.what());
+        return 1;
+    }
+    return app->Run(world);
+}
+
+}  // namespace engine

@@ -1,0 +1,121 @@
+#include "platform/sdl/SdlInput.h"
+
+#include "platform/Camera.h"
+#include "platform/Input.h"
+
+namespace engine {
+
+std::optional<Key> SdlInput::KeyFromSdl(SDL_Keycode key) {
+    if (key >= SDLK_a && key <= SDLK_z) return static_cast<Key>(static_cast<int>(Key::A) + (key - SDLK_a));
+    if (key >= SDLK_0 && key <= SDLK_9) return DigitKey(key - SDLK_0);
+    if (key >= SDLK_F1 && key <= SDLK_F12)
+        return static_cast<Key>(static_cast<int>(Key::F1) + (key - SDLK_F1));
+    switch (key) {
+        case SDLK_LEFT:
+            return Key::Left;
+        case SDLK_RIGHT:
+            return Key::Right;
+        case SDLK_UP:
+            return Key::Up;
+        case SDLK_DOWN:
+            return Key::Down;
+        case SDLK_SPACE:
+            return Key::Space;
+        case SDLK_ESCAPE:
+        case SDLK_AC_BACK:  // the phone's back button
+            return Key::Escape;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            return Key::Enter;
+        case SDLK_BACKSPACE:
+            return Key::Backspace;
+        case SDLK_TAB:
+            return Key::Tab;
+        case SDLK_LSHIFT:
+        case SDLK_RSHIFT:
+            return Key::Shift;
+        case SDLK_LCTRL:
+        case SDLK_RCTRL:
+            return Key::Control;
+        case SDLK_LALT:
+        case SDLK_RALT:
+            return Key::Alt;
+        default:
+            return std::nullopt;
+    }
+}
+
+int SdlInput::FingerSlot(SDL_FingerID finger, bool claim) {
+    for (int i = 0; i < kMaxFingers; ++i)
+        if (used_[i] && fingers_[i] == finger) return i;
+    if (!claim) return -1;
+    for (int i = 0; i < kMaxFingers; ++i)
+        if (!used_[i]) {
+            used_[i] = true;
+            fingers_[i] = finger;
+            return i;
+        }
+    return -1;
+}
+
+void SdlInput::Handle(const SDL_Event& e, Input& input, const Camera& camera, float pixelRatio) {
+    auto canvasAt = [&](float x, float y) { return camera.WindowToCanvas({x * pixelRatio, y * pixelRatio}); };
+    switch (e.type) {
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return;
+            mouseDown_ = e.type == SDL_MOUSEBUTTONDOWN;
+            input.FeedPointer(Input::kMouseId, mouseDown_ ? TouchPhase::Began : TouchPhase::Ended,
+                              canvasAt(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+            return;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which == SDL_TOUCH_MOUSEID) return;
+            input.FeedPointer(Input::kMouseId, TouchPhase::Moved,
+                              canvasAt(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+            return;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            const int slot = FingerSlot(e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
+            if (slot < 0) return;
+            // Finger positions are 0..1 of the window.
+            int w = 0, h = 0;
+            if (SDL_Window* win = SDL_GetWindowFromID(e.tfinger.windowID)) SDL_GetWindowSize(win, &w, &h);
+            if (w <= 0 || h <= 0) {
+                w = static_cast<int>(static_cast<float>(camera.windowWidth()) / pixelRatio);
+                h = static_cast<int>(static_cast<float>(camera.windowHeight()) / pixelRatio);
+            }
+            const Vec2 p = canvasAt(e.tfinger.x * static_cast<float>(w), e.tfinger.y * static_cast<float>(h));
+            const TouchPhase phase = e.type == SDL_FINGERDOWN ? TouchPhase::Began
+                                     : e.type == SDL_FINGERUP ? TouchPhase::Ended
+                                                              : TouchPhase::Moved;
+            input.FeedPointer(slot, phase, p);
+            if (e.type == SDL_FINGERUP) used_[slot] = false;
+            return;
+        }
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            if (e.key.repeat) return;
+            if (auto k = KeyFromSdl(e.key.keysym.sym)) input.FeedKey(*k, e.type == SDL_KEYDOWN);
+            return;
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                case SDL_WINDOWEVENT_MINIMIZED:
+                    if (mouseDown_) mouseDown_ = false;
+                    used_.fill(false);
+                    input.FeedFocus(false);
+                    return;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                case SDL_WINDOWEVENT_RESTORED:
+                    input.FeedFocus(true);
+                    return;
+                default:
+                    return;
+            }
+        default:
+            return;
+    }
+}
+
+}  // namespace engine
