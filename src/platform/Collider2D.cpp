@@ -75,15 +75,13 @@ void AppendConvex(const std::vector<Vec2>& p, std::vector<Vec2>& verts, std::vec
 }  // namespace
 
 void Collider2D::OnEnable() {
-    physics_ = world().GetService<Physics2D>();
-    if (!physics_) {
-        static bool warned = false;
-        if (!warned)
-            LogWarn("Collider2D on '{}': the world has no Physics2D; no contacts", gameObject().name());
-        warned = true;
-        return;
-    }
-    physics_->Register(this);
+    // Without physics yet, Physics2D::Install takes it in later.
+    if (Physics2D* p = world().GetService<Physics2D>()) OnEnableWith(*p);
+}
+
+void Collider2D::OnEnableWith(Physics2D& physics) {
+    physics_ = &physics;
+    physics.Register(this);
 }
 
 void Collider2D::OnDisable() {

@@ -476,11 +476,24 @@ Physics2D::~Physics2D() {
     world_->RemoveSystem(this);
 }
 
+void Physics2D::RegisterExisting(const GameObject& o) {
+    if (!o.activeInHierarchy()) return;
+    for (auto& c : o.components()) {
+        if (!c->enabled()) continue;
+        if (auto* rb = dynamic_cast<Rigidbody2D*>(c.get()))
+            rb->OnEnableWith(*this);
+        else if (auto* col = dynamic_cast<Collider2D*>(c.get()))
+            col->OnEnableWith(*this);
+    }
+    for (auto& ch : o.children()) RegisterExisting(*ch);
+}
+
 Physics2D& Physics2D::Install(World& world) {
     if (Physics2D* p = world.GetService<Physics2D>()) return *p;
     auto p = std::make_shared<Physics2D>(world);
     world.SetService<Physics2D>(p);
     world.AddSystem(p.get());
+    for (auto& root : world.roots()) p->RegisterExisting(*root);
     return *p;
 }
 

@@ -39,6 +39,7 @@
 namespace engine {
 
 class World;
+class GameObject;
 class Collider2D;
 class Rigidbody2D;
 
@@ -51,7 +52,8 @@ class Physics2D final : public WorldSystem {
     Physics2D(const Physics2D&) = delete;
     Physics2D& operator=(const Physics2D&) = delete;
 
-    // The physics of `world`: made, registered as its service and system on the first call.
+    // The physics of `world`: made, registered as its service and system on the first call,
+    // which also takes in the bodies and colliders already enabled in the world.
     static Physics2D& Install(World& world);
 
     World& world() const { return *world_; }
@@ -106,6 +108,8 @@ class Physics2D final : public WorldSystem {
     void Register(Collider2D* c);
     void Unregister(Collider2D* c);
     void Rebuild(Collider2D* c);
+    // Bodies and colliders enabled before the physics existed.
+    void RegisterExisting(const GameObject& o);
 
     World* world_;
     std::unique_ptr<Impl> impl_;

@@ -19,15 +19,13 @@ constexpr float kRadToDeg = 180.f / std::numbers::pi_v<float>;
 }  // namespace
 
 void Rigidbody2D::OnEnable() {
-    physics_ = world().GetService<Physics2D>();
-    if (!physics_) {
-        static bool warned = false;
-        if (!warned)
-            LogWarn("Rigidbody2D on '{}': the world has no Physics2D; it will not move", gameObject().name());
-        warned = true;
-        return;
-    }
-    physics_->Register(this);
+    // Without physics yet, Physics2D::Install takes it in later.
+    if (Physics2D* p = world().GetService<Physics2D>()) OnEnableWith(*p);
+}
+
+void Rigidbody2D::OnEnableWith(Physics2D& physics) {
+    physics_ = &physics;
+    physics.Register(this);
 }
 
 void Rigidbody2D::OnDisable() {

@@ -161,6 +161,22 @@ TEST(PhysicsContacts, EveryPairTheGameNeedsReportsItsContactOnce) {
     }
 }
 
+TEST(PhysicsContacts, PhysicsInstalledAfterTheSceneWasBuiltTakesItIn) {
+    HeadlessApp app;
+    std::vector<Call> calls;
+    GameObject* a = app.world().CreateObject("A");
+    a->AddComponent<Recorder>(&calls);
+    a->AddComponent<Collider2D>()->SetTrigger(true);
+    GameObject* b = app.world().CreateObject("B");
+    b->AddComponent<Recorder>(&calls);
+    b->AddComponent<Rigidbody2D>()->SetGravityScale(0);
+    b->AddComponent<Collider2D>();
+    Physics2D::Install(app.world());
+    app.RunFor(0.1f);
+    EXPECT_EQ(calls.size(), 2u);
+    EXPECT_TRUE(b->GetComponent<Collider2D>()->inWorld());
+}
+
 TEST(PhysicsContacts, FallingWreckIsSimulatedPastTheStrip) {
     PhysicsScene s;
     GameObject* wreck = s.Object("Wreck", {0, -6, 0});

@@ -81,6 +81,21 @@ TEST_F(PhysicsQueries, PointFindsTheTopmostCollider) {
     EXPECT_EQ(physics.OverlapPoint({0, 3})->gameObject().name(), "Back2");  // same depth: the newer
 }
 
+TEST_F(PhysicsQueries, ColliderOnAChildSitsWhereItsObjectIsInItsBodysFrame) {
+    GameObject* boss = Object("Boss", {5, 5, 0});
+    boss->SetLocalRotation(90);
+    Body(boss, RigidbodyType2D::Kinematic);
+    GameObject* wing = Object("Wing", {}, "Enemy", boss);
+    wing->SetLocalPosition({1, 0, 0});  // world (5, 6) once turned
+    wing->SetLocalScale({2, 1, 1});
+    Box(wing, {0.5f, 0.2f});  // world 1 x 0.2, turned upright: 0.2 wide, 1 tall
+    EXPECT_EQ(physics.OverlapPoint({5, 6.45f})->gameObject().name(), "Wing");
+    EXPECT_EQ(physics.OverlapPoint({5.2f, 6}), nullptr);
+    boss->SetLocalRotation(0);  // the wing swings to (6, 5), lying flat
+    EXPECT_EQ(physics.OverlapPoint({6.45f, 5})->gameObject().name(), "Wing");
+    EXPECT_EQ(physics.OverlapPoint({5, 6.45f}), nullptr);
+}
+
 TEST_F(PhysicsQueries, QueriesSeeObjectsMovedOrEnabledSinceTheLastStep) {
     w.SetTimeScale(0);  // no steps at all
     app.RunFrames(3);
