@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <numbers>
 
 #include "platform/GameObject.h"
@@ -31,9 +30,9 @@ float ParticleSystem::Range(const FloatRange& r) {
 
 void ParticleSystem::Awake() {
     particles_.resize(static_cast<size_t>(std::max(settings_.maxParticles, 0)));
-    rng_.seed(static_cast<std::minstd_rand::result_type>(
-        world().random().RandomInt(1, std::numeric_limits<int32_t>::max() - 1)));
-    ParticleSystems::Install(world()).Add(this);
+    ParticleSystems& all = ParticleSystems::Install(world());
+    rng_.seed(all.NextSeed());
+    all.Add(this);
 }
 
 void ParticleSystem::OnEnable() {

@@ -8,7 +8,8 @@
 //
 // Capacity is fixed when the component wakes (settings.maxParticles); beyond
 // it new particles are not made. Nothing is allocated afterwards. Each system
-// draws from its own generator, seeded from the World's one when it wakes.
+// draws from its own generator (seeded through ParticleSystems::NextSeed), so
+// effects never use up the game's random numbers.
 //
 // Activating the object (re)starts it when playOnAwake; deactivating it stops
 // it and removes its particles.

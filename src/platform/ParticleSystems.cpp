@@ -1,9 +1,11 @@
 #include "platform/ParticleSystems.h"
 
 #include <algorithm>
+#include <limits>
 #include <memory>
 
 #include "platform/ParticleSystem.h"
+#include "platform/Random.h"
 #include "platform/World.h"
 
 namespace engine {
@@ -18,6 +20,20 @@ ParticleSystems& ParticleSystems::Install(World& w) {
 
 ParticleSystems* ParticleSystems::Get(const World& w) {
     return w.GetService<ParticleSystems>();
+}
+
+ParticleSystems::ParticleSystems(World& w) : world_(w) {
+    Random copy = w.random();  // a copy: the World's own sequence is not touched
+    seedBase_ = static_cast<uint64_t>(copy.RandomInt(0, std::numeric_limits<int32_t>::max()));
+}
+
+uint32_t ParticleSystems::NextSeed() {
+    // splitmix64 of the base and the count
+    uint64_t z = seedBase_ + 0x9E3779B97F4A7C15ull * ++seedCount_;
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    z ^= z >> 31;
+    return static_cast<uint32_t>(z % 2147483646u) + 1;  // 1..2^31-2: a valid minstd seed
 }
 
 ParticleSystems::~ParticleSystems() {

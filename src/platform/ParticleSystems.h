@@ -3,6 +3,7 @@
 // tweens (so emitters that tweens moved emit from where they now are), and
 // lists them for the front end to draw. Installed on first use.
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/WorldSystem.h"
@@ -16,7 +17,7 @@ class ParticleSystems final : public WorldSystem {
     static ParticleSystems& Install(World& w);
     static ParticleSystems* Get(const World& w);
 
-    explicit ParticleSystems(World& w) : world_(w) {}
+    explicit ParticleSystems(World& w);
     ~ParticleSystems() override;
     ParticleSystems(const ParticleSystems&) = delete;
     ParticleSystems& operator=(const ParticleSystems&) = delete;
@@ -25,12 +26,18 @@ class ParticleSystems final : public WorldSystem {
     void Remove(ParticleSystem* p);
     // Every system that woke and is not destroyed, active or not, in waking order.
     const std::vector<ParticleSystem*>& systems() const { return systems_; }
+    // A seed for the next system's own generator. Derived from a copy of the World's generator
+    // taken at install, so effects never shift the game's random numbers, and the same world
+    // seed and order of creation give the same particles.
+    uint32_t NextSeed();
 
     void LateFrame(World& w) override;
 
   private:
     World& world_;
     std::vector<ParticleSystem*> systems_;
+    uint64_t seedBase_ = 0;
+    uint64_t seedCount_ = 0;
 };
 
 }  // namespace engine

@@ -232,6 +232,17 @@ TEST_F(ParticleSystemTest, SameSeedSameParticles) {
     EXPECT_NE(run(7), run(8));
 }
 
+TEST(ParticleSeedTest, EffectsLeaveTheGamesRandomNumbersAlone) {
+    HeadlessApp withEffects({.seed = 3});
+    for (int i = 0; i < 4; ++i)
+        withEffects.world().CreateObject("e")->AddComponent<ParticleSystem>(Explosion());
+    withEffects.RunFrames(5);
+    HeadlessApp without({.seed = 3});
+    without.RunFrames(5);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(withEffects.world().RandomInt(0, 1 << 30), without.world().RandomInt(0, 1 << 30));
+}
+
 TEST_F(ParticleSystemTest, DestroyedSystemLeavesTheList) {
     Make(Explosion());
     ASSERT_NE(ParticleSystems::Get(w), nullptr);
