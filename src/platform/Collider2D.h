@@ -6,6 +6,8 @@
 // Physics2D). Contacts call OnTriggerEnter (either side a trigger) or
 // OnCollisionEnter (both solid) on the enabled components of its object and,
 // if different, of its body's object; inactive objects get no calls.
+// Which body it belongs to is settled when it is enabled: after moving it
+// under another body's object, disable and enable it.
 
 #include <cstdint>
 #include <span>

@@ -25,7 +25,9 @@
 //     every other body (dynamic, static, kinematic) and pushes nothing.
 //   - A collider without a Rigidbody2D gets a body of its own: a trigger one
 //     is driven at once; a solid one is static (a wall or floor that dynamic
-//     bodies rest on) until its object first moves, then driven.
+//     bodies rest on) until its object first moves, then driven (its contacts
+//     begin again then). A wall that must go on stopping dynamic bodies when
+//     moved wants a static Rigidbody2D.
 // Whether a contact is a trigger or a collision is decided by the colliders'
 // own isTrigger flags, never by how the body was mapped.
 
