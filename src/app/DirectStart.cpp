@@ -9,7 +9,9 @@ namespace app {
 void DirectStart::Update() {
     if (done_) return;
     game::GameManager* gm = game::GameManager::Existing();
+    // The home screen is open once the manager has run Init: until then every screen is shown.
     if (!gm || !gm->homeManager || !gm->homeManager->activeInHierarchy()) return;
+    if (!gm->gamePlayManager || gm->gamePlayManager->activeInHierarchy()) return;
     done_ = true;
     gm->isEndless = endless_;
     gm->level = endless_ ? 1 : level_;

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "level/VxLoadMap.h"
 #include "platform/Button.h"
 #include "platform/Canvas.h"
 #include "platform/GameObject.h"
@@ -11,6 +12,10 @@
 #include "platform/Log.h"
 #include "platform/RectTransform.h"
 #include "platform/Text.h"
+#include "player/PlayerController.h"
+#include "scene/EnemyTemplates.h"
+#include "scene/GameplayScene.h"
+#include "scene/PlayerScene.h"
 #include "scene/SoundBank.h"
 #include "shell/Extensions.h"
 #include "shell/GameConfig.h"
@@ -196,6 +201,15 @@ void BuildGameScene(World& w) {
     gm->playField = field;
     gm->checks = {"check_off", "check_on"};
     gm->config = LoadGameConfig(GameConfigPath());
+
+    // The gameplay screen needs the game manager: its session starts when it wakes.
+    GameplayParts play = BuildGameplay(w, *gm, canvas, gameplay, field);
+    play.loadMap->arrChicken = EnemyTemplates::Chickens();
+    play.loadMap->arrThienThach = EnemyTemplates::Meteors();
+    EnemyTemplates::BuildDirector(w, field);
+    PlayerParts player = BuildPlayer(w, field);
+    player.ship->btnPause = play.pauseButton;
+    BuildRocketButton(w, play.hud, *player.ship);
 }
 
 void RegisterGameScene(World& w) {
