@@ -107,6 +107,9 @@ engine::Prefab MarkerTemplate(std::string name, std::string sprite) {
     });
 }
 
+constexpr float kLoaderY = 4.f;
+constexpr float kMeteorParentY = 17.f;
+
 void BuildBackground(World& w, VxLoadMap& loader, GameObject* field) {
     GameObject* bg = w.CreateObject("Background", field);
     bg->AddComponent<BackgroundScroller>()->pieceHeight = kBgHeight;
@@ -173,10 +176,13 @@ GameplayParts BuildGameplay(World& w, GameManager& gm, GameObject* canvas, GameO
 
     parts.gamePlay = field->AddComponent<GamePlay>();
     GameObject* loaderObj = w.CreateObject("LoadMap", field);
+    loaderObj->SetLocalPosition({0, kLoaderY, 0});  // grid row 0 near the top; rows hang below
     parts.loadMap = loaderObj->AddComponent<VxLoadMap>();
     BuildBackground(w, *parts.loadMap, field);
     field->GetChild(field->childCount() - 1)->SetAsFirstSibling();  // the background draws first
     GameObject* meteors = w.CreateObject("ThienThach", field);
+    // High above the field: side meteors start 12 units beside it and cross the screen diagonally.
+    meteors->SetLocalPosition({0, kMeteorParentY, 0});
     parts.gamePlay->trnThienThach = meteors;
     parts.loadMap->trnThienThach = meteors;
     BuildFieldUi(w, *parts.gamePlay, field);
