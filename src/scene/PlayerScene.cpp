@@ -74,16 +74,16 @@ Collider2D* Circle(GameObject& o, float radius, bool trigger, int layer, uint16_
 
 ParticleSettings FlameSettings() {
     ParticleSettings s;
-    s.rateOverTime = 45;
-    s.maxParticles = 24;
-    s.lifetime = {0.18f, 0.3f};
-    s.startSpeed = {2.f, 3.2f};
-    s.spreadAngle = 10;
-    s.startSize = {0.12f, 0.2f};
-    s.startColor = {1, 0.75f, 0.3f, 0.9f};
-    s.endColor = Color{1, 0.3f, 0.1f, 0};
-    s.endSizeFactor = 0.4f;
-    s.sprite = "spark";
+    s.rateOverTime = 40;
+    s.maxParticles = 16;
+    s.lifetime = {0.12f, 0.22f};
+    s.startSpeed = {1.5f, 2.5f};
+    s.spreadAngle = 6;
+    s.startSize = {0.22f, 0.3f};
+    s.startColor = {1, 0.9f, 0.7f, 0.95f};
+    s.endColor = Color{1, 0.4f, 0.1f, 0};
+    s.endSizeFactor = 0.5f;
+    s.sprite = "ship_flame";
     s.sortingOrder = kOrderShip - 1;
     return s;
 }
@@ -191,7 +191,8 @@ void BuildItem(GameObject& o, const ItemLook& look) {
 
 engine::Prefab BulletTemplate() {
     return engine::Prefab("Bullet", [](GameObject& o) {
-        Sprite(o, "bullet1", 0.16f, 0.4f, kOrderBullet);
+        // Each kind's picture at its own size.
+        Sprite(o, "bullet1", 0, 0, kOrderBullet);
         o.AddComponent<engine::Rigidbody2D>()->SetKinematic(true);
         Box(o, {0.14f, 0.36f}, true, kLayerPlayerBullet, kDefaultBit | Bit(kLayerBounds));
         o.AddComponent<VxBullet>();
@@ -298,6 +299,7 @@ PlayerParts BuildPlayer(World& w, GameObject* field) {
 
     GameObject* boom = w.CreateObject("Explosion", ship);
     auto* effDie = boom->AddComponent<engine::ParticleSystem>(ExplosionSettings(40, 0.9f, 3.f, "explosion"));
+    boom->SetActive(false);  // shown only when the ship dies
 
     GameObject* shield = w.CreateObject("Safe", ship);
     shield->SetTag("Safe");
