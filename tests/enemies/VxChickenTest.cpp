@@ -220,8 +220,9 @@ TEST_F(ChickenTest, ADiveRisesGoesForTheShipAndComesBackHome) {
     ASSERT_FALSE(c->isMove);
     c->gameObject().SendMessage("MoveAttack");
     EXPECT_TRUE(c->isMove);
-    world.app.RunFor(1.02f);
-    EXPECT_NEAR(c->gameObject().localPosition().y, 0.5f, 0.05f);
+    world.app.RunFor(0.98f);  // the rise ends at 1 s
+    EXPECT_NEAR(c->gameObject().localPosition().y, 0.5f, 0.02f);
+    EXPECT_NEAR(c->gameObject().localPosition().x, 1, 1e-4);
 
     // Halfway through the attack leg at the latest it is well on its way to the ship.
     float lowest = 10;
