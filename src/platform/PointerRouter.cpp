@@ -201,11 +201,12 @@ void PointerRouter::CancelAll() {
         if (s.active) Release(s.id, s.lastPos, true);
 }
 
-void PointerRouter::PickWorld(World& w, const Vec3& p, GameObject*& colliderObject, GameObject*& bodyObject) {
+void PointerRouter::PickWorld(World& w, const Vec3& p, GameObject*& colliderObject,
+                              GameObject*& bodyObject) const {
     colliderObject = bodyObject = nullptr;
     auto* physics = w.GetService<Physics2D>();
     if (!physics) return;
-    Collider2D* c = physics->OverlapPoint({p.x, p.y});
+    Collider2D* c = physics->OverlapPoint({p.x, p.y}, pressLayerMask);
     if (!c) return;
     colliderObject = &c->gameObject();
     if (Rigidbody2D* rb = c->attachedRigidbody()) bodyObject = &rb->gameObject();

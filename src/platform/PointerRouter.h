@@ -43,6 +43,9 @@ class PointerRouter final {
     // Canvas pixels.
     float dragThreshold = 10.f;
     bool collidersUnderUI = false;
+    // Collider layers (bit per Collider2D layer) that presses can land on; shots and pickups
+    // flying under a finger should not take the press meant for what is behind them.
+    uint32_t pressLayerMask = 0xFFFFFFFFu;
 
     void Press(int id, Vec2 canvasPx);
     void Move(int id, Vec2 canvasPx);
@@ -57,7 +60,7 @@ class PointerRouter final {
     bool IsPressOnUI(int id) const;
 
     // The collider's object and its body's object under a world point (both nullptr when none).
-    static void PickWorld(World& w, const Vec3& p, GameObject*& colliderObject, GameObject*& bodyObject);
+    void PickWorld(World& w, const Vec3& p, GameObject*& colliderObject, GameObject*& bodyObject) const;
 
   private:
     struct Slot {

@@ -6,6 +6,7 @@
 #include "platform/Button.h"
 #include "platform/Collider2D.h"
 #include "platform/Image.h"
+#include "platform/Input.h"
 #include "platform/ParticleSystem.h"
 #include "platform/Physics2D.h"
 #include "platform/RectTransform.h"
@@ -264,6 +265,9 @@ GameObject* BuildBulletStop(World& w, GameObject* parent, Vec2 center, Vec2 size
 
 PlayerParts BuildPlayer(World& w, GameObject* field) {
     engine::Physics2D::Install(w);
+    // A finger lands on the ship, not on the shots and pickups flying past it.
+    if (engine::Input* in = engine::Input::Get(w))
+        in->router().pressLayerMask &= ~((1u << kLayerPlayerBullet) | (1u << kLayerItem));
     PlayerParts parts;
     BuildFieldBounds(w, field);
 

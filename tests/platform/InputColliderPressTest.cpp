@@ -65,6 +65,24 @@ TEST_F(InputColliderPressTest, PressAndReleaseGoToThePressedObject) {
     EXPECT_EQ(log, (std::vector<std::string>{"ship:down", "ship:up", "ship:click"}));
 }
 
+TEST_F(InputColliderPressTest, CollidersOnMaskedLayersLetThePressThrough) {
+    // A shot leaving the muzzle lies over the ship: with its layer masked the ship gets the press.
+    GameObject* shot = w.CreateObject("Bullet");
+    shot->SetPosition({0, -4, -1});
+    auto* c = shot->AddComponent<Collider2D>();
+    c->SetBox({0.5f, 0.5f});
+    c->SetTrigger(true);
+    c->SetLayer(4);
+    shot->AddComponent<PressLog>(&log, "shot");
+    app.RunFrames(1);
+    Tap({360, 1040});
+    EXPECT_EQ(log.front(), "shot:down") << "unmasked, the shot is on top";
+    log.clear();
+    in.router().pressLayerMask &= ~(1u << 4);
+    Tap({360, 1040});
+    EXPECT_EQ(log, (std::vector<std::string>{"ship:down", "ship:up", "ship:click"}));
+}
+
 TEST_F(InputColliderPressTest, MissingTheColliderReachesNothing) {
     Tap({360, 900});
     EXPECT_TRUE(log.empty());
