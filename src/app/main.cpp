@@ -20,35 +20,7 @@
 #include "player/PlayerController.h"
 #include "scene/GameBoot.h"
 
-#include <cstdlib>
-#include "session/GamePlayManager.h"
-#include "session/PanelGameOver.h"
-#include "session/PanelMoreLive.h"
-#include "shell/Extensions.h"
-#include "shell/GameManager.h"
-#include "shell/SavedKeys.h"
 namespace {
-class PeekPanel final : public engine::Component {
-  public:
-    int n = 0;
-    void Update() override {
-        const char* which = std::getenv("EGG_PANEL");
-        if (!which || ++n != 420) return;
-        std::string s = which;
-        auto* gm = game::GameManager::Existing();
-        if (s == "setting") {
-            game::Show(gm->homeManager->FindChild("PanelSetting"), 1);
-            return;
-        }
-        auto* ses = game::GamePlayManager::Instance;
-        ses->SetScore(1234);
-        game::WriteKey(game::keys::High, 5000);
-        if (s == "pause") ses->ChangeState(game::StateGame::PAUSE);
-        if (s == "complete") game::Show(ses->panelComplete.get(), 0);
-        if (s == "gameover" || s == "morelive") ses->ChangeState(game::StateGame::GAMEOVER);
-        if (s == "morelive") ses->panelGameOver->GetComponent<game::PanelGameOver>()->moreLive->ShowPanel();
-    }
-};
 
 uint32_t SeedFrom(const app::Options& o) {
     if (o.seedGiven) return o.seed;
@@ -79,11 +51,6 @@ void BuildGame(engine::World& w, const app::Options& o) {
         engine::GameObject* starter = w.CreateObject("DirectStart");
         starter->AddComponent<app::DirectStart>(o.level.value_or(1), o.endless);
         w.DontDestroyOnLoad(starter);  // outlives the start scene
-    }
-    {
-        engine::GameObject* peek = w.CreateObject("Peek");
-        peek->AddComponent<PeekPanel>();
-        w.DontDestroyOnLoad(peek);
     }
 }
 
