@@ -1,7 +1,8 @@
 // Drawing cost of a busy frame with SDL's software renderer: 2,000 sprites,
 // 200 particles and 40 texts (one of them changing every frame) on the 720 x
 // 1280 reference canvas. Prints the mean time of drawing and presenting one
-// frame (target: under 8 ms) and the heap allocations per frame. Run under
+// frame (target: under 8 ms) and the heap allocations per frame, then the
+// same frame with every small sprite turned (a stress case). Run under
 // xvfb-run or with SDL_VIDEODRIVER=offscreen; without a display it skips.
 
 #include <SDL.h>

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <thread>
 #include <typeinfo>
 
 #include "platform/Camera.h"
@@ -57,6 +58,10 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SvgAtlas& atlas, Fonts& fonts)
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(renderer_, &info);
     software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    // A few helpers share the rows of the world layer (no more: the upload and present that
+    // follow are single-threaded anyway).
+    if (software_)
+        compositor_.SetThreads(std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 4));
 }
 
 SdlRenderer::~SdlRenderer() {
@@ -102,10 +107,17 @@ void SdlRenderer::Copy(const AtlasSprite& sprite, const SDL_Rect& src, const SDL
                        SDL_RendererFlip flip, const Color& color) {
     if (composing_) {
         const Tint tint{Channel(color.r), Channel(color.g), Channel(color.b), Channel(color.a)};
-        compositor_.Draw(atlas_.pixels(sprite.page), {src.x, src.y, src.w, src.h},
-                         dst.x + dst.w / 2 - viewport_.x, dst.y + dst.h / 2 - viewport_.y, dst.w, dst.h,
-                         static_cast<float>(angle), (flip & SDL_FLIP_HORIZONTAL) != 0,
-                         (flip & SDL_FLIP_VERTICAL) != 0, tint);
+        if (clearPending_) {
+            clearPending_ = false;
+            const bool covers = sprite.opaque && angle == 0 && tint.identity() && dst.x <= viewport_.x &&
+                                dst.y <= viewport_.y && dst.x + dst.w >= viewport_.x + viewport_.w &&
+                                dst.y + dst.h >= viewport_.y + viewport_.h;
+            if (!covers) compositor_.QueueClear(0xFF000000u);
+        }
+        compositor_.Queue(atlas_.pixels(sprite.page), {src.x, src.y, src.w, src.h},
+                          dst.x + dst.w / 2 - viewport_.x, dst.y + dst.h / 2 - viewport_.y, dst.w, dst.h,
+                          static_cast<float>(angle), (flip & SDL_FLIP_HORIZONTAL) != 0,
+                          (flip & SDL_FLIP_VERTICAL) != 0, tint);
         return;
     }
     SDL_Texture* tex = atlas_.texture(sprite.page);
@@ -154,7 +166,7 @@ void SdlRenderer::Draw(World& w, const Camera& camera) {
             {viewport_.x + viewport_.w, viewport_.y, outW - viewport_.x - viewport_.w, viewport_.h}};
         for (const SDL_Rect& r : bars)
             if (r.w > 0 && r.h > 0) SDL_RenderFillRect(renderer_, &r);
-        compositor_.Clear(0xFF000000u);
+        clearPending_ = true;
     } else {
         SDL_RenderClear(renderer_);
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
@@ -179,6 +191,9 @@ void SdlRenderer::Draw(World& w, const Camera& camera) {
     }
     if (composing_) {
         composing_ = false;
+        if (clearPending_) compositor_.QueueClear(0xFF000000u);
+        clearPending_ = false;
+        compositor_.Render();
         SDL_UnlockTexture(worldLayer_);
         SDL_RenderCopy(renderer_, worldLayer_, nullptr, &viewport_);
     }

@@ -98,7 +98,8 @@ class SdlRenderer final {
     SvgAtlas& atlas_;
     Fonts& fonts_;
     bool software_ = false;
-    bool composing_ = false;  // the world layer is being drawn into compositor_
+    bool composing_ = false;     // the world layer is being drawn into compositor_
+    bool clearPending_ = false;  // the layer is cleared before the first picture unless that covers it
     SoftwareCompositor compositor_;
     SDL_Texture* worldLayer_ = nullptr;
     int layerW_ = 0, layerH_ = 0;

@@ -58,6 +58,16 @@ struct Span {
 template <bool kPlain>
 inline void Blend4(__m128i s, uint32_t* dst, __m128i tint) {
     const __m128i zero = _mm_setzero_si128();
+    // Sprites are mostly fully clear or fully opaque texels: skip the arithmetic for those runs.
+    const __m128i alphaBits = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    const __m128i alpha = _mm_and_si128(s, alphaBits);
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, zero)) == 0xFFFF) return;
+    if constexpr (kPlain) {
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, alphaBits)) == 0xFFFF) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), s);
+            return;
+        }
+    }
     const __m128i full = _mm_set1_epi16(256);
     __m128i sLo = _mm_unpacklo_epi8(s, zero), sHi = _mm_unpackhi_epi8(s, zero);
     if constexpr (!kPlain) {
@@ -97,11 +107,15 @@ void Fill(const Span& sp, const Tint& tint) {
             Blend4<kPlain>(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row + i)), sp.out + i, tint16);
         fu += i * sp.fdu;
     } else {
+        const uint32_t maxU = static_cast<uint32_t>(sp.maxU), maxV = static_cast<uint32_t>(sp.maxV);
+        const uint32_t pitch = static_cast<uint32_t>(sp.pitch);
         for (; i + 4 <= sp.count; i += 4) {
             uint32_t t[4];
             for (int k = 0; k < 4; ++k, fu += sp.fdu, fv += sp.fdv) {
-                const int tu = std::clamp(fu >> 16, 0, sp.maxU), tv = std::clamp(fv >> 16, 0, sp.maxV);
-                t[k] = sp.base[static_cast<std::ptrdiff_t>(tv) * sp.pitch + tu];
+                // Rounding may put a coordinate a hair outside the picture: clamp.
+                const uint32_t tu = std::min(static_cast<uint32_t>(std::max(fu, 0)) >> 16, maxU);
+                const uint32_t tv = std::min(static_cast<uint32_t>(std::max(fv, 0)) >> 16, maxV);
+                t[k] = sp.base[tv * pitch + tu];
             }
             Blend4<kPlain>(_mm_loadu_si128(reinterpret_cast<const __m128i*>(t)), sp.out + i, tint16);
         }
@@ -138,20 +152,127 @@ void SoftwareCompositor::Clear(uint32_t argb) {
     }
 }
 
-void SoftwareCompositor::Draw(const PixelView& page, const PixelRect& src, float cx, float cy, float w,
-                              float h, float clockwiseDegrees, bool flipX, bool flipY, Tint tint) {
-    if (!page.pixels || src.w <= 0 || src.h <= 0 || !(w > 0) || !(h > 0) || tint.a == 0) return;
-    float c = 1, s = 0;
+SoftwareCompositor::~SoftwareCompositor() {
+    StopWorkers();
+}
+
+namespace {
+void SinCos(float clockwiseDegrees, float& c, float& s) {
+    c = 1;
+    s = 0;
     if (clockwiseDegrees != 0) {
         const float rad = clockwiseDegrees * std::numbers::pi_v<float> / 180.f;
         c = std::cos(rad);
         s = std::sin(rad);
     }
+}
+}  // namespace
+
+void SoftwareCompositor::Draw(const PixelView& page, const PixelRect& src, float cx, float cy, float w,
+                              float h, float clockwiseDegrees, bool flipX, bool flipY, Tint tint) {
+    Command cmd{page, src, cx, cy, w, h, 1, 0, flipX, flipY, false, tint, 0};
+    SinCos(clockwiseDegrees, cmd.c, cmd.s);
+    Raster(cmd, 0, height_ - 1);
+}
+
+void SoftwareCompositor::QueueClear(uint32_t argb) {
+    Command cmd{};
+    cmd.clear = true;
+    cmd.color = argb | 0xFF000000u;
+    queue_.push_back(cmd);
+}
+
+void SoftwareCompositor::Queue(const PixelView& page, const PixelRect& src, float cx, float cy, float w,
+                               float h, float clockwiseDegrees, bool flipX, bool flipY, Tint tint) {
+    Command cmd{page, src, cx, cy, w, h, 1, 0, flipX, flipY, false, tint, 0};
+    SinCos(clockwiseDegrees, cmd.c, cmd.s);
+    queue_.push_back(cmd);
+}
+
+void SoftwareCompositor::RenderBand(int band, int bands) {
+    const int first = static_cast<int>(static_cast<int64_t>(height_) * band / bands);
+    const int last = static_cast<int>(static_cast<int64_t>(height_) * (band + 1) / bands) - 1;
+    if (first > last) return;
+    for (const Command& cmd : queue_) {
+        if (cmd.clear) {
+            for (int y = first; y <= last; ++y) {
+                uint32_t* row = pixels_ + static_cast<std::size_t>(y) * pitch_;
+                std::fill(row, row + width_, cmd.color);
+            }
+        } else {
+            Raster(cmd, first, last);
+        }
+    }
+}
+
+void SoftwareCompositor::Render() {
+    const int bands = threads();
+    if (bands == 1 || queue_.size() < 16) {
+        RenderBand(0, 1);
+    } else {
+        {
+            std::lock_guard lock(mutex_);
+            ++generation_;
+            pending_ = bands - 1;
+        }
+        wake_.notify_all();
+        RenderBand(0, bands);
+        std::unique_lock lock(mutex_);
+        finished_.wait(lock, [&] { return pending_ == 0; });
+    }
+    queue_.clear();
+}
+
+void SoftwareCompositor::Work(int band) {
+    uint64_t seen = 0;
+    for (;;) {
+        {
+            std::unique_lock lock(mutex_);
+            wake_.wait(lock, [&] { return quit_ || generation_ != seen; });
+            if (quit_) return;
+            seen = generation_;
+        }
+        RenderBand(band, threads());
+        {
+            std::lock_guard lock(mutex_);
+            if (--pending_ == 0) finished_.notify_one();
+        }
+    }
+}
+
+void SoftwareCompositor::SetThreads(int n) {
+    n = std::clamp(n, 1, 16);
+    if (n == threads()) return;
+    StopWorkers();
+    quit_ = false;
+    bands_ = n;
+    workers_.reserve(static_cast<std::size_t>(n - 1));
+    for (int band = 1; band < n; ++band) workers_.emplace_back([this, band] { Work(band); });
+}
+
+void SoftwareCompositor::StopWorkers() {
+    {
+        std::lock_guard lock(mutex_);
+        quit_ = true;
+    }
+    wake_.notify_all();
+    for (std::thread& t : workers_) t.join();
+    workers_.clear();
+    bands_ = 1;
+}
+
+void SoftwareCompositor::Raster(const Command& cmd, int bandFirst, int bandLast) {
+    const PixelView& page = cmd.page;
+    const PixelRect& src = cmd.src;
+    const float cx = cmd.cx, cy = cmd.cy, w = cmd.w, h = cmd.h, c = cmd.c, s = cmd.s;
+    const bool flipX = cmd.flipX, flipY = cmd.flipY;
+    const Tint tint = cmd.tint;
+    if (!page.pixels || src.w <= 0 || src.h <= 0 || !(w > 0) || !(h > 0) || tint.a == 0) return;
     const float hw = w / 2, hh = h / 2;
 
     // Bounds of the turned rectangle.
     const float ey = std::fabs(s) * hw + std::fabs(c) * hh;
-    int y0 = 0, y1 = height_ - 1;
+    int y0 = std::max(0, bandFirst), y1 = std::min(height_ - 1, bandLast);
     CentresIn(cy - ey, cy + ey, y0, y1);
     if (y0 > y1 || width_ <= 0) return;
 
@@ -173,24 +294,31 @@ void SoftwareCompositor::Draw(const PixelView& page, const PixelRect& src, float
     const bool plain = tint.identity();
     constexpr float kFlat = 1e-6f;
 
+    const bool flatC = std::fabs(c) <= kFlat, flatS = std::fabs(s) <= kFlat;
+    const float invC = flatC ? 0.f : 1.f / c, invS = flatS ? 0.f : -1.f / s;
+    // Unturned (or half-turned): the span is the same on every row.
+    int spanFirst = 0, spanLast = width_ - 1;
+    if (flatS) CentresIn(cx - hw, cx + hw, spanFirst, spanLast);
     for (int y = y0; y <= y1; ++y) {
         const float dy = static_cast<float>(y) + 0.5f - cy;
         // lx(x) = c * (x + 0.5 - cx) + s * dy;  ly(x) = -s * (x + 0.5 - cx) + c * dy.
         const float lxRow = s * dy, lyRow = c * dy;
-        int first = 0, last = width_ - 1;
-        if (std::fabs(c) > kFlat) {
-            float a = cx + (-hw - lxRow) / c, b = cx + (hw - lxRow) / c;
+        int first = spanFirst, last = spanLast;
+        if (flatS) {
+            if (lyRow < -hh || lyRow >= hh) continue;
+        } else if (flatC) {
+            if (lxRow < -hw || lxRow >= hw) continue;
+            float a = cx + (-hh - lyRow) * invS, b = cx + (hh - lyRow) * invS;
             if (a > b) std::swap(a, b);
             CentresIn(a, b, first, last);
-        } else if (lxRow < -hw || lxRow >= hw) {
-            continue;
-        }
-        if (std::fabs(s) > kFlat) {
-            float a = cx + (-hh - lyRow) / -s, b = cx + (hh - lyRow) / -s;
+        } else {
+            float a = cx + (-hw - lxRow) * invC, b = cx + (hw - lxRow) * invC;
             if (a > b) std::swap(a, b);
             CentresIn(a, b, first, last);
-        } else if (lyRow < -hh || lyRow >= hh) {
-            continue;
+            a = cx + (-hh - lyRow) * invS;
+            b = cx + (hh - lyRow) * invS;
+            if (a > b) std::swap(a, b);
+            CentresIn(a, b, first, last);
         }
         if (first > last) continue;
 

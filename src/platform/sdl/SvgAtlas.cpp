@@ -71,6 +71,25 @@ std::optional<float> Length(std::string_view s) {
     return v;
 }
 
+bool IsOpaque(SDL_Surface* s) {
+    SDL_LockSurface(s);
+    bool opaque = true;
+    for (int y = 0; y < s->h && opaque; ++y) {
+        const auto* row =
+            reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < s->w; ++x) {
+            Uint8 r, g, b, a;
+            SDL_GetRGBA(row[x], s->format, &r, &g, &b, &a);
+            if (a != 255) {
+                opaque = false;
+                break;
+            }
+        }
+    }
+    SDL_UnlockSurface(s);
+    return opaque;
+}
+
 }  // namespace
 
 std::optional<Vec2> SvgAtlas::ParseSize(std::string_view svg) {
@@ -185,6 +204,7 @@ void SvgAtlas::Build(SDL_Renderer* renderer, float scale) {
                                      ": cannot be rasterised: " + IMG_GetError());
         SDL_SetSurfaceBlendMode(surface, SDL_BLENDMODE_NONE);
         pictures[i].reset(surface);
+        sprites_[i].opaque = IsOpaque(surface);
     }
     std::vector<size_t> order(sprites_.size());
     for (size_t i = 0; i < order.size(); ++i) order[i] = i;

@@ -26,6 +26,8 @@ struct AtlasSprite {
     // Where the rasterised picture lies: page index and pixel rectangle.
     int page = -1;
     SDL_Rect rect{};
+    // Every texel fully opaque (a background): drawn over everything, it needs nothing beneath.
+    bool opaque = false;
 };
 
 class SvgAtlas final {

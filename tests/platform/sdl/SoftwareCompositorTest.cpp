@@ -107,6 +107,47 @@ TEST_F(SoftwareCompositorTest, WideSpansMatchTheSinglePixelPath) {
         for (int x = 0; x < 70; ++x) ASSERT_EQ(fast.Pixel(x, y), slow.Pixel(x, y)) << x << "," << y;
 }
 
+TEST_F(SoftwareCompositorTest, QueuedFramesMatchImmediateDrawingWithAnyNumberOfThreads) {
+    // Overlapping, turned, tinted pictures across band borders: the order per pixel must hold.
+    std::vector<uint32_t> art(16 * 16);
+    for (size_t i = 0; i < art.size(); ++i)
+        art[i] =
+            (static_cast<uint32_t>((i * 53) % 256) << 24) | static_cast<uint32_t>(i * 2246822519u & 0xFFFFFF);
+    struct Shot {
+        float x, y, size, degrees;
+        Tint tint;
+    };
+    std::vector<Shot> shots;
+    for (int i = 0; i < 60; ++i)
+        shots.push_back(
+            {static_cast<float>((i * 37) % 90), static_cast<float>((i * 53) % 70),
+             6.f + static_cast<float>(i % 5) * 7.f, static_cast<float>((i * 29) % 360),
+             Tint{255, static_cast<uint8_t>(255 - i), 255, static_cast<uint8_t>(i % 3 ? 255 : 128)}});
+    SoftwareCompositor reference;
+    reference.Resize(90, 70);
+    reference.Clear(0xFF204060u);
+    for (const Shot& k : shots)
+        reference.Draw({art.data(), 16}, {0, 0, 16, 16}, k.x, k.y, k.size, k.size, k.degrees, false, false,
+                       k.tint);
+    for (int threads : {1, 3, 4}) {
+        SoftwareCompositor q;
+        q.SetThreads(threads);
+        EXPECT_EQ(q.threads(), threads);
+        q.Resize(90, 70);
+        for (int frame = 0; frame < 2; ++frame) {  // the workers serve more than one frame
+            q.QueueClear(0xFF204060u);
+            for (const Shot& k : shots)
+                q.Queue({art.data(), 16}, {0, 0, 16, 16}, k.x, k.y, k.size, k.size, k.degrees, false, false,
+                        k.tint);
+            q.Render();
+            for (int y = 0; y < 70; ++y)
+                for (int x = 0; x < 90; ++x)
+                    ASSERT_EQ(q.Pixel(x, y), reference.Pixel(x, y))
+                        << threads << " threads at " << x << "," << y;
+        }
+    }
+}
+
 TEST_F(SoftwareCompositorTest, NeverWritesOutsideItsTarget) {
     // A 4 x 4 target inside a larger buffer: the guard pixels around it must stay untouched.
     constexpr uint32_t kGuard = 0xDEADBEEFu;
