@@ -1,0 +1,130 @@
+#include "session/PanelComplete.h"
+
+#include <string>
+
+#include "level/LoadingManager.h"
+#include "level/VxLoadMap.h"
+#include "platform/World.h"
+#include "player/PlayerController.h"
+#include "session/GamePlay.h"
+#include "session/GamePlayManager.h"
+#include "session/PanelKeys.h"
+#include "shell/Extensions.h"
+#include "shell/GameManager.h"
+#include "shell/SavedKeys.h"
+
+namespace game {
+namespace {
+
+engine::GameObject* ObjectOf(const engine::Handle<engine::Button>& b) {
+    engine::Button* button = b.get();
+    return button ? &button->gameObject() : nullptr;
+}
+
+VxLoadMap* CurrentLoader() {
+    GamePlay* gp = GamePlay::Instance;
+    if (GamePlayManager* s = GamePlayManager::Instance; s && s->gamePlay) gp = s->gamePlay.get();
+    if (!gp) return nullptr;
+    LoadingManager* lm = gp->loadingManager.get();
+    return lm ? lm->loadMap.get() : nullptr;
+}
+
+}  // namespace
+
+int32_t PanelComplete::LevelCount() const {
+    return levelCount ? levelCount() : kCampaignLevels;
+}
+
+void PanelComplete::OnEnable() {
+    openFrame_ = world().frameCount();
+    // The last level's dead next button belongs to that opening only.
+    if (engine::Button* next = btnNext.get()) next->SetInteractable(true);
+    if (showInterstitial && world().RandomInt(0, 3) == 0) showInterstitial();
+
+    const GamePlayManager* s = GamePlayManager::Instance;
+    const int32_t score = s ? s->score : 0;
+    if (engine::Text* t = txtScore.get()) {
+        const engine::Text* shown = s ? s->txtScore.get() : nullptr;
+        t->SetText(shown ? std::string_view(shown->text()) : std::string_view());
+    }
+    if (score >= ReadKey(keys::High)) WriteKey(keys::High, score);
+    if (engine::Text* t = txtHighScore.get())
+        t->SetText("High Score: " + std::to_string(ReadKey(keys::High)));
+
+    reward_ = score / 2;
+    GameManager::Instance().ChangeCoin(reward_);
+    if (engine::Text* t = txtCoin.get()) t->SetText("Coin: " + std::to_string(reward_));
+
+    UnlockNextLevel();
+}
+
+void PanelComplete::OnDisable() {
+    if (gameObject().activeSelf()) gameObject().SetActive(false);
+}
+
+void PanelComplete::UnlockNextLevel() {
+    if (setNextLevel) {
+        setNextLevel();
+        return;
+    }
+    const int32_t next = GameManager::Instance().level + 1;
+    if (next >= ReadKey(keys::Max)) WriteKey(keys::Max, next);
+}
+
+void PanelComplete::Update() {
+    const engine::Input* in = PanelInput(*this, openFrame_);
+    if (!in) return;
+    using engine::Key;
+    if (AnyKeyDown(*in, Key::Enter, Key::N)) {
+        if (btnNext && btnNext->interactable()) ClickNext(ObjectOf(btnNext));
+    } else if (AnyKeyDown(*in, Key::R)) {
+        ClickRestart(ObjectOf(btnRestart));
+    } else if (AnyKeyDown(*in, Key::H, Key::Escape)) {
+        ClickHome(ObjectOf(btnHome));
+    }
+}
+
+void PanelComplete::ClickHome(engine::GameObject* button) {
+    engine::Handle<PanelComplete> self(this);
+    Click(button, [self] {
+        PanelComplete* p = self.get();
+        if (!p || !p->gameObject().activeInHierarchy()) return;  // a second press during the pulse
+        Hide(p);
+        GameManager::Instance().ChangeState(Scene::HOME);
+    });
+}
+
+void PanelComplete::ClickNext(engine::GameObject* button) {
+    engine::Handle<PanelComplete> self(this);
+    engine::Handle<engine::GameObject> pressed(button);
+    Click(button, [self, pressed] {
+        PanelComplete* p = self.get();
+        if (!p || !p->gameObject().activeInHierarchy()) return;
+        GameManager& gm = GameManager::Instance();
+        if (gm.level == p->LevelCount()) {
+            if (engine::GameObject* b = pressed.get()) {
+                if (auto* button = b->GetComponent<engine::Button>()) button->SetInteractable(false);
+            }
+            return;
+        }
+        Hide(p);
+        gm.level += 1;
+        gm.ChangeState(Scene::SELECTLEVEL);
+    });
+}
+
+void PanelComplete::ClickRestart(engine::GameObject* button) {
+    engine::Handle<PanelComplete> self(this);
+    Click(button, [self] {
+        PanelComplete* p = self.get();
+        if (!p || !p->gameObject().activeInHierarchy()) return;
+        Hide(p);
+        if (VxLoadMap* loader = CurrentLoader()) {
+            loader->ResetData();
+            loader->Init();
+        }
+        if (PlayerController* ship = PlayerController::Instance) ship->OnInit();
+    });
+}
+
+}  // namespace game

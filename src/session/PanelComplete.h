@@ -1,0 +1,63 @@
+#pragma once
+// The level-complete panel, opened at time scale 0 at the end of a classic
+// level's win sequence. Each time it opens it shows the score, keeps the high
+// score ("high"), pays half the score in coins and unlocks the next level; its
+// buttons go home, on to the level map with the next level chosen, or replay
+// the level in place keeping the score.
+//
+// Keys: Enter or N next; R replay; H or Escape home.
+
+#include <cstdint>
+#include <functional>
+
+#include "platform/Button.h"
+#include "platform/Component.h"
+#include "platform/GameObject.h"
+#include "platform/Object.h"
+#include "platform/Text.h"
+
+namespace game {
+
+class PanelComplete final : public engine::Component {
+  public:
+    // Levels of the campaign: the level-select map's button count when no map is wired.
+    static constexpr int32_t kCampaignLevels = 30;
+
+    // Set in the scene.
+    engine::Handle<engine::Text> txtScore, txtHighScore, txtCoin;
+    // The buttons, for the keys (btnNext also turns non-interactive on the last level).
+    engine::Handle<engine::Button> btnHome, btnNext, btnRestart;
+    // The level-select screen: its SetNextLevel and its number of level buttons. Unset, the
+    // panel unlocks by the same rule on the saved "max" and counts kCampaignLevels.
+    std::function<void()> setNextLevel;
+    std::function<int32_t()> levelCount;
+    // The advertising service's interstitial; unset, there is no service and none is shown.
+    std::function<void()> showInterstitial;
+
+    // Score, high score, reward, unlock (see the header comment). Runs at each opening.
+    void OnEnable() override;
+    // A screen change under the panel closes it.
+    void OnDisable() override;
+    void Update() override;
+
+    // Hide, then the home screen.
+    void ClickHome(engine::GameObject* button);
+    // On the last level the button turns non-interactive and nothing else happens; otherwise
+    // Hide, level + 1 (not saved), then the level map.
+    void ClickNext(engine::GameObject* button);
+    // Hide, then the same level again in place: the loader's ResetData and Init and the ship's
+    // OnInit. Health, rockets, mana and score keep their values.
+    void ClickRestart(engine::GameObject* button);
+
+    // The coins this opening paid.
+    int32_t reward() const { return reward_; }
+    int32_t LevelCount() const;
+
+  private:
+    void UnlockNextLevel();
+
+    uint64_t openFrame_ = 0;
+    int32_t reward_ = 0;
+};
+
+}  // namespace game

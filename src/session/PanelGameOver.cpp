@@ -1,0 +1,87 @@
+#include "session/PanelGameOver.h"
+
+#include <string>
+
+#include "session/GamePlayManager.h"
+#include "session/PanelKeys.h"
+#include "session/PanelMoreLive.h"
+#include "shell/Extensions.h"
+#include "shell/GameManager.h"
+#include "shell/SavedKeys.h"
+
+namespace game {
+namespace {
+
+engine::GameObject* ObjectOf(const engine::Handle<engine::Button>& b) {
+    engine::Button* button = b.get();
+    return button ? &button->gameObject() : nullptr;
+}
+
+}  // namespace
+
+void PanelGameOver::OnEnable() {
+    openFrame_ = world().frameCount();
+    if (showInterstitial) showInterstitial();
+    const GamePlayManager* s = GamePlayManager::Instance;
+    if (engine::Text* t = txtScore.get()) {
+        const engine::Text* shown = s ? s->txtScore.get() : nullptr;
+        t->SetText(shown ? std::string_view(shown->text()) : std::string_view());
+    }
+    if (engine::Text* t = txtHighScore.get())
+        t->SetText("High Score: " + std::to_string(ReadKey(keys::High)));
+}
+
+void PanelGameOver::OnDisable() {
+    if (gameObject().activeSelf()) {
+        gameObject().SetActive(false);
+        if (PanelMoreLive* m = moreLive.get()) m->gameObject().SetActive(false);
+    }
+}
+
+void PanelGameOver::Update() {
+    // Keys belong to the continue offer while it is open, and in the frame it closes.
+    if (const PanelMoreLive* m = moreLive.get();
+        m && (m->gameObject().activeInHierarchy() || m->closedFrame() >= world().frameCount()))
+        return;
+    const engine::Input* in = PanelInput(*this, openFrame_);
+    if (!in) return;
+    using engine::Key;
+    if (AnyKeyDown(*in, Key::Enter, Key::C)) {
+        ClickContinues(ObjectOf(btnContinues));
+    } else if (AnyKeyDown(*in, Key::R)) {
+        ClickRestart(ObjectOf(btnRestart));
+    } else if (AnyKeyDown(*in, Key::H, Key::Escape)) {
+        ClickHome(ObjectOf(btnHome));
+    }
+}
+
+void PanelGameOver::ClickHome(engine::GameObject* button) {
+    engine::Handle<PanelGameOver> self(this);
+    Click(button, [self] {
+        PanelGameOver* p = self.get();
+        if (!p || !p->gameObject().activeInHierarchy()) return;  // a second press during the pulse
+        Hide(p);
+        GameManager::Instance().ChangeState(Scene::HOME);
+    });
+}
+
+void PanelGameOver::ClickContinues(engine::GameObject* button) {
+    engine::Handle<PanelGameOver> self(this);
+    Click(button, [self] {
+        PanelGameOver* p = self.get();
+        if (!p || !p->gameObject().activeInHierarchy()) return;
+        if (PanelMoreLive* m = p->moreLive.get()) m->ShowPanel();
+    });
+}
+
+void PanelGameOver::ClickRestart(engine::GameObject* button) {
+    engine::Handle<PanelGameOver> self(this);
+    Click(button, [self] {
+        PanelGameOver* p = self.get();
+        if (!p || !p->gameObject().activeInHierarchy()) return;
+        Hide(p);
+        GameManager::Instance().ChangeState(Scene::GAMEPLAY);
+    });
+}
+
+}  // namespace game

@@ -1,0 +1,27 @@
+#pragma once
+// Keyboard use of the result and settings panels: a panel reads keys from the
+// frame after it opened, so the key press that opened it does not also act on
+// it.
+
+#include <cstdint>
+
+#include "platform/Component.h"
+#include "platform/Input.h"
+#include "platform/Key.h"
+#include "platform/World.h"
+
+namespace game {
+
+// The world's input when keys may act on a panel opened at frame `openFrame`; nullptr otherwise.
+inline const engine::Input* PanelInput(const engine::Component& panel, uint64_t openFrame) {
+    if (panel.world().frameCount() <= openFrame) return nullptr;
+    return engine::Input::Get(panel.world());
+}
+
+// Whether any of `keys` went down this frame.
+template <typename... K>
+bool AnyKeyDown(const engine::Input& in, K... keys) {
+    return (in.GetKeyDown(keys) || ...);
+}
+
+}  // namespace game

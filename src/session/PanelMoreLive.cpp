@@ -1,0 +1,99 @@
+#include "session/PanelMoreLive.h"
+
+#include "platform/Canvas.h"
+#include "platform/Image.h"
+#include "platform/PointerEventData.h"
+#include "platform/World.h"
+#include "player/PlayerController.h"
+#include "session/GamePlayManager.h"
+#include "session/PanelGameOver.h"
+#include "session/PanelKeys.h"
+#include "shell/Extensions.h"
+#include "shell/GameManager.h"
+
+namespace game {
+namespace {
+
+constexpr const char* kButtonSprite = "button";
+constexpr const char* kButtonDisabledSprite = "button_disabled";
+
+void SetLive(engine::Button* b, bool on) {
+    if (!b) return;
+    b->SetInteractable(on);
+    if (auto* img = b->gameObject().GetComponent<engine::Image>())
+        img->SetSprite(on ? kButtonSprite : kButtonDisabledSprite);
+}
+
+}  // namespace
+
+void PanelMoreLive::OnEnable() {
+    openFrame_ = world().frameCount();
+}
+
+void PanelMoreLive::OnDisable() {
+    closedFrame_ = world().frameCount();
+}
+
+void PanelMoreLive::ShowPanel() {
+    gameObject().SetActive(true);
+    SetLive(btnBuyCoin.get(), GameManager::Instance().coin >= kPrice);
+    // Without a video service the button stays visible but dimmed: pressing it does nothing.
+    SetLive(btnShowVideo.get(), static_cast<bool>(showRewardedVideo));
+}
+
+void PanelMoreLive::Update() {
+    const engine::Input* in = PanelInput(*this, openFrame_);
+    if (!in) return;
+    using engine::Key;
+    if (AnyKeyDown(*in, Key::Enter, Key::C)) {
+        if (btnBuyCoin && btnBuyCoin->interactable()) ClickBuyCoin(&btnBuyCoin->gameObject());
+    } else if (AnyKeyDown(*in, Key::Escape)) {
+        gameObject().SetActive(false);
+    }
+}
+
+void PanelMoreLive::OnPointerClick(const engine::PointerEventData& e) {
+    engine::GameObject* bg = goBg.get();
+    if (bg && engine::Canvas::RaycastTopmost(world(), e.position) == bg) gameObject().SetActive(false);
+}
+
+void PanelMoreLive::ClickBuyCoin(engine::GameObject* button) {
+    engine::Handle<PanelMoreLive> self(this);
+    Click(button, [self] {
+        PanelMoreLive* p = self.get();
+        // Closed during the pulse (a second press), or no longer affordable.
+        if (!p || !p->gameObject().activeInHierarchy() || GameManager::Instance().coin < kPrice) return;
+        p->Continues();
+    });
+}
+
+void PanelMoreLive::ClickShowVideo(engine::GameObject* button) {
+    engine::Handle<PanelMoreLive> self(this);
+    Click(button, [self] {
+        PanelMoreLive* p = self.get();
+        if (!p || !p->gameObject().activeInHierarchy() || !p->showRewardedVideo) return;
+        p->showRewardedVideo([self](bool rewarded) {
+            PanelMoreLive* q = self.get();
+            if (q && rewarded && q->gameObject().activeInHierarchy()) q->MoreLive();
+        });
+    });
+}
+
+void PanelMoreLive::Continues() {
+    GameManager::Instance().ChangeCoin(-kPrice);
+    MoreLive();
+}
+
+void PanelMoreLive::MoreLive() {
+    gameObject().SetActive(false);
+    Hide(panelGameOver.get());
+    if (GamePlayManager* s = GamePlayManager::Instance)
+        s->SetBullet(GameManager::Instance().isEndless ? -3 : 0);
+    if (PlayerController* ship = PlayerController::Instance) {
+        ship->OnInit();
+    } else if (GamePlayManager* s = GamePlayManager::Instance) {
+        s->ChangeState(StateGame::PLAY);
+    }
+}
+
+}  // namespace game

@@ -1,0 +1,48 @@
+#include "session/PanelSetting.h"
+
+#include "session/PanelCheckBoxes.h"
+#include "session/PanelKeys.h"
+#include "shell/Extensions.h"
+#include "shell/GameManager.h"
+
+namespace game {
+
+void PanelSetting::OnEnable() {
+    openFrame_ = world().frameCount();
+    ShowChecks(checkSound.get(), checkMusic.get());
+}
+
+void PanelSetting::OnDisable() {
+    if (gameObject().activeSelf()) gameObject().SetActive(false);
+}
+
+void PanelSetting::Update() {
+    const engine::Input* in = PanelInput(*this, openFrame_);
+    if (!in) return;
+    using engine::Key;
+    if (AnyKeyDown(*in, Key::Escape, Key::Enter)) {
+        ClickExit(btnExit ? &btnExit->gameObject() : nullptr);
+    } else if (AnyKeyDown(*in, Key::S)) {
+        ClickSound(checkSound ? &checkSound->gameObject() : nullptr);
+    } else if (AnyKeyDown(*in, Key::M)) {
+        ClickMusic(checkMusic ? &checkMusic->gameObject() : nullptr);
+    }
+}
+
+void PanelSetting::ClickSound(engine::GameObject* button) {
+    GameManager::Instance().ChangeSound(CheckOf(button));
+}
+
+void PanelSetting::ClickMusic(engine::GameObject* button) {
+    GameManager::Instance().ChangeMusic(CheckOf(button));
+}
+
+void PanelSetting::ClickExit(engine::GameObject* button) {
+    engine::Handle<PanelSetting> self(this);
+    Click(button, [self] {
+        PanelSetting* p = self.get();
+        if (p && p->gameObject().activeInHierarchy()) Hide(p);
+    });
+}
+
+}  // namespace game

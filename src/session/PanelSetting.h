@@ -1,0 +1,39 @@
+#pragma once
+// The settings panel of the home screen (opened at time scale 1): the sound
+// and music switches and a close button.
+//
+// Keys: Escape or Enter close; S and M flip the switches.
+
+#include <cstdint>
+
+#include "platform/Button.h"
+#include "platform/Component.h"
+#include "platform/GameObject.h"
+#include "platform/Image.h"
+#include "platform/Object.h"
+
+namespace game {
+
+class PanelSetting final : public engine::Component {
+  public:
+    // Set in the scene: the check boxes of the switches (each the image of its own button).
+    engine::Handle<engine::Image> checkSound;
+    engine::Handle<engine::Image> checkMusic;
+    engine::Handle<engine::Button> btnExit;
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void Update() override;
+
+    // GameManager's ChangeSound / ChangeMusic on the pressed button's own image. No press
+    // feedback.
+    void ClickSound(engine::GameObject* button);
+    void ClickMusic(engine::GameObject* button);
+    // Press feedback, then Hide.
+    void ClickExit(engine::GameObject* button);
+
+  private:
+    uint64_t openFrame_ = 0;
+};
+
+}  // namespace game

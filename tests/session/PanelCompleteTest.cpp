@@ -1,0 +1,144 @@
+// The level-complete panel: the reward and the high score it keeps, the
+// unlock, the next button on the last level and elsewhere, and replay in
+// place, which keeps the score.
+
+#include <gtest/gtest.h>
+
+#include "session/PanelTestWorld.h"
+#include "shell/SavedKeys.h"
+
+namespace game {
+namespace {
+
+using testing_panels::PanelWorld;
+
+class PanelCompleteTest : public ::testing::Test {
+  protected:
+    PanelWorld world;
+    PanelComplete& panel = *world.panels.complete;
+    GamePlayManager& s = world.session;
+
+    void SetUp() override { ASSERT_TRUE(world.Start(4)); }
+    // The end of the win sequence.
+    void Open() { Show(&panel, 0); }
+    int32_t Saved(const SavedKey& k) const { return ReadKey(*world.level.store, k); }
+};
+
+TEST_F(PanelCompleteTest, PaysHalfTheScoreAndUnlocksTheNextLevel) {
+    struct Case {
+        int32_t score, coins, reward;
+    };
+    for (const Case c : {Case{7, 10, 3}, Case{0, 10, 0}, Case{1, 0, 0}, Case{250, 5, 125}}) {
+        SCOPED_TRACE(c.score);
+        Hide(&panel);
+        world.level.store->SetInt("max", 1);
+        world.gm.coin = c.coins;
+        s.score = 0;
+        s.SetScore(c.score);
+        Open();
+        EXPECT_EQ(world.Text(panel.txtScore), "Score: " + std::to_string(c.score));
+        EXPECT_EQ(world.Text(panel.txtCoin), "Coin: " + std::to_string(c.reward));
+        EXPECT_EQ(world.gm.coin, c.coins + c.reward);
+        EXPECT_EQ(Saved(keys::Coin), c.coins + c.reward);
+        EXPECT_EQ(Saved(keys::Max), 5);  // level 4 done: 5 unlocked, even with score 0
+    }
+}
+
+TEST_F(PanelCompleteTest, KeepsTheHighScoreWhenTheScoreReachesIt) {
+    struct Case {
+        int32_t stored, score, expect;
+    };
+    for (const Case c : {Case{10, 12, 12}, Case{12, 12, 12}, Case{20, 12, 20}, Case{0, 0, 0}}) {
+        SCOPED_TRACE(c.stored * 100 + c.score);
+        Hide(&panel);
+        world.level.store->SetInt("high", c.stored);
+        s.score = c.score;
+        Open();
+        EXPECT_EQ(Saved(keys::High), c.expect);
+        EXPECT_EQ(world.Text(panel.txtHighScore), "High Score: " + std::to_string(c.expect));
+    }
+}
+
+TEST_F(PanelCompleteTest, NeverLowersTheUnlockedLevel) {
+    world.level.store->SetInt("max", 7);
+    world.gm.level = 3;
+    Open();
+    EXPECT_EQ(Saved(keys::Max), 7);
+    Hide(&panel);
+    world.gm.level = 7;  // the highest unlocked one: the next opens
+    Open();
+    EXPECT_EQ(Saved(keys::Max), 8);
+}
+
+TEST_F(PanelCompleteTest, NextOnTheLastLevelOnlyDisablesTheButton) {
+    world.gm.level = PanelComplete::kCampaignLevels;
+    Open();
+    world.Tap(panel.btnNext);
+    EXPECT_FALSE(panel.btnNext->interactable());
+    EXPECT_TRUE(world.Shown(&panel));
+    EXPECT_EQ(world.gm.level, PanelComplete::kCampaignLevels);
+    EXPECT_EQ(GameManager::scene, Scene::GAMEPLAY);
+    EXPECT_EQ(world.w.timeScale(), 0);
+
+    // A later opening on another level has a live next button again.
+    Hide(&panel);
+    world.gm.level = 4;
+    Open();
+    EXPECT_TRUE(panel.btnNext->interactable());
+}
+
+TEST_F(PanelCompleteTest, NextGoesToTheMapWithTheNextLevelChosen) {
+    world.gm.level = 4;
+    Open();
+    world.Tap(panel.btnNext);
+    EXPECT_FALSE(world.Shown(&panel));
+    EXPECT_EQ(world.gm.level, 5);
+    EXPECT_EQ(Saved(keys::Level), 1);  // not saved: the map's own button saves it
+    EXPECT_EQ(GameManager::scene, Scene::SELECTLEVEL);
+    EXPECT_EQ(world.w.timeScale(), 1);
+}
+
+TEST_F(PanelCompleteTest, HomeClosesThePanelAndOpensTheHomeScreen) {
+    Open();
+    world.Key(engine::Key::H);
+    EXPECT_FALSE(world.Shown(&panel));
+    EXPECT_EQ(GameManager::scene, Scene::HOME);
+}
+
+TEST_F(PanelCompleteTest, ReplayRestartsTheLevelInPlaceKeepingTheScore) {
+    s.SetScore(7);
+    s.SetRocket(2);
+    s.bullet = 4;
+    Open();
+    EXPECT_EQ(world.gm.coin, 3);
+    VxLoadMap::currentWave = 3;
+    world.Tap(panel.btnRestart);
+    EXPECT_FALSE(world.Shown(&panel));
+    EXPECT_EQ(world.w.timeScale(), 1);
+    EXPECT_FALSE(world.level.loadingShown());  // no loading screen, no screen change
+    EXPECT_EQ(GameManager::scene, Scene::GAMEPLAY);
+    EXPECT_EQ(VxLoadMap::currentWave, 1);
+    EXPECT_EQ(GamePlayManager::state, StateGame::PLAY);
+    EXPECT_EQ(s.score, 7);
+    EXPECT_EQ(s.rocket, 2);
+    EXPECT_EQ(s.bullet, 1);  // the weapon starts over
+    EXPECT_EQ(s.typeBullet, TypeBullet::Bullet1);
+
+    // Completing it again pays half of the accumulated score.
+    s.SetScore(5);
+    Open();
+    EXPECT_EQ(world.Text(panel.txtCoin), "Coin: 6");
+    EXPECT_EQ(world.gm.coin, 9);
+}
+
+TEST_F(PanelCompleteTest, ASecondPressDuringThePulseActsOnce) {
+    world.gm.level = 4;
+    Open();
+    panel.ClickNext(&panel.btnNext->gameObject());
+    panel.ClickNext(&panel.btnNext->gameObject());
+    world.Settle();
+    EXPECT_EQ(world.gm.level, 5);
+}
+
+}  // namespace
+}  // namespace game

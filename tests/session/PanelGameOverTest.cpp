@@ -1,0 +1,175 @@
+// The game-over panel and the continue offer: the scores shown, the continue
+// for coins by mode and purse, the tap outside the dialog, the keys of the two
+// panels, restart and home.
+
+#include <gtest/gtest.h>
+
+#include "session/PanelTestWorld.h"
+#include "shell/SavedKeys.h"
+
+namespace game {
+namespace {
+
+using testing_panels::PanelWorld;
+
+class PanelGameOverTest : public ::testing::Test {
+  protected:
+    PanelWorld world;
+    PanelGameOver& over = *world.panels.gameOver;
+    PanelMoreLive& more = *world.panels.moreLive;
+    GamePlayManager& s = world.session;
+
+    void Start(bool endless = false) { ASSERT_TRUE(world.Start(1, endless)); }
+    void Die() { s.ChangeState(StateGame::GAMEOVER); }
+};
+
+TEST_F(PanelGameOverTest, ShowsTheScoreAndTheStoredHighScoreWithoutUpdatingIt) {
+    Start();
+    world.level.store->SetInt("high", 5);
+    s.SetScore(9);
+    Die();
+    EXPECT_TRUE(world.Shown(&over));
+    EXPECT_EQ(world.w.timeScale(), 0);
+    EXPECT_EQ(world.Text(over.txtScore), "Score: 9");
+    EXPECT_EQ(world.Text(over.txtHighScore), "High Score: 5");
+    EXPECT_EQ(ReadKey(*world.level.store, keys::High), 5);
+}
+
+TEST_F(PanelGameOverTest, ContinueForCoinsByModeAndPurse) {
+    struct Case {
+        bool endless;
+        int32_t weapon, coins;
+        bool continues;
+        int32_t weaponAfter, coinsAfter;
+    };
+    const Case cases[] = {
+        {true, 5, 800, true, 2, 300}, {true, 2, 800, true, 1, 300},   {false, 5, 800, true, 5, 300},
+        {false, 3, 500, true, 3, 0},  {false, 3, 499, false, 3, 499}, {true, 1, 0, false, 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.endless << " " << c.weapon << " " << c.coins);
+        Start(c.endless);
+        s.SetScore(11);
+        s.SetRocket(1);
+        const int32_t health = s.health;
+        VxLoadMap::currentWave = 2;
+        s.bullet = c.weapon;
+        world.gm.coin = c.coins;
+        Die();
+        world.Tap(over.btnContinues);
+        ASSERT_TRUE(world.Shown(&more));
+        EXPECT_TRUE(world.Shown(&over));  // stays open under the offer
+        EXPECT_EQ(more.btnBuyCoin->interactable(), c.coins >= PanelMoreLive::kPrice);
+        world.Tap(more.btnBuyCoin);
+        EXPECT_EQ(world.Shown(&more), !c.continues);
+        EXPECT_EQ(world.Shown(&over), !c.continues);
+        EXPECT_EQ(s.bullet, c.weaponAfter);
+        EXPECT_EQ(world.gm.coin, c.coinsAfter);
+        if (c.continues) {
+            EXPECT_EQ(GamePlayManager::state, StateGame::PLAY);
+            EXPECT_EQ(world.w.timeScale(), 1);
+            EXPECT_EQ(s.score, 11);
+            EXPECT_EQ(s.rocket, 1);
+            EXPECT_EQ(s.health, health);
+            EXPECT_EQ(VxLoadMap::currentWave, 2);  // the wave in progress goes on
+        } else {
+            EXPECT_EQ(GamePlayManager::state, StateGame::GAMEOVER);
+        }
+        Hide(&more);
+        Hide(&over);
+    }
+}
+
+TEST_F(PanelGameOverTest, TheVideoButtonDoesNothingWithoutAVideoService) {
+    Start();
+    Die();
+    over.ClickContinues(&over.btnContinues->gameObject());
+    world.Settle();
+    world.Tap(more.btnShowVideo);
+    EXPECT_TRUE(world.Shown(&more));
+    EXPECT_EQ(GamePlayManager::state, StateGame::GAMEOVER);
+}
+
+TEST_F(PanelGameOverTest, ARewardedVideoContinuesOnlyWhenWatchedToTheEnd) {
+    Start();
+    std::function<void(bool)> pending;
+    more.showRewardedVideo = [&](std::function<void(bool)> done) { pending = std::move(done); };
+    Die();
+    more.ShowPanel();
+    EXPECT_TRUE(more.btnShowVideo->interactable());
+    world.Tap(more.btnShowVideo);
+    ASSERT_TRUE(pending);
+    pending(false);
+    EXPECT_TRUE(world.Shown(&more));
+    world.Tap(more.btnShowVideo);
+    pending(true);
+    EXPECT_FALSE(world.Shown(&more));
+    EXPECT_FALSE(world.Shown(&over));
+    EXPECT_EQ(GamePlayManager::state, StateGame::PLAY);
+}
+
+TEST_F(PanelGameOverTest, ATapOutsideTheDialogClosesOnlyTheOffer) {
+    Start();
+    world.gm.coin = 600;
+    Die();
+    more.ShowPanel();
+    world.Tap(engine::Vec2{120, 900});  // on the dialog, away from its buttons
+    EXPECT_TRUE(world.Shown(&more));
+    world.Tap(engine::Vec2{30, 1240});  // the dimmed corner
+    EXPECT_FALSE(world.Shown(&more));
+    EXPECT_TRUE(world.Shown(&over));
+    EXPECT_EQ(world.gm.coin, 600);
+    EXPECT_EQ(world.w.timeScale(), 0);
+}
+
+TEST_F(PanelGameOverTest, EscapeClosesTheOfferWithoutLeavingTheGameOverPanel) {
+    Start();
+    Die();
+    world.Key(engine::Key::C);
+    ASSERT_TRUE(world.Shown(&more));
+    world.Key(engine::Key::Escape);
+    EXPECT_FALSE(world.Shown(&more));
+    EXPECT_TRUE(world.Shown(&over));
+    EXPECT_EQ(GameManager::scene, Scene::GAMEPLAY);
+    world.Key(engine::Key::Escape);
+    EXPECT_EQ(GameManager::scene, Scene::HOME);
+}
+
+TEST_F(PanelGameOverTest, RestartStartsTheLevelAgainFromItsLoadingScreen) {
+    Start();
+    s.SetScore(40);
+    Die();
+    world.Tap(over.btnRestart);
+    EXPECT_FALSE(world.Shown(&over));
+    EXPECT_TRUE(world.level.loadingShown());
+    EXPECT_EQ(s.score, 0);
+    EXPECT_EQ(world.w.timeScale(), 1);
+    ASSERT_TRUE(world.level.app.RunUntil([&] { return !world.level.loadingShown(); }, 30));
+    EXPECT_EQ(GamePlayManager::state, StateGame::PLAY);
+}
+
+TEST_F(PanelGameOverTest, HomeFromAnEndlessRunPaysTheEndlessReward) {
+    Start(/*endless=*/true);
+    s.SetScore(7);
+    Die();
+    world.Tap(over.btnHome);
+    EXPECT_FALSE(world.Shown(&over));
+    EXPECT_EQ(GameManager::scene, Scene::HOME);
+    EXPECT_EQ(world.gm.coin, 3);
+}
+
+TEST_F(PanelGameOverTest, AScreenChangeUnderThePanelsClosesThemForGood) {
+    Start();
+    world.gm.coin = 600;
+    Die();
+    more.ShowPanel();
+    world.gm.ChangeState(Scene::HOME);
+    Start();
+    EXPECT_FALSE(over.gameObject().activeSelf());
+    EXPECT_FALSE(more.gameObject().activeSelf());
+    EXPECT_EQ(world.gm.coin, 600);
+    EXPECT_EQ(GamePlayManager::state, StateGame::PLAY);
+}
+
+}  // namespace
+}  // namespace game

@@ -1,0 +1,103 @@
+// The pause panel and the settings panel: resume, again and home; the sound
+// and music switches they show and flip; keys; and a screen change closing an
+// open pause panel for good.
+
+#include <gtest/gtest.h>
+
+#include "session/PanelTestWorld.h"
+#include "shell/SavedKeys.h"
+
+namespace game {
+namespace {
+
+using testing_panels::PanelWorld;
+
+class PanelPauseTest : public ::testing::Test {
+  protected:
+    PanelWorld world;
+    PanelPause& pause = *world.panels.pause;
+    GamePlayManager& s = world.session;
+
+    void SetUp() override { ASSERT_TRUE(world.Start()); }
+    void Pause() { s.ChangeState(StateGame::PAUSE); }
+};
+
+TEST_F(PanelPauseTest, ResumeHidesThePanelAndPlaysOn) {
+    s.SetScore(5);
+    Pause();
+    ASSERT_TRUE(world.Shown(&pause));
+    EXPECT_EQ(world.w.timeScale(), 0);
+    world.Tap(pause.btnResume);
+    EXPECT_FALSE(world.Shown(&pause));
+    EXPECT_EQ(world.w.timeScale(), 1);
+    EXPECT_EQ(GamePlayManager::state, StateGame::PLAY);
+    EXPECT_EQ(s.score, 5);
+}
+
+TEST_F(PanelPauseTest, KeysResumeButNotInTheFrameThatPaused) {
+    engine::Input& in = *engine::Input::Get(world.w);
+    in.FeedKey(engine::Key::Escape, true);
+    world.level.app.RunFrames(1);  // the ship's key pauses in this frame
+    in.FeedKey(engine::Key::Escape, false);
+    world.Settle();
+    ASSERT_TRUE(world.Shown(&pause));
+    world.Key(engine::Key::Enter);
+    EXPECT_FALSE(world.Shown(&pause));
+    EXPECT_EQ(GamePlayManager::state, StateGame::PLAY);
+}
+
+TEST_F(PanelPauseTest, AgainRestartsTheLevelWithEveryCounterReset) {
+    s.SetScore(30);
+    Pause();
+    world.Tap(pause.btnAgain);
+    EXPECT_FALSE(world.Shown(&pause));
+    EXPECT_TRUE(world.level.loadingShown());
+    EXPECT_EQ(s.score, 0);
+    EXPECT_EQ(GameManager::scene, Scene::GAMEPLAY);
+}
+
+TEST_F(PanelPauseTest, HomeClosesThePanel) {
+    Pause();
+    world.Tap(pause.btnMenu);
+    EXPECT_FALSE(world.Shown(&pause));
+    EXPECT_EQ(GameManager::scene, Scene::HOME);
+    EXPECT_EQ(world.w.timeScale(), 1);
+}
+
+TEST_F(PanelPauseTest, TheSwitchesShowTheSavedStateAndFlipIt) {
+    world.level.store->SetInt("sound", 1);
+    world.gm.sound = false;
+    Pause();
+    EXPECT_EQ(pause.checkSound->sprite(), "check_off");
+    EXPECT_EQ(pause.checkMusic->sprite(), "check_on");
+    world.Tap(engine::Handle<engine::Button>(pause.checkSound->gameObject().GetComponent<engine::Button>()));
+    EXPECT_EQ(pause.checkSound->sprite(), "check_on");
+    EXPECT_EQ(ReadKey(*world.level.store, keys::Sound), 0);
+    world.Key(engine::Key::M);
+    EXPECT_EQ(pause.checkMusic->sprite(), "check_off");
+    EXPECT_EQ(ReadKey(*world.level.store, keys::Music), 1);
+    EXPECT_TRUE(world.Shown(&pause));
+    EXPECT_EQ(world.w.timeScale(), 0);
+}
+
+TEST(PanelSettingTest, FlipsTheSwitchesAndCloses) {
+    PanelWorld world;
+    engine::GameObject* home = world.w.CreateObject("Home", world.level.canvas);
+    PanelSetting& settings = *BuildSettingPanel(world.w, home);
+    Show(&settings, 1);
+    EXPECT_EQ(settings.checkSound->sprite(), "check_on");
+    world.Tap(
+        engine::Handle<engine::Button>(settings.checkSound->gameObject().GetComponent<engine::Button>()));
+    EXPECT_EQ(settings.checkSound->sprite(), "check_off");
+    EXPECT_EQ(ReadKey(*world.level.store, keys::Sound), 1);
+    EXPECT_FALSE(world.gm.sound);
+    world.Tap(settings.btnExit);
+    EXPECT_FALSE(settings.gameObject().activeSelf());
+    EXPECT_EQ(world.w.timeScale(), 1);
+
+    Show(&settings, 1);  // shows the state it left
+    EXPECT_EQ(settings.checkSound->sprite(), "check_off");
+}
+
+}  // namespace
+}  // namespace game
