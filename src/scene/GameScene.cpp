@@ -15,8 +15,10 @@
 #include "player/PlayerController.h"
 #include "scene/EnemyTemplates.h"
 #include "scene/GameplayScene.h"
+#include "scene/PanelScene.h"
 #include "scene/PlayerScene.h"
 #include "scene/SoundBank.h"
+#include "session/PanelSetting.h"
 #include "shell/Extensions.h"
 #include "shell/GameConfig.h"
 #include "shell/GameManager.h"
@@ -106,6 +108,9 @@ GameObject* BuildHomeScreen(World& w, GameObject* canvas) {
     });
     MakeButton(w, home, "BtnShop", "SHOP", {0, -260},
                [] { GameManager::Instance().ChangeState(Scene::SHOP); });
+    engine::Handle<PanelSetting> settings(BuildSettingPanel(w, home));
+    MakeButton(w, home, "BtnSettings", "SETTINGS", {0, -410}, [settings] { Show(settings.get(), 1); });
+    settings->gameObject().SetAsLastSibling();  // over the buttons
     return home;
 }
 
@@ -210,6 +215,7 @@ void BuildGameScene(World& w) {
     PlayerParts player = BuildPlayer(w, field);
     player.ship->btnPause = play.pauseButton;
     BuildRocketButton(w, play.hud, *player.ship);
+    BuildSessionPanels(w, gameplay, *play.session);
 }
 
 void RegisterGameScene(World& w) {
