@@ -1,5 +1,7 @@
 #include "enemies/VxChicken.h"
 
+#include <span>
+
 #include "enemies/EnemyEffects.h"
 #include "enemies/GamePaths.h"
 #include "enemies/VxChickenManager.h"
@@ -201,10 +203,12 @@ void VxChicken::MoveAttack() {
     if (!InPlay()) return;
 
     isMove = true;
-    w.tweens().LocalMoveY(&self, kDiveRiseY, kDiveRise).OnComplete([this, target] {
+    diveTarget_ = target;
+    // The callbacks capture only `this`, so that a dive allocates nothing.
+    w.tweens().LocalMoveY(&self, kDiveRiseY, kDiveRise).OnComplete([this] {
         engine::World& w = world();
         const auto seconds = static_cast<float>(w.RandomInt(2, 3));
-        w.tweens().LocalMove(&gameObject(), target, seconds).OnComplete([this] {
+        w.tweens().LocalMove(&gameObject(), diveTarget_, seconds).OnComplete([this] {
             engine::World& w = world();
             w.tweens()
                 .LocalMove(&gameObject(), posInit, kDiveBack)

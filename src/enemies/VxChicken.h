@@ -110,6 +110,8 @@ class VxChicken : public engine::Component, public IPathFollower {
     void DropFood();
 
     engine::WaypointFollower* follower_ = nullptr;
+    // Where the running dive goes, local to the parent.
+    engine::Vec3 diveTarget_{};
 };
 
 }  // namespace game

@@ -109,9 +109,10 @@ void VxChickenSpace::Attack2() {
     shot.SetPosition(from);
     shot.SetRotation(std::atan2(from.y - at.y, from.x - at.x) * kRadToDeg - 90);
     // Towards a point 20 units from the origin in the ship's direction, not from the vehicle.
-    const engine::Handle<engine::GameObject> h(&shot);
-    world().tweens().Move(&shot, at.Normalized() * kBulletReach, kBulletFlight).OnComplete([h] {
-        if (engine::GameObject* o = h.get()) o->SetActive(false);
+    // The tween lives and dies with the bullet, so the callback may hold it plainly.
+    engine::GameObject* flying = &shot;
+    world().tweens().Move(&shot, at.Normalized() * kBulletReach, kBulletFlight).OnComplete([flying] {
+        flying->SetActive(false);
     });
 }
 

@@ -79,7 +79,9 @@ TEST(EnemyTemplates, EveryCellKindBuildsItsChicken) {
         EXPECT_EQ(chicken->typeChicken, k.type);
         EXPECT_EQ(o->GetComponent<VxChickenSpace>() != nullptr, k.cell == 6);
         EXPECT_EQ(o->GetComponent<ThanhChan>() != nullptr, k.cell == 12);
-        if (k.cell != 6 && k.cell != 12) EXPECT_EQ(chicken->typeItem, k.drops);
+        if (k.cell != 6 && k.cell != 12) {
+            EXPECT_EQ(chicken->typeItem, k.drops);
+        }
         ExpectHitTarget(*o);
         ASSERT_TRUE(chicken->Eff);
         EXPECT_TRUE(chicken->Eff->IsChildOf(o));
