@@ -17,6 +17,7 @@
 #include "platform/World.h"
 #include "platform/headless/HeadlessAudioDevice.h"
 #include "platform/sdl/Fonts.h"
+#include "platform/sdl/QuietStderr.h"
 #include "platform/sdl/SdlAudioDevice.h"
 #include "platform/sdl/SdlRenderer.h"
 #include "platform/sdl/SdlSystemServices.h"
@@ -46,7 +47,12 @@ SdlApp::SdlApp(SdlOptions options) : options_(std::move(options)) {
     // The mouse stands for one finger; real touches arrive as finger events of their own.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+    int init = 0;
+    {
+        QuietStderr quiet;
+        init = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    }
+    if (init != 0)
         throw std::runtime_error(SdlError("no display for the window") +
                                  " (run with --headless, under xvfb-run, or with SDL_VIDEODRIVER=offscreen)");
     IMG_Init(IMG_INIT_PNG);

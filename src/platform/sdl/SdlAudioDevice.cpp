@@ -4,52 +4,18 @@
 #include <SDL_mixer.h>
 
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 #include <string>
 
-#ifdef __unix__
-#include <fcntl.h>
-#include <unistd.h>
-#endif
-
 #include "platform/AudioSource.h"
 #include "platform/Log.h"
+#include "platform/sdl/QuietStderr.h"
 
 namespace engine {
 
 namespace {
 
 constexpr int kChannelStep = 8;
-
-// Sound libraries print their own complaints on stderr while they look for a device (ALSA on
-// a machine without a card); the one line the log gets says it better.
-class QuietStderr final {
-  public:
-    QuietStderr() {
-#ifdef __unix__
-        std::fflush(stderr);
-        saved_ = dup(STDERR_FILENO);
-        const int null = open("/dev/null", O_WRONLY);
-        if (saved_ >= 0 && null >= 0) dup2(null, STDERR_FILENO);
-        if (null >= 0) close(null);
-#endif
-    }
-    ~QuietStderr() {
-#ifdef __unix__
-        std::fflush(stderr);
-        if (saved_ >= 0) {
-            dup2(saved_, STDERR_FILENO);
-            close(saved_);
-        }
-#endif
-    }
-    QuietStderr(const QuietStderr&) = delete;
-    QuietStderr& operator=(const QuietStderr&) = delete;
-
-  private:
-    int saved_ = -1;
-};
 
 }  // namespace
 

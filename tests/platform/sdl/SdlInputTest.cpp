@@ -1,0 +1,139 @@
+#include "platform/sdl/SdlInput.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/Camera.h"
+#include "platform/Input.h"
+#include "platform/headless/HeadlessApp.h"
+
+using namespace engine;
+
+namespace {
+
+// Synthetic SDL events, no video subsystem: finger positions fall back to the camera's size.
+class SdlInputTest : public ::testing::Test {
+  protected:
+    SdlInputTest() { camera.SetWindowSize(720, 1280); }
+
+    void Mouse(Uint32 type, int x, int y, Uint32 which = 0, Uint8 button = SDL_BUTTON_LEFT) {
+        SDL_Event e{};
+        e.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            e.motion.x = x;
+            e.motion.y = y;
+            e.motion.which = which;
+        } else {
+            e.button.x = x;
+            e.button.y = y;
+            e.button.which = which;
+            e.button.button = button;
+        }
+        sdl.Handle(e, in, camera, ratio);
+    }
+    void Finger(Uint32 type, SDL_FingerID id, float x, float y) {
+        SDL_Event e{};
+        e.type = type;
+        e.tfinger.fingerId = id;
+        e.tfinger.x = x;
+        e.tfinger.y = y;
+        sdl.Handle(e, in, camera, ratio);
+    }
+    void KeyEvent(Uint32 type, SDL_Keycode k, Uint8 repeat = 0) {
+        SDL_Event e{};
+        e.type = type;
+        e.key.keysym.sym = k;
+        e.key.repeat = repeat;
+        sdl.Handle(e, in, camera, ratio);
+    }
+
+    HeadlessApp app;
+    Input& in = Input::Install(app.world());
+    Camera camera;
+    float ratio = 1.f;
+    SdlInput sdl;
+};
+
+TEST_F(SdlInputTest, LeftMouseButtonIsOneFingerInCanvasPixels) {
+    camera.SetWindowSize(1440, 2560);  // HiDPI: two pixels per window point
+    ratio = 2.f;
+    Mouse(SDL_MOUSEBUTTONDOWN, 100, 200);
+    app.RunFrames(1);
+    ASSERT_EQ(in.touchCount(), 1);
+    EXPECT_EQ(in.GetTouch(0).id, Input::kMouseId);
+    EXPECT_EQ(in.GetTouch(0).position, (Vec2{100, 200}));
+    Mouse(SDL_MOUSEMOTION, 150, 220);
+    Mouse(SDL_MOUSEBUTTONUP, 150, 220);
+    app.RunFrames(1);
+    ASSERT_EQ(in.touchCount(), 1);
+    EXPECT_EQ(in.GetTouch(0).phase, TouchPhase::Ended);
+    EXPECT_EQ(in.GetTouch(0).position, (Vec2{150, 220}));
+}
+
+TEST_F(SdlInputTest, IgnoresOtherButtonsAndMouseEventsMadeFromTouches) {
+    Mouse(SDL_MOUSEBUTTONDOWN, 10, 10, 0, SDL_BUTTON_RIGHT);
+    Mouse(SDL_MOUSEBUTTONDOWN, 10, 10, SDL_TOUCH_MOUSEID);
+    app.RunFrames(1);
+    EXPECT_EQ(in.touchCount(), 0);
+}
+
+TEST_F(SdlInputTest, FingersGetSmallIdsThatAreFreedOnRelease) {
+    Finger(SDL_FINGERDOWN, 987654321, 0.5f, 0.25f);
+    Finger(SDL_FINGERDOWN, 42, 0.1f, 0.1f);
+    app.RunFrames(1);
+    ASSERT_EQ(in.touchCount(), 2);
+    EXPECT_EQ(in.GetTouch(0).id, 0);
+    EXPECT_EQ(in.GetTouch(0).position, (Vec2{360, 320}));
+    EXPECT_EQ(in.GetTouch(1).id, 1);
+    Finger(SDL_FINGERUP, 987654321, 0.5f, 0.25f);
+    Finger(SDL_FINGERMOTION, 555, 0.3f, 0.3f);  // never went down: ignored
+    app.RunFrames(2);
+    ASSERT_EQ(in.touchCount(), 1);
+    EXPECT_EQ(in.GetTouch(0).id, 1);
+    Finger(SDL_FINGERDOWN, 777, 0.9f, 0.9f);  // takes the freed id
+    app.RunFrames(1);
+    ASSERT_EQ(in.touchCount(), 2);
+    EXPECT_EQ(in.GetTouch(1).id, 0);
+}
+
+TEST_F(SdlInputTest, KeysWithoutRepeatsAndFocusLoss) {
+    KeyEvent(SDL_KEYDOWN, SDLK_SPACE);
+    KeyEvent(SDL_KEYDOWN, SDLK_SPACE, 1);
+    app.RunFrames(1);
+    EXPECT_TRUE(in.GetKeyDown(Key::Space));
+    app.RunFrames(1);
+    EXPECT_TRUE(in.GetKey(Key::Space));
+    EXPECT_FALSE(in.GetKeyDown(Key::Space)) << "a repeat is not a new press";
+
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    sdl.Handle(e, in, camera, ratio);
+    app.RunFrames(1);
+    EXPECT_TRUE(in.FocusLostThisFrame());
+    EXPECT_FALSE(in.GetKey(Key::Space));
+}
+
+TEST(SdlKeyMapTest, MapsTheKeysTheGameReads) {
+    const std::pair<SDL_Keycode, Key> cases[] = {
+        {SDLK_a, Key::A},
+        {SDLK_c, Key::C},
+        {SDLK_z, Key::Z},
+        {SDLK_0, Key::Digit0},
+        {SDLK_9, Key::Digit9},
+        {SDLK_F1, Key::F1},
+        {SDLK_F12, Key::F12},
+        {SDLK_ESCAPE, Key::Escape},
+        {SDLK_AC_BACK, Key::Escape},
+        {SDLK_KP_ENTER, Key::Enter},
+        {SDLK_RSHIFT, Key::Shift},
+        {SDLK_LEFT, Key::Left},
+    };
+    for (auto [sdlKey, key] : cases) {
+        auto got = SdlInput::KeyFromSdl(sdlKey);
+        ASSERT_TRUE(got) << sdlKey;
+        EXPECT_EQ(*got, key) << sdlKey;
+    }
+    EXPECT_FALSE(SdlInput::KeyFromSdl(SDLK_CAPSLOCK));
+}
+
+}  // namespace
