@@ -56,6 +56,7 @@ void VxThienThach::Init(const InfoEnemy& info) {
     Show(goBody.get(), true);
     id = static_cast<int32_t>(info.Type);
     HP = static_cast<float>(info.Health);
+    destroyed = false;
     speed = VxLoadMap::infoMap.Speed;
     // One flight at a time, also for a meteor reused before its last flight ended.
     CancelInvoke("Move");
@@ -79,9 +80,11 @@ void VxThienThach::Move() {
 }
 
 void VxThienThach::OnHit(float damage) {
+    if (destroyed) return;
     HP -= damage == kBlastHit ? kBlastDamage : damage;
     if (HP > 0) return;
     HP = 0;
+    destroyed = true;
     if (GamePlayManager* session = GamePlayManager::Instance) session->SetScore(id + kScoreBonus);
     if (gameObject().activeInHierarchy()) StartRoutine(Remove(true));
     SoundManager::Instance().PlaySoundEnemy(1);

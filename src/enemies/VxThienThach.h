@@ -48,6 +48,8 @@ class VxThienThach final : public engine::Component {
     int32_t id = 0;
     // Unit flight direction.
     engine::Vec3 arrow{0, -1, 0};
+    // Destroyed since its last Init.
+    bool destroyed = false;
 
     void Awake() override;
 
@@ -57,6 +59,8 @@ class VxThienThach final : public engine::Component {
     // One step of arrow x 0.1 x speed in the meteor's own frame, only in PLAY; at y <= -7 the
     // removal without explosion starts. A hidden meteor stops flying.
     void Move();
+    // A meteor already destroyed takes no more hits (two shots in one physics step would
+    // otherwise score it twice and release two bonuses).
     void OnHit(float damage);
     // Body hidden (explosion shown or not), 2 s, then reset and deactivated.
     engine::Routine Remove(bool explode);

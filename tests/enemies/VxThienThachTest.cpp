@@ -117,6 +117,26 @@ TEST_F(MeteorTest, ADestroyedMeteorScoresItsKindPlusThreeAndDropsItsBonus) {
     EXPECT_FALSE(m->effExplode->activeSelf());
 }
 
+TEST_F(MeteorTest, ASecondHitInTheSameStepDoesNotScoreOrDropAgain) {
+    const int32_t score = world.score();
+    VxThienThach* m = Launch(1, {0, 4, 0}, 3);
+    m->gameObject().SendMessage("SetBonus", TypeBullet::Bullet2);
+    m->gameObject().SendMessage("OnHit", 3.f);
+    m->gameObject().SendMessage("OnHit", 3.f);
+    EXPECT_EQ(world.score(), score + 4);
+    EXPECT_EQ(world.Items(TypeItem::BonusBullet).size(), 1u);
+    // Reused for a later wave, it can be destroyed again.
+    world.app.RunFor(2.1f);
+    ASSERT_FALSE(m->gameObject().activeSelf());
+    m->gameObject().SetActive(true);
+    InfoEnemy info;
+    info.Type = static_cast<TypeEnemy>(1);
+    info.Health = 3;
+    m->gameObject().SendMessage("Init", engine::Value::Record(info));
+    m->gameObject().SendMessage("OnHit", 3.f);
+    EXPECT_EQ(world.score(), score + 8);
+}
+
 TEST_F(MeteorTest, WithoutABonusTheReleasedItemHidesItself) {
     VxThienThach* m = Launch(0, {0, 4, 0}, 1);
     m->gameObject().SendMessage("OnHit", 2.f);
