@@ -81,7 +81,7 @@ GameObject* BuildHud(World& w, GamePlayManager& s, GameObject* panel) {
     Picture(w, hud, "IconRocket", "icon_rocket", {48, 48}, {176, -36}, kTopLeft);
     s.txtRocket = Label(w, hud, "TxtRocket", 34, {80, 44}, {244, -36}, engine::TextAlign::Left, kTopLeft);
     s.pipsMana = Pips(w, hud, "PipsMana", {212, -78}, kTopLeft);
-    s.txtMana = Label(w, hud, "TxtMana", 22, {60, 26}, {300, -78}, engine::TextAlign::Left, kTopLeft);
+    s.txtMana = Label(w, hud, "TxtMana", 22, {60, 26}, {326, -78}, engine::TextAlign::Left, kTopLeft);
     s.txtBullet =
         Label(w, hud, "TxtBullet", 34, {80, 44}, {104, -120}, engine::TextAlign::Left, kTopLeft, kGold);
     s.pipsBullet = Pips(w, hud, "PipsBullet", {212, -120}, kTopLeft);
