@@ -18,7 +18,7 @@ namespace engine {
 
 namespace {
 constexpr float kLabelHeight = 18.f;  // canvas pixels
-constexpr int kLabelFont = 12;
+constexpr int kLabelFont = 13;
 }  // namespace
 
 void BuildGallery(World& w, const std::filesystem::path& spriteDir) {
@@ -50,12 +50,14 @@ void BuildGallery(World& w, const std::filesystem::path& spriteDir) {
                                         s.size.y * fit / Camera::kPixelsPerUnit);
 
         GameObject* label = w.CreateObject(s.name, &canvas->gameObject());
-        // A little wider than the cell: long names spill over rather than break.
-        label->AddComponent<RectTransform>(Vec2{cellW + 16.f, kLabelHeight});
+        label->AddComponent<RectTransform>(Vec2{cellW, kLabelHeight});
         // Local pixels of the canvas: origin at its centre, y up.
         label->SetLocalPosition({left + cellW / 2 - Camera::kCanvasWidth / 2,
                                  Camera::kCanvasHeight / 2 - (top + cellH - kLabelHeight / 2 - 2.f), 0});
-        label->AddComponent<Text>(s.name, kLabelFont, Color{0.85f, 0.88f, 0.95f, 1});
+        // Long names get a smaller font so that they fit on one line (a character is about 0.6 em).
+        const int font =
+            std::clamp(static_cast<int>(cellW / (0.66f * static_cast<float>(s.name.size()))), 8, kLabelFont);
+        label->AddComponent<Text>(s.name, font, Color{0.85f, 0.88f, 0.95f, 1});
     }
 }
 

@@ -260,6 +260,9 @@ int SdlApp::Run(World& w) {
                     if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
                         e.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED)
                         UpdateWindowSize(w);
+                } else if (e.type == SDL_RENDER_TARGETS_RESET || e.type == SDL_RENDER_DEVICE_RESET) {
+                    LogInfo("video: the renderer lost its textures; making them again");
+                    drawer_->RecreateTextures(Camera::Of(w));
                 } else if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11 && !e.key.repeat &&
                            !screenshotRun()) {
                     ToggleFullscreen(w);

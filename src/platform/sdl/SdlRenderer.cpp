@@ -229,6 +229,16 @@ void SdlRenderer::RasteriseFor(const Camera& camera) {
     scaleSettling_ = 0;
 }
 
+void SdlRenderer::RecreateTextures(const Camera& camera) {
+    for (auto& [text, e] : texts_)
+        if (e.texture) SDL_DestroyTexture(e.texture);
+    texts_.clear();
+    if (worldLayer_) SDL_DestroyTexture(worldLayer_);
+    worldLayer_ = nullptr;
+    atlas_.Build(renderer_, camera.scale());
+    scaleSettling_ = 0;
+}
+
 bool SdlRenderer::LockWorldLayer() {
     if (!worldLayer_ || layerW_ != viewport_.w || layerH_ != viewport_.h) {
         if (worldLayer_) SDL_DestroyTexture(worldLayer_);

@@ -54,6 +54,10 @@ class SdlRenderer final {
     // Draw does it on its own once the scale has stayed put for half a second.
     void RasteriseFor(const Camera& camera);
 
+    // The renderer lost its textures (SDL_RENDER_TARGETS_RESET, SDL_RENDER_DEVICE_RESET): makes
+    // them all again.
+    void RecreateTextures(const Camera& camera);
+
     // Appends the names of sprites that objects of the tree (inactive ones too) ask for but
     // the atlas lacks, each once.
     void FindMissingSprites(World& w, std::vector<std::string>& out) const;
