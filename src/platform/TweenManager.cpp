@@ -477,38 +477,30 @@ void TweenManager::Finish(TweenData& d, bool runCallback) {
     }
 }
 
-int TweenManager::Kill(GameObject* target, bool complete) {
+int TweenManager::KillWhere(const std::function<bool(const TweenData&)>& match, bool complete) {
     int n = 0;
+    // Index loop over the count at the start: completion callbacks may add tweens.
     const size_t count = active_.size();
     for (size_t k = 0; k < count; ++k) {
         const uint32_t i = active_[k];
         TweenData& d = pool_[i];
-        if (!d.alive || d.target != target) continue;
+        if (!d.alive || !match(d)) continue;
         ++n;
         if (complete) {
             Tween(this, i, d.gen).Complete();
         } else {
-            Finish(pool_[i], false);
+            Finish(d, false);
         }
     }
     return n;
 }
 
+int TweenManager::Kill(GameObject* target, bool complete) {
+    return KillWhere([target](const TweenData& d) { return d.target == target; }, complete);
+}
+
 int TweenManager::KillById(int32_t id, bool complete) {
-    int n = 0;
-    const size_t count = active_.size();
-    for (size_t k = 0; k < count; ++k) {
-        const uint32_t i = active_[k];
-        TweenData& d = pool_[i];
-        if (!d.alive || d.id != id) continue;
-        ++n;
-        if (complete) {
-            Tween(this, i, d.gen).Complete();
-        } else {
-            Finish(pool_[i], false);
-        }
-    }
-    return n;
+    return KillWhere([id](const TweenData& d) { return d.id == id; }, complete);
 }
 
 void TweenManager::Pause(GameObject* target) {

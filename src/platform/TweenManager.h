@@ -167,7 +167,7 @@ class TweenManager final {
     void Begin(TweenData& d);
     void Apply(TweenData& d, float t);
     void Finish(TweenData& d, bool runCallback);
-    void Release(uint32_t index);
+    int KillWhere(const std::function<bool(const TweenData&)>& match, bool complete);
     bool Advance(TweenData& d, float dt);  // false when the tween ended
 
     World& world_;
