@@ -280,6 +280,7 @@ int SdlApp::Run(World& w) {
             const bool minimized = (SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED) != 0;
             if (!minimized || target_) RenderFrame(w);
             ++frame;
+            if (frame == 1 && options_.onFirstFrame) options_.onFirstFrame();
             if (options_.frames > 0 && frame >= options_.frames) {
                 if (screenshotRun() && !SaveScreenshot(options_.screenshot)) status = 1;
                 break;

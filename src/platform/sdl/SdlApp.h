@@ -55,6 +55,8 @@ struct SdlOptions {
     std::string title = "Eggstorm";
     // Keep the window hidden (benchmarks; screenshots hide it anyway).
     bool hiddenWindow = false;
+    // Called once, right after the first frame has been drawn (start-up figures).
+    std::function<void()> onFirstFrame;
 };
 
 class SdlApp final {
