@@ -1,0 +1,173 @@
+#include "app/HeadlessRun.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <memory>
+
+#include "app/DirectStart.h"
+#include "level/VxLoadMap.h"
+#include "platform/FileSystemPaths.h"
+#include "platform/MemoryKeyValueStore.h"
+#include "platform/SqliteKeyValueStore.h"
+#include "platform/TextResources.h"
+#include "platform/WaypointPaths.h"
+#include "player/PlayerController.h"
+#include "scene/GameBoot.h"
+#include "scene/PlayerScene.h"
+#include "session/AutoPlayer.h"
+#include "session/GamePlayManager.h"
+#include "shell/GameManager.h"
+#include "shell/SavedKeys.h"
+
+namespace app {
+namespace {
+
+constexpr float kFrame = 1.f / 60.f;
+
+// Class-wide game values as a first start has them, so that a second run in one process (the
+// tests) starts like the first.
+void ResetClassWide() {
+    game::GameManager::scene = game::Scene::HOME;
+    game::GamePlayManager::state = game::StateGame::LOADING;
+    game::PlayerController::isDie = false;
+    game::VxLoadMap::isDone = false;
+    game::VxLoadMap::countWave = 0;
+    game::VxLoadMap::currentWave = 0;
+    game::VxLoadMap::idMap = 0;
+    game::VxLoadMap::idBoss = -1;
+}
+
+bool Shown(const engine::Handle<engine::GameObject>& panel) {
+    const engine::GameObject* p = panel.get();
+    return p && p->activeInHierarchy();
+}
+
+// Follows the waves and maps of a run from outside, frame by frame.
+class WaveCount {
+  public:
+    void Observe() {
+        using game::VxLoadMap;
+        if (game::GamePlayManager::state == game::StateGame::PLAY) started_ = true;
+        if (!started_) return;
+        if (map_ != 0 && VxLoadMap::idMap != map_) {  // an endless run went on to the next map
+            clearedBefore_ += countWave_;
+            ++maps_;
+        }
+        map_ = VxLoadMap::idMap;
+        countWave_ = VxLoadMap::countWave;
+        cleared_ = std::clamp(VxLoadMap::currentWave - 1, 0, countWave_);
+    }
+    int32_t waves(bool complete) const { return clearedBefore_ + (complete ? countWave_ : cleared_); }
+    int32_t maps(bool complete) const { return maps_ + (complete ? 1 : 0); }
+
+  private:
+    bool started_ = false;
+    int32_t map_ = 0;
+    int32_t countWave_ = 0;
+    int32_t cleared_ = 0;
+    int32_t clearedBefore_ = 0;
+    int32_t maps_ = 0;
+};
+
+}  // namespace
+
+void InstallServices(engine::World& w, const Options& o) {
+    std::shared_ptr<engine::KeyValueStore> store;
+    if (!o.save.empty()) {
+        store = std::make_shared<engine::SqliteKeyValueStore>(o.save);
+    } else if (o.headless) {
+        store = std::make_shared<engine::MemoryKeyValueStore>();
+    } else {
+        store = std::make_shared<engine::SqliteKeyValueStore>();
+    }
+    w.SetService<engine::KeyValueStore>(store);
+    w.SetService(std::make_shared<engine::TextResources>());
+    auto paths = std::make_shared<engine::WaypointPaths>();
+    paths->LoadDirectory(engine::AssetDir() / "paths");
+    w.SetService(paths);
+}
+
+void BuildGame(engine::World& w, const Options& o) {
+    game::BootGame(w, game::BootOptions{o.dev});
+    game::PlayerController::invincible = o.invincible;  // tests and soak runs only
+    if (o.level || o.endless) {
+        engine::GameObject* starter = w.CreateObject("DirectStart");
+        starter->AddComponent<DirectStart>(o.level.value_or(1), o.endless);
+        w.DontDestroyOnLoad(starter);  // outlives the start scene
+    }
+    if (o.autoplay) {
+        engine::GameObject* bot = w.CreateObject("AutoPlayer");
+        auto* player = bot->AddComponent<game::AutoPlayer>();
+        player->lookMask =
+            ~((1u << game::kLayerShip) | (1u << game::kLayerPlayerBullet) | (1u << game::kLayerBounds));
+        w.DontDestroyOnLoad(bot);
+    }
+}
+
+RunReport RunHeadless(engine::World& w, const Options& o) {
+    ResetClassWide();
+    BuildGame(w, o);
+    RunReport r;
+    r.mode = o.endless ? "endless" : "classic";
+    r.level = o.endless ? 1 : o.level.value_or(1);
+    r.seed = o.seed;
+
+    WaveCount waves;
+    bool coinsTaken = false;
+    bool complete = false;
+    const auto t0 = std::chrono::steady_clock::now();
+    const uint64_t limit = o.frames > 0 ? static_cast<uint64_t>(o.frames) : 0;
+    while (w.time() < o.maxGameSeconds && (limit == 0 || r.frames < limit)) {
+        w.Step(kFrame);
+        ++r.frames;
+        game::GameManager* gm = game::GameManager::Existing();
+        if (gm && !coinsTaken && game::GameManager::scene == game::Scene::GAMEPLAY) {
+            r.coinsBefore = gm->coin;
+            coinsTaken = true;
+        }
+        waves.Observe();
+        if (const game::GamePlayManager* s = game::GamePlayManager::Instance) {
+            if (Shown(s->panelComplete)) {
+                r.result = "complete";
+                complete = true;
+                break;
+            }
+            if (Shown(s->panelGameOver)) {
+                r.result = "gameover";
+                break;
+            }
+        }
+        // A panel holds the time scale at 0: without a player nothing would ever end the run.
+        if (w.unscaledTime() > o.maxGameSeconds * 4) break;
+    }
+    r.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    r.gameSeconds = w.time();
+    r.countWave = game::VxLoadMap::countWave;
+    r.wavesCleared = waves.waves(complete);
+    r.mapsCompleted = waves.maps(complete);
+    if (o.endless && game::VxLoadMap::idMap > 0) r.level = game::VxLoadMap::idMap;
+    if (const game::GamePlayManager* s = game::GamePlayManager::Instance) r.score = s->score;
+    if (const game::GameManager* gm = game::GameManager::Existing()) r.coinsAfter = gm->coin;
+    if (const auto* store = w.GetService<engine::KeyValueStore>()) {
+        r.highScore = game::ReadKey(*store, game::keys::High);
+        r.maxUnlocked = game::ReadKey(*store, game::keys::Max);
+    }
+    return r;
+}
+
+std::string ToJson(const RunReport& r) {
+    char buf[512];
+    std::snprintf(
+        buf, sizeof buf,
+        "{\"mode\": \"%s\", \"level\": %d, \"seed\": %u, \"result\": \"%s\", \"countWave\": %d, "
+        "\"wavesCleared\": %d, \"score\": %d, \"coinsBefore\": %d, \"coinsAfter\": %d, \"highScore\": %d, "
+        "\"maxUnlocked\": %d, \"mapsCompleted\": %d, \"gameSeconds\": %.1f, \"frames\": %llu, "
+        "\"wallSeconds\": %.2f}",
+        r.mode.c_str(), r.level, r.seed, r.result.c_str(), r.countWave, r.wavesCleared, r.score,
+        r.coinsBefore, r.coinsAfter, r.highScore, r.maxUnlocked, r.mapsCompleted, r.gameSeconds,
+        static_cast<unsigned long long>(r.frames), r.wallSeconds);
+    return buf;
+}
+
+}  // namespace app

@@ -1,0 +1,57 @@
+#pragma once
+// Building the game into a World from the command line's options, and the
+// headless run: fixed 1/60 s frames until the level-complete panel opens, the
+// game-over panel opens or the bound is reached, with a summary of the run.
+// main() and the scenario tests use the same code.
+
+#include <cstdint>
+#include <string>
+
+#include "app/CommandLine.h"
+#include "platform/World.h"
+
+namespace app {
+
+struct RunReport {
+    std::string mode = "classic";  // or "endless"
+    // The level started (classic) or the map being played at the end (endless).
+    int32_t level = 1;
+    uint32_t seed = 0;
+    // "complete": the level-complete panel opened; "gameover": the game-over panel opened (no
+    // continue is taken); "timeout": the bound was reached first.
+    std::string result = "timeout";
+    // Waves of the map being played at the end.
+    int32_t countWave = 0;
+    // Waves cleared in the whole run (every map of an endless run).
+    int32_t wavesCleared = 0;
+    int32_t score = 0;
+    int32_t coinsBefore = 0;
+    int32_t coinsAfter = 0;
+    // The saved "high" and "max" at the end.
+    int32_t highScore = 0;
+    int32_t maxUnlocked = 0;
+    // Maps finished in the run.
+    int32_t mapsCompleted = 0;
+    double gameSeconds = 0;
+    uint64_t frames = 0;
+    double wallSeconds = 0;
+};
+
+// The services every run needs: the settings store (--save FILE; else an in-memory one for a
+// headless run, so a bot never touches the player's save; else the player's own), the text
+// resources and the named paths.
+void InstallServices(engine::World& w, const Options& o);
+
+// Boots the game into `w` and adds what the options ask for: a direct start of a level or of
+// the endless mode, the bot (--autoplay) and the ship's invincibility (--invincible).
+void BuildGame(engine::World& w, const Options& o);
+
+// Builds the game (BuildGame) into `w`, whose services are installed, and runs it headless.
+// The run ends when the level-complete or the game-over panel opens, after --frames frames
+// (when above 0), or after --max-game-seconds of game time.
+RunReport RunHeadless(engine::World& w, const Options& o);
+
+// One line of JSON with the keys in a fixed order.
+std::string ToJson(const RunReport& r);
+
+}  // namespace app

@@ -1,0 +1,240 @@
+#include "session/AutoPlayer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "level/FallingItem.h"
+#include "platform/Camera.h"
+#include "platform/Collider2D.h"
+#include "platform/GameObject.h"
+#include "platform/Input.h"
+#include "platform/Physics2D.h"
+#include "platform/World.h"
+#include "player/PlayerController.h"
+#include "session/GamePlay.h"
+#include "session/GamePlayManager.h"
+
+namespace game {
+namespace {
+
+using engine::Vec3;
+
+// Where the bot lets the ship go (inside the ship's own bounds, away from the top).
+constexpr float kMinX = -3.35f, kMaxX = 3.35f, kMinY = -4.9f, kMaxY = -1.6f;
+// Half the ship's size, and the extra room the bot wants around a hazard.
+constexpr float kShipRadius = 0.42f;
+constexpr float kMargin = 0.18f;
+constexpr float kItemRadius = 0.22f;
+constexpr float kEnemyRadius = 0.45f;
+// Hazards this far from the ship are not looked at.
+constexpr float kLookRadius = 4.5f;
+// Moments ahead (game seconds) at which paths are compared.
+constexpr float kSamples[] = {0.f, 0.1f, 0.22f, 0.36f, 0.55f};
+// Spots tried around the ship each frame: 16 directions at three distances.
+constexpr int kDirections = 16;
+constexpr float kReach[] = {0.3f, 0.75f, 1.5f};
+// Enemies lower than this above the ship count as hazards (they dive or cross).
+constexpr float kLowEnemy = 3.2f;
+// A jump this long between frames is a pooled object reused elsewhere, not motion.
+constexpr float kTeleport = 1.2f;
+constexpr float kMaxHazardSpeed = 20.f;
+
+bool Harmful(TypeItem t) {
+    return t == TypeItem::Trung || t == TypeItem::Shit || t == TypeItem::BulletSpace ||
+           t == TypeItem::BulletChicken9;
+}
+
+Vec3 Clamp(Vec3 p) {
+    return {std::clamp(p.x, kMinX, kMaxX), std::clamp(p.y, kMinY, kMaxY), 0};
+}
+
+float Dist(const Vec3& a, const Vec3& b) {
+    const float dx = a.x - b.x, dy = a.y - b.y;
+    return std::sqrt(dx * dx + dy * dy);
+}
+
+}  // namespace
+
+bool AutoPlayer::InPlay() const {
+    const PlayerController* ship = PlayerController::Instance;
+    if (!ship || PlayerController::isDie || GamePlayManager::state != StateGame::PLAY) return false;
+    if (!ship->gameObject().activeInHierarchy()) return false;
+    if (const GamePlay* gp = GamePlay::Instance; gp && gp->IsLoadingShown()) return false;
+    return world().timeScale() > 0;
+}
+
+void AutoPlayer::Release() {
+    if (!touching_) return;
+    touching_ = false;
+    if (engine::Input* in = engine::Input::Get(world()))
+        in->FeedPointer(kPointerId, engine::TouchPhase::Ended, engine::Camera::WorldToScreen(finger_));
+}
+
+void AutoPlayer::OnDisable() {
+    Release();
+    if (spaceDown_) {
+        if (engine::Input* in = engine::Input::Get(world())) in->FeedKey(engine::Key::Space, false);
+        spaceDown_ = false;
+    }
+}
+
+void AutoPlayer::Update() {
+    engine::Input* in = engine::Input::Get(world());
+    if (!in) return;
+    if (spaceDown_) {
+        in->FeedKey(engine::Key::Space, false);
+        spaceDown_ = false;
+    }
+    if (!InPlay()) {
+        Release();
+        hasTarget_ = false;
+        return;
+    }
+    const Vec3 ship = PlayerController::Instance->gameObject().position();
+    if (!touching_) {
+        // Wait for the entry glide to bring the ship onto the screen, then press on it.
+        if (ship.y < -engine::Camera::kHalfHeightUnits + 0.3f) return;
+        finger_ = {ship.x, ship.y, 0};
+        in->FeedPointer(kPointerId, engine::TouchPhase::Began, engine::Camera::WorldToScreen(finger_));
+        touching_ = true;
+        return;
+    }
+
+    Look(ship);
+    const Vec3 goal = Choose(ship);
+    const float step = maxSpeed * world().unscaledDeltaTime();
+    const Vec3 delta{goal.x - ship.x, goal.y - ship.y, 0};
+    const float len = std::sqrt(delta.x * delta.x + delta.y * delta.y);
+    finger_ = len <= step || len <= 0 ? goal
+                                      : Vec3{ship.x + delta.x / len * step, ship.y + delta.y / len * step, 0};
+    in->FeedPointer(kPointerId, engine::TouchPhase::Moved, engine::Camera::WorldToScreen(finger_));
+    MaybeFireRocket();
+}
+
+Vec3 AutoPlayer::VelocityOf(const engine::GameObject* obj, const Vec3& pos) const {
+    const auto it = std::lower_bound(seenBefore_.begin(), seenBefore_.end(), obj,
+                                     [](const Seen& s, const engine::GameObject* o) { return s.obj < o; });
+    const float dt = world().deltaTime();
+    if (it == seenBefore_.end() || it->obj != obj || dt <= 0) return {};
+    const Vec3 d{pos.x - it->pos.x, pos.y - it->pos.y, 0};
+    if (std::fabs(d.x) > kTeleport || std::fabs(d.y) > kTeleport) return {};
+    Vec3 v{d.x / dt, d.y / dt, 0};
+    const float speed = std::sqrt(v.x * v.x + v.y * v.y);
+    if (speed > kMaxHazardSpeed) v = v * (kMaxHazardSpeed / speed);
+    return v;
+}
+
+void AutoPlayer::Look(const Vec3& ship) {
+    hazards_.clear();
+    rewards_.clear();
+    std::swap(seen_, seenBefore_);
+    seen_.clear();
+    enemyCount_ = 0;
+    engine::Physics2D* physics = world().GetService<engine::Physics2D>();
+    if (!physics) return;
+    physics->OverlapBoxAll({0, 0, 0},
+                           {2 * engine::Camera::kHalfWidthUnits + 0.4f, 2 * engine::Camera::kHalfHeightUnits},
+                           0, hits_, lookMask);
+
+    float bestScore = 1e9f;
+    float bestX = 0;
+    bool found = false;
+    for (engine::Collider2D* c : hits_) {
+        engine::GameObject& o = c->gameObject();
+        const Vec3 pos = o.position();
+        const FallingItem* item = o.GetComponent<FallingItem>();
+        if (!item && o.parent()) item = o.parent()->GetComponent<FallingItem>();
+        const bool enemy = !item && o.CompareTag("Enemy");
+        if (enemy) {
+            ++enemyCount_;
+            if (pos.y > ship.y + 0.8f && std::fabs(pos.x) < engine::Camera::kHalfWidthUnits) {
+                // Lower and nearer enemies first; the current target keeps a head start.
+                float score = std::fabs(pos.x - ship.x) + 0.12f * (pos.y - ship.y);
+                if (hasTarget_ && std::fabs(pos.x - targetX_) < 0.4f) score -= 0.6f;
+                if (score < bestScore) {
+                    bestScore = score;
+                    bestX = pos.x;
+                    found = true;
+                }
+            }
+        }
+        if (Dist(pos, ship) > kLookRadius) continue;
+        const bool hazard =
+            item ? Harmful(item->ItemType()) : (enemy ? pos.y < ship.y + kLowEnemy : c->layer() == 0);
+        if (!hazard && !item) continue;
+        seen_.push_back({&o, pos});
+        Thing t{pos, VelocityOf(&o, pos), enemy ? kEnemyRadius : kItemRadius};
+        (hazard ? hazards_ : rewards_).push_back(t);
+    }
+    std::sort(seen_.begin(), seen_.end(), [](const Seen& a, const Seen& b) { return a.obj < b.obj; });
+    hasTarget_ = found;
+    if (found) targetX_ = bestX;
+}
+
+float AutoPlayer::Cost(const Vec3& ship, const Vec3& spot) const {
+    const Vec3 move{spot.x - ship.x, spot.y - ship.y, 0};
+    const float len = std::sqrt(move.x * move.x + move.y * move.y);
+    float cost = 0.04f * len;
+    cost += 0.25f * std::fabs(spot.y - restY);
+    if (hasTarget_) cost += 0.5f * std::fabs(spot.x - targetX_);
+    cost += 0.3f * std::max(0.f, std::fabs(spot.x) - 2.8f);  // corners leave no way out
+
+    for (const Thing& h : hazards_) {
+        const float reach = h.radius + kShipRadius + kMargin;
+        for (float t : kSamples) {
+            const float f = len > 0 ? std::min(1.f, maxSpeed * t / len) : 0;
+            const Vec3 me{ship.x + move.x * f, ship.y + move.y * f, 0};
+            const Vec3 it{h.pos.x + h.vel.x * t, h.pos.y + h.vel.y * t, 0};
+            const float d = Dist(me, it);
+            if (d < reach) {
+                cost += 60.f * (1.f - t);  // sooner is worse
+            } else if (d < reach + 0.7f) {
+                cost += 2.5f * (reach + 0.7f - d) * (1.f - t);
+            }
+        }
+    }
+    for (const Thing& r : rewards_) {
+        const Vec3 it{r.pos.x + r.vel.x * 0.3f, r.pos.y + r.vel.y * 0.3f, 0};
+        const float d = Dist(spot, it);
+        if (d < 1.2f) cost -= 1.2f * (1.2f - d);
+    }
+    return cost;
+}
+
+Vec3 AutoPlayer::Choose(const Vec3& ship) const {
+    const Vec3 here = Clamp(ship);
+    Vec3 best = here;
+    float bestCost = Cost(ship, here);
+    const auto consider = [&](const Vec3& spot) {
+        const Vec3 p = Clamp(spot);
+        const float c = Cost(ship, p);
+        if (c < bestCost) {
+            bestCost = c;
+            best = p;
+        }
+    };
+    for (int k = 0; k < kDirections; ++k) {
+        const float a = static_cast<float>(k) * (6.2831853f / kDirections);
+        const Vec3 dir{std::cos(a), std::sin(a), 0};
+        for (float r : kReach) consider({ship.x + dir.x * r, ship.y + dir.y * r, 0});
+    }
+    if (hasTarget_) consider({targetX_, restY, 0});
+    return best;
+}
+
+void AutoPlayer::MaybeFireRocket() {
+    const GamePlayManager* s = GamePlayManager::Instance;
+    if (!s || s->rocket <= 0) return;
+    const double now = world().time();
+    if (now - lastRocket_ < rocketInterval) return;
+    // Crowded: many enemies up there, or hazards closing in all around.
+    if (enemyCount_ < crowdedEnemies && hazards_.size() < 10) return;
+    if (engine::Input* in = engine::Input::Get(world())) {
+        in->FeedKey(engine::Key::Space, true);
+        spaceDown_ = true;
+        lastRocket_ = now;
+        ++rocketsFired_;
+    }
+}
+
+}  // namespace game

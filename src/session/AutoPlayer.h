@@ -1,0 +1,85 @@
+#pragma once
+// A bot that plays through the same touch input a player's finger gives
+// (engine::Input::FeedPointer) and the rocket key. While the session plays it
+// keeps one finger on the ship, which keeps the game at full speed, and every
+// frame drags the ship to the best of a few nearby spots: clear of eggs,
+// droppings, enemy bullets and low enemies (their paths extrapolated from the
+// last frames), under an enemy to shoot at, onto food and coins when that is
+// safe, and low on the field. A crowded field gets a rocket.
+//
+// It lifts the finger whenever play stops (loading, death, a panel, pause)
+// and puts it on the ship again once play resumes. It never presses panel
+// buttons. Steady play allocates nothing.
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/Vec3.h"
+
+namespace engine {
+class Collider2D;
+class GameObject;
+}  // namespace engine
+
+namespace game {
+
+class AutoPlayer final : public engine::Component {
+  public:
+    // The bot's touch id (real fingers use small ids from 0).
+    static constexpr int kPointerId = 9;
+    // How fast the finger moves, world units per second of real time.
+    float maxSpeed = 10.f;
+    // The height the ship keeps when nothing calls it elsewhere (world units).
+    float restY = -4.2f;
+    // Enemies on the field that make it crowded enough for a rocket.
+    int crowdedEnemies = 14;
+    // Least game time between two rockets.
+    float rocketInterval = 3.f;
+    // Physics layers the bot looks at; leaving out the ship's, the player's shots' and the
+    // bounds' layers saves work. Enemies and their bullets are on layer 0.
+    uint32_t lookMask = 0xFFFFFFFFu;
+
+    void Update() override;
+    void OnDisable() override;
+
+    // What the bot has done so far.
+    int32_t rocketsFired() const { return rocketsFired_; }
+    bool touching() const { return touching_; }
+
+  private:
+    struct Thing {
+        engine::Vec3 pos;
+        engine::Vec3 vel;
+        float radius;
+    };
+    struct Seen {
+        const engine::GameObject* obj;
+        engine::Vec3 pos;
+    };
+
+    bool InPlay() const;
+    void Release();
+    void Look(const engine::Vec3& ship);
+    engine::Vec3 VelocityOf(const engine::GameObject* obj, const engine::Vec3& pos) const;
+    engine::Vec3 Choose(const engine::Vec3& ship) const;
+    float Cost(const engine::Vec3& ship, const engine::Vec3& spot) const;
+    void MaybeFireRocket();
+
+    bool touching_ = false;
+    bool spaceDown_ = false;
+    engine::Vec3 finger_{};
+    float targetX_ = 0;
+    bool hasTarget_ = false;
+    double lastRocket_ = -1e9;
+    int32_t rocketsFired_ = 0;
+    int enemyCount_ = 0;
+
+    // Per-frame scratch, kept warm.
+    std::vector<engine::Collider2D*> hits_;
+    std::vector<Thing> hazards_;
+    std::vector<Thing> rewards_;
+    std::vector<Seen> seen_, seenBefore_;
+};
+
+}  // namespace game
