@@ -1,0 +1,114 @@
+// Whole games, headless, through the same run as `eggstorm --headless
+// --autoplay`: campaign levels played to the end by the invincible bot, a
+// level played by the plain bot to a result, and an endless run going from
+// map to map. The reports must agree with the rules of the result panels.
+
+#include <gtest/gtest.h>
+
+#include "app/HeadlessRun.h"
+#include "platform/World.h"
+#include "player/PlayerController.h"
+
+namespace app {
+namespace {
+
+class CampaignRunTest : public ::testing::Test {
+  protected:
+    void TearDown() override { game::PlayerController::invincible = false; }
+
+    static RunReport Run(Options o) {
+        o.headless = true;
+        o.autoplay = true;
+        o.seedGiven = true;
+        engine::World w(o.seed);
+        InstallServices(w, o);
+        return RunHeadless(w, o);
+    }
+    static Options Classic(int level, bool invincible, uint32_t seed = 1) {
+        Options o;
+        o.level = level;
+        o.invincible = invincible;
+        o.seed = seed;
+        return o;
+    }
+};
+
+TEST_F(CampaignRunTest, TheInvincibleBotCompletesCampaignLevels) {
+    for (int level : {1, 7, 12}) {
+        SCOPED_TRACE(level);
+        const RunReport r = Run(Classic(level, true));
+        ASSERT_EQ(r.result, "complete") << ToJson(r);
+        EXPECT_EQ(r.mode, "classic");
+        EXPECT_EQ(r.level, level);
+        EXPECT_GT(r.countWave, 0);
+        EXPECT_EQ(r.wavesCleared, r.countWave);
+        EXPECT_EQ(r.mapsCompleted, 1);
+        EXPECT_GT(r.score, 0);
+        EXPECT_EQ(r.coinsBefore, 0);
+        EXPECT_EQ(r.coinsAfter, r.score / 2);  // the level-complete reward
+        EXPECT_EQ(r.highScore, r.score);
+        EXPECT_EQ(r.maxUnlocked, level + 1);
+        EXPECT_LT(r.gameSeconds, 600);
+    }
+}
+
+TEST_F(CampaignRunTest, ThePlainBotReachesAResultOnTheFirstLevel) {
+    const RunReport r = Run(Classic(1, false, 7));
+    EXPECT_NE(r.result, "timeout") << ToJson(r);
+    if (r.result == "gameover") {
+        EXPECT_EQ(r.maxUnlocked, 1);
+        EXPECT_EQ(r.coinsAfter, r.coinsBefore);
+        EXPECT_LT(r.wavesCleared, r.countWave);
+    }
+}
+
+TEST_F(CampaignRunTest, RunsAreRepeatableForASeed) {
+    const RunReport a = Run(Classic(3, true, 11));
+    const RunReport b = Run(Classic(3, true, 11));
+    EXPECT_EQ(a.frames, b.frames);
+    EXPECT_EQ(a.score, b.score);
+    EXPECT_EQ(a.result, b.result);
+}
+
+TEST_F(CampaignRunTest, AnEndlessRunGoesOnFromMapToMapUntilItsBound) {
+    Options o;
+    o.endless = true;
+    o.invincible = true;
+    o.seed = 5;
+    o.maxGameSeconds = 150;
+    const RunReport r = Run(o);
+    EXPECT_EQ(r.result, "timeout") << ToJson(r);
+    EXPECT_EQ(r.mode, "endless");
+    EXPECT_GE(r.mapsCompleted, 1);
+    EXPECT_EQ(r.level, 1 + r.mapsCompleted);
+    EXPECT_GT(r.wavesCleared, r.countWave);
+    EXPECT_EQ(r.coinsAfter, 0);  // an endless run is paid only on the way home
+    EXPECT_EQ(r.maxUnlocked, 1);
+    EXPECT_NEAR(r.gameSeconds, 150, 0.1);
+}
+
+TEST(ReportTest, PrintsEveryKeyInOrder) {
+    RunReport r;
+    r.level = 3;
+    r.seed = 9;
+    r.result = "complete";
+    r.countWave = 5;
+    r.wavesCleared = 5;
+    r.score = 123;
+    r.coinsAfter = 61;
+    r.highScore = 123;
+    r.maxUnlocked = 4;
+    r.mapsCompleted = 1;
+    r.gameSeconds = 95.24;
+    r.frames = 5712;
+    r.wallSeconds = 0.413;
+    EXPECT_EQ(
+        ToJson(r),
+        "{\"mode\": \"classic\", \"level\": 3, \"seed\": 9, \"result\": \"complete\", \"countWave\": 5, "
+        "\"wavesCleared\": 5, \"score\": 123, \"coinsBefore\": 0, \"coinsAfter\": 61, \"highScore\": 123, "
+        "\"maxUnlocked\": 4, \"mapsCompleted\": 1, \"gameSeconds\": 95.2, \"frames\": 5712, "
+        "\"wallSeconds\": 0.41}");
+}
+
+}  // namespace
+}  // namespace app

@@ -1,0 +1,93 @@
+// The autoplay bot on the ship's play field: it holds the ship (full speed),
+// dodges what falls at it, steers under an enemy, fires a rocket into a
+// crowded field, and lifts its finger when play stops.
+
+#include <gtest/gtest.h>
+
+#include "player/PlayerTestWorld.h"
+#include "session/AutoPlayer.h"
+
+namespace game {
+namespace {
+
+using playertest::PlayerTestWorld;
+
+class AutoPlayerTest : public ::testing::Test {
+  protected:
+    PlayerTestWorld world;
+    AutoPlayer* bot = nullptr;
+
+    void StartBot() {
+        world.EndSafePeriod();
+        world.StopFire();  // nothing shoots the test's hazards and enemies away
+        bot = world.w.CreateObject("Bot")->AddComponent<AutoPlayer>();
+        world.app.RunFrames(3);
+    }
+};
+
+TEST_F(AutoPlayerTest, HoldsTheShipSoThePlayRunsAtFullSpeed) {
+    world.EndSafePeriod();
+    EXPECT_FLOAT_EQ(world.w.timeScale(), PlayerController::kSlowMotion);
+    bot = world.w.CreateObject("Bot")->AddComponent<AutoPlayer>();
+    world.app.RunFrames(3);
+    EXPECT_TRUE(bot->touching());
+    EXPECT_FLOAT_EQ(world.w.timeScale(), 1);
+}
+
+TEST_F(AutoPlayerTest, DodgesEggsAndDroppingsFallingOnTheShip) {
+    struct Case {
+        TypeItem kind;
+        float dx;  // where above the ship it falls
+    };
+    for (bool withBot : {false, true}) {
+        PlayerTestWorld w;
+        w.EndSafePeriod();
+        w.StopFire();
+        if (withBot) w.w.CreateObject("Bot")->AddComponent<AutoPlayer>();
+        w.app.RunFrames(3);
+        for (const Case c :
+             {Case{TypeItem::Trung, 0}, Case{TypeItem::Shit, 0.2f}, Case{TypeItem::Trung, -0.3f}}) {
+            if (PlayerController::isDie) break;
+            const engine::Vec3 ship = w.shipPos();
+            w.MakeItem(c.kind, {ship.x + c.dx, ship.y + 4.5f, 0});
+            ASSERT_TRUE(w.app.RunForGameTime(1.5f));
+        }
+        EXPECT_EQ(PlayerController::isDie, !withBot) << (withBot ? "with the bot" : "without the bot");
+    }
+}
+
+TEST_F(AutoPlayerTest, SteersUnderAnEnemy) {
+    StartBot();
+    world.MakeEnemy({2.5f, 3.f, 0});
+    ASSERT_TRUE(world.app.RunForGameTime(2));
+    EXPECT_NEAR(world.shipPos().x, 2.5f, 0.3f);
+    EXPECT_LT(world.shipPos().y, -1.5f);  // it stays low
+}
+
+TEST_F(AutoPlayerTest, FiresARocketIntoACrowdedField) {
+    StartBot();
+    world.session->SetRocket(2);
+    const int32_t rockets = world.session->rocket;
+    world.app.RunFrames(5);
+    EXPECT_EQ(world.session->rocket, rockets);  // an empty field gets none
+    for (int i = 0; i < 16; ++i) world.MakeEnemy({-3.f + 0.4f * static_cast<float>(i), 4.f, 0}, {0.3f, 0.3f});
+    world.app.RunFrames(5);
+    EXPECT_EQ(world.session->rocket, rockets - 1);
+    EXPECT_EQ(bot->rocketsFired(), 1);
+}
+
+TEST_F(AutoPlayerTest, LiftsItsFingerWhilePlayStops) {
+    StartBot();
+    ASSERT_TRUE(bot->touching());
+    world.session->ChangeState(StateGame::PAUSE);
+    world.app.RunFrames(3);  // lifted, then shown as ended for a frame
+    EXPECT_FALSE(bot->touching());
+    EXPECT_EQ(world.input->touchCount(), 0);
+    world.session->ChangeState(StateGame::PLAY);
+    world.w.SetTimeScale(1);
+    world.app.RunFrames(3);
+    EXPECT_TRUE(bot->touching());
+}
+
+}  // namespace
+}  // namespace game
