@@ -1,0 +1,142 @@
+// The game as a player goes through it, with taps on the screen: home, level
+// map, a level played by the bot to its end, the next level chosen on the
+// map; then a lost ship, a continue bought with coins, a pause and the way
+// home.
+
+#include <gtest/gtest.h>
+
+#include "app/HeadlessRun.h"
+#include "platform/Button.h"
+#include "platform/Input.h"
+#include "platform/RectTransform.h"
+#include "platform/World.h"
+#include "player/PlayerController.h"
+#include "session/GamePlayManager.h"
+#include "shell/GameManager.h"
+#include "shell/SavedKeys.h"
+
+namespace app {
+namespace {
+
+using game::GameManager;
+using game::GamePlayManager;
+using game::Scene;
+using game::StateGame;
+
+class ScreenFlowTest : public ::testing::Test {
+  protected:
+    engine::World w{3};
+    Options o;
+
+    void SetUp() override {
+        game::GameManager::scene = Scene::HOME;
+        game::GamePlayManager::state = StateGame::LOADING;
+        o.headless = true;
+        o.autoplay = true;
+        o.invincible = true;
+        InstallServices(w, o);
+        BuildGame(w, o);
+    }
+    void TearDown() override { game::PlayerController::invincible = false; }
+
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) w.Step(1.f / 60.f);
+    }
+    bool Until(const std::function<bool()>& done, float seconds) {
+        for (int i = 0; i < static_cast<int>(seconds * 60); ++i) {
+            if (done()) return true;
+            w.Step(1.f / 60.f);
+        }
+        return done();
+    }
+    engine::Button* Find(const char* name) {
+        engine::GameObject* o = w.Find(name);
+        return o ? o->GetComponent<engine::Button>() : nullptr;
+    }
+    // A tap on the centre of the active button `name`, then time for its press feedback.
+    void Tap(const char* name) {
+        engine::Button* b = Find(name);
+        ASSERT_NE(b, nullptr) << name;
+        const engine::Vec2 p = b->gameObject().GetComponent<engine::RectTransform>()->CanvasRect().center();
+        engine::Input& in = *engine::Input::Get(w);
+        in.FeedPointer(3, engine::TouchPhase::Began, p);
+        Frames(1);
+        in.FeedPointer(3, engine::TouchPhase::Ended, p);
+        Frames(20);
+    }
+    GameManager& gm() { return *GameManager::Existing(); }
+    // The game manager has opened its first screen.
+    bool HomeShown() {
+        const GameManager* g = GameManager::Existing();
+        return g && g->homeManager && g->homeManager->activeInHierarchy() && g->shopManager &&
+               !g->shopManager->activeSelf();
+    }
+    GamePlayManager& session() { return *GamePlayManager::Instance; }
+    bool Open(const engine::Handle<engine::GameObject>& panel) { return panel && panel->activeInHierarchy(); }
+};
+
+TEST_F(ScreenFlowTest, FromHomeThroughALevelToTheNextOne) {
+    ASSERT_TRUE(Until([&] { return HomeShown(); }, 5));
+    Tap("BtnClassic");
+    ASSERT_EQ(GameManager::scene, Scene::SELECTLEVEL);
+    EXPECT_FALSE(Find("Level2")->interactable());
+    Tap("Level1");
+    ASSERT_EQ(GameManager::scene, Scene::GAMEPLAY);
+    EXPECT_EQ(gm().level, 1);
+
+    ASSERT_TRUE(Until([&] { return Open(session().panelComplete); }, 300));
+    const int32_t score = session().score;
+    EXPECT_GT(score, 0);
+    EXPECT_EQ(gm().coin, score / 2);
+    EXPECT_EQ(game::ReadKey(game::keys::Max), 2);
+    EXPECT_EQ(w.timeScale(), 0);
+
+    Tap("BtnNext");
+    ASSERT_EQ(GameManager::scene, Scene::SELECTLEVEL);
+    EXPECT_EQ(gm().level, 2);
+    EXPECT_EQ(w.timeScale(), 1);
+    ASSERT_TRUE(Find("Level2")->interactable());
+    Tap("Level2");
+    ASSERT_EQ(GameManager::scene, Scene::GAMEPLAY);
+    EXPECT_EQ(session().map, 2);
+    EXPECT_EQ(session().score, 0);
+}
+
+TEST_F(ScreenFlowTest, ALostShipContinuesForCoinsThenPausesAndGoesHome) {
+    ASSERT_TRUE(Until([&] { return HomeShown(); }, 5));
+    Tap("BtnEndless");
+    ASSERT_EQ(GameManager::scene, Scene::GAMEPLAY);
+    game::PlayerController* ship = game::PlayerController::Instance;
+    ASSERT_TRUE(Until([&] { return GamePlayManager::state == StateGame::PLAY && !ship->isSafe(); }, 30));
+    session().SetScore(40);
+    session().SetBullet(4);
+    gm().ChangeCoin(500);
+    game::PlayerController::invincible = false;
+    ship->OnHit();
+    ASSERT_TRUE(Until([&] { return Open(session().panelGameOver); }, 5));
+    EXPECT_EQ(GamePlayManager::state, StateGame::GAMEOVER);
+
+    Tap("BtnContinue");
+    Tap("BtnBuyCoin");
+    EXPECT_FALSE(Open(session().panelGameOver));
+    EXPECT_EQ(GamePlayManager::state, StateGame::PLAY);
+    EXPECT_EQ(gm().coin, 0);
+    EXPECT_EQ(session().bullet, 2);  // endless: three weapon levels lost
+    EXPECT_EQ(session().score, 40);
+    ASSERT_TRUE(Until([&] { return !ship->isSafe(); }, 10));
+    EXPECT_FALSE(game::PlayerController::isDie);
+
+    engine::Input& in = *engine::Input::Get(w);
+    in.FeedKey(engine::Key::Escape, true);
+    Frames(1);
+    in.FeedKey(engine::Key::Escape, false);
+    Frames(2);
+    ASSERT_TRUE(Open(session().panelPause));
+    EXPECT_EQ(w.timeScale(), 0);
+    Tap("BtnHome");
+    EXPECT_EQ(GameManager::scene, Scene::HOME);
+    EXPECT_EQ(gm().coin, 20);  // the endless run's reward on the way home: half of 40
+}
+
+}  // namespace
+}  // namespace app
