@@ -1,9 +1,12 @@
 // eggstorm: the game in a window, or headless for tools, tests and bots.
 
+#include <SDL.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <string_view>
 
 #include "app/CommandLine.h"
 #include "app/HeadlessRun.h"
@@ -27,9 +30,17 @@ bool EnvSet(const char* name) {
     return v && *v;
 }
 
-// A window can open: an X or Wayland display, or a video driver chosen by hand (offscreen).
+// A window can open: the video system starts, on a real display unless a driver was chosen
+// by hand (SDL falls back to its offscreen driver when no display answers).
 bool HasDisplay() {
-    return EnvSet("DISPLAY") || EnvSet("WAYLAND_DISPLAY") || EnvSet("SDL_VIDEODRIVER");
+    const bool chosen = EnvSet("SDL_VIDEODRIVER");
+    if (!chosen && !EnvSet("DISPLAY") && !EnvSet("WAYLAND_DISPLAY")) return false;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const std::string_view name = driver ? driver : "";
+    const bool shown = chosen || (name != "offscreen" && name != "dummy" && !name.empty());
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return shown;
 }
 
 }  // namespace
@@ -76,7 +87,8 @@ int main(int argc, char** argv) {
     sdl.windowStore = world.GetService<engine::KeyValueStore>();
     if (options.report) {
         sdl.onFirstFrame = [started] {
-            const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+            const double ms =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
             std::printf("{\"startupMs\": %.0f}\n", ms);
             std::fflush(stdout);
         };
