@@ -5,7 +5,9 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <future>
 #include <iostream>
+#include <memory>
 #include <string_view>
 
 #include "app/CommandLine.h"
@@ -17,6 +19,7 @@
 #include "platform/World.h"
 #include "platform/sdl/Gallery.h"
 #include "platform/sdl/SdlApp.h"
+#include "scene/SoundBank.h"
 
 namespace {
 
@@ -93,10 +96,14 @@ int main(int argc, char** argv) {
             std::fflush(stdout);
         };
     }
+    // The sounds are synthesised while the window opens and the sprites are rasterised.
+    std::future<game::SoundBank> sounds;
+    if (!options.gallery) sounds = std::async(std::launch::async, game::BuildSoundBank);
     return engine::RunSdl(world, sdl, [&](engine::World& w) {
         if (options.gallery) {
             engine::BuildGallery(w);
         } else {
+            w.SetService(std::make_shared<game::SoundBank>(sounds.get()));
             app::BuildGame(w, options);
         }
     });

@@ -3,6 +3,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -10,6 +11,7 @@
 #include <memory>
 #include <sstream>
 #include <stdexcept>
+#include <thread>
 
 #include "platform/Log.h"
 #include "platform/sdl/ShelfPacker.h"
@@ -187,24 +189,40 @@ void SvgAtlas::Build(SDL_Renderer* renderer, float scale) {
     int maxTexture = std::min(info.max_texture_width > 0 ? info.max_texture_width : 16384,
                               info.max_texture_height > 0 ? info.max_texture_height : 16384);
 
-    // Rasterise everything first, then pack the tallest first.
+    // Rasterise everything first (on a few threads: each picture is independent and this is
+    // most of the start-up time), then pack the tallest first.
     std::vector<SurfacePtr> pictures(sprites_.size());
+    std::vector<std::string> errors(sprites_.size());
+    std::atomic<size_t> next{0};
+    auto work = [&] {
+        for (size_t i = next++; i < sprites_.size(); i = next++) {
+            const AtlasSprite& s = sprites_[i];
+            float fit = 1.f;  // a picture larger than a texture can hold is made smaller
+            const float longest = std::max(s.size.x, s.size.y) * scale;
+            if (longest > static_cast<float>(maxTexture)) fit = static_cast<float>(maxTexture) / longest;
+            const int w = std::max(1, static_cast<int>(std::ceil(s.size.x * scale * fit)));
+            const int h = std::max(1, static_cast<int>(std::ceil(s.size.y * scale * fit)));
+            SDL_RWops* rw = SDL_RWFromConstMem(data_[i].data(), static_cast<int>(data_[i].size()));
+            SDL_Surface* surface = rw ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr;
+            if (rw) SDL_RWclose(rw);
+            if (!surface) {
+                errors[i] = IMG_GetError();
+                continue;
+            }
+            SDL_SetSurfaceBlendMode(surface, SDL_BLENDMODE_NONE);
+            pictures[i].reset(surface);
+            sprites_[i].opaque = IsOpaque(surface);
+        }
+    };
+    const size_t threads = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 8);
+    std::vector<std::thread> pool;
+    for (size_t t = 1; t < threads; ++t) pool.emplace_back(work);
+    work();
+    for (auto& t : pool) t.join();
     for (size_t i = 0; i < sprites_.size(); ++i) {
-        const AtlasSprite& s = sprites_[i];
-        float fit = 1.f;  // a picture larger than a texture can hold is made smaller
-        const float longest = std::max(s.size.x, s.size.y) * scale;
-        if (longest > static_cast<float>(maxTexture)) fit = static_cast<float>(maxTexture) / longest;
-        const int w = std::max(1, static_cast<int>(std::ceil(s.size.x * scale * fit)));
-        const int h = std::max(1, static_cast<int>(std::ceil(s.size.y * scale * fit)));
-        SDL_RWops* rw = SDL_RWFromConstMem(data_[i].data(), static_cast<int>(data_[i].size()));
-        SDL_Surface* surface = rw ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr;
-        if (rw) SDL_RWclose(rw);
-        if (!surface)
-            throw std::runtime_error("sprite " + s.file.string() +
-                                     ": cannot be rasterised: " + IMG_GetError());
-        SDL_SetSurfaceBlendMode(surface, SDL_BLENDMODE_NONE);
-        pictures[i].reset(surface);
-        sprites_[i].opaque = IsOpaque(surface);
+        if (!pictures[i])
+            throw std::runtime_error("sprite " + sprites_[i].file.string() +
+                                     ": cannot be rasterised: " + errors[i]);
     }
     std::vector<size_t> order(sprites_.size());
     for (size_t i = 0; i < order.size(); ++i) order[i] = i;
