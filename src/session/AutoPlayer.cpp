@@ -20,7 +20,7 @@ namespace {
 using engine::Vec3;
 
 // Where the bot lets the ship go (inside the ship's own bounds, away from the top).
-constexpr float kMinX = -3.35f, kMaxX = 3.35f, kMinY = -4.9f, kMaxY = -1.6f;
+constexpr float kMinX = -3.35f, kMaxX = 3.35f, kMinY = -4.9f, kMaxY = -1.f;
 // Half the ship's size, and the extra room the bot wants around a hazard.
 constexpr float kShipRadius = 0.42f;
 constexpr float kMargin = 0.18f;
@@ -28,8 +28,10 @@ constexpr float kItemRadius = 0.22f;
 constexpr float kEnemyRadius = 0.45f;
 // Hazards this far from the ship are not looked at.
 constexpr float kLookRadius = 4.5f;
-// Moments ahead (game seconds) at which paths are compared.
-constexpr float kSamples[] = {0.f, 0.1f, 0.22f, 0.36f, 0.55f};
+// Moments ahead (game seconds) at which paths are compared, and how far ahead a near miss
+// still counts.
+constexpr float kSamples[] = {0.f, 0.08f, 0.18f, 0.29f, 0.44f};
+constexpr float kHorizon = 0.48f;
 // Spots tried around the ship each frame: 16 directions at three distances.
 constexpr int kDirections = 16;
 constexpr float kReach[] = {0.3f, 0.75f, 1.5f};
@@ -177,7 +179,7 @@ float AutoPlayer::Cost(const Vec3& ship, const Vec3& spot) const {
     float cost = 0.04f * len;
     cost += 0.25f * std::fabs(spot.y - restY);
     if (hasTarget_) cost += 0.5f * std::fabs(spot.x - targetX_);
-    cost += 0.3f * std::max(0.f, std::fabs(spot.x) - 2.8f);  // corners leave no way out
+    cost += std::max(0.f, std::fabs(spot.x) - 2.6f);  // the sides leave no way out
 
     for (const Thing& h : hazards_) {
         const float reach = h.radius + kShipRadius + kMargin;
@@ -187,9 +189,9 @@ float AutoPlayer::Cost(const Vec3& ship, const Vec3& spot) const {
             const Vec3 it{h.pos.x + h.vel.x * t, h.pos.y + h.vel.y * t, 0};
             const float d = Dist(me, it);
             if (d < reach) {
-                cost += 60.f * (1.f - t);  // sooner is worse
+                cost += 60.f * (1.f - t / kHorizon);  // sooner is worse
             } else if (d < reach + 0.7f) {
-                cost += 2.5f * (reach + 0.7f - d) * (1.f - t);
+                cost += 2.5f * (reach + 0.7f - d) * (1.f - t / kHorizon);
             }
         }
     }

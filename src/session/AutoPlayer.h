@@ -5,7 +5,7 @@
 // frame drags the ship to the best of a few nearby spots: clear of eggs,
 // droppings, enemy bullets and low enemies (their paths extrapolated from the
 // last frames), under an enemy to shoot at, onto food and coins when that is
-// safe, and low on the field. A crowded field gets a rocket.
+// safe, and in the lower middle of the field. A crowded field gets a rocket.
 //
 // It lifts the finger whenever play stops (loading, death, a panel, pause)
 // and puts it on the ship again once play resumes. It never presses panel
@@ -30,8 +30,9 @@ class AutoPlayer final : public engine::Component {
     static constexpr int kPointerId = 9;
     // How fast the finger moves, world units per second of real time.
     float maxSpeed = 10.f;
-    // The height the ship keeps when nothing calls it elsewhere (world units).
-    float restY = -4.2f;
+    // The height the ship keeps when nothing calls it elsewhere (world units): high enough to
+    // leave room below for dodging.
+    float restY = -2.4f;
     // Enemies on the field that make it crowded enough for a rocket.
     int crowdedEnemies = 14;
     // Least game time between two rockets.
