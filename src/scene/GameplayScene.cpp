@@ -116,7 +116,8 @@ void BuildBackground(World& w, VxLoadMap& loader, GameObject* field) {
     for (int i = 0; i < 2; ++i) {
         GameObject* piece = w.CreateObject(i == 0 ? "Bg0" : "Bg1", bg);
         piece->SetLocalPosition({0, kBgHeight * static_cast<float>(i), 0});
-        auto* r = piece->AddComponent<engine::SpriteRenderer>("bg_space1", kBgWidth, kBgHeight);
+        // A hair taller than the step between pieces, so no seam shows where they meet.
+        auto* r = piece->AddComponent<engine::SpriteRenderer>("bg_space1", kBgWidth, kBgHeight + 0.04f);
         r->sortingLayer = -100;
     }
     loader.trnBg = bg;
