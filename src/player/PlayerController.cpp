@@ -266,6 +266,15 @@ engine::Routine PlayerController::SetSafe() {
 }
 
 void PlayerController::OnCollisionEnter(engine::Collider2D& other) {
+    EnemyContact(other);
+}
+
+void PlayerController::OnTriggerEnter(engine::Collider2D& other) {
+    // While the shield is up the ship's body is a trigger too and enemies pass through it.
+    if (collider && !collider->isTrigger()) EnemyContact(other);
+}
+
+void PlayerController::EnemyContact(engine::Collider2D& other) {
     engine::GameObject& hit = other.gameObject();
     if (!hit.CompareTag("Enemy")) return;
     if (engine::GameObject* enemy = hit.parent()) enemy->SendMessage("OnHit", kContactDamage);

@@ -94,6 +94,9 @@ class PlayerController final : public engine::Component {
     void OnPointerDown(const engine::PointerEventData& e) override;
     void OnPointerUp(const engine::PointerEventData& e) override;
     void OnCollisionEnter(engine::Collider2D& other) override;
+    // The enemies' hit targets are triggers: their contact with the solid ship (outside the
+    // safe period) is the body contact.
+    void OnTriggerEnter(engine::Collider2D& other) override;
 
     // Brings the ship into play: session to PLAY, body and picture on, placed at (0, -8) and
     // gliding up to y = -4 in 2 s. Activates a parked ship (which starts a safe period).
@@ -129,6 +132,8 @@ class PlayerController final : public engine::Component {
   private:
     // A press on the ship (or a movement key) begins / ends.
     void PressBegin();
+    // "OnHit" with the contact damage to an enemy that touched the ship, then the ship's own hit.
+    void EnemyContact(engine::Collider2D& other);
     void PressEnd();
     void Steer();
     void ReadKeys();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "PlayerTestWorld.h"
+#include "enemies/VxChicken.h"
 #include "platform/Button.h"
 #include "platform/Canvas.h"
 #include "platform/Key.h"
@@ -8,6 +9,7 @@
 #include "platform/SpriteRenderer.h"
 #include "platform/TweenManager.h"
 #include "player/VxRocket.h"
+#include "scene/EnemyTemplates.h"
 #include "shell/EventDispatcherExtension.h"
 
 namespace game::playertest {
@@ -276,6 +278,29 @@ TEST_F(ShipTest, EnemyContactSendsFiftyToTheEnemyFirstAndThenHitsTheShip) {
     ASSERT_EQ(enemy->damages.size(), 1u);
     EXPECT_FLOAT_EQ(enemy->damages[0], PlayerController::kContactDamage);
     EXPECT_FALSE(enemy->shipDeadThen[0]);
+    EXPECT_TRUE(PlayerController::isDie);
+}
+
+// The game's own enemies carry trigger hit targets; their bodies still meet the ship's.
+TEST_F(ShipTest, AChickenOfTheGameThatFliesIntoTheShipKillsIt) {
+    t.StopFire();
+    engine::GameObject* o = t.w.Instantiate(EnemyTemplates::Chicken(0), nullptr);
+    auto* chicken = o->GetComponent<VxChicken>();
+    chicken->Health = chicken->MaxHealth = 100;
+    o->SetPosition({2, 0, 0});
+    t.app.RunFrames(2);
+
+    // Through the shield it passes harmlessly.
+    o->SetPosition(t.shipPos());
+    t.app.RunFrames(3);
+    EXPECT_FLOAT_EQ(chicken->Health, 100);
+    EXPECT_FALSE(PlayerController::isDie);
+    o->SetPosition({2, 0, 0});
+
+    t.EndSafePeriod();
+    o->SetPosition(t.shipPos());
+    t.app.RunFrames(3);
+    EXPECT_FLOAT_EQ(chicken->Health, 100 - PlayerController::kContactDamage);
     EXPECT_TRUE(PlayerController::isDie);
 }
 
