@@ -129,6 +129,12 @@ void VxItem::Update() {
     const float c = std::cos(a), s = std::sin(a);
     const engine::Vec3 dir{arrow.x * c - arrow.y * s, arrow.x * s + arrow.y * c, 0};
     obj.Translate(dir * (world().deltaTime() * speed));
+    // Past the walls or above or below the field and flying away, a shot never comes back (a
+    // chicken-9 bullet shot sideways misses the floor): it goes back to the pool.
+    const engine::Vec3 p = obj.position();
+    if ((std::fabs(p.x) > kGoneX && p.x * dir.x > 0) || (p.y > kGoneY && dir.y > 0) ||
+        (p.y < -kGoneY && dir.y < 0))
+        Disable();
 }
 
 bool VxItem::checkTypes(std::span<const TypeItem> types) const {

@@ -36,6 +36,10 @@ class VxItem final : public engine::Component, public FallingItem {
   public:
     // Speed below which a landed item counts as lying still.
     static constexpr float kRestSpeed = 0.00001f;
+    // An item flying by its own step is gone once it is beyond these world x (past the side
+    // walls) or y (above or below the field) and moving away.
+    static constexpr float kGoneX = 5.f;
+    static constexpr float kGoneY = 8.f;
 
     // Pictures used by Init; the chicken director points this at its own tables. Unset: the
     // game's default art.

@@ -232,6 +232,26 @@ TEST_F(ItemTest, AHazardGoesAtTheFloorAndFoodOnlyOnceItLiesStill) {
     EXPECT_LT(lastSpeed, 0.05f);
 }
 
+// Shot from the field's edge, these two fly almost level and never meet the floor.
+TEST_F(ItemTest, AShotThatMissesTheFloorGoesOnceItHasLeftTheField) {
+    t.w.SetTimeScale(1);
+    t.w.tweens().Kill(&t.shipObj());
+    t.shipObj().SetPosition({0, 4, 0});  // out of the way
+    VxItem* right = t.MakeItem(TypeItem::BulletChicken9, {-3.5f, 1.1f, 0}, TypeBullet::Bullet1);
+    VxItem* left = t.MakeItem(TypeItem::BulletChicken9, {3.6f, 1.f, 0}, TypeBullet::Bullet2);
+    t.app.RunFor(1.5f);
+    EXPECT_TRUE(right->gameObject().activeSelf());
+    EXPECT_TRUE(left->gameObject().activeSelf());
+    EXPECT_GT(right->gameObject().position().x, 2.f);
+    EXPECT_LT(left->gameObject().position().x, -2.f);
+    t.app.RunFor(1.5f);
+    EXPECT_FALSE(right->gameObject().activeSelf());
+    EXPECT_FALSE(left->gameObject().activeSelf());
+    // Back at the front of the pool.
+    EXPECT_FALSE(t.itemRoot()->GetChild(0)->activeSelf());
+    EXPECT_FALSE(t.itemRoot()->GetChild(1)->activeSelf());
+}
+
 TEST_F(ItemTest, TheDisableEventHidesItemsAndCheckTypesMatchesTheKind) {
     VxItem* egg = t.MakeItem(TypeItem::Trung, {0, 4, 0});
     VxItem* coin = t.MakeItem(TypeItem::Gold, {1, 4, 0});
