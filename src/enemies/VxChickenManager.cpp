@@ -185,12 +185,13 @@ VxChicken* VxChickenManager::InitChicken() {
         return nullptr;
     }
     const engine::Prefab& tmpl = loader->arrChicken.front();
-    engine::GameObject* obj = world().Instantiate(tmpl, nullptr);
+    // An idle chicken of that template serves again (woken, unturned, moved last), so that a long
+    // game does not pile up dead pilots under the loader; otherwise a new copy.
+    engine::GameObject* obj = InstanceItemObject(&loader->gameObject(), tmpl);
     if (!obj) return nullptr;
-    obj->SetName(tmpl.name());
+    obj->SetLocalScale(1.f);
     auto* chicken = obj->GetComponent<VxChicken>();
     if (chicken) chicken->Health = kPilotHealth;
-    obj->SetParent(&loader->gameObject(), true);
     if (!chicken) engine::LogError("item director: chicken template '{}' builds no chicken", tmpl.name());
     return chicken;
 }

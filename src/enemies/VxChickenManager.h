@@ -94,8 +94,9 @@ class VxChickenManager final : public engine::Component, public ItemSpawner {
     // A space chicken's bullet made from `bullet` under the director: an idle one of that
     // template is reused (its old tweens killed), else a new one. nullptr when it builds no VxItem.
     VxItem* InitBullet(const engine::Prefab& bullet);
-    // A new pilot chicken: a copy of the loader's first chicken template with Health 10, a child
-    // of the loader's object. nullptr (logged) without a loader or template.
+    // A pilot chicken: an idle chicken of the loader's first template, or else a new copy of it,
+    // with Health 10, scale 1, last child of the loader's object. nullptr (logged) without a
+    // loader or template.
     VxChicken* InitChicken();
 
     // Enemies can be hit only strictly inside the visible field: -3.6 < x < 3.6, -6.4 < y < 6.4.

@@ -253,6 +253,31 @@ TEST_F(DirectorTest, APilotIsANewCopyOfTheFirstChickenWithTenHealth) {
     EXPECT_NE(director.InitChicken(), pilot);
 }
 
+// Every shot-down vehicle asks for a pilot: dead ones must not pile up under the loader.
+TEST_F(DirectorTest, ADeadPilotServesAgainWokenWithTenHealth) {
+    VxChicken* first = director.InitChicken();
+    ASSERT_NE(first, nullptr);
+    first->gameObject().SetPosition({0, 2, 0});
+    first->gameObject().SetLocalScale(0.f);
+    first->gameObject().SetLocalRotation(40);
+    first->gameObject().SendMessage("OnHit", 20.f);  // dies where it stands
+    ASSERT_TRUE(first->isDie);
+    world.app.RunFor(0.4f);
+    ASSERT_FALSE(first->gameObject().activeSelf());
+    world.Place(kChicken1);  // an active chicken after it
+    const size_t children = world.loaderObj().childCount();
+
+    VxChicken* again = director.InitChicken();
+    EXPECT_EQ(again, first);
+    EXPECT_EQ(world.loaderObj().childCount(), children);
+    EXPECT_TRUE(again->gameObject().activeSelf());
+    EXPECT_FALSE(again->isDie);
+    EXPECT_EQ(again->Health, 10);
+    EXPECT_EQ(again->gameObject().localScale(), (Vec3{1, 1, 1}));
+    EXPECT_FLOAT_EQ(again->gameObject().localRotation(), 0);
+    EXPECT_EQ(world.loaderObj().GetChild(world.loaderObj().childCount() - 1), &again->gameObject());
+}
+
 TEST_F(DirectorTest, SpaceBulletsArePooledAndAReusedOneForgetsItsLastFlight) {
     engine::Prefab bullet = ItemTemplate(TypeItem::BulletSpace);
     VxItem* first = director.InitBullet(bullet);
