@@ -228,7 +228,7 @@ void VxChicken::OnHit(float damage) {
 
     const Vec3 pos = gameObject().position();
     VxChickenManager* director = VxChickenManager::Instance;
-    if (director)
+    if (director && typeChicken != TypeChicken::ThanhChan)
         if (VxItem* bonus = director->InstanceItem(kBonusDrop)) bonus->Init(pos, idBonus);
     Health = 0;
     isDie = true;

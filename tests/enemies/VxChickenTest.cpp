@@ -163,6 +163,17 @@ TEST(ChickenCases, DeathDropsFoodOrCoinsByKindAndTheBarrierDropsNothing) {
     }
 }
 
+// The kind decides, not the component: a plain chicken of the barrier kind drops no bonus either.
+TEST_F(ChickenTest, AChickenOfTheBarrierKindDropsNothing) {
+    world.OpenGate();
+    VxChicken* c = world.Place(kChicken1);
+    c->typeChicken = TypeChicken::ThanhChan;
+    c->gameObject().SendMessage("SetBonus", TypeBullet::Bullet1);
+    c->gameObject().SendMessage("OnHit", 10.f);
+    EXPECT_TRUE(c->isDie);
+    EXPECT_EQ(world.AllItems(), 0u);
+}
+
 TEST_F(ChickenTest, TheDisableEventHidesAChickenAtTheFrontOfItsSiblings) {
     VxChicken* a = world.Place(kChicken1);
     VxChicken* b = world.Place(kChicken4);
