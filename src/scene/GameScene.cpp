@@ -10,14 +10,13 @@
 #include "platform/GameObject.h"
 #include "platform/Image.h"
 #include "platform/Log.h"
-#include "platform/RectTransform.h"
-#include "platform/Text.h"
 #include "player/PlayerController.h"
 #include "scene/EnemyTemplates.h"
 #include "scene/GameplayScene.h"
 #include "scene/PanelScene.h"
 #include "scene/PlayerScene.h"
 #include "scene/SoundBank.h"
+#include "scene/UiBuild.h"
 #include "session/PanelSetting.h"
 #include "shell/Extensions.h"
 #include "shell/GameConfig.h"
@@ -34,9 +33,7 @@ using engine::GameObject;
 using engine::Vec2;
 using engine::World;
 
-constexpr Vec2 kScreenSize{720, 1280};
 constexpr Color kBackground{0.06f, 0.07f, 0.16f, 1};
-constexpr Color kLabel{1, 1, 1, 1};
 constexpr int kLevelCount = 30;
 constexpr int kLevelColumns = 5;
 
@@ -57,24 +54,9 @@ class PlainLevelSelect final : public engine::Component {
     }
 };
 
-GameObject* MakeRect(World& w, GameObject* parent, const char* name, Vec2 size, Vec2 pos = {}) {
-    GameObject* o = w.CreateObject(name, parent);
-    o->AddComponent<engine::RectTransform>(size);
-    o->SetLocalPosition({pos.x, pos.y, 0});
-    return o;
-}
-
-engine::Text* MakeText(World& w, GameObject* parent, const char* name, std::string_view text, int fontSize,
-                       Vec2 size, Vec2 pos = {}) {
-    GameObject* o = MakeRect(w, parent, name, size, pos);
-    auto* t = o->AddComponent<engine::Text>(text, fontSize, kLabel);
-    t->raycastTarget = false;
-    return t;
-}
-
 // A screen panel covering the canvas, with an opaque background unless `clear`.
 GameObject* MakePanel(World& w, GameObject* canvas, const char* name, bool clear = false) {
-    GameObject* p = MakeRect(w, canvas, name, kScreenSize);
+    GameObject* p = UiRect(w, canvas, name, kCanvasSize);
     if (!clear) p->AddComponent<engine::Image>("", kBackground);
     return p;
 }
@@ -83,17 +65,15 @@ GameObject* MakePanel(World& w, GameObject* canvas, const char* name, bool clear
 // through the press feedback.
 Button* MakeButton(World& w, GameObject* parent, const char* name, std::string_view label, Vec2 pos,
                    std::function<void()> action, Vec2 size = {360, 110}, int fontSize = 40) {
-    GameObject* o = MakeRect(w, parent, name, size, pos);
-    o->AddComponent<engine::Image>("button");
-    auto* b = o->AddComponent<Button>();
-    MakeText(w, o, "Text", label, fontSize, size);
+    Button* b = UiButton(w, parent, name, "button", size, pos);
+    UiText(w, &b->gameObject(), "Text", label, fontSize, size);
     b->AddListener([b, action = std::move(action)] { Click(b, action); });
     return b;
 }
 
 GameObject* BuildHomeScreen(World& w, GameObject* canvas) {
     GameObject* home = MakePanel(w, canvas, "HomeManager");
-    GameObject* logo = MakeRect(w, home, "Logo", {560, 280}, {0, 380});
+    GameObject* logo = UiRect(w, home, "Logo", {560, 280}, {0, 380});
     logo->AddComponent<engine::Image>("logo")->preserveAspect = true;
     MakeButton(w, home, "BtnClassic", "CLASSIC", {0, 40}, [] {
         GameManager& gm = GameManager::Instance();
@@ -120,8 +100,8 @@ void BackHome() {
 
 GameObject* BuildLevelSelectScreen(World& w, GameObject* canvas) {
     GameObject* panel = MakePanel(w, canvas, "SelectLevelManager");
-    MakeText(w, panel, "Title", "SELECT LEVEL", 56, {600, 90}, {0, 540});
-    GameObject* grid = MakeRect(w, panel, "Levels", {640, 900}, {0, 20});
+    UiText(w, panel, "Title", "SELECT LEVEL", 56, {600, 90}, {0, 540});
+    GameObject* grid = UiRect(w, panel, "Levels", {640, 900}, {0, 20});
     constexpr float kCell = 124;
     const int rows = (kLevelCount + kLevelColumns - 1) / kLevelColumns;
     std::vector<Button*> levels;
@@ -148,7 +128,7 @@ GameObject* BuildLevelSelectScreen(World& w, GameObject* canvas) {
 
 GameObject* BuildShopScreen(World& w, GameObject* canvas) {
     GameObject* panel = MakePanel(w, canvas, "ShopManager");
-    MakeText(w, panel, "Title", "SHOP", 64, {600, 100}, {0, 480});
+    UiText(w, panel, "Title", "SHOP", 64, {600, 100}, {0, 480});
     MakeButton(w, panel, "BtnBack", "BACK", {0, -540}, BackHome, {260, 100});
     return panel;
 }
