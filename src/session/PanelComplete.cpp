@@ -16,11 +16,6 @@
 namespace game {
 namespace {
 
-engine::GameObject* ObjectOf(const engine::Handle<engine::Button>& b) {
-    engine::Button* button = b.get();
-    return button ? &button->gameObject() : nullptr;
-}
-
 VxLoadMap* CurrentLoader() {
     GamePlay* gp = GamePlay::Instance;
     if (GamePlayManager* s = GamePlayManager::Instance; s && s->gamePlay) gp = s->gamePlay.get();

@@ -10,15 +10,6 @@
 #include "shell/SavedKeys.h"
 
 namespace game {
-namespace {
-
-engine::GameObject* ObjectOf(const engine::Handle<engine::Button>& b) {
-    engine::Button* button = b.get();
-    return button ? &button->gameObject() : nullptr;
-}
-
-}  // namespace
-
 void PanelGameOver::OnEnable() {
     openFrame_ = world().frameCount();
     if (showInterstitial) showInterstitial();

@@ -6,8 +6,10 @@
 #include <cstdint>
 
 #include "platform/Component.h"
+#include "platform/GameObject.h"
 #include "platform/Input.h"
 #include "platform/Key.h"
+#include "platform/Object.h"
 #include "platform/World.h"
 
 namespace game {
@@ -22,6 +24,13 @@ inline const engine::Input* PanelInput(const engine::Component& panel, uint64_t 
 template <typename... K>
 bool AnyKeyDown(const engine::Input& in, K... keys) {
     return (in.GetKeyDown(keys) || ...);
+}
+
+// The object of the button or check box a key presses; nullptr when it is unset or gone.
+template <typename C>
+engine::GameObject* ObjectOf(const engine::Handle<C>& h) {
+    C* c = h.get();
+    return c ? &c->gameObject() : nullptr;
 }
 
 }  // namespace game

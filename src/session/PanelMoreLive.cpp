@@ -46,7 +46,7 @@ void PanelMoreLive::Update() {
     if (!in) return;
     using engine::Key;
     if (AnyKeyDown(*in, Key::Enter, Key::C)) {
-        if (btnBuyCoin && btnBuyCoin->interactable()) ClickBuyCoin(&btnBuyCoin->gameObject());
+        if (btnBuyCoin && btnBuyCoin->interactable()) ClickBuyCoin(ObjectOf(btnBuyCoin));
     } else if (AnyKeyDown(*in, Key::Escape)) {
         gameObject().SetActive(false);
     }

@@ -7,15 +7,6 @@
 #include "shell/GameManager.h"
 
 namespace game {
-namespace {
-
-engine::GameObject* ObjectOf(const engine::Handle<engine::Button>& b) {
-    engine::Button* button = b.get();
-    return button ? &button->gameObject() : nullptr;
-}
-
-}  // namespace
-
 void PanelPause::OnEnable() {
     openFrame_ = world().frameCount();
     ShowChecks(checkSound.get(), checkMusic.get());
@@ -37,9 +28,9 @@ void PanelPause::Update() {
     } else if (AnyKeyDown(*in, Key::H)) {
         ClickMenu(ObjectOf(btnMenu));
     } else if (AnyKeyDown(*in, Key::S)) {
-        ClickSound(checkSound ? &checkSound->gameObject() : nullptr);
+        ClickSound(ObjectOf(checkSound));
     } else if (AnyKeyDown(*in, Key::M)) {
-        ClickMusic(checkMusic ? &checkMusic->gameObject() : nullptr);
+        ClickMusic(ObjectOf(checkMusic));
     }
 }
 

@@ -21,11 +21,11 @@ void PanelSetting::Update() {
     if (!in) return;
     using engine::Key;
     if (AnyKeyDown(*in, Key::Escape, Key::Enter)) {
-        ClickExit(btnExit ? &btnExit->gameObject() : nullptr);
+        ClickExit(ObjectOf(btnExit));
     } else if (AnyKeyDown(*in, Key::S)) {
-        ClickSound(checkSound ? &checkSound->gameObject() : nullptr);
+        ClickSound(ObjectOf(checkSound));
     } else if (AnyKeyDown(*in, Key::M)) {
-        ClickMusic(checkMusic ? &checkMusic->gameObject() : nullptr);
+        ClickMusic(ObjectOf(checkMusic));
     }
 }
 
