@@ -37,7 +37,22 @@ void VxChickenSpace::Awake() {
 void VxChickenSpace::OnEnable() {
     isDie = false;
     isInit = false;
+    // A vehicle woken again by the loader's lookup leaves the wreck of its last life behind.
+    ResetBody();
+    if (engine::GameObject* eff = Eff.get()) eff->SetActive(false);
     StartRoutine(Watch());
+}
+
+void VxChickenSpace::ResetBody() {
+    if (engine::Rigidbody2D* rb = rigid2d.get()) {
+        rb->gameObject().SetLocalPosition({});
+        rb->gameObject().SetLocalRotation(0);
+        rb->SetFreezeRotation(true);
+        rb->SetVelocity({0, 0});
+        rb->SetAngularVelocity(0);
+        rb->SetGravityScale(0);
+    }
+    ShowBody(spriteFlying);
 }
 
 float VxChickenSpace::BodyY() const {
@@ -68,15 +83,7 @@ void VxChickenSpace::InitChicken(const InfoEnemy& info) {
     posInit = VxLoadMap::GridToVector(static_cast<float>(info.dx), static_cast<float>(info.dy),
                                       VxLoadMap::distance);
     self.SetLocalPosition({kSideX * static_cast<float>(info.Arrow), posInit.y, 0});
-    if (engine::Rigidbody2D* rb = rigid2d.get()) {
-        rb->gameObject().SetLocalPosition({});
-        rb->gameObject().SetLocalRotation(0);
-        rb->SetFreezeRotation(true);
-        rb->SetVelocity({0, 0});
-        rb->SetAngularVelocity(0);
-        rb->SetGravityScale(0);
-    }
-    ShowBody(spriteFlying);
+    ResetBody();
     isInit = true;
     if (self.activeInHierarchy()) StartRoutine(Approach());
     Attack2();

@@ -59,7 +59,8 @@ class VxChickenSpace final : public VxChicken, public ISpaceChicken {
     std::string spriteWreck = "space_wreck";
 
     void Awake() override;
-    // Replaces the chicken's: clears isDie and isInit and starts the watch routine.
+    // Replaces the chicken's: clears isDie and isInit, puts the body back in the vehicle (no
+    // gravity, no spin, the flying picture, the explosion hidden) and starts the watch routine.
     void OnEnable() override;
 
     // ISpaceChicken: health from the cell, beside the field at the height of its row, then the
@@ -85,6 +86,8 @@ class VxChickenSpace final : public VxChicken, public ISpaceChicken {
     engine::Routine Explode();
     // The pilot, the score and the fall.
     void DropDown();
+    // The body at the vehicle, still, without gravity or spin, showing the flying picture.
+    void ResetBody();
     float BodyY() const;
     void ShowBody(const std::string& sprite);
 };

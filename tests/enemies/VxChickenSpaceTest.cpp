@@ -230,5 +230,28 @@ TEST_F(SpaceChickenTest, TheWreckFallsOutOfTheFieldAndTheVehicleGoes) {
     EXPECT_EQ(s->spriteRender->sprite(), "space_chicken");
 }
 
+// A path wave wakes an idle vehicle through the loader's lookup; its wreck of the last life must
+// not come along, or the watch routine would take the new vehicle away at once.
+TEST_F(SpaceChickenTest, AReusedVehicleWakesWithItsBodyBackInPlace) {
+    engine::Physics2D::Install(world.w);
+    VxChickenSpace* s = Made();
+    s->InitChicken(Cell(1));
+    world.app.RunFor(2.05f);
+    s->gameObject().SendMessage("OnHit", 1.f);
+    s->gameObject().SendMessage("OnHit", 20.f);  // the wreck explodes
+    ASSERT_TRUE(world.app.RunUntil([&] { return !s->gameObject().activeSelf(); }, 10));
+    world.app.RunFor(1.f);  // the body falls on
+
+    s->gameObject().SetActive(true);
+    s->Health = 5;  // the path entry gives it its health
+    world.app.RunFor(1.f);
+    EXPECT_TRUE(s->gameObject().activeSelf());
+    EXPECT_LT(s->rigid2d->gameObject().localPosition().Magnitude(), 1e-4f);
+    EXPECT_EQ(s->rigid2d->gravityScale(), 0);
+    EXPECT_TRUE(s->spriteRender->enabled());
+    EXPECT_EQ(s->spriteRender->sprite(), "space_chicken");
+    EXPECT_FALSE(s->Eff->activeSelf());
+}
+
 }  // namespace
 }  // namespace game
