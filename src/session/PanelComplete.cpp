@@ -8,6 +8,7 @@
 #include "player/PlayerController.h"
 #include "session/GamePlay.h"
 #include "session/GamePlayManager.h"
+#include "session/PanelClick.h"
 #include "session/PanelKeys.h"
 #include "shell/Extensions.h"
 #include "shell/GameManager.h"
@@ -80,40 +81,28 @@ void PanelComplete::Update() {
 }
 
 void PanelComplete::ClickHome(engine::GameObject* button) {
-    engine::Handle<PanelComplete> self(this);
-    Click(button, [self] {
-        PanelComplete* p = self.get();
-        if (!p || !p->gameObject().activeInHierarchy()) return;  // a second press during the pulse
-        Hide(p);
-        GameManager::Instance().ChangeState(Scene::HOME);
-    });
+    ClickHideAndGo(*this, button, Scene::HOME);
 }
 
 void PanelComplete::ClickNext(engine::GameObject* button) {
-    engine::Handle<PanelComplete> self(this);
     engine::Handle<engine::GameObject> pressed(button);
-    Click(button, [self, pressed] {
-        PanelComplete* p = self.get();
-        if (!p || !p->gameObject().activeInHierarchy()) return;
+    ClickWhileOpen(*this, button, [pressed](PanelComplete& p) {
         GameManager& gm = GameManager::Instance();
-        if (gm.level == p->LevelCount()) {
+        if (gm.level == p.LevelCount()) {
             if (engine::GameObject* b = pressed.get()) {
                 if (auto* button = b->GetComponent<engine::Button>()) button->SetInteractable(false);
             }
             return;
         }
-        Hide(p);
+        Hide(&p);
         gm.level += 1;
         gm.ChangeState(Scene::SELECTLEVEL);
     });
 }
 
 void PanelComplete::ClickRestart(engine::GameObject* button) {
-    engine::Handle<PanelComplete> self(this);
-    Click(button, [self] {
-        PanelComplete* p = self.get();
-        if (!p || !p->gameObject().activeInHierarchy()) return;
-        Hide(p);
+    ClickWhileOpen(*this, button, [](PanelComplete& p) {
+        Hide(&p);
         if (VxLoadMap* loader = CurrentLoader()) {
             loader->ResetData();
             loader->Init();

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "session/GamePlayManager.h"
+#include "session/PanelClick.h"
 #include "session/PanelKeys.h"
 #include "session/PanelMoreLive.h"
 #include "shell/Extensions.h"
@@ -47,32 +48,17 @@ void PanelGameOver::Update() {
 }
 
 void PanelGameOver::ClickHome(engine::GameObject* button) {
-    engine::Handle<PanelGameOver> self(this);
-    Click(button, [self] {
-        PanelGameOver* p = self.get();
-        if (!p || !p->gameObject().activeInHierarchy()) return;  // a second press during the pulse
-        Hide(p);
-        GameManager::Instance().ChangeState(Scene::HOME);
-    });
+    ClickHideAndGo(*this, button, Scene::HOME);
 }
 
 void PanelGameOver::ClickContinues(engine::GameObject* button) {
-    engine::Handle<PanelGameOver> self(this);
-    Click(button, [self] {
-        PanelGameOver* p = self.get();
-        if (!p || !p->gameObject().activeInHierarchy()) return;
-        if (PanelMoreLive* m = p->moreLive.get()) m->ShowPanel();
+    ClickWhileOpen(*this, button, [](PanelGameOver& p) {
+        if (PanelMoreLive* m = p.moreLive.get()) m->ShowPanel();
     });
 }
 
 void PanelGameOver::ClickRestart(engine::GameObject* button) {
-    engine::Handle<PanelGameOver> self(this);
-    Click(button, [self] {
-        PanelGameOver* p = self.get();
-        if (!p || !p->gameObject().activeInHierarchy()) return;
-        Hide(p);
-        GameManager::Instance().ChangeState(Scene::GAMEPLAY);
-    });
+    ClickHideAndGo(*this, button, Scene::GAMEPLAY);
 }
 
 }  // namespace game

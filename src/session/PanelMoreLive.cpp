@@ -6,6 +6,7 @@
 #include "platform/World.h"
 #include "player/PlayerController.h"
 #include "session/GamePlayManager.h"
+#include "session/PanelClick.h"
 #include "session/PanelGameOver.h"
 #include "session/PanelKeys.h"
 #include "shell/Extensions.h"
@@ -58,21 +59,16 @@ void PanelMoreLive::OnPointerClick(const engine::PointerEventData& e) {
 }
 
 void PanelMoreLive::ClickBuyCoin(engine::GameObject* button) {
-    engine::Handle<PanelMoreLive> self(this);
-    Click(button, [self] {
-        PanelMoreLive* p = self.get();
-        // Closed during the pulse (a second press), or no longer affordable.
-        if (!p || !p->gameObject().activeInHierarchy() || GameManager::Instance().coin < kPrice) return;
-        p->Continues();
+    ClickWhileOpen(*this, button, [](PanelMoreLive& p) {
+        if (GameManager::Instance().coin >= kPrice) p.Continues();  // still affordable after the pulse
     });
 }
 
 void PanelMoreLive::ClickShowVideo(engine::GameObject* button) {
-    engine::Handle<PanelMoreLive> self(this);
-    Click(button, [self] {
-        PanelMoreLive* p = self.get();
-        if (!p || !p->gameObject().activeInHierarchy() || !p->showRewardedVideo) return;
-        p->showRewardedVideo([self](bool rewarded) {
+    ClickWhileOpen(*this, button, [](PanelMoreLive& p) {
+        if (!p.showRewardedVideo) return;
+        engine::Handle<PanelMoreLive> self(&p);
+        p.showRewardedVideo([self](bool rewarded) {
             PanelMoreLive* q = self.get();
             if (q && rewarded && q->gameObject().activeInHierarchy()) q->MoreLive();
         });

@@ -2,6 +2,7 @@
 
 #include "session/GamePlayManager.h"
 #include "session/PanelCheckBoxes.h"
+#include "session/PanelClick.h"
 #include "session/PanelKeys.h"
 #include "shell/Extensions.h"
 #include "shell/GameManager.h"
@@ -35,33 +36,18 @@ void PanelPause::Update() {
 }
 
 void PanelPause::ClickResume(engine::GameObject* button) {
-    engine::Handle<PanelPause> self(this);
-    Click(button, [self] {
-        PanelPause* p = self.get();
-        if (!p || !p->gameObject().activeInHierarchy()) return;  // a second press during the pulse
-        Hide(p);
+    ClickWhileOpen(*this, button, [](PanelPause& p) {
+        Hide(&p);
         GamePlayManager::state = StateGame::PLAY;
     });
 }
 
 void PanelPause::ClickAgain(engine::GameObject* button) {
-    engine::Handle<PanelPause> self(this);
-    Click(button, [self] {
-        PanelPause* p = self.get();
-        if (!p || !p->gameObject().activeInHierarchy()) return;
-        Hide(p);
-        GameManager::Instance().ChangeState(Scene::GAMEPLAY);
-    });
+    ClickHideAndGo(*this, button, Scene::GAMEPLAY);
 }
 
 void PanelPause::ClickMenu(engine::GameObject* button) {
-    engine::Handle<PanelPause> self(this);
-    Click(button, [self] {
-        PanelPause* p = self.get();
-        if (!p || !p->gameObject().activeInHierarchy()) return;
-        Hide(p);
-        GameManager::Instance().ChangeState(Scene::HOME);
-    });
+    ClickHideAndGo(*this, button, Scene::HOME);
 }
 
 void PanelPause::ClickSound(engine::GameObject* button) {

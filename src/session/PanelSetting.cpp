@@ -1,6 +1,7 @@
 #include "session/PanelSetting.h"
 
 #include "session/PanelCheckBoxes.h"
+#include "session/PanelClick.h"
 #include "session/PanelKeys.h"
 #include "shell/Extensions.h"
 #include "shell/GameManager.h"
@@ -38,11 +39,7 @@ void PanelSetting::ClickMusic(engine::GameObject* button) {
 }
 
 void PanelSetting::ClickExit(engine::GameObject* button) {
-    engine::Handle<PanelSetting> self(this);
-    Click(button, [self] {
-        PanelSetting* p = self.get();
-        if (p && p->gameObject().activeInHierarchy()) Hide(p);
-    });
+    ClickWhileOpen(*this, button, [](PanelSetting& p) { Hide(&p); });
 }
 
 }  // namespace game
