@@ -54,6 +54,8 @@ void VxThienThach::Init(const InfoEnemy& info) {
             break;
     }
     Show(goBody.get(), true);
+    // A meteor hidden in the middle of its explosion comes back without it, ready for a new one.
+    Show(effExplode.get(), false);
     id = static_cast<int32_t>(info.Type);
     HP = static_cast<float>(info.Health);
     destroyed = false;

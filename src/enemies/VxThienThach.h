@@ -54,7 +54,7 @@ class VxThienThach final : public engine::Component {
     void Awake() override;
 
     // Direction from the current wave's idThienThach (1 down, 2 down-left, else down-right),
-    // body shown, health, id and speed taken, "Move" every 0.02 s from now on.
+    // body shown (explosion hidden), health, id and speed taken, "Move" every 0.02 s from now on.
     void Init(const InfoEnemy& info);
     // One step of arrow x 0.1 x speed in the meteor's own frame, only in PLAY; at y <= -7 the
     // removal without explosion starts. A hidden meteor stops flying.

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "enemies/EnemyTestWorld.h"
+#include "platform/ParticleSystem.h"
 #include "shell/EventDispatcherExtension.h"
 
 namespace game {
@@ -174,6 +175,30 @@ TEST_F(MeteorTest, AHiddenMeteorFliesNoMoreAndAReusedOneFliesOnce) {
     m->Init(info);
     world.app.RunForGameTime(1.f);
     EXPECT_NEAR(m->gameObject().position().y, 0, 0.15f);
+}
+
+// Hidden by a level reset in the middle of its explosion, a meteor placed again must not fly
+// with the old blast shown, and its next destruction must show a fresh one.
+TEST_F(MeteorTest, AReusedMeteorExplodesAfreshOnlyWhenDestroyedAgain) {
+    VxThienThach* m = Launch(1, {0, 5, 0}, 10, 1, 0.1f);
+    m->gameObject().SendMessage("OnHit", 7.f);
+    ASSERT_TRUE(m->effExplode->activeSelf());
+    PostEvent(nullptr, EventID::Disable);
+
+    m->gameObject().SetActive(true);  // as the loader's lookup wakes it
+    m->gameObject().SetLocalPosition({0, 5, 0});
+    InfoEnemy info;
+    info.Type = TypeEnemy::Enemy2;
+    info.Health = 10;
+    m->Init(info);
+    world.app.RunFor(1.5f);
+    EXPECT_TRUE(m->goBody->activeSelf());
+    EXPECT_FALSE(m->effExplode->activeSelf());
+
+    m->gameObject().SendMessage("OnHit", 7.f);
+    ASSERT_TRUE(m->effExplode->activeSelf());
+    world.app.RunFrames(2);
+    EXPECT_GT(m->effExplode->GetComponent<engine::ParticleSystem>()->particleCount(), 0u);
 }
 
 }  // namespace
