@@ -1,8 +1,17 @@
 #include "session/PanelCheckBoxes.h"
 
+#include "session/PanelKeys.h"
 #include "shell/GameManager.h"
 
 namespace game {
+namespace {
+
+// The image a switch button shows its state on: the button's own image.
+engine::Image* CheckOf(engine::GameObject* button) {
+    return button ? button->GetComponent<engine::Image>() : nullptr;
+}
+
+}  // namespace
 
 void ShowChecks(engine::Image* checkSound, engine::Image* checkMusic) {
     const GameManager& gm = GameManager::Instance();
@@ -10,8 +19,21 @@ void ShowChecks(engine::Image* checkSound, engine::Image* checkMusic) {
     if (checkMusic) checkMusic->SetSprite(gm.checks[gm.music ? 1 : 0]);
 }
 
-engine::Image* CheckOf(engine::GameObject* button) {
-    return button ? button->GetComponent<engine::Image>() : nullptr;
+void FlipSound(engine::GameObject* checkBox) {
+    GameManager::Instance().ChangeSound(CheckOf(checkBox));
+}
+
+void FlipMusic(engine::GameObject* checkBox) {
+    GameManager::Instance().ChangeMusic(CheckOf(checkBox));
+}
+
+void FlipByKey(const engine::Input& in, const engine::Handle<engine::Image>& checkSound,
+               const engine::Handle<engine::Image>& checkMusic) {
+    if (AnyKeyDown(in, engine::Key::S)) {
+        FlipSound(ObjectOf(checkSound));
+    } else if (AnyKeyDown(in, engine::Key::M)) {
+        FlipMusic(ObjectOf(checkMusic));
+    }
 }
 
 }  // namespace game

@@ -1,15 +1,24 @@
 #pragma once
 // The sound and music check boxes shared by the pause and settings panels.
+//
+// Keys: S and M flip the switches.
 
 #include "platform/GameObject.h"
 #include "platform/Image.h"
+#include "platform/Input.h"
+#include "platform/Object.h"
 
 namespace game {
 
 // Shows the game manager's switches: entry 1 of its check sprites when on, entry 0 when off.
 void ShowChecks(engine::Image* checkSound, engine::Image* checkMusic);
 
-// The image a switch button shows its state on: the button's own image.
-engine::Image* CheckOf(engine::GameObject* button);
+// GameManager's ChangeSound / ChangeMusic, shown on the pressed check box's own image.
+void FlipSound(engine::GameObject* checkBox);
+void FlipMusic(engine::GameObject* checkBox);
+
+// S or M down this frame flips that switch as a press on its check box would.
+void FlipByKey(const engine::Input& in, const engine::Handle<engine::Image>& checkSound,
+               const engine::Handle<engine::Image>& checkMusic);
 
 }  // namespace game

@@ -5,7 +5,6 @@
 #include "session/PanelClick.h"
 #include "session/PanelKeys.h"
 #include "shell/Extensions.h"
-#include "shell/GameManager.h"
 
 namespace game {
 void PanelPause::OnEnable() {
@@ -28,10 +27,8 @@ void PanelPause::Update() {
         ClickAgain(ObjectOf(btnAgain));
     } else if (AnyKeyDown(*in, Key::H)) {
         ClickMenu(ObjectOf(btnMenu));
-    } else if (AnyKeyDown(*in, Key::S)) {
-        ClickSound(ObjectOf(checkSound));
-    } else if (AnyKeyDown(*in, Key::M)) {
-        ClickMusic(ObjectOf(checkMusic));
+    } else {
+        FlipByKey(*in, checkSound, checkMusic);
     }
 }
 
@@ -51,11 +48,11 @@ void PanelPause::ClickMenu(engine::GameObject* button) {
 }
 
 void PanelPause::ClickSound(engine::GameObject* button) {
-    GameManager::Instance().ChangeSound(CheckOf(button));
+    FlipSound(button);
 }
 
 void PanelPause::ClickMusic(engine::GameObject* button) {
-    GameManager::Instance().ChangeMusic(CheckOf(button));
+    FlipMusic(button);
 }
 
 }  // namespace game

@@ -4,7 +4,6 @@
 #include "session/PanelClick.h"
 #include "session/PanelKeys.h"
 #include "shell/Extensions.h"
-#include "shell/GameManager.h"
 
 namespace game {
 
@@ -23,19 +22,17 @@ void PanelSetting::Update() {
     using engine::Key;
     if (AnyKeyDown(*in, Key::Escape, Key::Enter)) {
         ClickExit(ObjectOf(btnExit));
-    } else if (AnyKeyDown(*in, Key::S)) {
-        ClickSound(ObjectOf(checkSound));
-    } else if (AnyKeyDown(*in, Key::M)) {
-        ClickMusic(ObjectOf(checkMusic));
+    } else {
+        FlipByKey(*in, checkSound, checkMusic);
     }
 }
 
 void PanelSetting::ClickSound(engine::GameObject* button) {
-    GameManager::Instance().ChangeSound(CheckOf(button));
+    FlipSound(button);
 }
 
 void PanelSetting::ClickMusic(engine::GameObject* button) {
-    GameManager::Instance().ChangeMusic(CheckOf(button));
+    FlipMusic(button);
 }
 
 void PanelSetting::ClickExit(engine::GameObject* button) {
