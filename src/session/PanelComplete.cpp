@@ -10,6 +10,7 @@
 #include "session/GamePlayManager.h"
 #include "session/PanelClick.h"
 #include "session/PanelKeys.h"
+#include "session/PanelScores.h"
 #include "shell/Extensions.h"
 #include "shell/GameManager.h"
 #include "shell/SavedKeys.h"
@@ -39,13 +40,9 @@ void PanelComplete::OnEnable() {
 
     const GamePlayManager* s = GamePlayManager::Instance;
     const int32_t score = s ? s->score : 0;
-    if (engine::Text* t = txtScore.get()) {
-        const engine::Text* shown = s ? s->txtScore.get() : nullptr;
-        t->SetText(shown ? std::string_view(shown->text()) : std::string_view());
-    }
+    ShowSessionScore(txtScore.get());
     if (score >= ReadKey(keys::High)) WriteKey(keys::High, score);
-    if (engine::Text* t = txtHighScore.get())
-        t->SetText("High Score: " + std::to_string(ReadKey(keys::High)));
+    ShowHighScore(txtHighScore.get());
 
     reward_ = score / 2;
     GameManager::Instance().ChangeCoin(reward_);

@@ -1,26 +1,18 @@
 #include "session/PanelGameOver.h"
 
-#include <string>
-
-#include "session/GamePlayManager.h"
 #include "session/PanelClick.h"
 #include "session/PanelKeys.h"
 #include "session/PanelMoreLive.h"
+#include "session/PanelScores.h"
 #include "shell/Extensions.h"
-#include "shell/GameManager.h"
-#include "shell/SavedKeys.h"
 
 namespace game {
+
 void PanelGameOver::OnEnable() {
     openFrame_ = world().frameCount();
     if (showInterstitial) showInterstitial();
-    const GamePlayManager* s = GamePlayManager::Instance;
-    if (engine::Text* t = txtScore.get()) {
-        const engine::Text* shown = s ? s->txtScore.get() : nullptr;
-        t->SetText(shown ? std::string_view(shown->text()) : std::string_view());
-    }
-    if (engine::Text* t = txtHighScore.get())
-        t->SetText("High Score: " + std::to_string(ReadKey(keys::High)));
+    ShowSessionScore(txtScore.get());
+    ShowHighScore(txtHighScore.get());
 }
 
 void PanelGameOver::OnDisable() {
