@@ -76,12 +76,7 @@ void AppendConvex(const std::vector<Vec2>& p, std::vector<Vec2>& verts, std::vec
 
 void Collider2D::OnEnable() {
     // Without physics yet, Physics2D::Install takes it in later.
-    if (Physics2D* p = world().GetService<Physics2D>()) OnEnableWith(*p);
-}
-
-void Collider2D::OnEnableWith(Physics2D& physics) {
-    physics_ = &physics;
-    physics.Register(this);
+    if (Physics2D* p = world().GetService<Physics2D>()) p->Register(this);
 }
 
 void Collider2D::OnDisable() {

@@ -79,7 +79,6 @@ class Collider2D final : public Component {
     friend struct Physics2D::Impl;
     void OnEnable() override;
     void OnDisable() override;
-    void OnEnableWith(Physics2D& physics);
     // Drops the Box2D shape and queues a new one (shape or material changed).
     void Changed();
     // Splits the polygon outline into convex pieces of at most 8 points.

@@ -112,11 +112,34 @@ struct Physics2D::Impl final : b2ContactListener, b2QueryCallback {
     }
 
     // --- registration ---
-    void Queue(Collider2D* c) {
-        if (c->pending_) return;
-        c->pending_ = true;
-        pendingColliders.push_back(c);
+    // The registered lists: each entry keeps its index there, so it leaves in constant time.
+    template <typename T>
+    static void Add(std::vector<T*>& list, T* x) {
+        x->regIndex_ = list.size();
+        list.push_back(x);
     }
+    template <typename T>
+    static void Remove(std::vector<T*>& list, T* x) {
+        const size_t i = x->regIndex_;
+        list[i] = list.back();
+        list[i]->regIndex_ = i;
+        list.pop_back();
+    }
+    // The pending lists: waiting for their Box2D parts, each entry once.
+    template <typename T>
+    static void Enqueue(std::vector<T*>& pending, T* x) {
+        if (x->pending_) return;
+        x->pending_ = true;
+        pending.push_back(x);
+    }
+    template <typename T>
+    static void Dequeue(std::vector<T*>& pending, T* x) {
+        if (!x->pending_) return;
+        std::erase(pending, x);
+        x->pending_ = false;
+    }
+
+    void Queue(Collider2D* c) { Enqueue(pendingColliders, c); }
 
     Rigidbody2D* NearestBody(const Collider2D* c) const {
         for (const GameObject* o = &c->gameObject(); o; o = o->parent()) {
@@ -481,9 +504,9 @@ void Physics2D::RegisterExisting(const GameObject& o) {
     for (auto& c : o.components()) {
         if (!c->enabled()) continue;
         if (auto* rb = dynamic_cast<Rigidbody2D*>(c.get()))
-            rb->OnEnableWith(*this);
+            Register(rb);
         else if (auto* col = dynamic_cast<Collider2D*>(c.get()))
-            col->OnEnableWith(*this);
+            Register(col);
     }
     for (auto& ch : o.children()) RegisterExisting(*ch);
 }
@@ -591,21 +614,17 @@ Collider2D* Physics2D::OverlapPoint(const Vec3& point, uint32_t layerMask) {
 // --- registration (from the components) ---
 
 void Physics2D::Register(Rigidbody2D* rb) {
+    rb->physics_ = this;
     if (rb->registered_) return;
     rb->registered_ = true;
-    rb->regIndex_ = impl_->bodies.size();
-    impl_->bodies.push_back(rb);
-    rb->pending_ = true;
-    impl_->pendingBodies.push_back(rb);
+    Impl::Add(impl_->bodies, rb);
+    Impl::Enqueue(impl_->pendingBodies, rb);
 }
 
 void Physics2D::Unregister(Rigidbody2D* rb) {
     if (!rb->registered_) return;
     rb->registered_ = false;
-    if (rb->pending_) {
-        std::erase(impl_->pendingBodies, rb);
-        rb->pending_ = false;
-    }
+    Impl::Dequeue(impl_->pendingBodies, rb);
     if (rb->body_) {
         impl_->world.DestroyBody(rb->body_);  // its fixtures and contacts go with it
         rb->body_ = nullptr;
@@ -622,19 +641,15 @@ void Physics2D::Unregister(Rigidbody2D* rb) {
     }
     rb->pendingForce_ = {};
     rb->pendingTorque_ = rb->pendingAngularImpulse_ = 0;
-    auto& v = impl_->bodies;
-    const size_t i = rb->regIndex_;
-    v[i] = v.back();
-    v[i]->regIndex_ = i;
-    v.pop_back();
+    Impl::Remove(impl_->bodies, rb);
 }
 
 void Physics2D::Register(Collider2D* c) {
+    c->physics_ = this;
     if (c->registered_) return;
     c->registered_ = true;
     c->enableSerial_ = ++enableSerial_;
-    c->regIndex_ = impl_->colliders.size();
-    impl_->colliders.push_back(c);
+    Impl::Add(impl_->colliders, c);
     impl_->Queue(c);
 }
 
@@ -642,15 +657,8 @@ void Physics2D::Unregister(Collider2D* c) {
     if (!c->registered_) return;
     c->registered_ = false;
     impl_->Detach(c);
-    if (c->pending_) {
-        std::erase(impl_->pendingColliders, c);
-        c->pending_ = false;
-    }
-    auto& v = impl_->colliders;
-    const size_t i = c->regIndex_;
-    v[i] = v.back();
-    v[i]->regIndex_ = i;
-    v.pop_back();
+    Impl::Dequeue(impl_->pendingColliders, c);
+    Impl::Remove(impl_->colliders, c);
 }
 
 void Physics2D::Rebuild(Collider2D* c) {

@@ -104,7 +104,8 @@ class Physics2D final : public WorldSystem {
     friend class Rigidbody2D;
     friend class Collider2D;
 
-    // Called by the components as they are enabled, disabled or reshaped.
+    // Called by the components as they are enabled, disabled or reshaped; Register makes this
+    // physics the component's own.
     void Register(Rigidbody2D* rb);
     void Unregister(Rigidbody2D* rb);
     void Register(Collider2D* c);

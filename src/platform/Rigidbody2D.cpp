@@ -20,12 +20,7 @@ constexpr float kRadToDeg = 180.f / std::numbers::pi_v<float>;
 
 void Rigidbody2D::OnEnable() {
     // Without physics yet, Physics2D::Install takes it in later.
-    if (Physics2D* p = world().GetService<Physics2D>()) OnEnableWith(*p);
-}
-
-void Rigidbody2D::OnEnableWith(Physics2D& physics) {
-    physics_ = &physics;
-    physics.Register(this);
+    if (Physics2D* p = world().GetService<Physics2D>()) p->Register(this);
 }
 
 void Rigidbody2D::OnDisable() {

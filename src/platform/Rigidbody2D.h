@@ -80,7 +80,6 @@ class Rigidbody2D final : public Component {
     friend struct Physics2D::Impl;
     void OnEnable() override;
     void OnDisable() override;
-    void OnEnableWith(Physics2D& physics);
     // Sets Box2D's mass data from `mass_` (centre and inertia from the shapes).
     void ApplyMass();
     bool driven() const { return type_ == RigidbodyType2D::Kinematic; }
