@@ -64,18 +64,16 @@ SdlApp::SdlApp(SdlOptions options) : options_(std::move(options)) {
         CreateWindowAndRenderer();
         drawer_ = std::make_unique<SdlRenderer>(renderer_, *atlas_, *fonts_);
     } catch (...) {
-        drawer_.reset();
-        atlas_.reset();
-        fonts_.reset();
-        if (renderer_) SDL_DestroyRenderer(renderer_);
-        if (window_) SDL_DestroyWindow(window_);
-        IMG_Quit();
-        SDL_Quit();
+        Close();
         throw;
     }
 }
 
 SdlApp::~SdlApp() {
+    Close();
+}
+
+void SdlApp::Close() {
     audio_.reset();
     drawer_.reset();
     atlas_.reset();  // textures go before their renderer

@@ -98,6 +98,8 @@ class SdlApp final {
 
   private:
     void CreateWindowAndRenderer();
+    // Frees what the constructor made, in order, and shuts SDL down.
+    void Close();
     void UpdateWindowSize(World& w);
     void ToggleFullscreen(World& w);
     void SaveWindowSize();
