@@ -168,11 +168,17 @@ void SinCos(float clockwiseDegrees, float& c, float& s) {
 }
 }  // namespace
 
-void SoftwareCompositor::Draw(const PixelView& page, const PixelRect& src, float cx, float cy, float w,
-                              float h, float clockwiseDegrees, bool flipX, bool flipY, Tint tint) {
+SoftwareCompositor::Command SoftwareCompositor::Picture(const PixelView& page, const PixelRect& src, float cx,
+                                                        float cy, float w, float h, float clockwiseDegrees,
+                                                        bool flipX, bool flipY, Tint tint) {
     Command cmd{page, src, cx, cy, w, h, 1, 0, flipX, flipY, false, tint, 0};
     SinCos(clockwiseDegrees, cmd.c, cmd.s);
-    Raster(cmd, 0, height_ - 1);
+    return cmd;
+}
+
+void SoftwareCompositor::Draw(const PixelView& page, const PixelRect& src, float cx, float cy, float w,
+                              float h, float clockwiseDegrees, bool flipX, bool flipY, Tint tint) {
+    Raster(Picture(page, src, cx, cy, w, h, clockwiseDegrees, flipX, flipY, tint), 0, height_ - 1);
 }
 
 void SoftwareCompositor::QueueClear(uint32_t argb) {
@@ -184,9 +190,7 @@ void SoftwareCompositor::QueueClear(uint32_t argb) {
 
 void SoftwareCompositor::Queue(const PixelView& page, const PixelRect& src, float cx, float cy, float w,
                                float h, float clockwiseDegrees, bool flipX, bool flipY, Tint tint) {
-    Command cmd{page, src, cx, cy, w, h, 1, 0, flipX, flipY, false, tint, 0};
-    SinCos(clockwiseDegrees, cmd.c, cmd.s);
-    queue_.push_back(cmd);
+    queue_.push_back(Picture(page, src, cx, cy, w, h, clockwiseDegrees, flipX, flipY, tint));
 }
 
 void SoftwareCompositor::RenderBand(int band, int bands) {

@@ -78,6 +78,9 @@ class SoftwareCompositor final {
         Tint tint;
         uint32_t color;  // clear only
     };
+    // The command that draws a picture (see Draw).
+    static Command Picture(const PixelView& page, const PixelRect& src, float cx, float cy, float w, float h,
+                           float clockwiseDegrees, bool flipX, bool flipY, Tint tint);
     void Raster(const Command& cmd, int bandFirst, int bandLast);
     void RenderBand(int band, int bands);
     void Work(int band);
