@@ -63,12 +63,12 @@ class ItemRain final : public engine::Component {
         for (const auto& c : root.children()) active += c->activeSelf() ? 1 : 0;
         for (size_t i = 0; active < kItems; ++active) {
             TypeItem kind = kKinds[next++ % kKinds.size()];
-            // Reuse the kind of the first idle item (idle items sit at the front).
+            // Reuse the kind of the first idle item (idle items sit at the front). Dropping it
+            // moves it to the end, so the next candidate then sits at the same index.
             for (; i < root.childCount(); ++i) {
                 const engine::GameObject* c = root.GetChild(i);
                 if (c->activeSelf()) continue;
                 kind = c->GetComponent<VxItem>()->typeItem;
-                ++i;
                 break;
             }
             Drop(kind);
