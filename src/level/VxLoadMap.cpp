@@ -369,12 +369,27 @@ engine::Routine VxLoadMap::LoadEnemy(InfoEnemy prInfo, int32_t count, std::vecto
     isDone = true;
 }
 
+engine::GameObject* VxLoadMap::IdleVehicle(const engine::Prefab& tmpl) {
+    for (const auto& child : gameObject().children())
+        if (!child->activeSelf() && child->name() == tmpl.name()) return child.get();
+    return nullptr;
+}
+
 engine::Routine VxLoadMap::LoadChickenSpace(InfoEnemy prInfo, int32_t count, std::vector<int32_t> bonus) {
     const engine::Prefab* tmpl = Template(arrChicken, prInfo.Type, "space chicken");
     if (!tmpl) co_return;
-    engine::GameObject* made = world().Instantiate(*tmpl, nullptr);
-    if (!made) co_return;
-    made->SetName(tmpl->name());
+    // A finished vehicle (inactive) of the same kind is woken again before a new one is made:
+    // made anew for every cell, they would pile up under the loader for the whole run.
+    engine::GameObject* made = IdleVehicle(*tmpl);
+    if (made) {
+        if (made->childCount() > 0) made->GetChild(0)->SetActive(true);
+        made->SetActive(true);
+        made->SetAsLastSibling();
+    } else {
+        made = world().Instantiate(*tmpl, nullptr);
+        if (!made) co_return;
+        made->SetName(tmpl->name());
+    }
     made->SetLocalScale(0.f);
     made->SetParent(&gameObject(), true);
     made->SetPosition(kParked);

@@ -135,6 +135,8 @@ class VxLoadMap final : public engine::Component {
     // the first active child, moved last and activated (its first child too); else a new
     // object from the template, made a child of `parent` keeping its world placement.
     engine::GameObject* TakeIdle(engine::GameObject* parent, const engine::Prefab& tmpl);
+    // Any inactive child of the loader named like `tmpl` (a finished space chicken), or nullptr.
+    engine::GameObject* IdleVehicle(const engine::Prefab& tmpl);
 
     // An active chicken among the loader's children or an active meteor under trnThienThach.
     bool AnyEnemyActive() const;

@@ -182,6 +182,20 @@ TEST_F(LoaderTest, ASpaceChickenWaitsOffTheFieldUntilItsDelayThenStarts) {
     EXPECT_TRUE(Entries("Init").empty());
 }
 
+TEST_F(LoaderTest, AFinishedSpaceChickenIsWokenForTheNextWaveInsteadOfANewOne) {
+    Start("bonus=0,0,1\n[6,9,2,1,0,1,1]\n;\nbonus=0,0,1\n[6,9,2,1,0,1,1][6,9,3,1,0,1,1]\n");
+    ASSERT_TRUE(world.RunUntilReceived("InitChicken"));
+    engine::GameObject* first = Entries("InitChicken")[0].obj;
+    const size_t children = world.loaderObj().childCount();
+    world.KillAll();
+    ASSERT_TRUE(world.RunUntilReceived("InitChicken", 3));
+    const auto started = Entries("InitChicken");
+    EXPECT_EQ(started[1].obj, first) << "the finished vehicle serves again";
+    EXPECT_NE(started[2].obj, first) << "a second vehicle is still made when none is idle";
+    EXPECT_EQ(world.loaderObj().childCount(), children + 1);
+    EXPECT_TRUE(first->activeSelf());
+}
+
 TEST(MeteorWave, MeteorsStandBesideOrOnTheirGridBySide) {
     struct Case {
         int side;
