@@ -4,7 +4,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdio>
 
 #include "AllocCounter.h"
@@ -74,13 +73,8 @@ int main(int argc, char** argv) {
 
     Scene s;
     constexpr int kFrames = 600;
-    const long long before = bench::gAllocations.load();
-    const auto t0 = std::chrono::steady_clock::now();
-    s.app.RunFrames(kFrames);
-    const auto t1 = std::chrono::steady_clock::now();
-    const long long allocs = bench::gAllocations.load() - before;
-    const double ms = std::chrono::duration<double, std::milli>(t1 - t0).count() / kFrames;
-    std::printf("engine frame: %.3f ms, allocations per frame: %lld\n", ms,
-                allocs / kFrames + (allocs % kFrames ? 1 : 0));
+    const bench::Cost cost = bench::Measure([&] { s.app.RunFrames(kFrames); });
+    std::printf("engine frame: %.3f ms, allocations per frame: %lld\n", cost.ms / kFrames,
+                bench::PerFrame(cost.allocations, kFrames));
     return 0;
 }

@@ -9,7 +9,6 @@
 
 #include <box2d/box2d.h>
 
-#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -232,13 +231,6 @@ struct BareScene final : b2ContactListener {
     }
 };
 
-template <typename F>
-double Seconds(F&& f) {
-    const auto t0 = std::chrono::steady_clock::now();
-    f();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-}
-
 }  // namespace
 
 int main() {
@@ -253,24 +245,23 @@ int main() {
     Counter::contacts = 0;
     bare.contacts = naive.contacts = 0;
 
-    double wrapperTime = 0, bareTime = 0, naiveTime = 0;
+    double wrapperTime = 0, bareTime = 0, naiveTime = 0;  // ms
     long long allocations = 0;
+    const auto oneRound = [](auto& scene) {
+        return bench::Measure([&] {
+            for (int i = 0; i < kSteps / kRounds; ++i) scene.Step();
+        });
+    };
     for (int round = 0; round < kRounds; ++round) {
-        naiveTime += Seconds([&] {
-            for (int i = 0; i < kSteps / kRounds; ++i) naive.Step();
-        });
-        bareTime += Seconds([&] {
-            for (int i = 0; i < kSteps / kRounds; ++i) bare.Step();
-        });
-        const long long before = bench::gAllocations.load();
-        wrapperTime += Seconds([&] {
-            for (int i = 0; i < kSteps / kRounds; ++i) wrapper.Step();
-        });
-        allocations += bench::gAllocations.load() - before;
+        naiveTime += oneRound(naive).ms;
+        bareTime += oneRound(bare).ms;
+        const bench::Cost w = oneRound(wrapper);
+        wrapperTime += w.ms;
+        allocations += w.allocations;
     }
 
-    const double wrapperMs = wrapperTime * 1000 / kSteps, bareMs = bareTime * 1000 / kSteps;
-    const double naiveMs = naiveTime * 1000 / kSteps;
+    const double wrapperMs = wrapperTime / kSteps, bareMs = bareTime / kSteps;
+    const double naiveMs = naiveTime / kSteps;
     std::printf("bodies: %d code-moved triggers, %d dynamic items, %d static solids, %d code-moved solids\n",
                 kBullets, kItems, kPegs, kEnemies);
     std::printf("steps: %d\n", kSteps);

@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <array>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -166,13 +165,10 @@ Result Run(Field& f) {
     const int warm = static_cast<int>(kWarmUpSeconds / kFrame);
     for (int i = 0; i < warm; ++i) f.Frame();
     const int frames = static_cast<int>((kGameSeconds - kWarmUpSeconds) / kFrame);
-    const long long before = bench::gAllocations.load();
-    const auto t0 = std::chrono::steady_clock::now();
-    for (int i = 0; i < frames; ++i) f.Frame();
-    const auto t1 = std::chrono::steady_clock::now();
-    const long long allocs = bench::gAllocations.load() - before;
-    return {std::chrono::duration<double, std::milli>(t1 - t0).count() / frames,
-            allocs / frames + (allocs % frames ? 1 : 0), allocs, frames};
+    const bench::Cost cost = bench::Measure([&] {
+        for (int i = 0; i < frames; ++i) f.Frame();
+    });
+    return {cost.ms / frames, bench::PerFrame(cost.allocations, frames), cost.allocations, frames};
 }
 
 }  // namespace

@@ -7,7 +7,6 @@
 
 #include <SDL.h>
 
-#include <chrono>
 #include <cstdio>
 #include <exception>
 #include <string>
@@ -112,13 +111,10 @@ double Measure(float turnedShare, double& allocations, SdlRenderer::Stats& stats
         score = "Score: ";
         score += std::to_string(frame);  // fits the small-string buffer: no allocation
         counter->SetText(score);
-        const long long before = bench::gAllocations.load();
-        const auto t0 = std::chrono::steady_clock::now();
-        app.RenderFrame(world);
-        const auto t1 = std::chrono::steady_clock::now();
+        const bench::Cost cost = bench::Measure([&] { app.RenderFrame(world); });
         if (frame >= kWarmFrames) {
-            total += std::chrono::duration<double, std::milli>(t1 - t0).count();
-            allocated += bench::gAllocations.load() - before;
+            total += cost.ms;
+            allocated += cost.allocations;
         }
     }
     stats = app.drawer().stats();
