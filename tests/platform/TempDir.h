@@ -1,11 +1,13 @@
 #pragma once
-// A fresh folder under the system temp folder, removed with everything in it at scope exit.
+// A fresh folder under the system temp folder, removed with everything in it at scope exit, and
+// a whole-file read for checking what was written.
 
 #include <unistd.h>
 
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <random>
 #include <string>
 #include <string_view>
@@ -44,5 +46,11 @@ class TempDir final {
   private:
     std::filesystem::path path_;
 };
+
+// The bytes of a file; empty when it cannot be read.
+inline std::string ReadAll(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
 
 }  // namespace testing_support
