@@ -255,6 +255,7 @@ engine::Routine PlayerController::SetSafe() {
     isDie = false;
     if (engine::GameObject* shield = goSafe.get()) shield->SetActive(true);
     if (collider) collider->SetTrigger(true);
+    SoundManager::Instance().PlaySoundEffect(SoundManager::Effect::Shield);
     co_await engine::WaitSeconds(kSafeFirst);
     co_await engine::WaitUntil([] {
         const GamePlay* field = GamePlay::Instance;

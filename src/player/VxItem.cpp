@@ -201,6 +201,7 @@ void VxItem::Catch(engine::GameObject& by, bool trigger) {
             break;
         case TypeItem::DuiGa:
             AddScore(3, 1);
+            SoundManager::Instance().PlaySoundEffect(SoundManager::Effect::Food);
             break;
         case TypeItem::BonusBullet:
             SoundManager::Instance().PlaySoundPlayer(1);
@@ -208,16 +209,22 @@ void VxItem::Catch(engine::GameObject& by, bool trigger) {
             break;
         case TypeItem::Gold:
             AddScore(trigger ? 2 : 15, 0);
+            SoundManager::Instance().PlaySoundEffect(SoundManager::Effect::Coin);
             break;
         case TypeItem::Silver:
             AddScore(trigger ? 1 : 10, 0);
+            SoundManager::Instance().PlaySoundEffect(SoundManager::Effect::Coin);
             break;
         case TypeItem::ThitGa1:
         case TypeItem::ThitGa2:
             AddScore(5, 5);
+            SoundManager::Instance().PlaySoundEffect(SoundManager::Effect::Food);
             break;
         case TypeItem::Hamberger:
-            if (trigger) AddScore(0, 7);
+            if (trigger) {
+                AddScore(0, 7);
+                SoundManager::Instance().PlaySoundEffect(SoundManager::Effect::Food);
+            }
             break;
     }
     Disable();

@@ -12,6 +12,7 @@
 #include "player/VxItem.h"
 #include "shell/EventDispatcherExtension.h"
 #include "shell/Extensions.h"
+#include "shell/SoundManager.h"
 
 namespace game {
 namespace {
@@ -47,6 +48,7 @@ void VxRocket::HitEffect(const engine::Vec3& at) {
 void VxRocket::Explode() {
     if (exploded_) return;
     exploded_ = true;
+    SoundManager::Instance().PlaySoundEffect(SoundManager::Effect::RocketBlast);
     if (goEff) goEff->gameObject().SetActive(true);
     if (goEff1) goEff1->Stop();
     if (sprite_) sprite_->SetEnabled(false);

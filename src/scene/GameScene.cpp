@@ -160,6 +160,10 @@ SoundManager* BuildSoundManager(World& w) {
     sm->clipSoundBgGamePlay = Clip(bank, "music_gameplay");
     sm->clipPlayerDie = Clip(bank, "player_die");
     sm->clipBonusBullet = Clip(bank, "bonus_bullet");
+    sm->clipCoin = Clip(bank, "coin");
+    sm->clipFood = Clip(bank, "food");
+    sm->clipRocketBlast = Clip(bank, "rocket_blast");
+    sm->clipShield = Clip(bank, "shield");
     return sm;
 }
 

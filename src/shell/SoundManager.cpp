@@ -16,6 +16,7 @@ constexpr float kVolumePlayer = 1.f;
 constexpr float kVolumeGun = 0.5f;
 constexpr float kVolumeEnemyHit = 0.1f;
 constexpr float kVolumeEnemyDie = 0.4f;
+constexpr float kVolumeEffect = 0.6f;
 
 bool MusicOff() {
     return ReadKey(keys::Music) == 1;
@@ -120,6 +121,16 @@ void SoundManager::PlaySoundBulletPlayer(int32_t id) {
     }
     SoundBulletPlayer->SetClip(bullets[static_cast<size_t>(id)]);
     PlayAudio(SoundBulletPlayer, kVolumeGun);
+}
+
+void SoundManager::PlaySoundEffect(Effect e) {
+    const auto i = static_cast<size_t>(e);
+    std::shared_ptr<engine::AudioClip> clips[] = {clipCoin, clipFood, clipRocketBlast, clipShield};
+    if (i >= SoundEffects.size() || !clips[i]) return;
+    // Made on first use, so that the manager starts with its four sources only.
+    if (!SoundEffects[i]) SoundEffects[i] = AddSource();
+    SoundEffects[i]->SetClip(clips[i]);
+    PlayAudio(SoundEffects[i], kVolumeEffect);
 }
 
 void SoundManager::PlaySoundEnemy(int32_t id) {

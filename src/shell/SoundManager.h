@@ -10,7 +10,9 @@
 #include <memory>
 #include <vector>
 
+#include <array>
 #include "platform/AudioClip.h"
+
 #include "platform/AudioSource.h"
 #include "platform/Component.h"
 #include "shell/GameTypes.h"
@@ -34,6 +36,11 @@ class SoundManager final : public engine::Component {
     std::shared_ptr<engine::AudioClip> clipSoundBgGamePlay;
     std::shared_ptr<engine::AudioClip> clipPlayerDie;
     std::shared_ptr<engine::AudioClip> clipBonusBullet;
+    // Sounds of the game's own beyond the table above: pickups, the rocket's blast, the shield.
+    std::shared_ptr<engine::AudioClip> clipCoin;
+    std::shared_ptr<engine::AudioClip> clipFood;
+    std::shared_ptr<engine::AudioClip> clipRocketBlast;
+    std::shared_ptr<engine::AudioClip> clipShield;
 
     // Sources on the manager's own object, made when it wakes.
     std::vector<engine::AudioSource*> SoundEnemies;
@@ -41,6 +48,7 @@ class SoundManager final : public engine::Component {
     engine::AudioSource* SoundBulletPlayer = nullptr;
     engine::AudioSource* SoundBG = nullptr;
     engine::AudioSource* SoundPlayer = nullptr;
+    std::array<engine::AudioSource*, 4> SoundEffects{};
 
     void Awake() override;
     void OnDestroy() override;
@@ -55,6 +63,10 @@ class SoundManager final : public engine::Component {
     void PlaySoundBulletPlayer(int32_t id);
     // 0: an enemy is hit; 1: an enemy dies; other ids clear the chosen source and start nothing.
     void PlaySoundEnemy(int32_t id);
+    // A coin or food caught, the rocket's blast, the shield coming up: each on its own source,
+    // through PlayAudio like every sound.
+    enum class Effect { Coin, Food, RocketBlast, Shield };
+    void PlaySoundEffect(Effect e);
 
     // The music switch: off stops the track now; on starts the current track again.
     void StopMusic();

@@ -123,3 +123,30 @@ TEST_F(SoundManagerTest, ALaterManagerBecomesTheInstance) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SoundManagerTest, EffectsPlayOnTheirOwnSourcesMadeOnFirstUseAndHonourTheSwitch) {
+    sm->clipCoin = Clip("coin", 0.2);
+    sm->clipRocketBlast = Clip("blast", 1);
+    const size_t sources = sm->gameObject().components().size();
+    sm->PlaySoundEffect(SoundManager::Effect::Coin);
+    sm->PlaySoundEffect(SoundManager::Effect::RocketBlast);
+    auto* coin = sm->SoundEffects[static_cast<size_t>(SoundManager::Effect::Coin)];
+    auto* blast = sm->SoundEffects[static_cast<size_t>(SoundManager::Effect::RocketBlast)];
+    ASSERT_NE(coin, nullptr);
+    ASSERT_NE(blast, nullptr);
+    EXPECT_NE(coin, blast) << "a coin does not cut the blast off";
+    EXPECT_TRUE(coin->isPlaying());
+    EXPECT_TRUE(blast->isPlaying());
+    EXPECT_EQ(sm->gameObject().components().size(), sources + 2);
+    sm->PlaySoundEffect(SoundManager::Effect::Food);  // no clip: nothing, no source
+    EXPECT_EQ(sm->gameObject().components().size(), sources + 2);
+
+    app.RunFor(1.1f);
+    store->SetInt("sound", 1);
+    sm->PlaySoundEffect(SoundManager::Effect::Coin);
+    EXPECT_FALSE(coin->isPlaying()) << "sound switched off";
+}
+
+}  // namespace
