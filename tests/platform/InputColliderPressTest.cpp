@@ -10,38 +10,23 @@
 #include "platform/Rigidbody2D.h"
 
 using namespace engine;
+using engine::testing::PointerLog;
 using engine::testing::UIFixture;
 
 namespace {
-
-struct PressLog final : Component {
-    std::vector<std::string>* log;
-    std::string name;
-    PointerEventData last;
-    PressLog(std::vector<std::string>* l, std::string n) : log(l), name(std::move(n)) {}
-    void OnPointerDown(const PointerEventData& e) override {
-        log->push_back(name + ":down");
-        last = e;
-    }
-    void OnPointerUp(const PointerEventData& e) override {
-        log->push_back(name + ":up");
-        last = e;
-    }
-    void OnPointerClick(const PointerEventData&) override { log->push_back(name + ":click"); }
-};
 
 // The ship: a body at world (0, -4), canvas (360, 1040), with a 1 x 1 collider.
 struct InputColliderPressTest : UIFixture {
     Physics2D& physics = Physics2D::Install(w);
     std::vector<std::string> log;
     GameObject* ship = w.CreateObject("Player");
-    PressLog* rec = nullptr;
+    PointerLog* rec = nullptr;
 
     void SetUp() override {
         ship->SetPosition({0, -4, 0});
         ship->AddComponent<Rigidbody2D>()->SetKinematic(true);
         ship->AddComponent<Collider2D>()->SetBox({1, 1});
-        rec = ship->AddComponent<PressLog>(&log, "ship");
+        rec = ship->AddComponent<PointerLog>(&log, "ship");
         app.RunFrames(1);
     }
 };
@@ -73,7 +58,7 @@ TEST_F(InputColliderPressTest, CollidersOnMaskedLayersLetThePressThrough) {
     c->SetBox({0.5f, 0.5f});
     c->SetTrigger(true);
     c->SetLayer(4);
-    shot->AddComponent<PressLog>(&log, "shot");
+    shot->AddComponent<PointerLog>(&log, "shot");
     app.RunFrames(1);
     Tap({360, 1040});
     EXPECT_EQ(log.front(), "shot:down") << "unmasked, the shot is on top";
@@ -109,10 +94,10 @@ TEST_F(InputColliderPressTest, ColliderOnAChildReportsToItsObjectAndTheBodysObje
     GameObject* boss = w.CreateObject("Boss");
     boss->SetPosition({2, 3, 0});
     boss->AddComponent<Rigidbody2D>()->SetKinematic(true);
-    boss->AddComponent<PressLog>(&log, "boss");
+    boss->AddComponent<PointerLog>(&log, "boss");
     GameObject* part = w.CreateObject("Hitbox", boss);
     part->AddComponent<Collider2D>()->SetCircle(0.5f);
-    part->AddComponent<PressLog>(&log, "part");
+    part->AddComponent<PointerLog>(&log, "part");
     app.RunFrames(1);
     Tap(Camera::WorldToScreen({2, 3, 0}));
     EXPECT_EQ(log, (std::vector<std::string>{"part:down", "boss:down", "part:up", "boss:up", "part:click",

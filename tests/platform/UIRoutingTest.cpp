@@ -7,29 +7,10 @@
 #include "platform/PointerEventData.h"
 
 using namespace engine;
+using engine::testing::PointerLog;
 using engine::testing::UIFixture;
 
 namespace {
-
-// Records the pointer calls its object receives.
-struct PointerLog final : Component {
-    std::vector<std::string>* log;
-    std::string name;
-    bool use = false;
-    GameObject* lastRaycast = nullptr;
-    PointerLog(std::vector<std::string>* l, std::string n, bool u = false)
-        : log(l), name(std::move(n)), use(u) {}
-    void OnPointerDown(const PointerEventData& e) override {
-        log->push_back(name + ":down");
-        if (use) e.Use();
-    }
-    void OnPointerUp(const PointerEventData&) override { log->push_back(name + ":up"); }
-    void OnPointerClick(const PointerEventData& e) override {
-        log->push_back(name + ":click");
-        lastRaycast = e.raycastObject;
-        if (use) e.Use();
-    }
-};
 
 using UIRoutingTest = UIFixture;
 

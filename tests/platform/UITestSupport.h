@@ -1,9 +1,11 @@
 #pragma once
-// A canvas with synthetic pointer input, for the UI tests.
+// A canvas with synthetic pointer input, and a recorder of pointer calls, for the UI tests.
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/Button.h"
 #include "platform/Camera.h"
@@ -11,12 +13,39 @@
 #include "platform/GameObject.h"
 #include "platform/Image.h"
 #include "platform/Input.h"
+#include "platform/PointerEventData.h"
 #include "platform/RectTransform.h"
 #include "platform/Text.h"
 #include "platform/World.h"
 #include "platform/headless/HeadlessApp.h"
 
 namespace engine::testing {
+
+// Records the pointer calls its object receives as "name:down", "name:up" and "name:click";
+// with `use`, it uses the presses and clicks it gets.
+struct PointerLog final : Component {
+    std::vector<std::string>* log;
+    std::string name;
+    bool use = false;
+    PointerEventData last;              // of the last press or release
+    GameObject* lastRaycast = nullptr;  // what the last click's ray hit
+    PointerLog(std::vector<std::string>* l, std::string n, bool u = false)
+        : log(l), name(std::move(n)), use(u) {}
+    void OnPointerDown(const PointerEventData& e) override {
+        log->push_back(name + ":down");
+        last = e;
+        if (use) e.Use();
+    }
+    void OnPointerUp(const PointerEventData& e) override {
+        log->push_back(name + ":up");
+        last = e;
+    }
+    void OnPointerClick(const PointerEventData& e) override {
+        log->push_back(name + ":click");
+        lastRaycast = e.raycastObject;
+        if (use) e.Use();
+    }
+};
 
 struct UIFixture : ::testing::Test {
     HeadlessApp app;
