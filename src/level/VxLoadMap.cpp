@@ -143,11 +143,11 @@ engine::Routine VxLoadMap::LoadMap1() {
         if (!infoMap.posSafe.empty()) gp->SetSafe(infoMap.posSafe);
         gp->SetInfoWave(infoMap.TextWave, currentWave);
     }
-    if (infoMap.Bonus.size() < 2) {
-        engine::LogError("map {}: wave {}: the bonus plan needs at least two numbers; the wave stops", idMap,
-                         currentWave);
-        co_return;
-    }
+    // A plan without its carrier range draws no carrier; stopping here would leave the level
+    // without a watcher for ever.
+    if (infoMap.Bonus.size() < 2)
+        engine::LogError("map {}: wave {}: the bonus plan needs at least two numbers; no bonus carriers",
+                         idMap, currentWave);
     const std::vector<int32_t> draws = InitBonus(infoMap.Count);
     width = infoMap.Width;
 

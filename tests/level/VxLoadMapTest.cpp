@@ -122,6 +122,33 @@ TEST(BonusCarriers, AreTheEnemiesWhoseNumberWasDrawn) {
     }
 }
 
+// A plan too short to draw carriers or to name their kind is logged, and the wave is still played
+// without carriers: the level must not stop at it.
+TEST(BonusCarriers, AShortPlanIsLoggedAndTheWaveIsPlayedWithoutCarriers) {
+    struct Case {
+        const char* plan;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"1", "map 1: wave 1: the bonus plan needs at least two numbers"},
+        {"9,9", "map 1: wave 1: a bonus carrier was drawn but the bonus plan names no kind"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.plan);
+        LevelWorld world;
+        world.WriteMap(
+            1, std::string("bonus=") + c.plan + "\n[0,1,0,0,0,1,1][0,1,1,0,0,1,1]\n;\n[1,1,0,0,0,1,1]\n");
+        engine::LogCapture log;
+        ASSERT_TRUE(world.StartLevel(1));
+        world.Run(kLead);
+        EXPECT_TRUE(log.Contains(engine::LogLevel::Error, c.logged));
+        EXPECT_EQ(Entries("Init").size(), 2u);
+        for (const Received& r : Entries("SetBonus")) EXPECT_EQ(r.bonus, TypeBullet::None);
+        world.KillAll();
+        world.app.RunFrames(1);
+        EXPECT_EQ(VxLoadMap::currentWave, 2);
+    }
+}
+
 TEST_F(LoaderTest, DrawsForAWaveWithoutEnemiesAreAllZero) {
     VxLoadMap::infoMap.Bonus = {3, 3, 1};
     EXPECT_EQ(loader.InitBonus(0), (std::vector<int32_t>{0, 0, 0}));
