@@ -134,6 +134,7 @@ bool VxLoadMap::isWaveBoss() {
 }
 
 engine::Routine VxLoadMap::LoadMap1() {
+    const uint32_t epoch = epoch_;
     if (currentWave < 1 || currentWave > static_cast<int32_t>(listInfoMap.size())) co_return;
     infoMap = listInfoMap[static_cast<size_t>(currentWave - 1)];
     distance = infoMap.Distance;
@@ -157,6 +158,7 @@ engine::Routine VxLoadMap::LoadMap1() {
     if (isWaveBoss()) {
         isDone = false;
         LoadBoss();
+        if (epoch != epoch_) co_return;  // no boss, endless mode: the next map has begun
         placing = true;
     } else {
         int32_t n = 0;
@@ -482,13 +484,13 @@ void VxLoadMap::LoadBoss() {
         !arrBoss[static_cast<size_t>(idBoss)].valid()) {
         engine::LogError("map {}: no boss template for boss {}; the boss wave counts as cleared", idMap,
                          idBoss);
-        isDone = true;
+        EndWithoutBoss();
         return;
     }
     const engine::Prefab& tmpl = arrBoss[static_cast<size_t>(idBoss)];
     engine::GameObject* boss = world().Instantiate(tmpl, nullptr);
     if (!boss) {
-        isDone = true;
+        EndWithoutBoss();
         return;
     }
     clsBoss = boss;
@@ -500,6 +502,14 @@ void VxLoadMap::LoadBoss() {
     world().tweens().LocalMoveY(boss, kBossEndY, kBossEntry).OnComplete([h] {
         if (engine::GameObject* b = h.get()) b->SendMessage("MoveDone");
     });
+}
+
+void VxLoadMap::EndWithoutBoss() {
+    // What a boss does when it dies: the wave counts as placed and the level moves on. The
+    // watcher alone would ask for GAMEOVER when the ship is dead, and nothing would ask again after
+    // a continue.
+    isDone = true;
+    if (GamePlayManager* session = GamePlayManager::Instance) session->ChangeState(StateGame::NEXTLEVEL);
 }
 
 // --- grid formulas and entry paths ---

@@ -117,7 +117,8 @@ class VxLoadMap final : public engine::Component {
     // Path-wave chicken: parked, then given its path one frame later.
     engine::Routine LoadEnemy(engine::Handle<engine::GameObject> chicken, std::string path, InfoEnemy prInfo,
                               float speed, bool rotation);
-    // A new boss from arrBoss[idBoss], brought down from above the field.
+    // A new boss from arrBoss[idBoss], brought down from above the field. Without a template the
+    // wave ends as if the boss had died at once (isDone and NEXTLEVEL).
     void LoadBoss();
 
     // Chicken grid cell, local to the loader's object; `dis` -1 stands for `distance`.
@@ -151,6 +152,8 @@ class VxLoadMap final : public engine::Component {
     const engine::Prefab* Template(const std::vector<engine::Prefab>& list, TypeEnemy type,
                                    std::string_view what) const;
     static bool HasTemplate(const std::vector<engine::Prefab>& list, TypeEnemy type);
+    // A boss wave whose boss cannot be made ends as if the boss had died at once.
+    void EndWithoutBoss();
     // Places the chickens of a path wave and starts their path routines; returns how many.
     int32_t PlacePathWave(const std::vector<int32_t>& draws);
 

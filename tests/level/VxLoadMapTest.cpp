@@ -370,6 +370,31 @@ TEST(BossWave, TheWatcherEndsItWithNextLevelOrGameOver) {
     }
 }
 
+// A boss number without a template: the wave ends as if the boss had died at once, so that the
+// level completes even when the ship is dead at that moment and only comes back by a continue.
+TEST(BossWave, WithoutItsTemplateTheLevelStillCompletes) {
+    for (const bool shipDead : {false, true}) {
+        SCOPED_TRACE(shipDead);
+        LevelWorld w2;
+        w2.WriteMap(1, "[0,1,0,0,0,1,1]\n;\ntile=Boss\nboss=3");
+        ASSERT_TRUE(w2.StartLevel(1));
+        w2.Run(kLead);
+        w2.KillAll();
+        w2.app.RunFrames(1);
+        ASSERT_TRUE(VxLoadMap::isWaveBoss());
+        PlayerController::isDie = shipDead;
+        w2.Run(kLead);
+        EXPECT_EQ(w2.panelGameOver->activeSelf(), shipDead);
+        if (shipDead) {  // the continue: the panel hides and the ship comes back
+            Hide(w2.panelGameOver);
+            PlayerController::isDie = false;
+            w2.session().ChangeState(StateGame::PLAY);
+        }
+        w2.Run(9.5f);
+        EXPECT_TRUE(w2.panelComplete->activeSelf());
+    }
+}
+
 TEST_F(LoaderTest, EndlessModeChainsTheMapsAndWrapsAfterTheLastOne) {
     world.WriteMap(2, "tile=second\n[1,1,0,0,0,1,1]\n");
     Start("tile=first\n[0,1,0,0,0,1,1]\n", 1, /*endless=*/true);
