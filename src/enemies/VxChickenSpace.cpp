@@ -21,6 +21,10 @@ using engine::Vec3;
 
 constexpr float kRadToDeg = 57.29578f;
 constexpr float kWreckMass = 1.5f;
+// Inside these bounds a pilot stays reachable however the formation slides.
+constexpr float kPilotReachX = 3.f;
+constexpr float kPilotReachY = 6.f;
+constexpr float kPilotReturnSeconds = 1.f;
 
 }  // namespace
 
@@ -146,6 +150,11 @@ void VxChickenSpace::DropDown() {
             pilot->gameObject().SetPosition(self.position());
             pilot->posInit = posInit;
             pilot->gameObject().SendMessage("SetBonus", idBonus);
+            // Released at the edge of the field, a pilot would hang out of reach as the formation
+            // slides, and its wave could never end: it flies to its vehicle's cell instead.
+            const engine::Vec3 at = self.position();
+            if (std::fabs(at.x) > kPilotReachX || std::fabs(at.y) > kPilotReachY)
+                world().tweens().LocalMove(&pilot->gameObject(), posInit, kPilotReturnSeconds);
         }
     }
     if (GamePlayManager* session = GamePlayManager::Instance) session->SetScore(kShotDownScore);

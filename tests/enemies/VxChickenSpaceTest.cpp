@@ -145,6 +145,22 @@ TEST_F(SpaceChickenTest, TheKillingHitReleasesOnePilotWithTheBonusAndFivePoints)
     EXPECT_EQ(world.score(), score + 5);
 }
 
+TEST_F(SpaceChickenTest, APilotReleasedAtTheEdgeOfTheFieldFliesToItsCell) {
+    VxChickenSpace* s = Made();
+    s->InitChicken(Cell(1));
+    world.app.RunFor(2.05f);
+    // Shot while still beside its cell, at the very edge of what can be hit.
+    world.w.tweens().Kill(&s->gameObject());
+    s->gameObject().SetPosition({3.5f, s->gameObject().position().y, 0});
+    s->gameObject().SendMessage("OnHit", 4.f);
+    ASSERT_EQ(Pilots().size(), 1u);
+    VxChicken* pilot = Pilots()[0];
+    EXPECT_NEAR(pilot->gameObject().position().x, 3.5f, 1e-4) << "released where the vehicle was";
+    world.app.RunFor(1.1f);
+    EXPECT_NEAR(pilot->gameObject().localPosition().x, s->posInit.x, 1e-4);
+    EXPECT_NEAR(pilot->gameObject().localPosition().y, s->posInit.y, 1e-4);
+}
+
 TEST_F(SpaceChickenTest, EveryHitThatLeavesTheWreckAtZeroExplodesIt) {
     VxChickenSpace* s = Made();
     s->InitChicken(Cell(2));
