@@ -11,6 +11,7 @@
 #include "platform/RectTransform.h"
 #include "platform/SpriteRenderer.h"
 #include "platform/Text.h"
+#include "scene/UiBuild.h"
 #include "session/GamePlay.h"
 #include "session/GamePlayManager.h"
 #include "session/HudPips.h"
@@ -24,7 +25,6 @@ using engine::GameObject;
 using engine::Vec2;
 using engine::World;
 
-constexpr Vec2 kScreen{720, 1280};
 constexpr Color kWhite{1, 1, 1, 1};
 constexpr Color kGold{1, 0.86f, 0.3f, 1};
 constexpr Color kLoadingBack{0.04f, 0.05f, 0.13f, 1};
@@ -33,40 +33,18 @@ constexpr int kPips = 5;
 constexpr float kBgWidth = 7.2f;
 constexpr float kBgHeight = 12.8f;
 
-GameObject* Rect(World& w, GameObject* parent, const char* name, Vec2 size, Vec2 pos,
-                 Vec2 anchor = {0.5f, 0.5f}, Vec2 pivot = {0.5f, 0.5f}) {
-    GameObject* o = w.CreateObject(name, parent);
-    auto* r = o->AddComponent<engine::RectTransform>(size, anchor, pivot);
-    r->SetAnchoredPosition(pos);
-    return o;
-}
-
-engine::Image* Picture(World& w, GameObject* parent, const char* name, const char* sprite, Vec2 size,
-                       Vec2 pos, Vec2 anchor = {0.5f, 0.5f}) {
-    GameObject* o = Rect(w, parent, name, size, pos, anchor);
-    auto* img = o->AddComponent<engine::Image>(sprite);
-    img->raycastTarget = false;
-    img->preserveAspect = true;
-    return img;
-}
-
 engine::Text* Label(World& w, GameObject* parent, const char* name, int fontSize, Vec2 size, Vec2 pos,
                     engine::TextAlign align, Vec2 anchor = {0.5f, 0.5f}, Color c = kWhite) {
-    GameObject* o = Rect(w, parent, name, size, pos, anchor);
-    auto* t = o->AddComponent<engine::Text>("", fontSize, c);
-    t->raycastTarget = false;
-    t->alignment = align;
-    t->SetBold(true);
-    return t;
+    return UiLabel(w, parent, name, "", fontSize, size, pos, c, align, anchor);
 }
 
 HudPips* Pips(World& w, GameObject* parent, const char* name, Vec2 pos, Vec2 anchor) {
     constexpr float kPip = 22, kGap = 6;
-    GameObject* row = Rect(w, parent, name, {kPips * (kPip + kGap), kPip}, pos, anchor);
+    GameObject* row = UiRect(w, parent, name, {kPips * (kPip + kGap), kPip}, pos, anchor);
     for (int i = 0; i < kPips; ++i) {
         const std::string n = "Pip" + std::to_string(i);
-        Picture(w, row, n.c_str(), "pip_off", {kPip, kPip},
-                {(static_cast<float>(i) - (kPips - 1) / 2.f) * (kPip + kGap), 0});
+        UiPicture(w, row, n.c_str(), "pip_off", {kPip, kPip},
+                  {(static_cast<float>(i) - (kPips - 1) / 2.f) * (kPip + kGap), 0});
     }
     return row->AddComponent<HudPips>();
 }
@@ -75,20 +53,20 @@ HudPips* Pips(World& w, GameObject* parent, const char* name, Vec2 pos, Vec2 anc
 // its pips, score, map number and the pause button.
 GameObject* BuildHud(World& w, GamePlayManager& s, GameObject* panel) {
     constexpr Vec2 kTopLeft{0, 1}, kTopRight{1, 1};
-    GameObject* hud = Rect(w, panel, "Hud", {kScreen.x, 170}, {0, -85}, {0.5f, 1});
-    Picture(w, hud, "IconHealth", "icon_heart", {44, 44}, {36, -36}, kTopLeft);
+    GameObject* hud = UiRect(w, panel, "Hud", {kCanvasSize.x, 170}, {0, -85}, {0.5f, 1});
+    UiPicture(w, hud, "IconHealth", "icon_heart", {44, 44}, {36, -36}, kTopLeft);
     s.txtHealth = Label(w, hud, "TxtHealth", 34, {80, 44}, {104, -36}, engine::TextAlign::Left, kTopLeft);
-    Picture(w, hud, "IconRocket", "icon_rocket", {48, 48}, {176, -36}, kTopLeft);
+    UiPicture(w, hud, "IconRocket", "icon_rocket", {48, 48}, {176, -36}, kTopLeft);
     s.txtRocket = Label(w, hud, "TxtRocket", 34, {80, 44}, {244, -36}, engine::TextAlign::Left, kTopLeft);
     s.pipsMana = Pips(w, hud, "PipsMana", {212, -78}, kTopLeft);
     s.txtMana = Label(w, hud, "TxtMana", 22, {60, 26}, {326, -78}, engine::TextAlign::Left, kTopLeft);
     s.txtBullet =
         Label(w, hud, "TxtBullet", 34, {80, 44}, {104, -120}, engine::TextAlign::Left, kTopLeft, kGold);
     s.pipsBullet = Pips(w, hud, "PipsBullet", {212, -120}, kTopLeft);
-    Picture(w, hud, "IconScore", "icon_coin", {40, 40}, {-330, -36}, kTopRight);
+    UiPicture(w, hud, "IconScore", "icon_coin", {40, 40}, {-330, -36}, kTopRight);
     s.txtScore = Label(w, hud, "TxtScore", 32, {220, 44}, {-200, -36}, engine::TextAlign::Left, kTopRight);
     s.txtMap = Label(w, hud, "TxtMap", 28, {220, 40}, {-200, -80}, engine::TextAlign::Left, kTopRight);
-    GameObject* pause = Rect(w, hud, "BtnPause", {72, 72}, {-50, -44}, kTopRight);
+    GameObject* pause = UiRect(w, hud, "BtnPause", {72, 72}, {-50, -44}, kTopRight);
     pause->AddComponent<engine::Image>("icon_pause")->preserveAspect = true;
     auto* button = pause->AddComponent<engine::Button>();
     engine::Handle<GamePlayManager> session(&s);
@@ -128,12 +106,12 @@ void BuildBackground(World& w, VxLoadMap& loader, GameObject* field) {
 void BuildFieldUi(World& w, GamePlay& gp, GameObject* field) {
     GameObject* ui = w.CreateObject("FieldCanvas", field);
     ui->AddComponent<engine::Canvas>(-10);
-    gp.trnsUnSafe = Rect(w, ui, "UnSafe", kScreen, {});
-    gp.trnsSafe = Rect(w, ui, "Safe", kScreen, {});
+    gp.trnsUnSafe = UiRect(w, ui, "UnSafe", kCanvasSize, {});
+    gp.trnsSafe = UiRect(w, ui, "Safe", kCanvasSize, {});
     gp.imgSafe = MarkerTemplate("MarkerSafe", "marker_safe");
     gp.imgUnSafe = MarkerTemplate("MarkerDanger", "marker_danger");
-    GameObject* banner = Rect(w, ui, "Banner", {600, 200}, {0, 180});
-    auto* ribbon = Picture(w, banner, "Ribbon", "banner", {600, 120}, {0, 40});
+    GameObject* banner = UiRect(w, ui, "Banner", {600, 200}, {0, 180});
+    auto* ribbon = UiPicture(w, banner, "Ribbon", "banner", {600, 120}, {0, 40});
     ribbon->SetEnabled(false);
     gp.imgBanner = ribbon;
     gp.txtInfo = Label(w, banner, "TxtInfo", 44, {560, 70}, {0, 44}, engine::TextAlign::Center);
@@ -142,14 +120,14 @@ void BuildFieldUi(World& w, GamePlay& gp, GameObject* field) {
 }
 
 LoadingManager* BuildLoading(World& w, GameObject* canvas, GameObject* logo) {
-    GameObject* screen = Rect(w, canvas, "LoadingManager", kScreen, {});
+    GameObject* screen = UiRect(w, canvas, "LoadingManager", kCanvasSize, {});
     screen->SetActive(false);
     screen->AddComponent<engine::Image>("", kLoadingBack);
     auto* lm = screen->AddComponent<LoadingManager>();
     lm->txtTips = Label(w, screen, "TxtTips", 30, {640, 140}, {0, -200}, engine::TextAlign::Center);
-    GameObject* back = Rect(w, screen, "ProgressBack", {lm->maxDx + 20, 40}, {0, -380});
+    GameObject* back = UiRect(w, screen, "ProgressBack", {lm->maxDx + 20, 40}, {0, -380});
     back->AddComponent<engine::Image>("progress_back")->raycastTarget = false;
-    GameObject* fill = Rect(w, back, "ProgressFill", {0, 28}, {10, 0}, {0, 0.5f}, {0, 0.5f});
+    GameObject* fill = UiRect(w, back, "ProgressFill", {0, 28}, {10, 0}, {0, 0.5f}, {0, 0.5f});
     fill->AddComponent<engine::Image>("progress_fill")->raycastTarget = false;
     lm->imgProgress = fill->GetComponent<engine::RectTransform>();
     lm->trnLogo = logo;
@@ -162,7 +140,7 @@ GameplayParts BuildGameplay(World& w, GameManager& gm, GameObject* canvas, GameO
                             GameObject* field, GameObject* logo) {
     if (!panel) {
         panel = w.CreateObject("GamePlayManager", canvas);
-        panel->AddComponent<engine::RectTransform>(kScreen);
+        panel->AddComponent<engine::RectTransform>(kCanvasSize);
     }
     if (!field) field = w.CreateObject("GamePlay");
     // Nothing wakes before it is wired.
