@@ -24,12 +24,6 @@ bool IsOrdinaryKind(TypeBullet t) {
     return t == TypeBullet::Bullet1 || t == TypeBullet::Bullet2 || t == TypeBullet::Bullet3;
 }
 
-VxLoadMap* LoaderOf(const GamePlay* gp) {
-    if (!gp) return nullptr;
-    LoadingManager* lm = gp->loadingManager.get();
-    return lm ? lm->loadMap.get() : nullptr;
-}
-
 }  // namespace
 
 void GamePlayManager::Awake() {
@@ -78,8 +72,7 @@ void GamePlayManager::ChangeState(StateGame param) {
     switch (param) {
         case StateGame::LOADING:
             SetDefault();
-            if (VxLoadMap* loader = LoaderOf(gamePlay.get() ? gamePlay.get() : GamePlay::Instance))
-                loader->ResetData();
+            if (VxLoadMap* loader = Loader()) loader->ResetData();
             Hide(panelPause.get());
             Hide(panelGameOver.get());
             Hide(panelComplete.get());
@@ -90,8 +83,7 @@ void GamePlayManager::ChangeState(StateGame param) {
             break;
         case StateGame::NEXTLEVEL:
             if (GameManager::Instance().isEndless) {
-                if (VxLoadMap* loader = LoaderOf(gamePlay.get() ? gamePlay.get() : GamePlay::Instance))
-                    loader->NextMap();
+                if (VxLoadMap* loader = Loader()) loader->NextMap();
             } else {
                 StartWin();
             }
@@ -225,6 +217,13 @@ void GamePlayManager::RefreshMana() {
         const int32_t pips = static_cast<int32_t>(p->gameObject().childCount());
         p->SetCount(pips > 0 ? mana * pips / kManaPerRocket : 0);
     }
+}
+
+VxLoadMap* GamePlayManager::Loader() const {
+    const GamePlay* gp = gamePlay.get() ? gamePlay.get() : GamePlay::Instance;
+    if (!gp) return nullptr;
+    LoadingManager* lm = gp->loadingManager.get();
+    return lm ? lm->loadMap.get() : nullptr;
 }
 
 }  // namespace game

@@ -19,11 +19,8 @@ namespace game {
 namespace {
 
 VxLoadMap* CurrentLoader() {
-    GamePlay* gp = GamePlay::Instance;
-    if (GamePlayManager* s = GamePlayManager::Instance; s && s->gamePlay) gp = s->gamePlay.get();
-    if (!gp) return nullptr;
-    LoadingManager* lm = gp->loadingManager.get();
-    return lm ? lm->loadMap.get() : nullptr;
+    GamePlayManager* s = GamePlayManager::Instance;
+    return s ? s->Loader() : nullptr;
 }
 
 }  // namespace
