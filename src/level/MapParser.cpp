@@ -277,7 +277,8 @@ class Parser final {
         if (StartsWith(line, "start=")) {
             const std::string value = Value(line, "start=");
             const auto pieces = Split(value, ',');
-            if (pieces.size() != 2) {
+            // The first two numbers are the point; anything after them is not read.
+            if (pieces.size() < 2) {
                 reason_ = "start=: needs two numbers x,y, got " + Quote(value);
                 return Error(no);
             }
@@ -349,8 +350,9 @@ class Parser final {
         const std::string flat = RemoveChar(trimmed.substr(1), ']');
         std::vector<InfoEnemy> row;
         for (std::string_view cell : Split(flat, '[')) {
+            // Seven numbers make a cell; anything after the seventh is not read.
             const auto n = Split(cell, ',');
-            if (n.size() != 7) {
+            if (n.size() < 7) {
                 reason_ = "grid cell " + Quote(cell) + " has " + std::to_string(n.size()) +
                           (n.size() == 1 ? " number" : " numbers") +
                           "; a cell is [Type,Health,dx,dy,Delay,Speed,Arrow]";

@@ -204,6 +204,14 @@ TEST(MapParser, GridRows) {
     EXPECT_EQ(big.dy, 3);
     EXPECT_FLOAT_EQ(big.Delay, 2.25f);
     EXPECT_FLOAT_EQ(big.Speed, 0.5f);
+
+    // Seven numbers make a cell and the first two a start point: what follows is not read.
+    const InfoMap extra = One("start=1.5,-2,9\n[3,2,1,0,0,1,1,x][3,2,2,0,0,1,-1,8]");
+    EXPECT_EQ(extra.posStart, (engine::Vec3{1.5f, -2, 0}));
+    ASSERT_EQ(extra.Grid[0].size(), 2u);
+    EXPECT_EQ(extra.Grid[0][0].Arrow, 1);
+    EXPECT_EQ(extra.Grid[0][1].Arrow, -1);
+    EXPECT_EQ(extra.Count, 3);
 }
 
 TEST(MapParser, LinesEndAtLineFeedCarriageReturnOrBoth) {
@@ -245,14 +253,12 @@ TEST(MapParser, ContentErrorsNameTheirLine) {
         {"tile=a\nbonus=1,,2", 2, "bonus="},
         {"tile=a\nbonus=", 2, "bonus="},
         {"tile=a\nstart=1", 2, "start="},
-        {"tile=a\nstart=1,2,3", 2, "start="},
         {"tile=a\nsafe=1,2", 2, "safe="},
         {"tile=a\nsafe=", 2, "safe="},
         {"tile=a\nsafe=[1,2,3]", 2, "safe="},
         {"tile=a\nunsafe=[1,2][3]", 2, "unsafe="},
         {"tile=a\nsafe=[1,2]\nunsafe=[x,2]", 3, "unsafe="},
         {"tile=a\n[0,1,0,0,0,1]", 2, "6 numbers"},
-        {"tile=a\n[0,1,0,0,0,1,1,1]", 2, "8 numbers"},
         {"tile=a\n[]", 2, "1 number"},
         {"tile=a\n[0,1,0,0,0,1,1][", 2, "grid cell"},
         {"tile=a\n[0,1,0,0,0,1,1]x", 2, "Arrow"},
