@@ -25,19 +25,6 @@ namespace {
 
 constexpr float kFrame = 1.f / 60.f;
 
-// Class-wide game values as a first start has them, so that a second run in one process (the
-// tests) starts like the first.
-void ResetClassWide() {
-    game::GameManager::scene = game::Scene::HOME;
-    game::GamePlayManager::state = game::StateGame::LOADING;
-    game::PlayerController::isDie = false;
-    game::VxLoadMap::isDone = false;
-    game::VxLoadMap::countWave = 0;
-    game::VxLoadMap::currentWave = 0;
-    game::VxLoadMap::idMap = 0;
-    game::VxLoadMap::idBoss = -1;
-}
-
 bool Shown(const engine::Handle<engine::GameObject>& panel) {
     const engine::GameObject* p = panel.get();
     return p && p->activeInHierarchy();
@@ -106,8 +93,7 @@ void BuildGame(engine::World& w, const Options& o) {
 }
 
 RunReport RunHeadless(engine::World& w, const Options& o) {
-    ResetClassWide();
-    BuildGame(w, o);
+    BuildGame(w, o);  // the boot starts from the class-wide values of a first start
     RunReport r;
     r.mode = o.endless ? "endless" : "classic";
     r.level = o.endless ? 1 : o.level.value_or(1);

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "level/VxLoadMap.h"
 #include "platform/Camera.h"
 #include "platform/Input.h"
 #include "platform/KeyValueStore.h"
@@ -10,14 +11,31 @@
 #include "platform/ParticleSystems.h"
 #include "platform/Physics2D.h"
 #include "platform/TextResources.h"
+#include "player/PlayerController.h"
 #include "scene/GameScene.h"
 #include "scene/SoundBank.h"
+#include "session/GamePlayManager.h"
 #include "shell/GameManager.h"
 #include "shell/InitGame.h"
 
 namespace game {
 
+void ResetClassWideState() {
+    GameManager::scene = Scene::HOME;
+    GamePlayManager::state = StateGame::LOADING;
+    PlayerController::isDie = false;
+    VxLoadMap::distance = 0.8f;
+    VxLoadMap::width = 7;
+    VxLoadMap::isDone = false;
+    VxLoadMap::countWave = 0;
+    VxLoadMap::currentWave = 0;
+    VxLoadMap::idMap = 0;
+    VxLoadMap::idBoss = -1;
+    VxLoadMap::infoMap = InfoMap{};
+}
+
 void BootGame(engine::World& w, const BootOptions& options) {
+    ResetClassWideState();
     engine::Input::Install(w);
     engine::ParticleSystems::Install(w);
     engine::Physics2D::Install(w);

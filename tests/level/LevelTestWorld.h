@@ -22,6 +22,7 @@
 #include "platform/TextResources.h"
 #include "platform/headless/HeadlessApp.h"
 #include "player/PlayerController.h"
+#include "scene/GameBoot.h"
 #include "scene/GameplayScene.h"
 #include "session/GamePlay.h"
 #include "session/GamePlayManager.h"
@@ -164,17 +165,7 @@ engine::Prefab StandIn(std::string name) {
 
 // Class-wide values back to their first-start state.
 inline void ResetClassWide() {
-    GamePlayManager::state = StateGame::LOADING;
-    PlayerController::isDie = false;
-    VxLoadMap::distance = 0.8f;
-    VxLoadMap::width = 7;
-    VxLoadMap::isDone = false;
-    VxLoadMap::countWave = 0;
-    VxLoadMap::currentWave = 0;
-    VxLoadMap::idMap = 0;
-    VxLoadMap::idBoss = -1;
-    VxLoadMap::infoMap = InfoMap{};
-    GameManager::scene = Scene::HOME;
+    ResetClassWideState();
     Journal().clear();
 }
 

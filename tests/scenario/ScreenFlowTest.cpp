@@ -29,8 +29,6 @@ class ScreenFlowTest : public ::testing::Test {
     Options o;
 
     void SetUp() override {
-        game::GameManager::scene = Scene::HOME;
-        game::GamePlayManager::state = StateGame::LOADING;
         o.headless = true;
         o.autoplay = true;
         o.invincible = true;
