@@ -24,9 +24,9 @@
 #include "platform/World.h"
 #include "platform/headless/HeadlessApp.h"
 #include "platform/headless/HeadlessAudioDevice.h"
+#include "player/Item.h"
 #include "player/PlayerController.h"
-#include "player/VxBulletManager.h"
-#include "player/VxItem.h"
+#include "player/PlayerGun.h"
 #include "scene/PlayerScene.h"
 #include "session/GamePlayManager.h"
 #include "shell/Extensions.h"
@@ -42,9 +42,9 @@ constexpr float kGameSeconds = 60.f;
 constexpr float kWarmUpSeconds = 10.f;
 constexpr float kFrame = 1.f / 60.f;
 
-constexpr std::array kKinds{TypeItem::Trung, TypeItem::Shit,   TypeItem::BulletChicken9, TypeItem::DuiGa,
-                            TypeItem::Gold,  TypeItem::Silver, TypeItem::ThitGa1,        TypeItem::ThitGa2,
-                            TypeItem::Trung, TypeItem::Shit};
+constexpr std::array kKinds{TypeItem::Egg,  TypeItem::Shit,   TypeItem::BulletChicken9, TypeItem::Drumstick,
+                            TypeItem::Gold, TypeItem::Silver, TypeItem::Roast1,         TypeItem::Roast2,
+                            TypeItem::Egg,  TypeItem::Shit};
 
 // Keeps kItems items in the air, dropping new ones near the top. A freed item is dropped again
 // as the same kind, so the pool stops growing once it holds kItems.
@@ -67,7 +67,7 @@ class ItemRain final : public engine::Component {
             for (; i < root.childCount(); ++i) {
                 const engine::GameObject* c = root.GetChild(i);
                 if (c->activeSelf()) continue;
-                kind = c->GetComponent<VxItem>()->typeItem;
+                kind = c->GetComponent<Item>()->typeItem;
                 break;
             }
             Drop(kind);
@@ -77,7 +77,7 @@ class ItemRain final : public engine::Component {
   private:
     void Drop(TypeItem kind) {
         engine::World& w = world();
-        auto* item = InstanceItem<VxItem>(&gameObject(), templates[static_cast<size_t>(kind)]);
+        auto* item = InstanceItem<Item>(&gameObject(), templates[static_cast<size_t>(kind)]);
         if (!item) return;
         item->typeItem = kind;
         item->Init({w.RandomFloat(-3.3f, 3.3f), w.RandomFloat(3.f, 6.3f), 0},
@@ -91,7 +91,7 @@ class SecondGun final : public engine::Component {
     void Awake() override {
         DefineMethod("Fire", [] {
             GamePlayManager* s = GamePlayManager::Instance;
-            VxBulletManager* m = VxBulletManager::Instance;
+            PlayerGun* m = PlayerGun::Instance;
             if (!s || !m) return;
             s->typeBullet = TypeBullet::Bullet3;
             m->AddBullet();

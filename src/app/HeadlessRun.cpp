@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "app/DirectStart.h"
-#include "level/VxLoadMap.h"
+#include "level/LevelLoader.h"
 #include "platform/FileSystemPaths.h"
 #include "platform/MemoryKeyValueStore.h"
 #include "platform/SqliteKeyValueStore.h"
@@ -34,16 +34,16 @@ bool Shown(const engine::Handle<engine::GameObject>& panel) {
 class WaveCount {
   public:
     void Observe() {
-        using game::VxLoadMap;
+        using game::LevelLoader;
         if (game::GamePlayManager::state == game::StateGame::PLAY) started_ = true;
         if (!started_) return;
-        if (map_ != 0 && VxLoadMap::idMap != map_) {  // an endless run went on to the next map
+        if (map_ != 0 && LevelLoader::idMap != map_) {  // an endless run went on to the next map
             clearedBefore_ += countWave_;
             ++maps_;
         }
-        map_ = VxLoadMap::idMap;
-        countWave_ = VxLoadMap::countWave;
-        cleared_ = std::clamp(VxLoadMap::currentWave - 1, 0, countWave_);
+        map_ = LevelLoader::idMap;
+        countWave_ = LevelLoader::countWave;
+        cleared_ = std::clamp(LevelLoader::currentWave - 1, 0, countWave_);
     }
     int32_t waves(bool complete) const { return clearedBefore_ + (complete ? countWave_ : cleared_); }
     int32_t maps(bool complete) const { return maps_ + (complete ? 1 : 0); }
@@ -129,10 +129,10 @@ RunReport RunHeadless(engine::World& w, const Options& o) {
     }
     r.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     r.gameSeconds = w.time();
-    r.countWave = game::VxLoadMap::countWave;
+    r.countWave = game::LevelLoader::countWave;
     r.wavesCleared = waves.waves(complete);
     r.mapsCompleted = waves.maps(complete);
-    if (o.endless && game::VxLoadMap::idMap > 0) r.level = game::VxLoadMap::idMap;
+    if (o.endless && game::LevelLoader::idMap > 0) r.level = game::LevelLoader::idMap;
     if (const game::GamePlayManager* s = game::GamePlayManager::Instance) r.score = s->score;
     if (const game::GameManager* gm = game::GameManager::Existing()) r.coinsAfter = gm->coin;
     if (const auto* store = w.GetService<engine::KeyValueStore>()) {

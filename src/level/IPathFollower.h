@@ -15,7 +15,7 @@ class IPathFollower {
 
     // Starts the path entry: wait the cell's Delay, then fly the named waypoint path at `speed`
     // (world units per second), facing the flight direction when `rotation` is set; marks the
-    // loader's wave as started (VxLoadMap::isDone) when it sets off.
+    // loader's wave as started (LevelLoader::isDone) when it sets off.
     virtual void SetPath(std::string_view namePath, const InfoEnemy& info, float speed, bool rotation) = 0;
 };
 

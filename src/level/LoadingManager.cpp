@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "level/GameTexts.h"
-#include "level/VxLoadMap.h"
+#include "level/LevelLoader.h"
 #include "platform/Log.h"
 #include "platform/World.h"
 #include "player/PlayerController.h"
@@ -68,7 +68,7 @@ engine::Routine LoadingManager::RunProgress() {
         if (value >= maxDx) {
             gameObject().SetActive(false);
             PlayerController::isDie = false;
-            if (VxLoadMap* loader = loadMap.get()) {
+            if (LevelLoader* loader = loadMap.get()) {
                 loader->Init();
             } else {
                 engine::LogError("loading screen: no level loader, the level cannot start");

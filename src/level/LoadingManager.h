@@ -15,7 +15,7 @@
 
 namespace game {
 
-class VxLoadMap;
+class LevelLoader;
 
 class LoadingManager final : public engine::Component {
   public:
@@ -25,7 +25,7 @@ class LoadingManager final : public engine::Component {
     static constexpr float kStep = 2.f;
 
     // Set in the scene.
-    engine::Handle<VxLoadMap> loadMap;
+    engine::Handle<LevelLoader> loadMap;
     // Width of the full bar, interface units.
     float maxDx = 520;
     // Current width of the bar.

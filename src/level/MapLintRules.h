@@ -10,7 +10,7 @@ namespace game {
 
 struct MapLintRules {
     // Chicken templates of grid and path waves: cell kinds 0..chickenTemplates-1
-    // (Enemy1..Enemy10 = 0..9, SpaceEnemy 10, SuperEnemy 11, ThanhChan 12).
+    // (Enemy1..Enemy10 = 0..9, SpaceEnemy 10, SuperEnemy 11, BarrierChicken 12).
     int32_t chickenTemplates = 13;
     // Meteor templates of meteor waves: cell kinds 0..meteorTemplates-1.
     int32_t meteorTemplates = 3;

@@ -237,7 +237,7 @@ class Parser final {
             return ParseFloat(Value(line, "distance="), wave_.Distance, "distance=", reason_) || Error(no);
         }
         if (StartsWith(line, "thienthach=")) {
-            waveLines_.thienthach = no;
+            waveLines_.meteorLine = no;
             return ParseInt(Value(line, "thienthach="), wave_.idThienThach, "thienthach=", reason_) ||
                    Error(no);
         }

@@ -42,7 +42,7 @@ struct MapError {
 struct WaveLines {
     int section = 0;             // first line of the section's trimmed text
     int type = 0;                // last "type=" line
-    int thienthach = 0;          // last "thienthach=" line
+    int meteorLine = 0;          // last "thienthach=" line (the meteor wave)
     int bonus = 0;               // last "bonus=" line
     int path = 0;                // last "path=" line
     std::vector<int> bossLines;  // every "boss=" line of the section

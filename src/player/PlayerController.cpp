@@ -13,8 +13,8 @@
 #include "platform/SpriteRenderer.h"
 #include "platform/TweenManager.h"
 #include "platform/World.h"
-#include "player/VxBulletManager.h"
-#include "player/VxRocket.h"
+#include "player/PlayerGun.h"
+#include "player/Rocket.h"
 #include "session/GamePlay.h"
 #include "session/GamePlayManager.h"
 #include "shell/GameManager.h"
@@ -226,7 +226,7 @@ engine::Vec3 PlayerController::MuzzlePosition() {
 
 void PlayerController::FireBullet() {
     if (isDie || !InPlay()) return;
-    if (VxBulletManager* manager = VxBulletManager::Instance) manager->AddBullet();
+    if (PlayerGun* manager = PlayerGun::Instance) manager->AddBullet();
 }
 
 void PlayerController::SetBullet() {
@@ -317,10 +317,10 @@ void PlayerController::ClickRocket() {
     GamePlayManager* s = GamePlayManager::Instance;
     if (!s || s->rocket <= 0) return;
     s->SetRocket(-1);
-    if (VxRocket* rocket = InstanceRocket()) rocket->Init();
+    if (Rocket* rocket = InstanceRocket()) rocket->Init();
 }
 
-VxRocket* PlayerController::InstanceRocket() {
+Rocket* PlayerController::InstanceRocket() {
     if (!goRocket.valid()) {
         engine::LogWarn("ship: no rocket template");
         return nullptr;
@@ -329,7 +329,7 @@ VxRocket* PlayerController::InstanceRocket() {
     if (!obj) return nullptr;
     obj->SetPosition(gameObject().position());
     obj->SetLocalScale(1.f);
-    return obj->GetComponent<VxRocket>();
+    return obj->GetComponent<Rocket>();
 }
 
 }  // namespace game

@@ -30,7 +30,7 @@ class SpriteRenderer;
 
 namespace game {
 
-class VxRocket;
+class Rocket;
 
 class PlayerController final : public engine::Component {
   public:
@@ -113,7 +113,7 @@ class PlayerController final : public engine::Component {
     // the pause button exactly when `isShow`.
     void SetButtonRocket(bool isShow);
     // A new rocket at the ship, under trContent.
-    VxRocket* InstanceRocket();
+    Rocket* InstanceRocket();
     // One volley when alive and in PLAY.
     void FireBullet();
     void CancelMaxBullet();

@@ -4,12 +4,12 @@
 #include <string>
 #include <string_view>
 
+#include "enemies/BarrierChicken.h"
+#include "enemies/Chicken.h"
+#include "enemies/ChickenDirector.h"
+#include "enemies/Meteor.h"
+#include "enemies/SpaceChicken.h"
 #include "enemies/SpriteFlap.h"
-#include "enemies/ThanhChan.h"
-#include "enemies/VxChicken.h"
-#include "enemies/VxChickenManager.h"
-#include "enemies/VxChickenSpace.h"
-#include "enemies/VxThienThach.h"
 #include "platform/Collider2D.h"
 #include "platform/ParticleSystem.h"
 #include "platform/Rigidbody2D.h"
@@ -44,20 +44,20 @@ struct ChickenLook {
 
 // Cell kinds 0-12; kind 6 is the space chicken and is built apart.
 constexpr std::array<ChickenLook, EnemyTemplates::kChickenKinds> kChickens{{
-    {"Chicken1", TypeChicken::Chicken1, TypeItem::Trung, "chicken1_a", "chicken1_b", Shape::Plain},
-    {"Chicken2", TypeChicken::Chicken2, TypeItem::Trung, "chicken2_a", "chicken2_b", Shape::Plain},
-    {"Chicken3", TypeChicken::Chicken3, TypeItem::Trung, "chicken3_a", "chicken3_b", Shape::Plain},
-    {"Chicken4", TypeChicken::Chicken4, TypeItem::Trung, "chicken4_a", "chicken4_b", Shape::Plain},
+    {"Chicken1", TypeChicken::Chicken1, TypeItem::Egg, "chicken1_a", "chicken1_b", Shape::Plain},
+    {"Chicken2", TypeChicken::Chicken2, TypeItem::Egg, "chicken2_a", "chicken2_b", Shape::Plain},
+    {"Chicken3", TypeChicken::Chicken3, TypeItem::Egg, "chicken3_a", "chicken3_b", Shape::Plain},
+    {"Chicken4", TypeChicken::Chicken4, TypeItem::Egg, "chicken4_a", "chicken4_b", Shape::Plain},
     {"Chicken5", TypeChicken::Chicken5, TypeItem::Shit, "chicken5_a", "chicken5_b", Shape::Plain},
-    {"Chicken6", TypeChicken::Chicken6, TypeItem::Trung, "chicken6_a", "chicken6_b", Shape::Plain},
+    {"Chicken6", TypeChicken::Chicken6, TypeItem::Egg, "chicken6_a", "chicken6_b", Shape::Plain},
     {"SpaceChicken", TypeChicken::SpaceChicken, TypeItem::BulletSpace, "space_chicken", "", Shape::Plain},
-    {"Chicken7", TypeChicken::Chicken7, TypeItem::Trung, "chicken7_a", "chicken7_b", Shape::Plain},
+    {"Chicken7", TypeChicken::Chicken7, TypeItem::Egg, "chicken7_a", "chicken7_b", Shape::Plain},
     {"Chicken8", TypeChicken::Chicken8, TypeItem::Shit, "chicken8_a", "chicken8_b", Shape::Plain},
     {"Chicken9", TypeChicken::Chicken9, TypeItem::BulletChicken9, "chicken9_a", "chicken9_b", Shape::Plain},
     {"Chicken10", TypeChicken::Chicken10, TypeItem::Shit, "chicken10_a", "chicken10_b", Shape::Plain},
-    {"SuperChicken", TypeChicken::SuperChicken, TypeItem::Trung, "super_chicken_a", "super_chicken_b",
+    {"SuperChicken", TypeChicken::SuperChicken, TypeItem::Egg, "super_chicken_a", "super_chicken_b",
      Shape::Super},
-    {"ThanhChan", TypeChicken::ThanhChan, TypeItem::Trung, "barrier", "", Shape::Barrier},
+    {"BarrierChicken", TypeChicken::BarrierChicken, TypeItem::Egg, "barrier", "", Shape::Barrier},
 }};
 constexpr int kSpaceKind = 6;
 
@@ -176,12 +176,12 @@ void BuildChicken(GameObject& o, const ChickenLook& look) {
     engine::World& w = o.world();
     const bool super = look.shape == Shape::Super;
     const bool barrier = look.shape == Shape::Barrier;
-    VxChicken* chicken = nullptr;
-    ThanhChan* plate = nullptr;
+    Chicken* chicken = nullptr;
+    BarrierChicken* plate = nullptr;
     if (barrier) {
-        chicken = plate = o.AddComponent<ThanhChan>();
+        chicken = plate = o.AddComponent<BarrierChicken>();
     } else {
-        chicken = o.AddComponent<VxChicken>();
+        chicken = o.AddComponent<Chicken>();
     }
     chicken->typeChicken = look.type;
     chicken->typeItem = look.drops;
@@ -201,7 +201,7 @@ void BuildChicken(GameObject& o, const ChickenLook& look) {
 
 void BuildSpaceChicken(GameObject& o) {
     engine::World& w = o.world();
-    auto* space = o.AddComponent<VxChickenSpace>();
+    auto* space = o.AddComponent<SpaceChicken>();
     space->goBullet = ItemTemplate(TypeItem::BulletSpace);
     AddFollower(o);
 
@@ -218,7 +218,7 @@ void BuildSpaceChicken(GameObject& o) {
 
 void BuildMeteor(GameObject& o, const MeteorLook& look) {
     engine::World& w = o.world();
-    auto* meteor = o.AddComponent<VxThienThach>();
+    auto* meteor = o.AddComponent<Meteor>();
     GameObject* body = w.CreateObject("Body", &o);
     Sprite(*body, look.sprite, {look.size, look.size});
     EnemyCircle(*body, look.radius);
@@ -255,25 +255,25 @@ std::vector<engine::Prefab> EnemyTemplates::Meteors() {
     return out;
 }
 
-void EnemyTemplates::SetItemTemplates(VxChickenManager& d) {
+void EnemyTemplates::SetItemTemplates(ChickenDirector& d) {
     d.goBonus = ItemTemplate(TypeItem::BonusBullet);
-    d.goTrung = ItemTemplate(TypeItem::Trung);
-    d.goDuiGa = ItemTemplate(TypeItem::DuiGa);
+    d.goEgg = ItemTemplate(TypeItem::Egg);
+    d.goDrumstick = ItemTemplate(TypeItem::Drumstick);
     d.goShit = ItemTemplate(TypeItem::Shit);
     d.goGold = ItemTemplate(TypeItem::Gold);
     d.goSilver = ItemTemplate(TypeItem::Silver);
-    d.goThitGa1 = ItemTemplate(TypeItem::ThitGa1);
-    d.goThitGa2 = ItemTemplate(TypeItem::ThitGa2);
+    d.goRoast1 = ItemTemplate(TypeItem::Roast1);
+    d.goRoast2 = ItemTemplate(TypeItem::Roast2);
     d.goBulletChicken9 = ItemTemplate(TypeItem::BulletChicken9);
-    d.goHamberger = ItemTemplate(TypeItem::Hamberger);
+    d.goBurger = ItemTemplate(TypeItem::Burger);
 }
 
-VxChickenManager* EnemyTemplates::BuildDirector(engine::World& w, GameObject* field) {
-    GameObject* obj = w.CreateObject("VxChickenManager", field);
+ChickenDirector* EnemyTemplates::BuildDirector(engine::World& w, GameObject* field) {
+    GameObject* obj = w.CreateObject("ChickenDirector", field);
     // Wired before it wakes (it wakes with the field).
     const bool wasActive = obj->activeSelf();
     obj->SetActive(false);
-    auto* d = obj->AddComponent<VxChickenManager>();
+    auto* d = obj->AddComponent<ChickenDirector>();
     SetItemTemplates(*d);
     obj->SetActive(wasActive);
     return d;

@@ -5,7 +5,7 @@
 //   0-5 Chicken1-Chicken6, 6 the space chicken, 7 Chicken7, 8 Chicken8,
 //   9 Chicken9 (diagonal shots), 10 Chicken10, 11 the super chicken,
 //   12 the barrier chicken.
-// Meteors(), by cell kind in meteor waves (arrThienThach): 0 small, 1 medium,
+// Meteors(), by cell kind in meteor waves (arrMeteor): 0 small, 1 medium,
 // 2 large.
 //
 // Every enemy keeps its sprite and its "Enemy" collider (layer 0, a trigger)
@@ -14,7 +14,7 @@
 //
 // Scene wiring:
 //   loader.arrChicken    = EnemyTemplates::Chickens();
-//   loader.arrThienThach = EnemyTemplates::Meteors();
+//   loader.arrMeteor = EnemyTemplates::Meteors();
 //   EnemyTemplates::BuildDirector(world, field);   // once, under the play field
 
 #include <vector>
@@ -25,7 +25,7 @@
 
 namespace game {
 
-class VxChickenManager;
+class ChickenDirector;
 
 class EnemyTemplates final {
   public:
@@ -43,10 +43,10 @@ class EnemyTemplates final {
     static engine::Prefab Meteor(int kind);
 
     // Gives the director every item template (the scene's falling items) by kind.
-    static void SetItemTemplates(VxChickenManager& director);
-    // The director's object "VxChickenManager" under `field`, with its item templates; the
+    static void SetItemTemplates(ChickenDirector& director);
+    // The director's object "ChickenDirector" under `field`, with its item templates; the
     // falling items become its children.
-    static VxChickenManager* BuildDirector(engine::World& w, engine::GameObject* field);
+    static ChickenDirector* BuildDirector(engine::World& w, engine::GameObject* field);
 };
 
 }  // namespace game

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "level/VxLoadMap.h"
+#include "level/LevelLoader.h"
 #include "platform/Camera.h"
 #include "platform/Input.h"
 #include "platform/KeyValueStore.h"
@@ -24,14 +24,14 @@ void ResetClassWideState() {
     GameManager::scene = Scene::HOME;
     GamePlayManager::state = StateGame::LOADING;
     PlayerController::isDie = false;
-    VxLoadMap::distance = 0.8f;
-    VxLoadMap::width = 7;
-    VxLoadMap::isDone = false;
-    VxLoadMap::countWave = 0;
-    VxLoadMap::currentWave = 0;
-    VxLoadMap::idMap = 0;
-    VxLoadMap::idBoss = -1;
-    VxLoadMap::infoMap = InfoMap{};
+    LevelLoader::distance = 0.8f;
+    LevelLoader::width = 7;
+    LevelLoader::isDone = false;
+    LevelLoader::countWave = 0;
+    LevelLoader::currentWave = 0;
+    LevelLoader::idMap = 0;
+    LevelLoader::idBoss = -1;
+    LevelLoader::infoMap = InfoMap{};
 }
 
 void BootGame(engine::World& w, const BootOptions& options) {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "level/VxLoadMap.h"
+#include "level/LevelLoader.h"
 #include "platform/Button.h"
 #include "platform/Canvas.h"
 #include "platform/GameObject.h"
@@ -194,7 +194,7 @@ void BuildGameScene(World& w) {
     // The gameplay screen needs the game manager: its session starts when it wakes.
     GameplayParts play = BuildGameplay(w, *gm, canvas, gameplay, field);
     play.loadMap->arrChicken = EnemyTemplates::Chickens();
-    play.loadMap->arrThienThach = EnemyTemplates::Meteors();
+    play.loadMap->arrMeteor = EnemyTemplates::Meteors();
     EnemyTemplates::BuildDirector(w, field);
     PlayerParts player = BuildPlayer(w, field);
     player.ship->btnPause = play.pauseButton;

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "level/BackgroundScroller.h"
+#include "level/LevelLoader.h"
 #include "level/LoadingManager.h"
-#include "level/VxLoadMap.h"
 #include "platform/Button.h"
 #include "platform/Canvas.h"
 #include "platform/Image.h"
@@ -88,7 +88,7 @@ engine::Prefab MarkerTemplate(std::string name, std::string sprite) {
 constexpr float kLoaderY = 4.f;
 constexpr float kMeteorParentY = 17.f;
 
-void BuildBackground(World& w, VxLoadMap& loader, GameObject* field) {
+void BuildBackground(World& w, LevelLoader& loader, GameObject* field) {
     GameObject* bg = w.CreateObject("Background", field);
     bg->AddComponent<BackgroundScroller>()->pieceHeight = kBgHeight;
     for (int i = 0; i < 2; ++i) {
@@ -156,14 +156,14 @@ GameplayParts BuildGameplay(World& w, GameManager& gm, GameObject* canvas, GameO
     parts.gamePlay = field->AddComponent<GamePlay>();
     GameObject* loaderObj = w.CreateObject("LoadMap", field);
     loaderObj->SetLocalPosition({0, kLoaderY, 0});  // grid row 0 near the top; rows hang below
-    parts.loadMap = loaderObj->AddComponent<VxLoadMap>();
+    parts.loadMap = loaderObj->AddComponent<LevelLoader>();
     BuildBackground(w, *parts.loadMap, field);
     field->GetChild(field->childCount() - 1)->SetAsFirstSibling();  // the background draws first
-    GameObject* meteors = w.CreateObject("ThienThach", field);
+    GameObject* meteors = w.CreateObject("Meteor", field);
     // High above the field: side meteors start 12 units beside it and cross the screen diagonally.
     meteors->SetLocalPosition({0, kMeteorParentY, 0});
-    parts.gamePlay->trnThienThach = meteors;
-    parts.loadMap->trnThienThach = meteors;
+    parts.gamePlay->trnMeteors = meteors;
+    parts.loadMap->trnMeteors = meteors;
     BuildFieldUi(w, *parts.gamePlay, field);
 
     parts.loading = BuildLoading(w, canvas, logo);
@@ -175,10 +175,10 @@ GameplayParts BuildGameplay(World& w, GameManager& gm, GameObject* canvas, GameO
 
     gm.gamePlayManager = panel;
     gm.playField = field;
-    engine::Handle<VxLoadMap> loader(parts.loadMap);
+    engine::Handle<LevelLoader> loader(parts.loadMap);
     engine::Handle<LoadingManager> loading(parts.loading);
     gm.loadManager.resetData = [loader] {
-        if (VxLoadMap* l = loader.get()) l->ResetData();
+        if (LevelLoader* l = loader.get()) l->ResetData();
     };
     gm.loadManager.init = [loading] {
         if (LoadingManager* l = loading.get()) l->Init();

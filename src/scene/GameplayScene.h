@@ -17,13 +17,13 @@ class GameManager;
 class GamePlay;
 class GamePlayManager;
 class LoadingManager;
-class VxLoadMap;
+class LevelLoader;
 
 struct GameplayParts {
     GamePlayManager* session = nullptr;
     GamePlay* gamePlay = nullptr;
     LoadingManager* loading = nullptr;
-    VxLoadMap* loadMap = nullptr;
+    LevelLoader* loadMap = nullptr;
     // The display along the top of the screen (a UI object under the panel) and its pause
     // button, for the ship's btnPause and its rocket button.
     engine::GameObject* hud = nullptr;

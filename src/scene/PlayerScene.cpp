@@ -12,11 +12,11 @@
 #include "platform/RectTransform.h"
 #include "platform/Rigidbody2D.h"
 #include "platform/SpriteRenderer.h"
+#include "player/Item.h"
+#include "player/PlayerBullet.h"
 #include "player/PlayerController.h"
-#include "player/VxBullet.h"
-#include "player/VxBulletManager.h"
-#include "player/VxItem.h"
-#include "player/VxRocket.h"
+#include "player/PlayerGun.h"
+#include "player/Rocket.h"
 #include "shell/Extensions.h"
 
 namespace game {
@@ -139,14 +139,14 @@ struct ItemLook {
 
 // Food and coins are solid (they land, bounce and roll); the rest are triggers.
 constexpr std::array<ItemLook, 11> kItems{{
-    {TypeItem::Trung, "ItemTrung", "egg", {0.28f, 0.36f}, false, true, {0.15f, 0}},
-    {TypeItem::DuiGa, "ItemDuiGa", "drumstick", {0.4f, 0.4f}, true, false, {0.34f, 0.3f}},
+    {TypeItem::Egg, "ItemEgg", "egg", {0.28f, 0.36f}, false, true, {0.15f, 0}},
+    {TypeItem::Drumstick, "ItemDrumstick", "drumstick", {0.4f, 0.4f}, true, false, {0.34f, 0.3f}},
     {TypeItem::Shit, "ItemShit", "shit", {0.3f, 0.3f}, false, true, {0.14f, 0}},
     {TypeItem::BonusBullet, "ItemBonusBullet", "gift_box", {0.48f, 0.48f}, false, false, {0.44f, 0.44f}},
     {TypeItem::Gold, "ItemGold", "coin_gold", {0.36f, 0.36f}, true, false, {0.3f, 0.3f}},
     {TypeItem::Silver, "ItemSilver", "coin_silver", {0.32f, 0.32f}, true, false, {0.27f, 0.27f}},
-    {TypeItem::ThitGa1, "ItemThitGa1", "meat1", {0.48f, 0.4f}, true, false, {0.42f, 0.32f}},
-    {TypeItem::ThitGa2, "ItemThitGa2", "meat2", {0.52f, 0.44f}, true, false, {0.46f, 0.36f}},
+    {TypeItem::Roast1, "ItemRoast1", "meat1", {0.48f, 0.4f}, true, false, {0.42f, 0.32f}},
+    {TypeItem::Roast2, "ItemRoast2", "meat2", {0.52f, 0.44f}, true, false, {0.46f, 0.36f}},
     {TypeItem::BulletSpace, "ItemBulletSpace", "bullet_space", {0.2f, 0.2f}, false, true, {0.09f, 0}},
     {TypeItem::BulletChicken9,
      "ItemBulletChicken9",
@@ -155,7 +155,7 @@ constexpr std::array<ItemLook, 11> kItems{{
      false,
      false,
      {0.12f, 0.26f}},
-    {TypeItem::Hamberger, "ItemHamberger", "hamburger", {0.48f, 0.44f}, false, false, {0.42f, 0.38f}},
+    {TypeItem::Burger, "ItemBurger", "hamburger", {0.48f, 0.44f}, false, false, {0.42f, 0.38f}},
 }};
 
 const ItemLook& LookOf(TypeItem kind) {
@@ -182,7 +182,7 @@ void BuildItem(GameObject& o, const ItemLook& look) {
         body->SetAngularDrag(1.5f);
         body->SetDrag(0.2f);
     }
-    auto* item = o.AddComponent<VxItem>();
+    auto* item = o.AddComponent<Item>();
     item->typeItem = look.kind;
 }
 
@@ -196,7 +196,7 @@ engine::Prefab BulletTemplate() {
         Sprite(o, "bullet1", 0, 0, kOrderBullet);
         o.AddComponent<engine::Rigidbody2D>()->SetKinematic(true);
         Box(o, {0.14f, 0.36f}, true, kLayerPlayerBullet, kDefaultBit | Bit(kLayerBounds));
-        o.AddComponent<VxBullet>();
+        o.AddComponent<PlayerBullet>();
         o.SetActive(false);
     });
 }
@@ -211,7 +211,7 @@ engine::Prefab RocketTemplate() {
     return engine::Prefab("Rocket", [](GameObject& o) {
         World& w = o.world();
         Sprite(o, "rocket", 0.4f, 0.9f, kOrderRocket);
-        auto* rocket = o.AddComponent<VxRocket>();
+        auto* rocket = o.AddComponent<Rocket>();
         GameObject* trail = w.CreateObject("Trail", &o);
         trail->SetLocalPosition({0, -0.45f, 0});
         trail->SetLocalRotation(180);
@@ -239,8 +239,8 @@ void BuildFieldBounds(World& w, GameObject* parent) {
     constexpr uint16_t kBoundsMask =
         kDefaultBit | Bit(kLayerShip) | Bit(kLayerItem) | Bit(kLayerPlayerBullet);
     // Wide enough for hazards that leave the field at a side on their way down.
-    GameObject* floor = w.CreateObject("NenDuoi", parent);
-    floor->SetTag("NenDuoi");
+    GameObject* floor = w.CreateObject("Floor", parent);
+    floor->SetTag("Floor");
     floor->SetPosition({0, kFloorTop - 0.5f, 0});
     Box(*floor, {40, 1}, false, kLayerBounds, kBoundsMask)->SetFriction(0.9f);
 
@@ -272,7 +272,7 @@ PlayerParts BuildPlayer(World& w, GameObject* field) {
     BuildFieldBounds(w, field);
 
     GameObject* bullets = w.CreateObject("BulletManager", field);
-    parts.bullets = bullets->AddComponent<VxBulletManager>();
+    parts.bullets = bullets->AddComponent<PlayerGun>();
     parts.bullets->prbBullet.push_back(BulletTemplate());
 
     parts.rockets = w.CreateObject("Rockets", field);

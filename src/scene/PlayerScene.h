@@ -2,7 +2,7 @@
 // The player's part of the play field: the ship (body, shield, muzzle, engine
 // flame, explosion), the bullet manager with its bullet template, the rocket
 // and its effects, the templates of every falling item, and the field's
-// bounds: the floor strip "NenDuoi" that food and coins land and roll on, the
+// bounds: the floor strip "Floor" that food and coins land and roll on, the
 // side walls they bounce off, and a "BulletManager" strip above the field
 // that takes back player bullets.
 //
@@ -24,7 +24,7 @@ class Button;
 namespace game {
 
 class PlayerController;
-class VxBulletManager;
+class PlayerGun;
 
 // Physics layers (Collider2D::SetLayer). Enemies stay on the default layer 0.
 inline constexpr int kLayerShip = 3;
@@ -38,7 +38,7 @@ inline constexpr float kWallInner = 3.6f;
 
 struct PlayerParts {
     PlayerController* ship = nullptr;
-    VxBulletManager* bullets = nullptr;
+    PlayerGun* bullets = nullptr;
     // Parent of new rockets (the ship's trContent).
     engine::GameObject* rockets = nullptr;
     // Where the rocket button shows (the ship's trRocket).
@@ -56,7 +56,7 @@ PlayerParts BuildPlayer(engine::World& w, engine::GameObject* field);
 // the press feedback, and set as the ship's btnRocket. Hidden until the ship shows it.
 engine::Button* BuildRocketButton(engine::World& w, engine::GameObject* uiParent, PlayerController& ship);
 
-// The floor strip "NenDuoi", the two side walls and the "BulletManager" strip, under `parent`.
+// The floor strip "Floor", the two side walls and the "BulletManager" strip, under `parent`.
 void BuildFieldBounds(engine::World& w, engine::GameObject* parent);
 
 // A trigger strip tagged "BulletManager" (player bullets touching it are taken back), centred at
@@ -71,7 +71,7 @@ engine::Prefab RocketTemplate();
 // The small explosion the rocket's blast puts on everything it hits.
 engine::Prefab RocketHitTemplate();
 engine::Prefab ItemTemplate(TypeItem kind);
-// Template name of an item kind ("Item" + the kind's name, e.g. "ItemTrung").
+// Template name of an item kind ("Item" + the kind's name, e.g. "ItemEgg").
 std::string_view ItemTemplateName(TypeItem kind);
 
 }  // namespace game

@@ -42,7 +42,7 @@ constexpr float kTeleport = 1.2f;
 constexpr float kMaxHazardSpeed = 20.f;
 
 bool Harmful(TypeItem t) {
-    return t == TypeItem::Trung || t == TypeItem::Shit || t == TypeItem::BulletSpace ||
+    return t == TypeItem::Egg || t == TypeItem::Shit || t == TypeItem::BulletSpace ||
            t == TypeItem::BulletChicken9;
 }
 

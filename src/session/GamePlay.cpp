@@ -5,8 +5,8 @@
 
 #include "level/FallingItem.h"
 #include "level/ItemSpawner.h"
+#include "level/LevelLoader.h"
 #include "level/LoadingManager.h"
-#include "level/VxLoadMap.h"
 #include "platform/Log.h"
 #include "platform/World.h"
 #include "session/GamePlayManager.h"
@@ -24,11 +24,11 @@ std::string Upper(std::string s) {
 bool KeptAfterBoss(TypeItem t) {
     switch (t) {
         case TypeItem::BonusBullet:
-        case TypeItem::DuiGa:
+        case TypeItem::Drumstick:
         case TypeItem::Gold:
         case TypeItem::Silver:
-        case TypeItem::ThitGa1:
-        case TypeItem::ThitGa2:
+        case TypeItem::Roast1:
+        case TypeItem::Roast2:
             return true;
         default:
             return false;
@@ -102,7 +102,7 @@ void GamePlay::SetInfoWave(std::string_view value, int32_t wave) {
     if (info) {
         info->SetEnabled(!GameManager::Instance().isEndless);
         info->SetText(
-            Upper("Wave " + std::to_string(wave) + "/" + std::to_string(VxLoadMap::countWave) + ":"));
+            Upper("Wave " + std::to_string(wave) + "/" + std::to_string(LevelLoader::countWave) + ":"));
     }
     if (engine::Text* title = txtWave.get()) title->SetText(Upper(std::string(value)));
     if (engine::Image* back = imgBanner.get()) back->SetEnabled(true);
@@ -124,7 +124,7 @@ void GamePlay::DisableItemEnemy() {
     ItemSpawner* spawner = ItemSpawner::Current();
     if (engine::GameObject* root = spawner ? spawner->ItemRoot() : nullptr)
         root->GetComponentsInChildren<FallingItem>(items_, true);
-    if (VxLoadMap::isWaveBoss()) {
+    if (LevelLoader::isWaveBoss()) {
         if (engine::GameObject* pool = shotPool.get())
             for (size_t i = 0; i < pool->childCount(); ++i) pool->GetChild(i)->SetActive(false);
     }

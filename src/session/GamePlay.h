@@ -47,7 +47,7 @@ class GamePlay final : public engine::Component {
     // Covers the field while its object is active; owns the level loader.
     engine::Handle<LoadingManager> loadingManager;
     // Parent of the meteors.
-    engine::Handle<engine::GameObject> trnThienThach;
+    engine::Handle<engine::GameObject> trnMeteors;
     // The banner: the wave counter, the wave title, and an optional backdrop shown with them.
     engine::Handle<engine::Text> txtInfo;
     engine::Handle<engine::Text> txtWave;

@@ -1,7 +1,7 @@
 #include "session/GamePlayManager.h"
 
+#include "level/LevelLoader.h"
 #include "level/LoadingManager.h"
-#include "level/VxLoadMap.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/TweenManager.h"
@@ -72,7 +72,7 @@ void GamePlayManager::ChangeState(StateGame param) {
     switch (param) {
         case StateGame::LOADING:
             SetDefault();
-            if (VxLoadMap* loader = Loader()) loader->ResetData();
+            if (LevelLoader* loader = Loader()) loader->ResetData();
             Hide(panelPause.get());
             Hide(panelGameOver.get());
             Hide(panelComplete.get());
@@ -83,7 +83,7 @@ void GamePlayManager::ChangeState(StateGame param) {
             break;
         case StateGame::NEXTLEVEL:
             if (GameManager::Instance().isEndless) {
-                if (VxLoadMap* loader = Loader()) loader->NextMap();
+                if (LevelLoader* loader = Loader()) loader->NextMap();
             } else {
                 StartWin();
             }
@@ -188,7 +188,7 @@ void GamePlayManager::StartWin() {
 
 engine::Routine GamePlayManager::ShowWin() {
     const uint32_t generation = winGeneration_;
-    co_await engine::WaitSeconds(VxLoadMap::idBoss != -1 ? kWinWaitBoss : kWinWaitNoBoss);
+    co_await engine::WaitSeconds(LevelLoader::idBoss != -1 ? kWinWaitBoss : kWinWaitNoBoss);
     state = StateGame::NEXTLEVEL;
     engine::Handle<GamePlayManager> self(this);
     auto done = [self, generation] {
@@ -219,7 +219,7 @@ void GamePlayManager::RefreshMana() {
     }
 }
 
-VxLoadMap* GamePlayManager::Loader() const {
+LevelLoader* GamePlayManager::Loader() const {
     const GamePlay* gp = gamePlay.get() ? gamePlay.get() : GamePlay::Instance;
     if (!gp) return nullptr;
     LoadingManager* lm = gp->loadingManager.get();

@@ -21,7 +21,7 @@
 namespace game {
 
 class GamePlay;
-class VxLoadMap;
+class LevelLoader;
 class HudPips;
 
 class GamePlayManager final : public engine::Component {
@@ -88,7 +88,7 @@ class GamePlayManager final : public engine::Component {
     // The pause button's action: press feedback, then PAUSE.
     void ClickPause(engine::GameObject* button);
     // The level loader of this session's play field (of the current one when none is set).
-    VxLoadMap* Loader() const;
+    LevelLoader* Loader() const;
 
     // Classic mode's win: 7 s with a boss (2 s without), state NEXTLEVEL, the ship flies to
     // the origin in 2 s, then the level-complete panel opens at time scale 0.

@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "level/LevelLoader.h"
 #include "level/LoadingManager.h"
-#include "level/VxLoadMap.h"
 #include "platform/World.h"
 #include "player/PlayerController.h"
 #include "session/GamePlay.h"
@@ -18,7 +18,7 @@
 namespace game {
 namespace {
 
-VxLoadMap* CurrentLoader() {
+LevelLoader* CurrentLoader() {
     GamePlayManager* s = GamePlayManager::Instance;
     return s ? s->Loader() : nullptr;
 }
@@ -97,7 +97,7 @@ void PanelComplete::ClickNext(engine::GameObject* button) {
 void PanelComplete::ClickRestart(engine::GameObject* button) {
     ClickWhileOpen(*this, button, [](PanelComplete& p) {
         Hide(&p);
-        if (VxLoadMap* loader = CurrentLoader()) {
+        if (LevelLoader* loader = CurrentLoader()) {
             loader->ResetData();
             loader->Init();
         }

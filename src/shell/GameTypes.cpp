@@ -25,15 +25,14 @@ constexpr std::array<std::string_view, 5> kStateGame{"LOADING", "PLAY", "PAUSE",
 constexpr std::array<std::string_view, 6> kTypeBullet{"Bullet1",   "Bullet2", "Bullet3",
                                                       "BulletAll", "Power",   "None"};
 constexpr std::array<std::string_view, 16> kTypeEnemy{
-    "Enemy1",    "Enemy2",      "Enemy3",      "Enemy4",     "Enemy5",     "Enemy6",
-    "Enemy7",    "Enemy8",      "Enemy9",      "Enemy10",    "SpaceEnemy", "SuperEnemy",
-    "ThanhChan", "ThienThach1", "ThienThach2", "ThienThach3"};
+    "Enemy1", "Enemy2",  "Enemy3",     "Enemy4",     "Enemy5",         "Enemy6",  "Enemy7",  "Enemy8",
+    "Enemy9", "Enemy10", "SpaceEnemy", "SuperEnemy", "BarrierChicken", "Meteor1", "Meteor2", "Meteor3"};
 constexpr std::array<std::string_view, 13> kTypeChicken{
-    "Chicken1", "Chicken2",     "Chicken3",     "Chicken4", "Chicken5",  "Chicken6", "Chicken7",
-    "Chicken8", "SpaceChicken", "SuperChicken", "Chicken9", "Chicken10", "ThanhChan"};
-constexpr std::array<std::string_view, 11> kTypeItem{
-    "Trung",   "DuiGa",   "Shit",        "BonusBullet",    "Gold",     "Silver",
-    "ThitGa1", "ThitGa2", "BulletSpace", "BulletChicken9", "Hamberger"};
+    "Chicken1", "Chicken2",     "Chicken3",     "Chicken4", "Chicken5",  "Chicken6",      "Chicken7",
+    "Chicken8", "SpaceChicken", "SuperChicken", "Chicken9", "Chicken10", "BarrierChicken"};
+constexpr std::array<std::string_view, 11> kTypeItem{"Egg",         "Drumstick",      "Shit",   "BonusBullet",
+                                                     "Gold",        "Silver",         "Roast1", "Roast2",
+                                                     "BulletSpace", "BulletChicken9", "Burger"};
 constexpr std::array<std::string_view, 6> kTypeBonus{"Bullet1",   "Bullet2", "Bullet3",
                                                      "BulletAll", "Upgrade", "Rocket"};
 constexpr std::array<std::string_view, 4> kTypeBoss{"Boss1", "Boss2", "Boss3", "Boss4"};

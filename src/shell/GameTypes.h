@@ -30,10 +30,10 @@ enum class TypeEnemy : int32_t {
     Enemy10 = 9,
     SpaceEnemy = 10,
     SuperEnemy = 11,
-    ThanhChan = 12,
-    ThienThach1 = 13,
-    ThienThach2 = 14,
-    ThienThach3 = 15,
+    BarrierChicken = 12,
+    Meteor1 = 13,
+    Meteor2 = 14,
+    Meteor3 = 15,
 };
 
 // Kind carried by a chicken object.
@@ -50,21 +50,21 @@ enum class TypeChicken : int32_t {
     SuperChicken = 9,
     Chicken9 = 10,
     Chicken10 = 11,
-    ThanhChan = 12,
+    BarrierChicken = 12,
 };
 
 enum class TypeItem : int32_t {
-    Trung = 0,
-    DuiGa = 1,
+    Egg = 0,
+    Drumstick = 1,
     Shit = 2,
     BonusBullet = 3,
     Gold = 4,
     Silver = 5,
-    ThitGa1 = 6,
-    ThitGa2 = 7,
+    Roast1 = 6,
+    Roast2 = 7,
     BulletSpace = 8,
     BulletChicken9 = 9,
-    Hamberger = 10,
+    Burger = 10,
 };
 
 // Pre-bought bonuses; the enumerator names are their saved keys.

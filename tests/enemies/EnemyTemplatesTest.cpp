@@ -31,19 +31,19 @@ struct Kind {
 };
 
 constexpr Kind kKinds[] = {
-    {0, TypeChicken::Chicken1, TypeItem::Trung},
-    {1, TypeChicken::Chicken2, TypeItem::Trung},
-    {2, TypeChicken::Chicken3, TypeItem::Trung},
-    {3, TypeChicken::Chicken4, TypeItem::Trung},
+    {0, TypeChicken::Chicken1, TypeItem::Egg},
+    {1, TypeChicken::Chicken2, TypeItem::Egg},
+    {2, TypeChicken::Chicken3, TypeItem::Egg},
+    {3, TypeChicken::Chicken4, TypeItem::Egg},
     {4, TypeChicken::Chicken5, TypeItem::Shit},
-    {5, TypeChicken::Chicken6, TypeItem::Trung},
+    {5, TypeChicken::Chicken6, TypeItem::Egg},
     {6, TypeChicken::SpaceChicken, TypeItem::BulletSpace},
-    {7, TypeChicken::Chicken7, TypeItem::Trung},
+    {7, TypeChicken::Chicken7, TypeItem::Egg},
     {8, TypeChicken::Chicken8, TypeItem::Shit},
     {9, TypeChicken::Chicken9, TypeItem::BulletChicken9},
     {10, TypeChicken::Chicken10, TypeItem::Shit},
-    {11, TypeChicken::SuperChicken, TypeItem::Trung},
-    {12, TypeChicken::ThanhChan, TypeItem::Trung},
+    {11, TypeChicken::SuperChicken, TypeItem::Egg},
+    {12, TypeChicken::BarrierChicken, TypeItem::Egg},
 };
 
 // The first child is the hit target: tagged "Enemy", with a trigger collider on the default layer.
@@ -74,11 +74,11 @@ TEST(EnemyTemplates, EveryCellKindBuildsItsChicken) {
         const engine::Prefab& t = templates[static_cast<size_t>(k.cell)];
         EXPECT_TRUE(names.insert(t.name()).second) << "the idle lookup tells kinds apart by name";
         engine::GameObject* o = world.w.Instantiate(t, &world.loaderObj());
-        auto* chicken = o->GetComponent<VxChicken>();
+        auto* chicken = o->GetComponent<Chicken>();
         ASSERT_NE(chicken, nullptr);
         EXPECT_EQ(chicken->typeChicken, k.type);
-        EXPECT_EQ(o->GetComponent<VxChickenSpace>() != nullptr, k.cell == 6);
-        EXPECT_EQ(o->GetComponent<ThanhChan>() != nullptr, k.cell == 12);
+        EXPECT_EQ(o->GetComponent<SpaceChicken>() != nullptr, k.cell == 6);
+        EXPECT_EQ(o->GetComponent<BarrierChicken>() != nullptr, k.cell == 12);
         if (k.cell != 6 && k.cell != 12) {
             EXPECT_EQ(chicken->typeItem, k.drops);
         }
@@ -86,7 +86,7 @@ TEST(EnemyTemplates, EveryCellKindBuildsItsChicken) {
         ASSERT_TRUE(chicken->Eff);
         EXPECT_TRUE(chicken->Eff->IsChildOf(o));
         EXPECT_NE(chicken->Eff->GetComponentInChildren<engine::ParticleSystem>(true), nullptr);
-        if (auto* space = o->GetComponent<VxChickenSpace>()) {
+        if (auto* space = o->GetComponent<SpaceChicken>()) {
             EXPECT_TRUE(space->goBullet.valid());
             ASSERT_TRUE(space->rigid2d);
             EXPECT_EQ(&space->rigid2d->gameObject(), o->GetChild(0));
@@ -104,7 +104,7 @@ TEST(EnemyTemplates, ThreeMeteorSizes) {
     for (const engine::Prefab& t : templates) {
         SCOPED_TRACE(t.name());
         engine::GameObject* o = world.w.Instantiate(t, world.meteors);
-        auto* m = o->GetComponent<VxThienThach>();
+        auto* m = o->GetComponent<Meteor>();
         ASSERT_NE(m, nullptr);
         ExpectHitTarget(*o);
         EXPECT_EQ(m->goBody.get(), o->GetChild(0));
@@ -121,8 +121,8 @@ TEST(EnemyTemplates, EveryPictureTheyShowExists) {
     std::set<std::string> sprites;
     for (const auto& t : EnemyTemplates::Chickens()) CollectSprites(*world.w.Instantiate(t), sprites);
     for (const auto& t : EnemyTemplates::Meteors()) CollectSprites(*world.w.Instantiate(t), sprites);
-    ThanhChan plate;
-    VxChickenSpace space;
+    BarrierChicken plate;
+    SpaceChicken space;
     sprites.insert({plate.sprites[0], plate.sprites[1], space.spriteFlying, space.spriteWreck});
     sprites.erase("");
     EXPECT_GE(sprites.size(), 30u);
@@ -138,20 +138,20 @@ class EnemyLevelTest : public ::testing::Test {
 
     void SetUp() override {
         world.loader().arrChicken = EnemyTemplates::Chickens();
-        world.loader().arrThienThach = EnemyTemplates::Meteors();
+        world.loader().arrMeteor = EnemyTemplates::Meteors();
         EnemyTemplates::BuildDirector(world.w, &world.parts.gamePlay->gameObject());
     }
 
-    std::vector<VxChicken*> Chickens() {
-        std::vector<VxChicken*> out;
-        world.loaderObj().GetComponentsInChildren<VxChicken>(out, false);
+    std::vector<Chicken*> Chickens() {
+        std::vector<Chicken*> out;
+        world.loaderObj().GetComponentsInChildren<Chicken>(out, false);
         return out;
     }
     // Shoots everything on the field once a frame until nothing is left or `seconds` pass.
     bool ShootUntilClear(float seconds) {
         return world.app.RunUntil(
             [&] {
-                for (VxChicken* c : Chickens()) c->gameObject().SendMessage("OnHit", 50.f);
+                for (Chicken* c : Chickens()) c->gameObject().SendMessage("OnHit", 50.f);
                 for (size_t i = 0; i < world.meteors().childCount(); ++i)
                     world.meteors().GetChild(i)->SendMessage("OnHit", 50.f);
                 return !world.loader().AnyEnemyActive();
@@ -166,21 +166,21 @@ TEST_F(EnemyLevelTest, GridChickensFlyInAreShotAndTheLevelEnds) {
                    "[0,3,0,0,0,1,1][4,3,2,0,0.2,1,1][12,3,4,0,0,1,1][6,3,3,1,0,1,1]\n"
                    ";\ntile=Rocks\nthienthach=1\nspeed=1\n[1,5,1,0,0,1,1][2,5,3,0,0.3,1,1]\n");
     ASSERT_TRUE(world.StartLevel(4));
-    world.Run(VxLoadMap::kWaveLead + 1.5f);
+    world.Run(LevelLoader::kWaveLead + 1.5f);
     const auto placed = Chickens();
     ASSERT_EQ(placed.size(), 4u);
-    for (VxChicken* c : placed) {
+    for (Chicken* c : placed) {
         SCOPED_TRACE(c->gameObject().name());
-        if (dynamic_cast<VxChickenSpace*>(c)) continue;
+        if (dynamic_cast<SpaceChicken*>(c)) continue;
         EXPECT_TRUE(c->isDone);
         EXPECT_NEAR(c->gameObject().localPosition().x, c->posInit.x, 1e-3);
         EXPECT_EQ(c->Health, 3);
     }
     ASSERT_TRUE(ShootUntilClear(10)) << "the space chicken's pilot is shot too";
     world.Run(0.1f);
-    EXPECT_EQ(VxLoadMap::currentWave, 2);
+    EXPECT_EQ(LevelLoader::currentWave, 2);
 
-    world.Run(VxLoadMap::kWaveLead + 0.5f);
+    world.Run(LevelLoader::kWaveLead + 0.5f);
     EXPECT_EQ(world.ActiveChildren(world.meteors()), 2);
     ASSERT_TRUE(ShootUntilClear(5));
     EXPECT_GE(world.session().score, 4 + 5 + 5) << "meteor points and the space chicken's";

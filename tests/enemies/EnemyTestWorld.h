@@ -10,14 +10,14 @@
 #include <string>
 #include <vector>
 
-#include "enemies/ThanhChan.h"
-#include "enemies/VxChicken.h"
-#include "enemies/VxChickenManager.h"
-#include "enemies/VxChickenSpace.h"
-#include "enemies/VxThienThach.h"
+#include "enemies/BarrierChicken.h"
+#include "enemies/Chicken.h"
+#include "enemies/ChickenDirector.h"
+#include "enemies/Meteor.h"
+#include "enemies/SpaceChicken.h"
 #include "level/GridEntry.h"
+#include "level/LevelLoader.h"
 #include "level/LoadingManager.h"
-#include "level/VxLoadMap.h"
 #include "platform/AudioBuffer.h"
 #include "platform/AudioClip.h"
 #include "platform/AudioDevice.h"
@@ -26,8 +26,8 @@
 #include "platform/World.h"
 #include "platform/headless/HeadlessApp.h"
 #include "platform/headless/HeadlessAudioDevice.h"
+#include "player/Item.h"
 #include "player/PlayerController.h"
-#include "player/VxItem.h"
 #include "scene/EnemyTemplates.h"
 #include "session/GamePlay.h"
 #include "session/GamePlayManager.h"
@@ -59,23 +59,23 @@ class EnemyWorld {
     std::shared_ptr<engine::HeadlessAudioDevice> audio = std::make_shared<engine::HeadlessAudioDevice>();
     GamePlay* gamePlay = nullptr;
     LoadingManager* loading = nullptr;
-    VxLoadMap* loader = nullptr;
+    LevelLoader* loader = nullptr;
     engine::GameObject* meteors = nullptr;
     GamePlayManager* session = nullptr;
     PlayerController* ship = nullptr;
-    VxChickenManager* director = nullptr;
+    ChickenDirector* director = nullptr;
 
     EnemyWorld() : w(app.world()) {
         GamePlayManager::state = StateGame::PLAY;
         PlayerController::isDie = false;
-        VxLoadMap::distance = 0.8f;
-        VxLoadMap::width = 6;
-        VxLoadMap::isDone = false;
-        VxLoadMap::idMap = 1;
-        VxLoadMap::countWave = 3;
-        VxLoadMap::currentWave = 1;
-        VxLoadMap::idBoss = -1;
-        VxLoadMap::infoMap = InfoMap{};
+        LevelLoader::distance = 0.8f;
+        LevelLoader::width = 6;
+        LevelLoader::isDone = false;
+        LevelLoader::idMap = 1;
+        LevelLoader::countWave = 3;
+        LevelLoader::currentWave = 1;
+        LevelLoader::idBoss = -1;
+        LevelLoader::infoMap = InfoMap{};
         w.SetService<engine::KeyValueStore>(store);
         w.SetService<engine::AudioDevice>(audio);
 
@@ -90,13 +90,13 @@ class EnemyWorld {
         gamePlay = w.CreateObject("GamePlay")->AddComponent<GamePlay>();  // hides itself
         gamePlay->loadingManager = loading;
 
-        loader = w.CreateObject("LoadMap")->AddComponent<VxLoadMap>();
+        loader = w.CreateObject("LoadMap")->AddComponent<LevelLoader>();
         loader->arrChicken = EnemyTemplates::Chickens();
-        loader->arrThienThach = EnemyTemplates::Meteors();
+        loader->arrMeteor = EnemyTemplates::Meteors();
         loading->loadMap = loader;
-        meteors = w.CreateObject("ThienThach");
-        loader->trnThienThach = meteors;
-        gamePlay->trnThienThach = meteors;
+        meteors = w.CreateObject("Meteor");
+        loader->trnMeteors = meteors;
+        gamePlay->trnMeteors = meteors;
 
         // Session and ship stay asleep: only their class-wide handles and counters are used.
         engine::GameObject* panel = w.CreateObject("GamePlayManager");
@@ -109,9 +109,9 @@ class EnemyWorld {
         ship = shipObj->AddComponent<PlayerController>();
         PlayerController::Instance = ship;
 
-        engine::GameObject* d = w.CreateObject("VxChickenManager");
+        engine::GameObject* d = w.CreateObject("ChickenDirector");
         d->SetActive(false);
-        director = d->AddComponent<VxChickenManager>();
+        director = d->AddComponent<ChickenDirector>();
         EnemyTemplates::SetItemTemplates(*director);
         director->loadMap = loader;
         d->SetActive(true);
@@ -129,16 +129,16 @@ class EnemyWorld {
 
     // Every item request yields an item: the boss wave of level 1.
     void OpenGate() {
-        VxLoadMap::idMap = 1;
-        VxLoadMap::idBoss = 0;
-        VxLoadMap::countWave = 1;
-        VxLoadMap::currentWave = 1;
+        LevelLoader::idMap = 1;
+        LevelLoader::idBoss = 0;
+        LevelLoader::countWave = 1;
+        LevelLoader::currentWave = 1;
     }
     void ShowLoading(bool shown) { loading->gameObject().SetActive(shown); }
 
     // A chicken of cell kind `kind` under the loader at local `pos` with `health`, in place:
     // sent "Init" with a path that ends where it starts, and run one frame.
-    template <typename T = VxChicken>
+    template <typename T = Chicken>
     T* Place(int kind, engine::Vec3 pos = {0, 2, 0}, int health = 3) {
         engine::GameObject* o = w.Instantiate(loader->arrChicken[static_cast<size_t>(kind)], &loaderObj());
         o->SetLocalPosition(pos);
@@ -152,23 +152,23 @@ class EnemyWorld {
     }
 
     // Active items under the director, of `kind`.
-    std::vector<VxItem*> Items(TypeItem kind) {
-        std::vector<VxItem*> all, out;
-        directorObj().GetComponentsInChildren<VxItem>(all, false);
-        for (VxItem* i : all)
+    std::vector<Item*> Items(TypeItem kind) {
+        std::vector<Item*> all, out;
+        directorObj().GetComponentsInChildren<Item>(all, false);
+        for (Item* i : all)
             if (i->typeItem == kind) out.push_back(i);
         return out;
     }
     size_t ItemCount(TypeItem kind) { return Items(kind).size(); }
     // All items under the director, active or not.
     size_t AllItems() {
-        std::vector<VxItem*> all;
-        directorObj().GetComponentsInChildren<VxItem>(all, true);
+        std::vector<Item*> all;
+        directorObj().GetComponentsInChildren<Item>(all, true);
         return all.size();
     }
     size_t ActiveItems() {
-        std::vector<VxItem*> all;
-        directorObj().GetComponentsInChildren<VxItem>(all, false);
+        std::vector<Item*> all;
+        directorObj().GetComponentsInChildren<Item>(all, false);
         return all.size();
     }
 

@@ -14,8 +14,8 @@
 #include "level/IPathFollower.h"
 #include "level/ISpaceChicken.h"
 #include "level/ItemSpawner.h"
+#include "level/LevelLoader.h"
 #include "level/LoadingManager.h"
-#include "level/VxLoadMap.h"
 #include "platform/Canvas.h"
 #include "platform/MemoryKeyValueStore.h"
 #include "platform/TempDir.h"
@@ -64,7 +64,7 @@ inline Received& Note(engine::Component& c, std::string what) {
     r.scale = c.gameObject().localScale();
     r.world = c.gameObject().position();
     r.time = c.world().time();
-    r.wave = VxLoadMap::currentWave;
+    r.wave = LevelLoader::currentWave;
     Journal().push_back(std::move(r));
     return Journal().back();
 }
@@ -94,7 +94,7 @@ class StandInChicken final : public engine::Component, public IPathFollower, pub
         r.info = info;
         r.speed = speed;
         r.rotation = rotation;
-        VxLoadMap::isDone = true;  // a path flyer marks the wave as started when it sets off
+        LevelLoader::isDone = true;  // a path flyer marks the wave as started when it sets off
     }
     void InitChicken(const InfoEnemy& info) override { Note(*this, "InitChicken").info = info; }
 };
@@ -120,14 +120,14 @@ class StandInBoss final : public engine::Component {
     }
     // What the boss's death routine ends with: the wave counts as placed, the boss hides.
     void Die() {
-        VxLoadMap::isDone = true;
+        LevelLoader::isDone = true;
         gameObject().SetActive(false);
     }
 };
 
 class StandInItem final : public engine::Component, public FallingItem {
   public:
-    TypeItem typeItem = TypeItem::Trung;
+    TypeItem typeItem = TypeItem::Egg;
     TypeItem ItemType() const override { return typeItem; }
     void Init(const engine::Vec3& pos, TypeBullet type) override {
         gameObject().SetPosition(pos);
@@ -205,20 +205,20 @@ class LevelWorld {
             engine::GameObject* ship = w.CreateObject("Ship", &parts.gamePlay->gameObject());
             ship->AddComponent<PlayerController>();
         }
-        VxLoadMap& l = *parts.loadMap;
+        LevelLoader& l = *parts.loadMap;
         for (int i = 0; i < 13; ++i) {
             const std::string name = "Chicken" + std::to_string(i);
             l.arrChicken.push_back(StandIn<StandInChicken>(name));
         }
-        l.arrThienThach = {StandIn<StandInMeteor>("Meteor0"), StandIn<StandInMeteor>("Meteor1")};
+        l.arrMeteor = {StandIn<StandInMeteor>("Meteor0"), StandIn<StandInMeteor>("Meteor1")};
         l.arrBoss = {StandIn<StandInBoss>("Boss0")};
         app.RunFrames(1);  // the game manager opens the home screen
     }
 
-    VxLoadMap& loader() { return *parts.loadMap; }
+    LevelLoader& loader() { return *parts.loadMap; }
     GamePlayManager& session() { return *parts.session; }
     engine::GameObject& loaderObj() { return parts.loadMap->gameObject(); }
-    engine::GameObject& meteors() { return *parts.gamePlay->trnThienThach.get(); }
+    engine::GameObject& meteors() { return *parts.gamePlay->trnMeteors.get(); }
     bool loadingShown() const { return parts.loading->gameObject().activeSelf(); }
 
     void WriteMap(int n, std::string_view text) { dir.Write("Maps/Map" + std::to_string(n) + ".txt", text); }

@@ -56,7 +56,7 @@ TEST(LoadingScreen, AMissingOrEmptyTutShowsThePrefixAndTheLevelStillStarts) {
         world.WriteMap(1, "[0,1,0,0,0,1,1]\n");
         ASSERT_TRUE(world.StartLevel(1));
         EXPECT_EQ(world.parts.loading->txtTips->text(), "Tips:");
-        EXPECT_EQ(VxLoadMap::currentWave, 1);
+        EXPECT_EQ(LevelLoader::currentWave, 1);
         EXPECT_EQ(GamePlayManager::state, StateGame::PLAY);
     }
 }
@@ -80,8 +80,8 @@ TEST(LoadingScreen, TheBarGrowsTwoUnitsAStepUpToItsFullWidthThenTheLevelStarts) 
     EXPECT_EQ(widths, (std::vector<float>{2, 4, 6, 7}));  // the level starts with the full bar
     EXPECT_FALSE(world.loadingShown());
     EXPECT_FALSE(PlayerController::isDie);
-    EXPECT_EQ(VxLoadMap::idMap, 3);
-    EXPECT_EQ(VxLoadMap::currentWave, 1);
+    EXPECT_EQ(LevelLoader::idMap, 3);
+    EXPECT_EQ(LevelLoader::currentWave, 1);
     EXPECT_EQ(GamePlayManager::state, StateGame::PLAY);
 }
 

@@ -198,7 +198,7 @@ TEST(MapParser, GridRows) {
     EXPECT_EQ(arrows.Width, 3);
 
     const InfoEnemy big = One("[12,40,5,3,2.25,0.5,1]").Grid[0][0];
-    EXPECT_EQ(big.Type, TypeEnemy::ThanhChan);
+    EXPECT_EQ(big.Type, TypeEnemy::BarrierChicken);
     EXPECT_EQ(big.Health, 40);
     EXPECT_EQ(big.dx, 5);
     EXPECT_EQ(big.dy, 3);

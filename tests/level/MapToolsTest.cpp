@@ -256,7 +256,7 @@ TEST_F(Campaign, UsesEveryWaveKindAndSetting) {
                 for (const auto& row : w.Grid) {
                     for (const InfoEnemy& e : row) {
                         if (e.Type == TypeEnemy::Enemy7) seen.insert("space chicken");
-                        if (e.Type == TypeEnemy::ThanhChan) seen.insert("barrier chicken");
+                        if (e.Type == TypeEnemy::BarrierChicken) seen.insert("barrier chicken");
                     }
                 }
             } else {

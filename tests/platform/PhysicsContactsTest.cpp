@@ -121,7 +121,7 @@ TEST(PhysicsContacts, EveryPairTheGameNeedsReportsItsContactOnce) {
         {"falling food vs floor strip",
          [](PhysicsScene& s) {
              Food(s, {0, -5.5f, 0});
-             PhysicsScene::Box(s.Object("Floor", {0, -6.6f, 0}, "NenDuoi"), {10, 0.4f});
+             PhysicsScene::Box(s.Object("Floor", {0, -6.6f, 0}, "Floor"), {10, 0.4f});
          },
          {{"Food", "Floor", false}, {"Floor", "Food", false}}},
         {"solid ship vs solid enemy, both moved by code",
@@ -197,7 +197,7 @@ TEST(PhysicsContacts, FoodLandsOnTheFloorAndComesToRest) {
     rb->SetVelocity({3, 3});
     rb->AddTorque(15);
     PhysicsScene::Box(food, {0.3f, 0.3f});
-    PhysicsScene::Box(s.Object("Floor", {0, -6.6f, 0}, "NenDuoi"), {20, 0.4f});
+    PhysicsScene::Box(s.Object("Floor", {0, -6.6f, 0}, "Floor"), {20, 0.4f});
 
     const bool rested = s.app.RunUntil(
         [&] {

@@ -1,14 +1,14 @@
 #include <gtest/gtest.h>
 
 #include "PlayerTestWorld.h"
-#include "enemies/VxChicken.h"
+#include "enemies/Chicken.h"
 #include "platform/Button.h"
 #include "platform/Canvas.h"
 #include "platform/Key.h"
 #include "platform/ParticleSystem.h"
 #include "platform/SpriteRenderer.h"
 #include "platform/TweenManager.h"
-#include "player/VxRocket.h"
+#include "player/Rocket.h"
 #include "scene/EnemyTemplates.h"
 #include "shell/EventDispatcherExtension.h"
 
@@ -285,7 +285,7 @@ TEST_F(ShipTest, EnemyContactSendsFiftyToTheEnemyFirstAndThenHitsTheShip) {
 TEST_F(ShipTest, AChickenOfTheGameThatFliesIntoTheShipKillsIt) {
     t.StopFire();
     engine::GameObject* o = t.w.Instantiate(EnemyTemplates::Chicken(0), nullptr);
-    auto* chicken = o->GetComponent<VxChicken>();
+    auto* chicken = o->GetComponent<Chicken>();
     chicken->Health = chicken->MaxHealth = 100;
     o->SetPosition({2, 0, 0});
     t.app.RunFrames(2);
@@ -365,7 +365,7 @@ TEST_F(ShipTest, AKindCaughtInMaxModeSwitchesThePatternButKeepsTheInterval) {
     // The next volley already flies the Bullet2 pattern (speed 6).
     bool sawBullet2 = false;
     for (const auto& child : t.bullets->gameObject().children()) {
-        const auto* b = child->GetComponent<VxBullet>();
+        const auto* b = child->GetComponent<PlayerBullet>();
         if (child->activeSelf() && b->idBullet == TypeBullet::Bullet2) {
             sawBullet2 = true;
             EXPECT_NEAR(b->speed, 6.2f, 0.21f);
@@ -423,7 +423,7 @@ TEST_F(ShipTest, ARocketReachesTheCentreInRealTimeUnderSlowMotion) {
     t.ship->ClickRocket();
     EXPECT_EQ(t.session->rocket, 0);
     ASSERT_EQ(t.parts.rockets->childCount(), 1u);
-    auto* rocket = t.parts.rockets->GetChild(0)->GetComponent<VxRocket>();
+    auto* rocket = t.parts.rockets->GetChild(0)->GetComponent<Rocket>();
     t.app.RunFor(0.25f);
     EXPECT_FALSE(rocket->exploded());
     t.app.RunFor(0.07f);

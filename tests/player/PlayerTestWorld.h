@@ -23,10 +23,10 @@
 #include "platform/World.h"
 #include "platform/headless/HeadlessApp.h"
 #include "platform/headless/HeadlessAudioDevice.h"
+#include "player/Item.h"
+#include "player/PlayerBullet.h"
 #include "player/PlayerController.h"
-#include "player/VxBullet.h"
-#include "player/VxBulletManager.h"
-#include "player/VxItem.h"
+#include "player/PlayerGun.h"
 #include "scene/PlayerScene.h"
 #include "session/GamePlayManager.h"
 #include "shell/GameConfig.h"
@@ -58,14 +58,14 @@ struct PlayerTestWorld {
     engine::GameObject* field = nullptr;
     PlayerParts parts;
     PlayerController* ship = nullptr;
-    VxBulletManager* bullets = nullptr;
+    PlayerGun* bullets = nullptr;
 
     explicit PlayerTestWorld(bool clearDeathFlag = true) {
         GamePlayManager::state = StateGame::LOADING;
         PlayerController::isDie = false;
         PlayerController::invincible = false;
         GameManager::devMode = false;
-        VxItem::sprites = nullptr;
+        Item::sprites = nullptr;
         w.SetService<engine::KeyValueStore>(store);
         w.SetService<engine::AudioDevice>(audio);
         input = &engine::Input::Install(w);
@@ -112,10 +112,10 @@ struct PlayerTestWorld {
     }
 
     // A pooled-style item of `kind` built from the scene's template under `parent`, then Init.
-    VxItem* MakeItem(TypeItem kind, engine::Vec3 pos, TypeBullet type = TypeBullet::None,
-                     engine::GameObject* parent = nullptr) {
+    Item* MakeItem(TypeItem kind, engine::Vec3 pos, TypeBullet type = TypeBullet::None,
+                   engine::GameObject* parent = nullptr) {
         engine::GameObject* obj = w.Instantiate(ItemTemplate(kind), parent ? parent : itemRoot());
-        auto* item = obj->GetComponent<VxItem>();
+        auto* item = obj->GetComponent<Item>();
         item->typeItem = kind;
         item->Init(pos, type);
         return item;

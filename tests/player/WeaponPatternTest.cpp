@@ -210,13 +210,13 @@ TEST_P(VolleyTest, EachSlotFliesAsItsRowLists) {
     const Vec3 muzzle = PlayerController::MuzzlePosition();
 
     const auto span = t.bullets->FillBatch(static_cast<size_t>(level));
-    const std::vector<VxBullet*> batch(span.begin(), span.end());
+    const std::vector<PlayerBullet*> batch(span.begin(), span.end());
     ASSERT_EQ(batch.size(), static_cast<size_t>(level));
     t.bullets->IntanceBullet(batch);
 
     for (size_t slot = 0; slot < batch.size(); ++slot) {
         SCOPED_TRACE("slot " + std::to_string(slot));
-        VxBullet* b = batch[slot];
+        PlayerBullet* b = batch[slot];
         ASSERT_NE(b, nullptr);
         if (slot >= row.size()) {
             EXPECT_FALSE(b->gameObject().activeSelf());
@@ -254,14 +254,14 @@ class BulletPoolTest : public ::testing::Test {
 
 TEST_F(BulletPoolTest, FourFreeBulletsFillTheLastSlotsAndTwoNewOnesTheFirst) {
     const auto first = t.bullets->FillBatch(6);
-    const std::vector<VxBullet*> old(first.begin(), first.end());
+    const std::vector<PlayerBullet*> old(first.begin(), first.end());
     t.bullets->IntanceBullet(old);  // Bullet1 level 6: all six fly
     for (int i = 0; i < 4; ++i) HideObject(&old[static_cast<size_t>(i)]->gameObject());
     // Free at the front, in flight behind.
     ASSERT_EQ(pool().GetChild(0), &old[3]->gameObject());
 
     const auto span = t.bullets->FillBatch(6);
-    const std::vector<VxBullet*> batch(span.begin(), span.end());
+    const std::vector<PlayerBullet*> batch(span.begin(), span.end());
     EXPECT_EQ(batch[5], old[3]);
     EXPECT_EQ(batch[4], old[2]);
     EXPECT_EQ(batch[3], old[1]);
@@ -278,12 +278,12 @@ TEST_F(BulletPoolTest, FourFreeBulletsFillTheLastSlotsAndTwoNewOnesTheFirst) {
 
 TEST_F(BulletPoolTest, ABulletInFlightIsNeverTaken) {
     const auto first = t.bullets->FillBatch(1);
-    VxBullet* flying = first[0];
+    PlayerBullet* flying = first[0];
     t.bullets->IntanceBullet(first);
     ASSERT_TRUE(flying->gameObject().activeSelf());
     for (int i = 0; i < 5; ++i) {
         const auto batch = t.bullets->FillBatch(3);
-        for (VxBullet* b : batch) EXPECT_NE(b, flying);
+        for (PlayerBullet* b : batch) EXPECT_NE(b, flying);
         t.bullets->IntanceBullet(batch);
         t.app.RunFrames(1);
     }
@@ -310,7 +310,7 @@ TEST_F(BulletPoolTest, AnAngledBulletFliesAlongItsHeadingUntilYEight) {
     t.w.tweens().Kill(&t.shipObj());
     t.shipObj().SetPosition({0, -4.5f, 0});
     ASSERT_NEAR(PlayerController::MuzzlePosition().y, -4.f, 1e-5);
-    VxBullet* b = t.bullets->FillBatch(1)[0];
+    PlayerBullet* b = t.bullets->FillBatch(1)[0];
     b->Init(1, 8, {}, 15);
     Vec3 last = b->gameObject().position();
     int frames = 0;
@@ -345,7 +345,7 @@ TEST_F(BulletPoolTest, ABulletHitsOneEnemyWithItsPoweredDamage) {
         t.app.RunFrames(1);
         t.w.tweens().Kill(&t.shipObj());
         t.shipObj().SetPosition({1, 1, 0});  // muzzle at (1, 1.5)
-        VxBullet* bullet = t.bullets->FillBatch(1)[0];
+        PlayerBullet* bullet = t.bullets->FillBatch(1)[0];
         bullet->Init(1.8f, 6, {}, 0);
         t.app.RunFrames(6);
         EXPECT_FALSE(bullet->gameObject().activeSelf());
@@ -364,7 +364,7 @@ TEST_F(BulletPoolTest, ABulletStopStripTakesBulletsBack) {
     t.app.RunFrames(1);
     t.w.tweens().Kill(&t.shipObj());
     t.shipObj().SetPosition({0, 1, 0});
-    VxBullet* bullet = t.bullets->FillBatch(1)[0];
+    PlayerBullet* bullet = t.bullets->FillBatch(1)[0];
     bullet->Init(1, 8, {}, 0);
     t.app.RunFor(0.5f);
     EXPECT_FALSE(bullet->gameObject().activeSelf());

@@ -46,7 +46,7 @@ TEST_F(AutoPlayerTest, DodgesEggsAndDroppingsFallingOnTheShip) {
         if (withBot) w.w.CreateObject("Bot")->AddComponent<AutoPlayer>();
         w.app.RunFrames(3);
         for (const Case c :
-             {Case{TypeItem::Trung, 0}, Case{TypeItem::Shit, 0.2f}, Case{TypeItem::Trung, -0.3f}}) {
+             {Case{TypeItem::Egg, 0}, Case{TypeItem::Shit, 0.2f}, Case{TypeItem::Egg, -0.3f}}) {
             if (PlayerController::isDie) break;
             const engine::Vec3 ship = w.shipPos();
             w.MakeItem(c.kind, {ship.x + c.dx, ship.y + 4.5f, 0});

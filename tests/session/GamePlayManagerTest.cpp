@@ -142,7 +142,7 @@ TEST(ShowWin, OpensTheLevelCompletePanelNineSecondsAfterABossAndFourWithout) {
         LevelWorld world;
         world.WriteMap(1, "[0,1,0,0,0,1,1]\n;\n[0,1,0,0,0,1,1]\n");
         ASSERT_TRUE(world.StartLevel(1));
-        VxLoadMap::idBoss = c.boss;
+        LevelLoader::idBoss = c.boss;
         world.session().ChangeState(StateGame::NEXTLEVEL);
         EXPECT_EQ(GamePlayManager::state, StateGame::PLAY);
         world.Run(c.wait - 0.05f);
@@ -161,7 +161,7 @@ TEST(ShowWin, OpensTheLevelCompletePanelNineSecondsAfterABossAndFourWithout) {
 
 TEST_F(SessionTest, ASecondLevelCompleteRequestDuringTheWinStartsNoSecondOne) {
     StartPlain();
-    VxLoadMap::idBoss = 0;
+    LevelLoader::idBoss = 0;
     s.ChangeState(StateGame::NEXTLEVEL);  // the boss, at once
     world.Run(2.5f);
     s.ChangeState(StateGame::NEXTLEVEL);  // the watcher, after the boss's death routine
@@ -184,7 +184,7 @@ TEST_F(SessionTest, NextLevelInEndlessModeOpensNoPanelAndKeepsTheState) {
     EXPECT_EQ(GamePlayManager::state, StateGame::PLAY);
     EXPECT_FALSE(s.isWinRunning());
     EXPECT_FALSE(world.panelComplete->activeSelf());
-    EXPECT_EQ(VxLoadMap::idMap, 1);
+    EXPECT_EQ(LevelLoader::idMap, 1);
 }
 
 TEST_F(SessionTest, PauseFreezesPlayAndResumingRestoresIt) {
@@ -272,7 +272,7 @@ TEST_F(SessionTest, LoadingResetsCountersHidesThePanelsAndClearsTheField) {
     world.KillAll();
     GamePlayManager::state = StateGame::PLAY;
     world.Run(5);
-    EXPECT_EQ(VxLoadMap::currentWave, 1);
+    EXPECT_EQ(LevelLoader::currentWave, 1);
 }
 
 TEST_F(SessionTest, HidingTheSessionHidesTheFieldAndDropsAPendingWin) {

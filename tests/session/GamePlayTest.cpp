@@ -84,7 +84,7 @@ TEST_F(PlayFieldTest, MarkersBlinkFiveTimesOnlyOnceTheLoadingScreenIsGone) {
 TEST_F(PlayFieldTest, TheBannerShowsTheWaveInUpperCaseForThreeSecondsAfterLoading) {
     world.WriteMap(1, "[0,1,0,0,0,1,1]\n");
     world.gm->ChangeState(Scene::GAMEPLAY);
-    VxLoadMap::countWave = 5;
+    LevelLoader::countWave = 5;
     field.SetInfoWave("Boss time", 2);
     EXPECT_EQ(field.txtInfo->text(), "WAVE 2/5:");
     EXPECT_EQ(field.txtWave->text(), "BOSS TIME");
@@ -113,17 +113,16 @@ TEST(Banner, HidesTheWaveCounterInEndlessMode) {
 
 TEST_F(PlayFieldTest, AfterABossOnlyRewardsStayOnTheField) {
     Start();
-    VxLoadMap::countWave = 1;
-    VxLoadMap::currentWave = 1;
-    VxLoadMap::idBoss = 0;
+    LevelLoader::countWave = 1;
+    LevelLoader::currentWave = 1;
+    LevelLoader::idBoss = 0;
     engine::GameObject* pool = world.w.CreateObject("ShotPool");
     for (int i = 0; i < 3; ++i) world.w.CreateObject("BossBullet", pool);
     field.shotPool = pool;
     std::vector<testing_level::StandInItem*> items;
-    for (int k = 0; k <= static_cast<int>(TypeItem::Hamberger); ++k)
+    for (int k = 0; k <= static_cast<int>(TypeItem::Burger); ++k)
         items.push_back(world.spawner->Make(static_cast<TypeItem>(k)));
-    items[static_cast<size_t>(TypeItem::Trung)]->gameObject().SetActive(
-        false);  // idle ones are collected too
+    items[static_cast<size_t>(TypeItem::Egg)]->gameObject().SetActive(false);  // idle ones are collected too
 
     field.DisableItemEnemy();
 
@@ -131,8 +130,8 @@ TEST_F(PlayFieldTest, AfterABossOnlyRewardsStayOnTheField) {
     for (auto* item : items) {
         const TypeItem t = item->typeItem;
         SCOPED_TRACE(static_cast<int>(t));
-        const bool kept = t == TypeItem::BonusBullet || t == TypeItem::DuiGa || t == TypeItem::Gold ||
-                          t == TypeItem::Silver || t == TypeItem::ThitGa1 || t == TypeItem::ThitGa2;
+        const bool kept = t == TypeItem::BonusBullet || t == TypeItem::Drumstick || t == TypeItem::Gold ||
+                          t == TypeItem::Silver || t == TypeItem::Roast1 || t == TypeItem::Roast2;
         EXPECT_EQ(item->gameObject().activeSelf(), kept);
     }
     // The hidden ones wait at the front, where the item pool looks first.
@@ -145,7 +144,7 @@ TEST_F(PlayFieldTest, OutsideTheBossWaveBossBulletsAreLeftAlone) {
     engine::GameObject* pool = world.w.CreateObject("ShotPool");
     engine::GameObject* bullet = world.w.CreateObject("BossBullet", pool);
     field.shotPool = pool;
-    ASSERT_FALSE(VxLoadMap::isWaveBoss());
+    ASSERT_FALSE(LevelLoader::isWaveBoss());
     field.DisableItemEnemy();
     EXPECT_TRUE(bullet->activeSelf());
 }

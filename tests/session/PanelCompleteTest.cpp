@@ -111,13 +111,13 @@ TEST_F(PanelCompleteTest, ReplayRestartsTheLevelInPlaceKeepingTheScore) {
     s.bullet = 4;
     Open();
     EXPECT_EQ(world.gm.coin, 3);
-    VxLoadMap::currentWave = 3;
+    LevelLoader::currentWave = 3;
     world.Tap(panel.btnRestart);
     EXPECT_FALSE(world.Shown(&panel));
     EXPECT_EQ(world.w.timeScale(), 1);
     EXPECT_FALSE(world.level.loadingShown());  // no loading screen, no screen change
     EXPECT_EQ(GameManager::scene, Scene::GAMEPLAY);
-    EXPECT_EQ(VxLoadMap::currentWave, 1);
+    EXPECT_EQ(LevelLoader::currentWave, 1);
     EXPECT_EQ(GamePlayManager::state, StateGame::PLAY);
     EXPECT_EQ(s.score, 7);
     EXPECT_EQ(s.rocket, 2);

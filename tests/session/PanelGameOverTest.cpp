@@ -52,7 +52,7 @@ TEST_F(PanelGameOverTest, ContinueForCoinsByModeAndPurse) {
         s.SetScore(11);
         s.SetRocket(1);
         const int32_t health = s.health;
-        VxLoadMap::currentWave = 2;
+        LevelLoader::currentWave = 2;
         s.bullet = c.weapon;
         world.gm.coin = c.coins;
         Die();
@@ -71,7 +71,7 @@ TEST_F(PanelGameOverTest, ContinueForCoinsByModeAndPurse) {
             EXPECT_EQ(s.score, 11);
             EXPECT_EQ(s.rocket, 1);
             EXPECT_EQ(s.health, health);
-            EXPECT_EQ(VxLoadMap::currentWave, 2);  // the wave in progress goes on
+            EXPECT_EQ(LevelLoader::currentWave, 2);  // the wave in progress goes on
         } else {
             EXPECT_EQ(GamePlayManager::state, StateGame::GAMEOVER);
         }

@@ -1,22 +1,22 @@
-#include "enemies/ThanhChan.h"
+#include "enemies/BarrierChicken.h"
 
-#include "enemies/VxChickenManager.h"
+#include "enemies/ChickenDirector.h"
 #include "platform/SpriteRenderer.h"
 #include "shell/SoundManager.h"
 
 namespace game {
 
-void ThanhChan::OnEnable() {
-    VxChicken::OnEnable();
+void BarrierChicken::OnEnable() {
+    Chicken::OnEnable();
     Show(0);
 }
 
-void ThanhChan::Show(size_t i) {
+void BarrierChicken::Show(size_t i) {
     if (engine::SpriteRenderer* r = spriteRender.get()) r->SetSprite(sprites[i]);
 }
 
-void ThanhChan::OnHit(float damage) {
-    if (isDie || LoadingShown() || !VxChickenManager::isEnableOnHit(gameObject().position())) return;
+void BarrierChicken::OnHit(float damage) {
+    if (isDie || LoadingShown() || !ChickenDirector::isEnableOnHit(gameObject().position())) return;
     Health -= damage;
     // Health / MaxHealth <= 0.5, without dividing by a zero MaxHealth.
     if (Health <= 0.5f * MaxHealth) Show(1);

@@ -22,12 +22,12 @@ using testing_level::Journal;
 using testing_level::LevelWorld;
 using testing_level::Received;
 
-constexpr float kLead = VxLoadMap::kWaveLead + 0.05f;
+constexpr float kLead = LevelLoader::kWaveLead + 0.05f;
 
 class LoaderTest : public ::testing::Test {
   protected:
     LevelWorld world;
-    VxLoadMap& loader = world.loader();
+    LevelLoader& loader = world.loader();
     GamePlayManager& session = world.session();
 
     void Start(std::string_view map, int level = 1, bool endless = false) {
@@ -39,20 +39,20 @@ class LoaderTest : public ::testing::Test {
 TEST_F(LoaderTest, AClearedLastWaveEndsTheLevelOnlyOnceTheSessionPlaysAgain) {
     Start("tile=Only\n[0,1,0,0,0,1,1][0,1,1,0,0,1,1]\n");
     EXPECT_EQ(GamePlayManager::state, StateGame::PLAY);
-    EXPECT_EQ(VxLoadMap::countWave, 1);
+    EXPECT_EQ(LevelLoader::countWave, 1);
     world.Run(kLead);
     ASSERT_EQ(Entries("Init").size(), 2u);
 
     session.ChangeState(StateGame::PAUSE);
     world.KillAll();
     world.app.RunFrames(30);
-    EXPECT_EQ(VxLoadMap::currentWave, 1);
+    EXPECT_EQ(LevelLoader::currentWave, 1);
     EXPECT_FALSE(session.isWinRunning());
 
     Hide(world.panelPause);  // the pause panel's resume button
     GamePlayManager::state = StateGame::PLAY;
     world.app.RunFrames(1);
-    EXPECT_EQ(VxLoadMap::currentWave, 2);
+    EXPECT_EQ(LevelLoader::currentWave, 2);
     EXPECT_TRUE(session.isWinRunning());
 }
 
@@ -62,7 +62,7 @@ TEST_F(LoaderTest, WavesFollowEachOtherAndEachShowsItsBanner) {
     world.Run(kLead);
     world.KillAll();
     world.app.RunFrames(1);
-    EXPECT_EQ(VxLoadMap::currentWave, 2);
+    EXPECT_EQ(LevelLoader::currentWave, 2);
     EXPECT_EQ(world.parts.gamePlay->txtWave->text(), "TWO");
     world.Run(kLead);
     const auto inits = Entries("Init");
@@ -87,11 +87,11 @@ TEST_F(LoaderTest, AGridChickenIsClearedFirstThenGivenItsEntryPathAndCell) {
         EXPECT_EQ(init.entry.info.dx, static_cast<int>(i));
         EXPECT_EQ(init.entry.info.Health, 4);
         EXPECT_FLOAT_EQ(init.entry.time, 1.5f);
-        EXPECT_EQ(init.entry.path, VxLoadMap::MovePath2(static_cast<int>(i), 0, {-5, -1, 0}));
+        EXPECT_EQ(init.entry.path, LevelLoader::MovePath2(static_cast<int>(i), 0, {-5, -1, 0}));
         EXPECT_EQ(init.local, init.entry.path.front());
         EXPECT_EQ(init.scale, Vec3(1, 1, 1));
     }
-    EXPECT_TRUE(VxLoadMap::isDone);
+    EXPECT_TRUE(LevelLoader::isDone);
 }
 
 // Enemies are numbered from 1 while the draws run from 0 to count - 1: the last enemy of a
@@ -145,16 +145,16 @@ TEST(BonusCarriers, AShortPlanIsLoggedAndTheWaveIsPlayedWithoutCarriers) {
         for (const Received& r : Entries("SetBonus")) EXPECT_EQ(r.bonus, TypeBullet::None);
         world.KillAll();
         world.app.RunFrames(1);
-        EXPECT_EQ(VxLoadMap::currentWave, 2);
+        EXPECT_EQ(LevelLoader::currentWave, 2);
     }
 }
 
 TEST_F(LoaderTest, DrawsForAWaveWithoutEnemiesAreAllZero) {
-    VxLoadMap::infoMap.Bonus = {3, 3, 1};
+    LevelLoader::infoMap.Bonus = {3, 3, 1};
     EXPECT_EQ(loader.InitBonus(0), (std::vector<int32_t>{0, 0, 0}));
-    VxLoadMap::infoMap.Bonus = {0, 0, 1};
+    LevelLoader::infoMap.Bonus = {0, 0, 1};
     EXPECT_TRUE(loader.InitBonus(10).empty());
-    VxLoadMap::infoMap.Bonus = {2, 2, 1};
+    LevelLoader::infoMap.Bonus = {2, 2, 1};
     for (const int32_t d : loader.InitBonus(4)) {
         EXPECT_GE(d, 0);
         EXPECT_LE(d, 3);
@@ -197,7 +197,7 @@ TEST_F(LoaderTest, ASpaceChickenWaitsOffTheFieldUntilItsDelayThenStarts) {
     EXPECT_EQ(made.scale, Vec3(0, 0, 0));
     EXPECT_EQ(made.bonus, TypeBullet::None);
     EXPECT_TRUE(Entries("InitChicken").empty());
-    EXPECT_FALSE(VxLoadMap::isDone);
+    EXPECT_FALSE(LevelLoader::isDone);
 
     ASSERT_TRUE(world.RunUntilReceived("InitChicken"));
     EXPECT_NEAR(world.w.time() - placed, 1.5, 0.02);
@@ -205,7 +205,7 @@ TEST_F(LoaderTest, ASpaceChickenWaitsOffTheFieldUntilItsDelayThenStarts) {
     ASSERT_EQ(started.size(), 1u);
     EXPECT_EQ(started[0].obj, vehicle);
     EXPECT_EQ(started[0].info.Health, 9);
-    EXPECT_TRUE(VxLoadMap::isDone);
+    EXPECT_TRUE(LevelLoader::isDone);
     EXPECT_TRUE(Entries("Init").empty());
 }
 
@@ -245,7 +245,7 @@ TEST(MeteorWave, MeteorsStandBesideOrOnTheirGridBySide) {
         EXPECT_EQ(j[1].info.Health, 5);
         EXPECT_NEAR(j[1].local.x, c.x, 1e-4f);
         EXPECT_NEAR(j[1].local.y, 1.6f, 1e-4f);
-        EXPECT_EQ(VxLoadMap::infoMap.idThienThach, c.side);
+        EXPECT_EQ(LevelLoader::infoMap.idThienThach, c.side);
     }
 }
 
@@ -289,7 +289,7 @@ TEST_F(LoaderTest, ChickensOfAClearedWaveAreReusedByTheNextOne) {
     ASSERT_EQ(first.size(), 3u);
     world.KillAll();
     world.app.RunFrames(1);
-    ASSERT_EQ(VxLoadMap::currentWave, 2);
+    ASSERT_EQ(LevelLoader::currentWave, 2);
     Journal().clear();
     world.Run(kLead);
     const auto second = Entries("Init");
@@ -304,7 +304,7 @@ TEST_F(LoaderTest, ALateEnemyArrivesWhileTheNextWaveRuns) {
     ASSERT_EQ(Entries("Init").size(), 1u);
     world.KillAll();  // the only chicken on the field: the wave counts as cleared
     world.app.RunFrames(1);
-    EXPECT_EQ(VxLoadMap::currentWave, 2);
+    EXPECT_EQ(LevelLoader::currentWave, 2);
     world.Run(6);
     const auto inits = Entries("Init");
     ASSERT_EQ(inits.size(), 3u);
@@ -317,7 +317,7 @@ TEST_F(LoaderTest, AWaveThatPlacesNothingCountsAsClearedAtOnce) {
     engine::LogCapture log;
     Start("tile=Nobody\n;\ntile=Somebody\n[0,1,0,0,0,1,1]\n");
     world.Run(kLead);
-    EXPECT_EQ(VxLoadMap::currentWave, 2);
+    EXPECT_EQ(LevelLoader::currentWave, 2);
     EXPECT_TRUE(log.Contains("wave 1 places no enemy"));
     world.Run(kLead);
     EXPECT_EQ(Entries("Init").size(), 1u);
@@ -330,7 +330,7 @@ class BossWaveTest : public LoaderTest {
         world.Run(kLead);
         world.KillAll();
         world.app.RunFrames(1);
-        EXPECT_TRUE(VxLoadMap::isWaveBoss());
+        EXPECT_TRUE(LevelLoader::isWaveBoss());
         world.RunUntilReceived("Init", 2);
         const auto inits = Entries("Init");
         return inits.empty() || inits.back().who != "Boss0" ? nullptr : inits.back().obj;
@@ -366,7 +366,7 @@ TEST(BossWave, TheWatcherEndsItWithNextLevelOrGameOver) {
         w2.app.RunFrames(1);
         EXPECT_EQ(w2.session().isWinRunning(), !shipDead);
         EXPECT_EQ(w2.panelGameOver->activeSelf(), shipDead);
-        EXPECT_EQ(VxLoadMap::currentWave, shipDead ? 2 : 3);
+        EXPECT_EQ(LevelLoader::currentWave, shipDead ? 2 : 3);
     }
 }
 
@@ -381,7 +381,7 @@ TEST(BossWave, WithoutItsTemplateTheLevelStillCompletes) {
         w2.Run(kLead);
         w2.KillAll();
         w2.app.RunFrames(1);
-        ASSERT_TRUE(VxLoadMap::isWaveBoss());
+        ASSERT_TRUE(LevelLoader::isWaveBoss());
         PlayerController::isDie = shipDead;
         w2.Run(kLead);
         EXPECT_EQ(w2.panelGameOver->activeSelf(), shipDead);
@@ -404,8 +404,8 @@ TEST_F(LoaderTest, EndlessModeChainsTheMapsAndWrapsAfterTheLastOne) {
         world.Run(kLead);
         world.KillAll();
         world.app.RunFrames(1);
-        EXPECT_EQ(VxLoadMap::idMap, expectMap);
-        EXPECT_EQ(VxLoadMap::currentWave, 1);
+        EXPECT_EQ(LevelLoader::idMap, expectMap);
+        EXPECT_EQ(LevelLoader::currentWave, 1);
         EXPECT_EQ(GamePlayManager::state, StateGame::PLAY);
         EXPECT_FALSE(world.panelComplete->activeSelf());
     }
@@ -420,15 +420,15 @@ TEST_F(LoaderTest, EndlessBossKillGoesStraightOnWithTheNextMap) {
     auto* boss = Entries("Init").back().obj->GetComponent<testing_level::StandInBoss>();
     ASSERT_NE(boss, nullptr);
     session.ChangeState(StateGame::NEXTLEVEL);  // the boss's own request when its health runs out
-    EXPECT_EQ(VxLoadMap::idMap, 2);
+    EXPECT_EQ(LevelLoader::idMap, 2);
     world.Run(2);
     boss->Die();  // its death routine ends 2 s later; the watcher of map 1 is gone
     world.Run(0.1f);
-    EXPECT_EQ(VxLoadMap::idMap, 2);
-    EXPECT_EQ(VxLoadMap::currentWave, 1);
+    EXPECT_EQ(LevelLoader::idMap, 2);
+    EXPECT_EQ(LevelLoader::currentWave, 1);
     world.KillAll();
     world.app.RunFrames(1);
-    EXPECT_EQ(VxLoadMap::currentWave, 2);
+    EXPECT_EQ(LevelLoader::currentWave, 2);
     EXPECT_EQ(world.parts.gamePlay->txtWave->text(), "B");
 }
 

@@ -22,18 +22,18 @@ class MeteorTest : public ::testing::Test {
     EnemyWorld world;
 
     // As the loader places one: under the meteor parent, bonus cleared, then "Init".
-    VxThienThach* Launch(int kind = 0, Vec3 pos = {0, 5, 0}, int health = 10, int side = 1, float speed = 1) {
-        VxLoadMap::infoMap.idThienThach = side;
-        VxLoadMap::infoMap.Speed = speed;
+    Meteor* Launch(int kind = 0, Vec3 pos = {0, 5, 0}, int health = 10, int side = 1, float speed = 1) {
+        LevelLoader::infoMap.idThienThach = side;
+        LevelLoader::infoMap.Speed = speed;
         engine::GameObject* o =
-            world.w.Instantiate(world.loader->arrThienThach[static_cast<size_t>(kind)], world.meteors);
+            world.w.Instantiate(world.loader->arrMeteor[static_cast<size_t>(kind)], world.meteors);
         o->SendMessage("SetBonus", TypeBullet::None);
         o->SetLocalPosition(pos);
         InfoEnemy info;
         info.Type = static_cast<TypeEnemy>(kind);
         info.Health = health;
         o->SendMessage("Init", engine::Value::Record(info));
-        return o->GetComponent<VxThienThach>();
+        return o->GetComponent<Meteor>();
     }
 };
 
@@ -46,7 +46,7 @@ TEST_F(MeteorTest, TheWavesSideSettingGivesTheFlightDirection) {
     } cases[] = {{1, {0, -1, 0}}, {2, left}, {0, right}, {3, right}, {-5, right}};
     for (const Case& tc : cases) {
         SCOPED_TRACE("idThienThach " + std::to_string(tc.side));
-        VxThienThach* m = Launch(0, {0, 5, 0}, 10, tc.side, 2);
+        Meteor* m = Launch(0, {0, 5, 0}, 10, tc.side, 2);
         EXPECT_NEAR(m->arrow.x, tc.dir.x, 1e-5);
         EXPECT_NEAR(m->arrow.y, tc.dir.y, 1e-5);
         world.app.RunForGameTime(0.5f);
@@ -60,13 +60,13 @@ TEST_F(MeteorTest, TheWavesSideSettingGivesTheFlightDirection) {
 
 TEST_F(MeteorTest, TheStepIsFixedPerCallWhateverTheFrameRate) {
     world.app.SetFrameTime(0.05f);  // 2.5 calls a frame
-    VxThienThach* m = Launch(0, {0, 5, 0}, 10, 1, 1.5f);
+    Meteor* m = Launch(0, {0, 5, 0}, 10, 1, 1.5f);
     world.app.RunForGameTime(1.f);
     EXPECT_NEAR(m->gameObject().position().y, 5 - 7.5f, 0.16f);
 }
 
 TEST_F(MeteorTest, MeteorsStandStillOutsidePlay) {
-    VxThienThach* m = Launch(0, {1, 5, 0}, 10, 1, 3);
+    Meteor* m = Launch(0, {1, 5, 0}, 10, 1, 3);
     for (StateGame s : {StateGame::PAUSE, StateGame::LOADING, StateGame::GAMEOVER, StateGame::NEXTLEVEL}) {
         GamePlayManager::state = s;
         world.app.RunFor(1.f);
@@ -84,19 +84,19 @@ TEST_F(MeteorTest, AHitOfExactlySevenCountsAsAHundred) {
     } cases[] = {{7.f, 0}, {6.9f, 93.1f}, {7.1f, 92.9f}, {100.f, 0}};
     for (const Case& tc : cases) {
         SCOPED_TRACE(tc.hit);
-        VxThienThach* m = Launch(0, {0, 5, 0}, 100);
+        Meteor* m = Launch(0, {0, 5, 0}, 100);
         m->gameObject().SendMessage("OnHit", tc.hit);
         EXPECT_NEAR(m->HP, tc.left, 1e-4);
         m->gameObject().SetActive(false);
     }
-    VxThienThach* tough = Launch(0, {0, 5, 0}, 101);
+    Meteor* tough = Launch(0, {0, 5, 0}, 101);
     tough->gameObject().SendMessage("OnHit", 7.f);
     EXPECT_NEAR(tough->HP, 1, 1e-4);
 }
 
 TEST_F(MeteorTest, ADestroyedMeteorScoresItsKindPlusThreeAndDropsItsBonus) {
     const int32_t score = world.score();
-    VxThienThach* m = Launch(2, {-1, 4, 0}, 5);
+    Meteor* m = Launch(2, {-1, 4, 0}, 5);
     m->gameObject().SendMessage("SetBonus", TypeBullet::BulletAll);
     m->gameObject().SendMessage("OnHit", 5.f);
     EXPECT_EQ(m->HP, 0);
@@ -120,7 +120,7 @@ TEST_F(MeteorTest, ADestroyedMeteorScoresItsKindPlusThreeAndDropsItsBonus) {
 
 TEST_F(MeteorTest, ASecondHitInTheSameStepDoesNotScoreOrDropAgain) {
     const int32_t score = world.score();
-    VxThienThach* m = Launch(1, {0, 4, 0}, 3);
+    Meteor* m = Launch(1, {0, 4, 0}, 3);
     m->gameObject().SendMessage("SetBonus", TypeBullet::Bullet2);
     m->gameObject().SendMessage("OnHit", 3.f);
     m->gameObject().SendMessage("OnHit", 3.f);
@@ -139,7 +139,7 @@ TEST_F(MeteorTest, ASecondHitInTheSameStepDoesNotScoreOrDropAgain) {
 }
 
 TEST_F(MeteorTest, WithoutABonusTheReleasedItemHidesItself) {
-    VxThienThach* m = Launch(0, {0, 4, 0}, 1);
+    Meteor* m = Launch(0, {0, 4, 0}, 1);
     m->gameObject().SendMessage("OnHit", 2.f);
     EXPECT_EQ(world.AllItems(), 1u);
     EXPECT_EQ(world.ActiveItems(), 0u);
@@ -147,7 +147,7 @@ TEST_F(MeteorTest, WithoutABonusTheReleasedItemHidesItself) {
 }
 
 TEST_F(MeteorTest, AMeteorThatLeavesTheFieldScoresAndDropsNothing) {
-    VxThienThach* m = Launch(1, {0, -6.5f, 0}, 10, 1, 2);
+    Meteor* m = Launch(1, {0, -6.5f, 0}, 10, 1, 2);
     ASSERT_TRUE(world.app.RunUntil([&] { return !m->goBody->activeSelf(); }, 2));
     EXPECT_LE(m->gameObject().position().y, -7);
     EXPECT_GT(m->gameObject().position().y, -7.25f) << "it stops at once";
@@ -160,7 +160,7 @@ TEST_F(MeteorTest, AMeteorThatLeavesTheFieldScoresAndDropsNothing) {
 }
 
 TEST_F(MeteorTest, AHiddenMeteorFliesNoMoreAndAReusedOneFliesOnce) {
-    VxThienThach* m = Launch(0, {0, 5, 0}, 10, 1, 1);
+    Meteor* m = Launch(0, {0, 5, 0}, 10, 1, 1);
     PostEvent(nullptr, EventID::Disable);
     EXPECT_FALSE(m->gameObject().activeSelf());
     world.app.RunFor(0.5f);
@@ -180,7 +180,7 @@ TEST_F(MeteorTest, AHiddenMeteorFliesNoMoreAndAReusedOneFliesOnce) {
 // Hidden by a level reset in the middle of its explosion, a meteor placed again must not fly
 // with the old blast shown, and its next destruction must show a fresh one.
 TEST_F(MeteorTest, AReusedMeteorExplodesAfreshOnlyWhenDestroyedAgain) {
-    VxThienThach* m = Launch(1, {0, 5, 0}, 10, 1, 0.1f);
+    Meteor* m = Launch(1, {0, 5, 0}, 10, 1, 0.1f);
     m->gameObject().SendMessage("OnHit", 7.f);
     ASSERT_TRUE(m->effExplode->activeSelf());
     PostEvent(nullptr, EventID::Disable);

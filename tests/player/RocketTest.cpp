@@ -5,7 +5,7 @@
 #include "PlayerTestWorld.h"
 #include "platform/ParticleSystem.h"
 #include "platform/SpriteRenderer.h"
-#include "player/VxRocket.h"
+#include "player/Rocket.h"
 #include "shell/EventDispatcher.h"
 #include "shell/EventDispatcherExtension.h"
 
@@ -19,11 +19,11 @@ class RocketTest : public ::testing::Test {
     PlayerTestWorld t;
     void SetUp() override { t.StopFire(); }
 
-    VxRocket* Launch() {
+    Rocket* Launch() {
         t.session->rocket = 1;
         t.ship->ClickRocket();
         EXPECT_EQ(t.parts.rockets->childCount(), 1u);
-        return t.parts.rockets->GetChild(0)->GetComponent<VxRocket>();
+        return t.parts.rockets->GetChild(0)->GetComponent<Rocket>();
     }
     size_t HitEffects() const {
         size_t n = 0;
@@ -45,13 +45,14 @@ TEST_F(RocketTest, TheBlastHitsEveryEnemyColliderOnTheFieldAndWipesOutOnlyHazard
     struct Placed {
         TypeItem kind;
         bool hazard;
-        VxItem* item = nullptr;
+        Item* item = nullptr;
     };
-    std::vector<Placed> items{
-        {TypeItem::Trung, true},          {TypeItem::Shit, true},      {TypeItem::BulletSpace, true},
-        {TypeItem::BulletChicken9, true}, {TypeItem::DuiGa, false},    {TypeItem::BonusBullet, false},
-        {TypeItem::Gold, false},          {TypeItem::Silver, false},   {TypeItem::ThitGa1, false},
-        {TypeItem::ThitGa2, false},       {TypeItem::Hamberger, false}};
+    std::vector<Placed> items{{TypeItem::Egg, true},         {TypeItem::Shit, true},
+                              {TypeItem::BulletSpace, true}, {TypeItem::BulletChicken9, true},
+                              {TypeItem::Drumstick, false},  {TypeItem::BonusBullet, false},
+                              {TypeItem::Gold, false},       {TypeItem::Silver, false},
+                              {TypeItem::Roast1, false},     {TypeItem::Roast2, false},
+                              {TypeItem::Burger, false}};
     float x = -3;
     for (Placed& p : items) {
         p.item = t.MakeItem(p.kind, {x, 1, 0}, TypeBullet::Bullet1);
@@ -59,11 +60,11 @@ TEST_F(RocketTest, TheBlastHitsEveryEnemyColliderOnTheFieldAndWipesOutOnlyHazard
     }
     const int32_t health = t.session->health;
 
-    VxRocket* rocket = Launch();
+    Rocket* rocket = Launch();
     t.app.RunFor(0.35f);
     ASSERT_TRUE(rocket->exploded());
 
-    EXPECT_EQ(big->damages, (std::vector<float>{VxRocket::kDamage, VxRocket::kDamage}));
+    EXPECT_EQ(big->damages, (std::vector<float>{Rocket::kDamage, Rocket::kDamage}));
     EXPECT_TRUE(away->damages.empty());
     for (const Placed& p : items) {
         SCOPED_TRACE(static_cast<int>(p.kind));
@@ -82,8 +83,8 @@ TEST_F(RocketTest, TheBlastHitsEveryEnemyColliderOnTheFieldAndWipesOutOnlyHazard
 }
 
 TEST_F(RocketTest, TheRocketGoesFourSecondsAfterItsBlastAndTheDisableEventThenFindsNone) {
-    VxRocket* rocket = Launch();
-    engine::Handle<VxRocket> handle(rocket);
+    Rocket* rocket = Launch();
+    engine::Handle<Rocket> handle(rocket);
     t.app.RunFor(0.35f);
     ASSERT_TRUE(rocket->exploded());
     const size_t listeners = EventDispatcher::Instance().ListenerCount(EventID::Disable);
@@ -96,7 +97,7 @@ TEST_F(RocketTest, TheRocketGoesFourSecondsAfterItsBlastAndTheDisableEventThenFi
 }
 
 TEST_F(RocketTest, TheDisableEventHidesARocketInFlightAndItStillExplodes) {
-    VxRocket* rocket = Launch();
+    Rocket* rocket = Launch();
     t.app.RunFrames(2);
     PostEvent(nullptr, EventID::Disable);
     EXPECT_FALSE(rocket->gameObject().activeSelf());

@@ -13,7 +13,7 @@
 
 #include <string>
 
-#include "enemies/VxChicken.h"
+#include "enemies/Chicken.h"
 #include "level/ISpaceChicken.h"
 #include "level/InfoEnemy.h"
 #include "platform/Object.h"
@@ -27,7 +27,7 @@ class SpriteRenderer;
 
 namespace game {
 
-class VxChickenSpace final : public VxChicken, public ISpaceChicken {
+class SpaceChicken final : public Chicken, public ISpaceChicken {
   public:
     // Beside the field, world units from the loader's origin (times the cell's Arrow).
     static constexpr float kSideX = 5.f;
@@ -43,7 +43,7 @@ class VxChickenSpace final : public VxChicken, public ISpaceChicken {
     static constexpr float kFallFloor = -8.f;
     static constexpr float kWreckExplosion = 2.f;
 
-    VxChickenSpace();
+    SpaceChicken();
 
     // Health of the wreck once the vehicle is shot down.
     float Health2 = 10;
@@ -51,7 +51,7 @@ class VxChickenSpace final : public VxChicken, public ISpaceChicken {
     bool isInit = false;
     // The vehicle's body, a child: no gravity and no spin while flying, falling once shot down.
     engine::Handle<engine::Rigidbody2D> rigid2d;
-    // What the vehicle fires; builds an object with a VxItem (kind BulletSpace).
+    // What the vehicle fires; builds an object with a Item (kind BulletSpace).
     engine::Prefab goBullet;
     // The body's picture: the saucer while flying, the wreck once shot down.
     engine::Handle<engine::SpriteRenderer> spriteRender;

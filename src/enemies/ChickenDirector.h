@@ -20,16 +20,16 @@
 #include "platform/Object.h"
 #include "platform/Prefab.h"
 #include "platform/Vec3.h"
+#include "player/Item.h"
 #include "player/ItemSprites.h"
-#include "player/VxItem.h"
 #include "shell/GameTypes.h"
 
 namespace game {
 
-class VxChicken;
-class VxLoadMap;
+class Chicken;
+class LevelLoader;
 
-class VxChickenManager final : public engine::Component, public ItemSpawner {
+class ChickenDirector final : public engine::Component, public ItemSpawner {
   public:
     // Seconds from the first activation until the attack ticks are scheduled.
     static constexpr float kStartDelay = 3.f;
@@ -40,7 +40,7 @@ class VxChickenManager final : public engine::Component, public ItemSpawner {
     static constexpr int32_t kFirstDiveLevel = 4;
 
     // The director; nullptr when none lives.
-    static inline VxChickenManager* Instance = nullptr;
+    static inline ChickenDirector* Instance = nullptr;
 
     // Item pictures (spriteItems[0] is the egg) and the bonus pictures by weapon kind; the
     // items read them from here while the director lives.
@@ -49,18 +49,18 @@ class VxChickenManager final : public engine::Component, public ItemSpawner {
     // Item prototypes by kind (set in the scene). BulletSpace has none: space chickens bring
     // their own bullet (InitBullet).
     engine::Prefab goBonus;
-    engine::Prefab goTrung;
-    engine::Prefab goDuiGa;
+    engine::Prefab goEgg;
+    engine::Prefab goDrumstick;
     engine::Prefab goShit;
     engine::Prefab goGold;
     engine::Prefab goSilver;
-    engine::Prefab goThitGa1;
-    engine::Prefab goThitGa2;
+    engine::Prefab goRoast1;
+    engine::Prefab goRoast2;
     engine::Prefab goBulletChicken9;
-    engine::Prefab goHamberger;
+    engine::Prefab goBurger;
 
     // The level loader whose chickens attack; unset: the play field's (GamePlay::Instance).
-    engine::Handle<VxLoadMap> loadMap;
+    engine::Handle<LevelLoader> loadMap;
 
     void Awake() override;
     void OnDestroy() override;
@@ -79,34 +79,34 @@ class VxChickenManager final : public engine::Component, public ItemSpawner {
     // nullptr. Drop gate: every request goes ahead on a boss wave of levels 1-3; otherwise a
     // request whose first kind is BonusBullet always does and any other one half of the time.
     // The caller calls Init on the item.
-    VxItem* InstanceItem(std::span<const TypeItem> kinds) override;
+    Item* InstanceItem(std::span<const TypeItem> kinds) override;
     engine::GameObject* ItemRoot() override { return &gameObject(); }
 
     // An active pooled item made from `prototype` with its kind set to `kind`; no gate.
-    // nullptr (logged) only when the prototype is unset or builds no VxItem.
-    VxItem* GetPool(TypeItem kind, const engine::Prefab& prototype);
+    // nullptr (logged) only when the prototype is unset or builds no Item.
+    Item* GetPool(TypeItem kind, const engine::Prefab& prototype);
     // The prototype for an item kind; nullptr for BulletSpace.
     const engine::Prefab* Prototype(TypeItem kind) const;
 
     // A boss's egg bullet at world `pos`: a pooled egg falling along (r, -1), r in [-0.3, 0.3],
     // at 0.5-2 units per second. The item's Init is not called.
-    VxItem* InstanceBulletBoss1(const engine::Vec3& pos);
+    Item* InstanceBulletBoss1(const engine::Vec3& pos);
     // A space chicken's bullet made from `bullet` under the director: an idle one of that
-    // template is reused (its old tweens killed), else a new one. nullptr when it builds no VxItem.
-    VxItem* InitBullet(const engine::Prefab& bullet);
+    // template is reused (its old tweens killed), else a new one. nullptr when it builds no Item.
+    Item* InitBullet(const engine::Prefab& bullet);
     // A pilot chicken: an idle chicken of the loader's first template, or else a new copy of it,
     // with Health 10, scale 1, last child of the loader's object. nullptr (logged) without a
     // loader or template.
-    VxChicken* InitChicken();
+    Chicken* InitChicken();
 
     // Enemies can be hit only strictly inside the visible field: -3.6 < x < 3.6, -6.4 < y < 6.4.
     static bool isEnableOnHit(const engine::Vec3& pos);
 
   private:
-    VxLoadMap* Loader() const;
+    LevelLoader* Loader() const;
 
     int diveChains_ = 0;
-    std::vector<VxChicken*> chickens_;  // scratch of InitAttack
+    std::vector<Chicken*> chickens_;  // scratch of InitAttack
 };
 
 }  // namespace game

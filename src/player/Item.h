@@ -11,7 +11,7 @@
 // Catching: a contact with "Player" or "Safe" (trigger path) or a solid
 // contact with "Player" (solid path; coins are worth more, a chicken-9 bullet
 // does no harm and a hamburger gives nothing there). Nothing is caught while
-// the ship is dead. The floor strip "NenDuoi" removes hazards at once and food
+// the ship is dead. The floor strip "Floor" removes hazards at once and food
 // and coins once they lie still.
 
 #include <span>
@@ -32,7 +32,7 @@ namespace game {
 
 struct ItemSprites;
 
-class VxItem final : public engine::Component, public FallingItem {
+class Item final : public engine::Component, public FallingItem {
   public:
     // Speed below which a landed item counts as lying still.
     static constexpr float kRestSpeed = 0.00001f;
@@ -46,7 +46,7 @@ class VxItem final : public engine::Component, public FallingItem {
     static inline const ItemSprites* sprites = nullptr;
 
     // Set by the spawner before Init.
-    TypeItem typeItem = TypeItem::Trung;
+    TypeItem typeItem = TypeItem::Egg;
     // Init's argument: the bonus kind (BonusBullet), the side (BulletChicken9).
     TypeBullet typeBullet = TypeBullet::None;
     // World units per second of the flight step; 0 for items moved otherwise.
@@ -68,7 +68,7 @@ class VxItem final : public engine::Component, public FallingItem {
     // Deactivates the item and moves it to the front of its siblings (back in the pool).
     void Disable();
     // Waits until the body lies still, then Disable.
-    engine::Routine DisableDuiGa();
+    engine::Routine DisableAtRest();
 
     // FallingItem
     TypeItem ItemType() const override { return typeItem; }

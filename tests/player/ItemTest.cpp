@@ -44,7 +44,7 @@ TEST_P(CatchTest, AnItemOnTheShipPaysByKindAndByContact) {
         ShieldedAtRest();
     }
     const int32_t score = t.session->score, mana = t.session->mana;
-    VxItem* item = t.MakeItem(c.kind, t.shipPos());
+    Item* item = t.MakeItem(c.kind, t.shipPos());
     t.app.RunFrames(3);
     EXPECT_FALSE(item->gameObject().activeSelf());
     EXPECT_EQ(item->gameObject().GetSiblingIndex(), 0u);
@@ -59,19 +59,18 @@ INSTANTIATE_TEST_SUITE_P(
     Items, CatchTest,
     ::testing::Values(CatchCase{TypeItem::Gold, false, 2, 0}, CatchCase{TypeItem::Gold, true, 15, 0},
                       CatchCase{TypeItem::Silver, false, 1, 0}, CatchCase{TypeItem::Silver, true, 10, 0},
-                      CatchCase{TypeItem::DuiGa, false, 3, 1}, CatchCase{TypeItem::DuiGa, true, 3, 1},
-                      CatchCase{TypeItem::ThitGa1, true, 5, 5}, CatchCase{TypeItem::ThitGa2, false, 5, 5},
-                      CatchCase{TypeItem::Hamberger, false, 0, 7},
-                      CatchCase{TypeItem::Hamberger, true, 0, 7}));
+                      CatchCase{TypeItem::Drumstick, false, 3, 1}, CatchCase{TypeItem::Drumstick, true, 3, 1},
+                      CatchCase{TypeItem::Roast1, true, 5, 5}, CatchCase{TypeItem::Roast2, false, 5, 5},
+                      CatchCase{TypeItem::Burger, false, 0, 7}, CatchCase{TypeItem::Burger, true, 0, 7}));
 
 TEST_F(ItemTest, OnASolidContactAChicken9BulletDoesNoHarmAndAHamburgerGivesNothing) {
     t.EndSafePeriod();
     const int32_t health = t.session->health, mana = t.session->mana;
-    for (TypeItem kind : {TypeItem::BulletChicken9, TypeItem::Hamberger}) {
+    for (TypeItem kind : {TypeItem::BulletChicken9, TypeItem::Burger}) {
         SCOPED_TRACE(static_cast<int>(kind));
         engine::GameObject* obj = t.w.Instantiate(ItemTemplate(kind), t.itemRoot());
         obj->GetComponent<engine::Collider2D>()->SetTrigger(false);
-        auto* item = obj->GetComponent<VxItem>();
+        auto* item = obj->GetComponent<Item>();
         item->typeItem = kind;
         item->Init(t.shipPos(), TypeBullet::Bullet1);
         t.app.RunFrames(3);
@@ -83,13 +82,13 @@ TEST_F(ItemTest, OnASolidContactAChicken9BulletDoesNoHarmAndAHamburgerGivesNothi
 }
 
 TEST(ItemHazard, HazardsOnTheBodyHitTheShip) {
-    for (TypeItem kind : {TypeItem::Trung, TypeItem::Shit, TypeItem::BulletSpace, TypeItem::BulletChicken9}) {
+    for (TypeItem kind : {TypeItem::Egg, TypeItem::Shit, TypeItem::BulletSpace, TypeItem::BulletChicken9}) {
         SCOPED_TRACE(static_cast<int>(kind));
         PlayerTestWorld w2;
         w2.StopFire();
         w2.EndSafePeriod();
         const int32_t health = w2.session->health;
-        VxItem* item = w2.MakeItem(kind, w2.shipPos(), TypeBullet::Bullet1);
+        Item* item = w2.MakeItem(kind, w2.shipPos(), TypeBullet::Bullet1);
         w2.app.RunFrames(3);
         EXPECT_FALSE(item->gameObject().activeSelf());
         EXPECT_TRUE(PlayerController::isDie);
@@ -101,8 +100,8 @@ TEST_F(ItemTest, AnEggOnTheShieldVanishesAndADrumstickOnItCounts) {
     ShieldedAtRest();
     const int32_t health = t.session->health, score = t.session->score;
     // The shield reaches 0.7 from the ship's centre, beyond its body.
-    VxItem* egg = t.MakeItem(TypeItem::Trung, t.shipPos() + Vec3{0.62f, 0, 0});
-    VxItem* food = t.MakeItem(TypeItem::DuiGa, t.shipPos() + Vec3{-0.62f, 0, 0});
+    Item* egg = t.MakeItem(TypeItem::Egg, t.shipPos() + Vec3{0.62f, 0, 0});
+    Item* food = t.MakeItem(TypeItem::Drumstick, t.shipPos() + Vec3{-0.62f, 0, 0});
     t.app.RunFrames(2);
     EXPECT_FALSE(egg->gameObject().activeSelf());
     EXPECT_FALSE(food->gameObject().activeSelf());
@@ -116,8 +115,8 @@ TEST(ItemHazard, NothingIsTakenWhileTheShipWaitsOrExplodes) {
         PlayerTestWorld waiting(/*clearDeathFlag=*/false);
         ASSERT_TRUE(PlayerController::isDie);
         ASSERT_TRUE(waiting.ship->collider->enabled());
-        VxItem* coin = waiting.MakeItem(TypeItem::Gold, waiting.shipPos());
-        VxItem* egg = waiting.MakeItem(TypeItem::Trung, waiting.shipPos() + Vec3{0, 0.3f, 0});
+        Item* coin = waiting.MakeItem(TypeItem::Gold, waiting.shipPos());
+        Item* egg = waiting.MakeItem(TypeItem::Egg, waiting.shipPos() + Vec3{0, 0.3f, 0});
         waiting.app.RunFrames(3);
         EXPECT_TRUE(coin->gameObject().activeSelf());
         EXPECT_TRUE(egg->gameObject().activeSelf());
@@ -129,8 +128,8 @@ TEST(ItemHazard, NothingIsTakenWhileTheShipWaitsOrExplodes) {
     dying.shipObj().SendMessage("OnHit");
     ASSERT_TRUE(PlayerController::isDie);
     const int32_t health = dying.session->health;
-    VxItem* coin = dying.MakeItem(TypeItem::Silver, dying.shipPos());
-    VxItem* egg = dying.MakeItem(TypeItem::Trung, dying.shipPos() + Vec3{0, 0.3f, 0});
+    Item* coin = dying.MakeItem(TypeItem::Silver, dying.shipPos());
+    Item* egg = dying.MakeItem(TypeItem::Egg, dying.shipPos() + Vec3{0, 0.3f, 0});
     dying.app.RunFrames(3);
     EXPECT_TRUE(coin->gameObject().activeSelf());
     EXPECT_TRUE(egg->gameObject().activeSelf());
@@ -141,10 +140,10 @@ TEST(ItemHazard, NothingIsTakenWhileTheShipWaitsOrExplodes) {
 // --- Init and flight ---
 
 TEST_F(ItemTest, ABonusOfNoKindIsNeverShownAndOneOfAKindShowsItsPictures) {
-    VxItem* none = t.MakeItem(TypeItem::BonusBullet, {1, 4, 0}, TypeBullet::None);
+    Item* none = t.MakeItem(TypeItem::BonusBullet, {1, 4, 0}, TypeBullet::None);
     EXPECT_FALSE(none->gameObject().activeSelf());
 
-    VxItem* bonus = t.MakeItem(TypeItem::BonusBullet, {1, 4, 0}, TypeBullet::Bullet2);
+    Item* bonus = t.MakeItem(TypeItem::BonusBullet, {1, 4, 0}, TypeBullet::Bullet2);
     ASSERT_TRUE(bonus->gameObject().activeSelf());
     EXPECT_EQ(bonus->gameObject().GetComponent<engine::SpriteRenderer>()->sprite(), "gift_box");
     EXPECT_EQ(bonus->gameObject().GetChild(0)->GetComponent<engine::SpriteRenderer>()->sprite(),
@@ -175,7 +174,7 @@ class Chicken9Test : public ItemTest, public ::testing::WithParamInterface<Chick
 
 TEST_P(Chicken9Test, TheBulletTurnsByWhereItWasShot) {
     const Chicken9Case c = GetParam();
-    VxItem* item = t.MakeItem(TypeItem::BulletChicken9, c.pos, c.side);
+    Item* item = t.MakeItem(TypeItem::BulletChicken9, c.pos, c.side);
     EXPECT_NEAR(item->gameObject().rotation(), c.rotation, 0.01);
     const double t0 = t.w.time();
     t.app.RunFrames(20);
@@ -193,7 +192,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Chicken9Case{{-3, 3, 0}, TypeBullet::Bullet2, 33.24f, 0.116f, -0.993f}));
 
 TEST_F(ItemTest, FoodIsThrownAndLeftToThePhysics) {
-    VxItem* food = t.MakeItem(TypeItem::ThitGa1, {1, 3, 0});
+    Item* food = t.MakeItem(TypeItem::Roast1, {1, 3, 0});
     const engine::Rigidbody2D* body = food->rigid2D;
     ASSERT_NE(body, nullptr);
     EXPECT_EQ(food->speed, 0);
@@ -214,8 +213,8 @@ TEST_F(ItemTest, AHazardGoesAtTheFloorAndFoodOnlyOnceItLiesStill) {
     t.w.SetTimeScale(1);
     t.w.tweens().Kill(&t.shipObj());
     t.shipObj().SetPosition({0, 4, 0});  // out of the way
-    VxItem* egg = t.MakeItem(TypeItem::Trung, {2.5f, -5.7f, 0});
-    VxItem* food = t.MakeItem(TypeItem::DuiGa, {-2, -5.2f, 0});
+    Item* egg = t.MakeItem(TypeItem::Egg, {2.5f, -5.7f, 0});
+    Item* food = t.MakeItem(TypeItem::Drumstick, {-2, -5.2f, 0});
     t.app.RunFor(0.2f);
     EXPECT_FALSE(egg->gameObject().activeSelf());
 
@@ -237,8 +236,8 @@ TEST_F(ItemTest, AShotThatMissesTheFloorGoesOnceItHasLeftTheField) {
     t.w.SetTimeScale(1);
     t.w.tweens().Kill(&t.shipObj());
     t.shipObj().SetPosition({0, 4, 0});  // out of the way
-    VxItem* right = t.MakeItem(TypeItem::BulletChicken9, {-3.5f, 1.1f, 0}, TypeBullet::Bullet1);
-    VxItem* left = t.MakeItem(TypeItem::BulletChicken9, {3.6f, 1.f, 0}, TypeBullet::Bullet2);
+    Item* right = t.MakeItem(TypeItem::BulletChicken9, {-3.5f, 1.1f, 0}, TypeBullet::Bullet1);
+    Item* left = t.MakeItem(TypeItem::BulletChicken9, {3.6f, 1.f, 0}, TypeBullet::Bullet2);
     t.app.RunFor(1.5f);
     EXPECT_TRUE(right->gameObject().activeSelf());
     EXPECT_TRUE(left->gameObject().activeSelf());
@@ -253,9 +252,9 @@ TEST_F(ItemTest, AShotThatMissesTheFloorGoesOnceItHasLeftTheField) {
 }
 
 TEST_F(ItemTest, TheDisableEventHidesItemsAndCheckTypesMatchesTheKind) {
-    VxItem* egg = t.MakeItem(TypeItem::Trung, {0, 4, 0});
-    VxItem* coin = t.MakeItem(TypeItem::Gold, {1, 4, 0});
-    const std::array hazards{TypeItem::Trung, TypeItem::Shit};
+    Item* egg = t.MakeItem(TypeItem::Egg, {0, 4, 0});
+    Item* coin = t.MakeItem(TypeItem::Gold, {1, 4, 0});
+    const std::array hazards{TypeItem::Egg, TypeItem::Shit};
     EXPECT_TRUE(egg->checkTypes(hazards));
     EXPECT_FALSE(coin->checkTypes(hazards));
     PostEvent(nullptr, EventID::Disable);

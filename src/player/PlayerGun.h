@@ -3,7 +3,7 @@
 // bullets (as many as the weapon level, 12 in max-bullet mode) from its pool
 // and hands it to the pattern of the current weapon kind.
 //
-// The pool is the manager's own children, each a VxBullet; a bullet is free
+// The pool is the manager's own children, each a PlayerBullet; a bullet is free
 // while its object is inactive. Free bullets gather at the front (a bullet
 // that hits or leaves goes there) and handed-out ones go to the back, so the
 // reuse step looks at the first child only and stops at the first bullet in
@@ -19,15 +19,15 @@
 
 namespace game {
 
-class VxBullet;
+class PlayerBullet;
 
-class VxBulletManager final : public engine::Component {
+class PlayerGun final : public engine::Component {
   public:
     // Only the first is used; it must build a bullet that stays inactive until its Init.
     std::vector<engine::Prefab> prbBullet;
 
     // The one bullet manager; nullptr when none lives.
-    static inline VxBulletManager* Instance = nullptr;
+    static inline PlayerGun* Instance = nullptr;
 
     // Volleys fired so far (diagnostics).
     uint64_t volleys = 0;
@@ -39,21 +39,21 @@ class VxBulletManager final : public engine::Component {
     void AddBullet();
     // Gathers a batch of `n` bullets: free ones from the front of the pool into the last slots
     // (moved to the back, rotation reset), new ones from the template into the first slots.
-    std::span<VxBullet* const> FillBatch(size_t n);
+    std::span<PlayerBullet* const> FillBatch(size_t n);
     // Hands the batch to the pattern of the session's weapon kind (read now), in PLAY only.
-    void IntanceBullet(std::span<VxBullet* const> batch);
+    void IntanceBullet(std::span<PlayerBullet* const> batch);
     // The patterns of Bullet1, Bullet2 and Bullet3.
-    void Fire0(std::span<VxBullet* const> batch);
-    void Fire1(std::span<VxBullet* const> batch);
-    void Fire2(std::span<VxBullet* const> batch);
+    void Fire0(std::span<PlayerBullet* const> batch);
+    void Fire1(std::span<PlayerBullet* const> batch);
+    void Fire2(std::span<PlayerBullet* const> batch);
 
   private:
     // Fires the listed slots of the row for the batch's size; the other slots stay free.
-    void Fire(const PatternTable& table, std::span<VxBullet* const> batch);
+    void Fire(const PatternTable& table, std::span<PlayerBullet* const> batch);
     // Bullets of the batch that did not fly go back to the front of the pool.
-    void ReturnUnfired(std::span<VxBullet* const> batch);
+    void ReturnUnfired(std::span<PlayerBullet* const> batch);
 
-    std::vector<VxBullet*> batch_;
+    std::vector<PlayerBullet*> batch_;
 };
 
 }  // namespace game

@@ -1,12 +1,12 @@
-#include "enemies/VxThienThach.h"
+#include "enemies/Meteor.h"
 
 #include <cmath>
 
-#include "enemies/VxChickenManager.h"
-#include "level/VxLoadMap.h"
+#include "enemies/ChickenDirector.h"
+#include "level/LevelLoader.h"
 #include "platform/Log.h"
 #include "platform/World.h"
-#include "player/VxItem.h"
+#include "player/Item.h"
 #include "session/GamePlayManager.h"
 #include "shell/EventDispatcherExtension.h"
 #include "shell/Extensions.h"
@@ -26,7 +26,7 @@ void Show(engine::GameObject* obj, bool on) {
 
 }  // namespace
 
-void VxThienThach::Awake() {
+void Meteor::Awake() {
     DefineMethod("SetBonus", [this](const engine::Value& v) { idBonus = v.AsEnum<TypeBullet>(); });
     DefineMethod("Init", [this](const engine::Value& v) {
         const InfoEnemy* info = v.AsRecord<InfoEnemy>();
@@ -41,8 +41,8 @@ void VxThienThach::Awake() {
     RegisterListener(this, EventID::Disable, [this](const engine::Value&) { HideObject(&gameObject()); });
 }
 
-void VxThienThach::Init(const InfoEnemy& info) {
-    switch (VxLoadMap::infoMap.idThienThach) {
+void Meteor::Init(const InfoEnemy& info) {
+    switch (LevelLoader::infoMap.idThienThach) {
         case 1:
             arrow = Vec3{0, -1, 0};
             break;
@@ -59,13 +59,13 @@ void VxThienThach::Init(const InfoEnemy& info) {
     id = static_cast<int32_t>(info.Type);
     HP = static_cast<float>(info.Health);
     destroyed = false;
-    speed = VxLoadMap::infoMap.Speed;
+    speed = LevelLoader::infoMap.Speed;
     // One flight at a time, also for a meteor reused before its last flight ended.
     CancelInvoke("Move");
     InvokeRepeating("Move", 0, kMoveRate);
 }
 
-void VxThienThach::Move() {
+void Meteor::Move() {
     engine::GameObject& self = gameObject();
     if (!self.activeInHierarchy()) {
         // Hidden (the field was cleared): it flies no more until it is placed again.
@@ -81,7 +81,7 @@ void VxThienThach::Move() {
     if (self.position().y <= kOutY) StartRoutine(Remove(false));
 }
 
-void VxThienThach::OnHit(float damage) {
+void Meteor::OnHit(float damage) {
     if (destroyed) return;
     HP -= damage == kBlastHit ? kBlastDamage : damage;
     if (HP > 0) return;
@@ -90,11 +90,11 @@ void VxThienThach::OnHit(float damage) {
     if (GamePlayManager* session = GamePlayManager::Instance) session->SetScore(id + kScoreBonus);
     if (gameObject().activeInHierarchy()) StartRoutine(Remove(true));
     SoundManager::Instance().PlaySoundEnemy(1);
-    if (VxChickenManager* director = VxChickenManager::Instance)
-        if (VxItem* bonus = director->InstanceItem(kBonusDrop)) bonus->Init(gameObject().position(), idBonus);
+    if (ChickenDirector* director = ChickenDirector::Instance)
+        if (Item* bonus = director->InstanceItem(kBonusDrop)) bonus->Init(gameObject().position(), idBonus);
 }
 
-engine::Routine VxThienThach::Remove(bool explode) {
+engine::Routine Meteor::Remove(bool explode) {
     CancelInvoke("Move");
     Show(goBody.get(), false);
     Show(effExplode.get(), explode);

@@ -1,25 +1,25 @@
-#include "player/VxBulletManager.h"
+#include "player/PlayerGun.h"
 
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/World.h"
+#include "player/PlayerBullet.h"
 #include "player/PlayerController.h"
-#include "player/VxBullet.h"
 #include "session/GamePlayManager.h"
 #include "shell/SoundManager.h"
 
 namespace game {
 
-void VxBulletManager::Awake() {
+void PlayerGun::Awake() {
     Instance = this;
     batch_.reserve(kMaxVolley);
 }
 
-void VxBulletManager::OnDestroy() {
+void PlayerGun::OnDestroy() {
     if (Instance == this) Instance = nullptr;
 }
 
-void VxBulletManager::AddBullet() {
+void PlayerGun::AddBullet() {
     if (GamePlayManager::state != StateGame::PLAY) return;
     const GamePlayManager* session = GamePlayManager::Instance;
     const TypeBullet kind = session ? session->typeBullet : TypeBullet::Bullet1;
@@ -31,7 +31,7 @@ void VxBulletManager::AddBullet() {
     IntanceBullet(FillBatch(n));
 }
 
-std::span<VxBullet* const> VxBulletManager::FillBatch(size_t n) {
+std::span<PlayerBullet* const> PlayerGun::FillBatch(size_t n) {
     batch_.assign(n, nullptr);
     engine::GameObject& pool = gameObject();
     size_t need = n;
@@ -40,7 +40,7 @@ std::span<VxBullet* const> VxBulletManager::FillBatch(size_t n) {
         if (first->activeSelf()) break;
         first->SetAsLastSibling();
         first->SetLocalRotation(0);
-        batch_[--need] = first->GetComponent<VxBullet>();
+        batch_[--need] = first->GetComponent<PlayerBullet>();
     }
     if (need > 0 && prbBullet.empty()) {
         engine::LogWarn("bullet manager '{}': no bullet template, {} bullets missing", pool.name(), need);
@@ -52,12 +52,12 @@ std::span<VxBullet* const> VxBulletManager::FillBatch(size_t n) {
         if (!obj) continue;
         obj->SetLocalScale(1.f);
         obj->SetAsLastSibling();
-        batch_[slot] = obj->GetComponent<VxBullet>();
+        batch_[slot] = obj->GetComponent<PlayerBullet>();
     }
     return batch_;
 }
 
-void VxBulletManager::IntanceBullet(std::span<VxBullet* const> batch) {
+void PlayerGun::IntanceBullet(std::span<PlayerBullet* const> batch) {
     const GamePlayManager* session = GamePlayManager::Instance;
     if (GamePlayManager::state == StateGame::PLAY) {
         switch (session ? session->typeBullet : TypeBullet::Bullet1) {
@@ -77,31 +77,31 @@ void VxBulletManager::IntanceBullet(std::span<VxBullet* const> batch) {
     ReturnUnfired(batch);
 }
 
-void VxBulletManager::Fire0(std::span<VxBullet* const> batch) {
+void PlayerGun::Fire0(std::span<PlayerBullet* const> batch) {
     Fire(*PatternFor(TypeBullet::Bullet1), batch);
 }
 
-void VxBulletManager::Fire1(std::span<VxBullet* const> batch) {
+void PlayerGun::Fire1(std::span<PlayerBullet* const> batch) {
     Fire(*PatternFor(TypeBullet::Bullet2), batch);
 }
 
-void VxBulletManager::Fire2(std::span<VxBullet* const> batch) {
+void PlayerGun::Fire2(std::span<PlayerBullet* const> batch) {
     Fire(*PatternFor(TypeBullet::Bullet3), batch);
 }
 
-void VxBulletManager::Fire(const PatternTable& table, std::span<VxBullet* const> batch) {
+void PlayerGun::Fire(const PatternTable& table, std::span<PlayerBullet* const> batch) {
     const PatternRow* row = RowFor(table, batch.size());
     if (!row) return;
     const size_t fired = row->fired < batch.size() ? row->fired : batch.size();
     for (size_t i = 0; i < fired; ++i) {
         const BulletShot& s = row->shots[i];
-        if (VxBullet* b = batch[i]) b->Init(s.damage, s.speed, {s.x, s.y, 0}, s.angle);
+        if (PlayerBullet* b = batch[i]) b->Init(s.damage, s.speed, {s.x, s.y, 0}, s.angle);
     }
     ReturnUnfired(batch.subspan(fired));
 }
 
-void VxBulletManager::ReturnUnfired(std::span<VxBullet* const> batch) {
-    for (VxBullet* b : batch)
+void PlayerGun::ReturnUnfired(std::span<PlayerBullet* const> batch) {
+    for (PlayerBullet* b : batch)
         if (b && !b->gameObject().activeSelf()) b->gameObject().SetAsFirstSibling();
 }
 

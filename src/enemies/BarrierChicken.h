@@ -6,7 +6,7 @@
 #include <array>
 #include <string>
 
-#include "enemies/VxChicken.h"
+#include "enemies/Chicken.h"
 #include "platform/Object.h"
 
 namespace engine {
@@ -15,9 +15,9 @@ class SpriteRenderer;
 
 namespace game {
 
-class ThanhChan final : public VxChicken {
+class BarrierChicken final : public Chicken {
   public:
-    ThanhChan() { typeChicken = TypeChicken::ThanhChan; }
+    BarrierChicken() { typeChicken = TypeChicken::BarrierChicken; }
 
     // [0] whole, [1] damaged.
     std::array<std::string, 2> sprites{"barrier", "barrier_damaged"};

@@ -8,7 +8,7 @@
 //
 // Wave chickens and the boss are children of the loader's object, which
 // slides slowly left and right during the whole level; meteors are children
-// of trnThienThach. The class-wide values describe the level and wave being
+// of trnMeteors. The class-wide values describe the level and wave being
 // played and are read by the enemies and the panels.
 
 #include <array>
@@ -29,7 +29,7 @@
 
 namespace game {
 
-class VxLoadMap final : public engine::Component {
+class LevelLoader final : public engine::Component {
   public:
     // Seconds between a wave's banner and its first enemies.
     static constexpr float kWaveLead = 2.f;
@@ -42,13 +42,13 @@ class VxLoadMap final : public engine::Component {
     // Chicken templates, indexed by a cell's Type (kind 6 in grid waves: a space chicken).
     std::vector<engine::Prefab> arrChicken;
     // Meteor templates, indexed by a cell's Type in meteor waves.
-    std::vector<engine::Prefab> arrThienThach;
+    std::vector<engine::Prefab> arrMeteor;
     // Boss templates, indexed by the level's boss number.
     std::vector<engine::Prefab> arrBoss;
     // The boss of the current level once it has been brought in.
     engine::Handle<engine::GameObject> clsBoss;
     // Parent of the meteors; taken from the play field at level start.
-    engine::Handle<engine::GameObject> trnThienThach;
+    engine::Handle<engine::GameObject> trnMeteors;
     // The map text last loaded.
     std::string data;
     // Half-width of the sideways slide, world units.
@@ -113,7 +113,7 @@ class VxLoadMap final : public engine::Component {
     // Grid-wave space chicken (kind 6): made at once off the field, started after its Delay.
     engine::Routine LoadChickenSpace(InfoEnemy prInfo, int32_t count, std::vector<int32_t> bonus);
     // Meteor of a meteor wave: placed beside or on its grid cell after its Delay.
-    engine::Routine LoadThienThach(InfoEnemy prInfo, std::vector<int32_t> bonus, int32_t count);
+    engine::Routine LoadMeteors(InfoEnemy prInfo, std::vector<int32_t> bonus, int32_t count);
     // Path-wave chicken: parked, then given its path one frame later.
     engine::Routine LoadEnemy(engine::Handle<engine::GameObject> chicken, std::string path, InfoEnemy prInfo,
                               float speed, bool rotation);
@@ -123,7 +123,7 @@ class VxLoadMap final : public engine::Component {
 
     // Chicken grid cell, local to the loader's object; `dis` -1 stands for `distance`.
     static engine::Vec3 GridToVector(float dx, float dy, float dis);
-    // Meteor grid cell, local to trnThienThach; `dis` -1 stands for `distance`.
+    // Meteor grid cell, local to trnMeteors; `dis` -1 stands for `distance`.
     static engine::Vec3 GridToVector2(float dx, float dy, float dis);
     // Entry paths of grid waves, local to the loader's object.
     static std::vector<engine::Vec3> MoveDontSort(int32_t dx, int32_t dy);
@@ -139,7 +139,7 @@ class VxLoadMap final : public engine::Component {
     // Any inactive child of the loader named like `tmpl` (a finished space chicken), or nullptr.
     engine::GameObject* IdleVehicle(const engine::Prefab& tmpl);
 
-    // An active chicken among the loader's children or an active meteor under trnThienThach.
+    // An active chicken among the loader's children or an active meteor under trnMeteors.
     bool AnyEnemyActive() const;
 
   private:

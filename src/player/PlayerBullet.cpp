@@ -1,4 +1,4 @@
-#include "player/VxBullet.h"
+#include "player/PlayerBullet.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,13 +18,13 @@
 
 namespace game {
 
-void VxBullet::Awake() {
+void PlayerBullet::Awake() {
     _spriteRender = gameObject().GetComponent<engine::SpriteRenderer>();
     _rigid = gameObject().GetComponent<engine::Rigidbody2D>();
     RegisterListener(this, EventID::Disable, [this](const engine::Value&) { HideObject(&gameObject()); });
 }
 
-float VxBullet::PowerFactor() {
+float PlayerBullet::PowerFactor() {
     static const GameConfig fallback = GameConfig::Fallback();
     const GameManager* gm = GameManager::Existing();
     const std::vector<float>& table = gm ? gm->config.valuePower : fallback.valuePower;
@@ -35,7 +35,7 @@ float VxBullet::PowerFactor() {
     return table[static_cast<size_t>(std::clamp(p, 0, last))];
 }
 
-void VxBullet::Init(float prDamage, float prSpeed, const engine::Vec3& pos, float rot, float /*scale*/) {
+void PlayerBullet::Init(float prDamage, float prSpeed, const engine::Vec3& pos, float rot, float /*scale*/) {
     engine::GameObject& obj = gameObject();
     obj.SetActive(true);
     const GamePlayManager* session = GamePlayManager::Instance;
@@ -48,13 +48,13 @@ void VxBullet::Init(float prDamage, float prSpeed, const engine::Vec3& pos, floa
     damage = prDamage * PowerFactor();
 }
 
-void VxBullet::Update() {
+void PlayerBullet::Update() {
     engine::GameObject& obj = gameObject();
     obj.Translate(obj.up() * (speed * world().deltaTime()));
     if (obj.position().y > kTopY) HideObject(&obj);
 }
 
-void VxBullet::OnTriggerEnter(engine::Collider2D& other) {
+void PlayerBullet::OnTriggerEnter(engine::Collider2D& other) {
     engine::GameObject& obj = gameObject();
     // A bullet hits one enemy at most, even when two contacts begin in the same step.
     if (!obj.activeInHierarchy()) return;

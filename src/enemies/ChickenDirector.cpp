@@ -1,8 +1,8 @@
-#include "enemies/VxChickenManager.h"
+#include "enemies/ChickenDirector.h"
 
-#include "enemies/VxChicken.h"
+#include "enemies/Chicken.h"
+#include "level/LevelLoader.h"
 #include "level/LoadingManager.h"
-#include "level/VxLoadMap.h"
 #include "platform/Log.h"
 #include "platform/Rigidbody2D.h"
 #include "platform/SpriteRenderer.h"
@@ -23,10 +23,10 @@ constexpr int32_t kGenerousLevels = 3;
 
 }  // namespace
 
-void VxChickenManager::Awake() {
+void ChickenDirector::Awake() {
     Instance = this;
     ItemSpawner::SetCurrent(this, this);
-    VxItem::sprites = &sprites;
+    Item::sprites = &sprites;
     DefineMethod("InitAttack", [this] { InitAttack(); });
     DefineMethod("InitMoveAttack", [this] { InitMoveAttack(); });
     DefineMethod("BeginAttack", [this] { Invoke("InitAttack", world().RandomFloat(0.f, 2.f)); });
@@ -38,14 +38,14 @@ void VxChickenManager::Awake() {
     Invoke("BeginAttack", kStartDelay);
 }
 
-void VxChickenManager::OnDestroy() {
+void ChickenDirector::OnDestroy() {
     if (Instance == this) Instance = nullptr;
-    if (VxItem::sprites == &sprites) VxItem::sprites = nullptr;
+    if (Item::sprites == &sprites) Item::sprites = nullptr;
     if (ItemSpawner::Current() == this) ItemSpawner::SetCurrent(nullptr, nullptr);
 }
 
-VxLoadMap* VxChickenManager::Loader() const {
-    if (VxLoadMap* l = loadMap.get()) return l;
+LevelLoader* ChickenDirector::Loader() const {
+    if (LevelLoader* l = loadMap.get()) return l;
     const GamePlay* gp = GamePlay::Instance;
     const LoadingManager* lm = gp ? gp->loadingManager.get() : nullptr;
     return lm ? lm->loadMap.get() : nullptr;
@@ -53,13 +53,13 @@ VxLoadMap* VxChickenManager::Loader() const {
 
 // --- attack and dive ticks ---
 
-void VxChickenManager::InitAttack() {
+void ChickenDirector::InitAttack() {
     engine::World& w = world();
-    if (VxLoadMap* loader = Loader()) {
+    if (LevelLoader* loader = Loader()) {
         chickens_.clear();
-        loader->gameObject().GetComponentsInChildren<VxChicken>(chickens_, false);
+        loader->gameObject().GetComponentsInChildren<Chicken>(chickens_, false);
         if (!chickens_.empty()) {
-            VxChicken* c =
+            Chicken* c =
                 chickens_[static_cast<size_t>(w.RandomInt(0, static_cast<int32_t>(chickens_.size()) - 1))];
             if (c->gameObject().activeInHierarchy()) c->gameObject().SendMessage("Attack");
         }
@@ -72,14 +72,14 @@ void VxChickenManager::InitAttack() {
     }
 }
 
-void VxChickenManager::InitMoveAttack() {
+void ChickenDirector::InitMoveAttack() {
     engine::World& w = world();
-    if (VxLoadMap* loader = Loader()) {
+    if (LevelLoader* loader = Loader()) {
         const engine::GameObject& root = loader->gameObject();
         if (root.childCount() > 0) {
             engine::GameObject* child = root.GetChild(
                 static_cast<size_t>(w.RandomInt(0, static_cast<int32_t>(root.childCount()) - 1)));
-            if (child->activeInHierarchy() && VxLoadMap::idMap >= kFirstDiveLevel)
+            if (child->activeInHierarchy() && LevelLoader::idMap >= kFirstDiveLevel)
                 child->SendMessage("MoveAttack");
         }
     }
@@ -88,12 +88,12 @@ void VxChickenManager::InitMoveAttack() {
 
 // --- items ---
 
-const engine::Prefab* VxChickenManager::Prototype(TypeItem kind) const {
+const engine::Prefab* ChickenDirector::Prototype(TypeItem kind) const {
     switch (kind) {
-        case TypeItem::Trung:
-            return &goTrung;
-        case TypeItem::DuiGa:
-            return &goDuiGa;
+        case TypeItem::Egg:
+            return &goEgg;
+        case TypeItem::Drumstick:
+            return &goDrumstick;
         case TypeItem::Shit:
             return &goShit;
         case TypeItem::BonusBullet:
@@ -102,24 +102,24 @@ const engine::Prefab* VxChickenManager::Prototype(TypeItem kind) const {
             return &goGold;
         case TypeItem::Silver:
             return &goSilver;
-        case TypeItem::ThitGa1:
-            return &goThitGa1;
-        case TypeItem::ThitGa2:
-            return &goThitGa2;
+        case TypeItem::Roast1:
+            return &goRoast1;
+        case TypeItem::Roast2:
+            return &goRoast2;
         case TypeItem::BulletChicken9:
             return &goBulletChicken9;
-        case TypeItem::Hamberger:
-            return &goHamberger;
+        case TypeItem::Burger:
+            return &goBurger;
         case TypeItem::BulletSpace:
             return nullptr;
     }
     return nullptr;
 }
 
-VxItem* VxChickenManager::InstanceItem(std::span<const TypeItem> kinds) {
+Item* ChickenDirector::InstanceItem(std::span<const TypeItem> kinds) {
     if (kinds.empty()) return nullptr;
     engine::World& w = world();
-    const bool open = VxLoadMap::idMap <= kGenerousLevels && VxLoadMap::isWaveBoss();
+    const bool open = LevelLoader::idMap <= kGenerousLevels && LevelLoader::isWaveBoss();
     if (!open && kinds.front() != TypeItem::BonusBullet && w.RandomInt(0, 1) == 0) return nullptr;
     const TypeItem kind = kinds[static_cast<size_t>(w.RandomInt(0, static_cast<int32_t>(kinds.size()) - 1))];
     const engine::Prefab* proto = Prototype(kind);
@@ -130,12 +130,12 @@ VxItem* VxChickenManager::InstanceItem(std::span<const TypeItem> kinds) {
     return GetPool(kind, *proto);
 }
 
-VxItem* VxChickenManager::GetPool(TypeItem kind, const engine::Prefab& prototype) {
+Item* ChickenDirector::GetPool(TypeItem kind, const engine::Prefab& prototype) {
     if (!prototype.valid()) {
         engine::LogError("item director: the template for {} items is not set", Name(kind));
         return nullptr;
     }
-    VxItem* item = game::InstanceItem<VxItem>(&gameObject(), prototype);
+    Item* item = game::InstanceItem<Item>(&gameObject(), prototype);
     if (!item) {
         engine::LogError("item director: template '{}' builds no falling item", prototype.name());
         return nullptr;
@@ -144,9 +144,9 @@ VxItem* VxChickenManager::GetPool(TypeItem kind, const engine::Prefab& prototype
     return item;
 }
 
-VxItem* VxChickenManager::InstanceBulletBoss1(const engine::Vec3& pos) {
+Item* ChickenDirector::InstanceBulletBoss1(const engine::Vec3& pos) {
     engine::LogInfo("Ahihi");
-    VxItem* item = GetPool(TypeItem::Trung, goTrung);
+    Item* item = GetPool(TypeItem::Egg, goEgg);
     if (!item) return nullptr;
     engine::World& w = world();
     engine::GameObject& obj = item->gameObject();
@@ -155,7 +155,7 @@ VxItem* VxChickenManager::InstanceBulletBoss1(const engine::Vec3& pos) {
     item->arrow = engine::Vec3{w.RandomFloat(-0.3f, 0.3f), -1, 0}.Normalized();
     obj.SetPosition(pos);
     item->speed = w.RandomFloat(0.5f, 2.f);
-    item->typeItem = TypeItem::Trung;
+    item->typeItem = TypeItem::Egg;
     // Its own step moves it; a body left over from an earlier drop must not pull it too.
     if (auto* rb = obj.GetComponent<engine::Rigidbody2D>()) {
         rb->SetGravityScale(0);
@@ -164,7 +164,7 @@ VxItem* VxChickenManager::InstanceBulletBoss1(const engine::Vec3& pos) {
     return item;
 }
 
-VxItem* VxChickenManager::InitBullet(const engine::Prefab& bullet) {
+Item* ChickenDirector::InitBullet(const engine::Prefab& bullet) {
     if (!bullet.valid()) {
         engine::LogError("item director: a space chicken has no bullet template");
         return nullptr;
@@ -173,13 +173,13 @@ VxItem* VxChickenManager::InitBullet(const engine::Prefab& bullet) {
     if (!obj) return nullptr;
     // A reused bullet's last flight must not end this one.
     world().tweens().Kill(obj);
-    auto* item = obj->GetComponent<VxItem>();
+    auto* item = obj->GetComponent<Item>();
     if (!item) engine::LogError("item director: bullet template '{}' builds no falling item", bullet.name());
     return item;
 }
 
-VxChicken* VxChickenManager::InitChicken() {
-    VxLoadMap* loader = Loader();
+Chicken* ChickenDirector::InitChicken() {
+    LevelLoader* loader = Loader();
     if (!loader || loader->arrChicken.empty() || !loader->arrChicken.front().valid()) {
         engine::LogError("item director: no chicken template for a pilot");
         return nullptr;
@@ -190,13 +190,13 @@ VxChicken* VxChickenManager::InitChicken() {
     engine::GameObject* obj = InstanceItemObject(&loader->gameObject(), tmpl);
     if (!obj) return nullptr;
     obj->SetLocalScale(1.f);
-    auto* chicken = obj->GetComponent<VxChicken>();
+    auto* chicken = obj->GetComponent<Chicken>();
     if (chicken) chicken->Health = kPilotHealth;
     if (!chicken) engine::LogError("item director: chicken template '{}' builds no chicken", tmpl.name());
     return chicken;
 }
 
-bool VxChickenManager::isEnableOnHit(const engine::Vec3& pos) {
+bool ChickenDirector::isEnableOnHit(const engine::Vec3& pos) {
     return pos.x > -kFieldHalfWidth && pos.x < kFieldHalfWidth && pos.y > -kFieldHalfHeight &&
            pos.y < kFieldHalfHeight;
 }

@@ -1,19 +1,19 @@
-#include "enemies/VxChicken.h"
+#include "enemies/Chicken.h"
 
 #include <span>
 
+#include "enemies/ChickenDirector.h"
 #include "enemies/EnemyEffects.h"
 #include "enemies/GamePaths.h"
-#include "enemies/VxChickenManager.h"
-#include "enemies/VxChickenSpace.h"
-#include "level/VxLoadMap.h"
+#include "enemies/SpaceChicken.h"
+#include "level/LevelLoader.h"
 #include "platform/Log.h"
 #include "platform/TweenManager.h"
 #include "platform/WaypointFollower.h"
 #include "platform/WaypointPaths.h"
 #include "platform/World.h"
+#include "player/Item.h"
 #include "player/PlayerController.h"
-#include "player/VxItem.h"
 #include "session/GamePlay.h"
 #include "session/GamePlayManager.h"
 #include "shell/EventDispatcherExtension.h"
@@ -32,8 +32,8 @@ constexpr float kDiveRiseY = 0.5f;
 constexpr float kDiveRise = 1.f;
 constexpr float kDiveBack = 1.f;
 
-constexpr TypeItem kCoinDrops[] = {TypeItem::Gold, TypeItem::Silver, TypeItem::DuiGa};
-constexpr TypeItem kFoodDrops[] = {TypeItem::DuiGa, TypeItem::ThitGa1, TypeItem::ThitGa2};
+constexpr TypeItem kCoinDrops[] = {TypeItem::Gold, TypeItem::Silver, TypeItem::Drumstick};
+constexpr TypeItem kFoodDrops[] = {TypeItem::Drumstick, TypeItem::Roast1, TypeItem::Roast2};
 constexpr TypeItem kBonusDrop[] = {TypeItem::BonusBullet};
 
 bool InPlay() {
@@ -42,7 +42,7 @@ bool InPlay() {
 
 }  // namespace
 
-void VxChicken::Awake() {
+void Chicken::Awake() {
     follower_ = gameObject().GetComponent<engine::WaypointFollower>();
     DefineMethod("Init", [this](const engine::Value& v) {
         const GridEntry* entry = v.AsRecord<GridEntry>();
@@ -59,7 +59,7 @@ void VxChicken::Awake() {
     RegisterListener(this, EventID::Disable, [this](const engine::Value&) { HideObject(&gameObject()); });
 }
 
-void VxChicken::OnEnable() {
+void Chicken::OnEnable() {
     isDie = false;
     isDone = false;
     isMove = false;
@@ -67,20 +67,20 @@ void VxChicken::OnEnable() {
     if (typeChicken == TypeChicken::Chicken9) StartRoutine(Chicken9Timer());
 }
 
-void VxChicken::OnDisable() {
+void Chicken::OnDisable() {
     world().tweens().Kill(&gameObject());
 }
 
-bool VxChicken::LoadingShown() {
+bool Chicken::LoadingShown() {
     const GamePlay* gp = GamePlay::Instance;
     return gp && gp->IsLoadingShown();
 }
 
-void VxChicken::PlayEff() {
+void Chicken::PlayEff() {
     PlayEffect(Eff.get());
 }
 
-engine::WaypointFollower* VxChicken::Follower() {
+engine::WaypointFollower* Chicken::Follower() {
     if (!follower_) {
         follower_ = gameObject().AddComponent<engine::WaypointFollower>();
         follower_->faceOffset = kPathFaceOffset;
@@ -88,9 +88,9 @@ engine::WaypointFollower* VxChicken::Follower() {
     return follower_;
 }
 
-void VxChicken::SpaceHook(const InfoEnemy& info) {
+void Chicken::SpaceHook(const InfoEnemy& info) {
     if (info.Type != TypeEnemy::Enemy7) return;
-    if (auto* space = gameObject().GetComponent<VxChickenSpace>()) {
+    if (auto* space = gameObject().GetComponent<SpaceChicken>()) {
         space->isInit = true;
         space->Attack2();
     }
@@ -98,7 +98,7 @@ void VxChicken::SpaceHook(const InfoEnemy& info) {
 
 // --- entries ---
 
-engine::Routine VxChicken::Load1(GridEntry entry) {
+engine::Routine Chicken::Load1(GridEntry entry) {
     const InfoEnemy info = entry.info;
     isDie = false;
     Health = MaxHealth = static_cast<float>(info.Health);
@@ -122,23 +122,23 @@ engine::Routine VxChicken::Load1(GridEntry entry) {
     });
 }
 
-void VxChicken::SetPath(std::string_view namePath, const InfoEnemy& info, float speed, bool rotation) {
+void Chicken::SetPath(std::string_view namePath, const InfoEnemy& info, float speed, bool rotation) {
     if (!GamePaths(world()).Find(namePath)) {
         // The chicken could never be reached; it leaves so that the wave can end.
         engine::LogError("chicken '{}': no waypoint path \"{}\"; the chicken leaves the wave",
                          gameObject().name(), namePath);
-        VxLoadMap::isDone = true;
+        LevelLoader::isDone = true;
         HideObject(&gameObject());
         return;
     }
     StartRoutine(Load2(std::string(namePath), info, speed, rotation));
 }
 
-engine::Routine VxChicken::Load2(std::string namePath, InfoEnemy info, float speed, bool rotation) {
+engine::Routine Chicken::Load2(std::string namePath, InfoEnemy info, float speed, bool rotation) {
     isDie = false;
     MaxHealth = Health = static_cast<float>(info.Health);
-    posInit = VxLoadMap::GridToVector(static_cast<float>(info.dx), static_cast<float>(info.dy),
-                                      VxLoadMap::distance);
+    posInit = LevelLoader::GridToVector(static_cast<float>(info.dx), static_cast<float>(info.dy),
+                                        LevelLoader::distance);
     const engine::WaypointPath* path = GamePaths(world()).Find(namePath);
     if (!path) {
         engine::LogError("chicken '{}': no waypoint path \"{}\"", gameObject().name(), namePath);
@@ -152,45 +152,45 @@ engine::Routine VxChicken::Load2(std::string namePath, InfoEnemy info, float spe
 
     gameObject().SetLocalScale(1.f);
     if (!rotation) gameObject().SetLocalRotation(0);
-    Follower()->Follow(path, speed, VxLoadMap::infoMap.Loop, rotation);
-    VxLoadMap::isDone = true;
+    Follower()->Follow(path, speed, LevelLoader::infoMap.Loop, rotation);
+    LevelLoader::isDone = true;
 }
 
 // --- attacks ---
 
-void VxChicken::Attack() {
-    if (Health <= 0 || typeChicken == TypeChicken::Chicken9 || typeChicken == TypeChicken::ThanhChan) return;
-    VxChickenManager* director = VxChickenManager::Instance;
+void Chicken::Attack() {
+    if (Health <= 0 || typeChicken == TypeChicken::Chicken9 || typeChicken == TypeChicken::BarrierChicken)
+        return;
+    ChickenDirector* director = ChickenDirector::Instance;
     if (!director) return;
     const TypeItem kinds[] = {typeItem};
-    if (VxItem* item = director->InstanceItem(kinds))
-        item->Init(gameObject().position(), TypeBullet::Bullet1);
+    if (Item* item = director->InstanceItem(kinds)) item->Init(gameObject().position(), TypeBullet::Bullet1);
 }
 
-void VxChicken::Chicken9Attack() {
+void Chicken::Chicken9Attack() {
     if (Health <= 0) return;
-    VxChickenManager* director = VxChickenManager::Instance;
+    ChickenDirector* director = ChickenDirector::Instance;
     if (!director) return;
     const TypeItem kinds[] = {typeItem};
-    VxItem* first = director->InstanceItem(kinds);
+    Item* first = director->InstanceItem(kinds);
     if (!first) return;
     const Vec3 pos = gameObject().position();
     first->Init(pos, TypeBullet::Bullet1);
-    if (VxItem* second = director->GetPool(typeItem, director->goBulletChicken9))
+    if (Item* second = director->GetPool(typeItem, director->goBulletChicken9))
         second->Init(pos, TypeBullet::Bullet2);
 }
 
-engine::Routine VxChicken::Chicken9Timer() {
+engine::Routine Chicken::Chicken9Timer() {
     for (;;) {
         co_await engine::WaitSeconds(world().RandomFloat(kChicken9MinGap, kChicken9MaxGap));
-        if (Health > 0 && !isDie && InPlay() && VxChickenManager::isEnableOnHit(gameObject().position()))
+        if (Health > 0 && !isDie && InPlay() && ChickenDirector::isEnableOnHit(gameObject().position()))
             Chicken9Attack();
     }
 }
 
-void VxChicken::MoveAttack() {
+void Chicken::MoveAttack() {
     if (Health <= 0 || isMove || !isDone || typeChicken == TypeChicken::Chicken9 ||
-        typeChicken == TypeChicken::ThanhChan)
+        typeChicken == TypeChicken::BarrierChicken)
         return;
     const PlayerController* ship = PlayerController::Instance;
     if (!ship) return;
@@ -220,16 +220,16 @@ void VxChicken::MoveAttack() {
 
 // --- damage and death ---
 
-void VxChicken::OnHit(float damage) {
-    if (isDie || LoadingShown() || !VxChickenManager::isEnableOnHit(gameObject().position())) return;
+void Chicken::OnHit(float damage) {
+    if (isDie || LoadingShown() || !ChickenDirector::isEnableOnHit(gameObject().position())) return;
     Health -= damage;
     SoundManager::Instance().PlaySoundEnemy(0);
     if (Health > 0) return;
 
     const Vec3 pos = gameObject().position();
-    VxChickenManager* director = VxChickenManager::Instance;
-    if (director && typeChicken != TypeChicken::ThanhChan)
-        if (VxItem* bonus = director->InstanceItem(kBonusDrop)) bonus->Init(pos, idBonus);
+    ChickenDirector* director = ChickenDirector::Instance;
+    if (director && typeChicken != TypeChicken::BarrierChicken)
+        if (Item* bonus = director->InstanceItem(kBonusDrop)) bonus->Init(pos, idBonus);
     Health = 0;
     isDie = true;
     PlayEff();
@@ -238,8 +238,8 @@ void VxChicken::OnHit(float damage) {
     DropFood();
 }
 
-void VxChicken::DropFood() {
-    VxChickenManager* director = VxChickenManager::Instance;
+void Chicken::DropFood() {
+    ChickenDirector* director = ChickenDirector::Instance;
     if (!director) return;
     std::span<const TypeItem> kinds;
     switch (typeChicken) {
@@ -248,17 +248,16 @@ void VxChicken::DropFood() {
         case TypeChicken::Chicken3:
             kinds = kCoinDrops;
             break;
-        case TypeChicken::ThanhChan:
+        case TypeChicken::BarrierChicken:
             return;
         default:
             kinds = kFoodDrops;
             break;
     }
-    if (VxItem* item = director->InstanceItem(kinds))
-        item->Init(gameObject().position(), TypeBullet::Bullet1);
+    if (Item* item = director->InstanceItem(kinds)) item->Init(gameObject().position(), TypeBullet::Bullet1);
 }
 
-engine::Routine VxChicken::Disable() {
+engine::Routine Chicken::Disable() {
     world().tweens().Kill(&gameObject());
     if (follower_) follower_->Stop();
     co_await engine::WaitSeconds(kDeathDelay);

@@ -21,7 +21,7 @@ class SpriteRenderer;
 
 namespace game {
 
-class VxRocket final : public engine::Component {
+class Rocket final : public engine::Component {
   public:
     static constexpr float kFlightSeconds = 0.3f;
     static constexpr float kDamage = 7.f;

@@ -1,4 +1,4 @@
-#include "player/VxRocket.h"
+#include "player/Rocket.h"
 
 #include <array>
 
@@ -9,7 +9,7 @@
 #include "platform/SpriteRenderer.h"
 #include "platform/TweenManager.h"
 #include "platform/World.h"
-#include "player/VxItem.h"
+#include "player/Item.h"
 #include "shell/EventDispatcherExtension.h"
 #include "shell/Extensions.h"
 #include "shell/SoundManager.h"
@@ -18,24 +18,23 @@ namespace game {
 namespace {
 
 // What the blast wipes out; food, coins and bonuses are spared.
-constexpr std::array kHazards{TypeItem::BulletChicken9, TypeItem::BulletSpace, TypeItem::Shit,
-                              TypeItem::Trung};
+constexpr std::array kHazards{TypeItem::BulletChicken9, TypeItem::BulletSpace, TypeItem::Shit, TypeItem::Egg};
 
 }  // namespace
 
-void VxRocket::Awake() {
+void Rocket::Awake() {
     sprite_ = gameObject().GetComponent<engine::SpriteRenderer>();
     RegisterListener(this, EventID::Disable, [this](const engine::Value&) { HideObject(&gameObject()); });
 }
 
-void VxRocket::Init() {
-    engine::Handle<VxRocket> self(this);
+void Rocket::Init() {
+    engine::Handle<Rocket> self(this);
     world().tweens().Move(&gameObject(), {0, 0, 0}, kFlightSeconds).SetUpdate(true).OnComplete([self] {
-        if (VxRocket* r = self.get()) r->Explode();
+        if (Rocket* r = self.get()) r->Explode();
     });
 }
 
-void VxRocket::HitEffect(const engine::Vec3& at) {
+void Rocket::HitEffect(const engine::Vec3& at) {
     if (!goEff3.valid()) return;
     engine::World& w = world();
     engine::GameObject* fx = w.Instantiate(goEff3, gameObject().parent());
@@ -45,7 +44,7 @@ void VxRocket::HitEffect(const engine::Vec3& at) {
     w.Destroy(fx, kHitEffectLife);
 }
 
-void VxRocket::Explode() {
+void Rocket::Explode() {
     if (exploded_) return;
     exploded_ = true;
     SoundManager::Instance().PlaySoundEffect(SoundManager::Effect::RocketBlast);
@@ -66,7 +65,7 @@ void VxRocket::Explode() {
                 enemy->SendMessage("OnHit", kDamage);
             }
         }
-        if (VxItem* item = obj.GetComponent<VxItem>(); item && item->checkTypes(kHazards)) {
+        if (Item* item = obj.GetComponent<Item>(); item && item->checkTypes(kHazards)) {
             HitEffect(obj.position());
             HideObject(&obj);
         }

@@ -10,8 +10,8 @@
 // Per kind (typeChicken): Chicken1-3 drop coins or drumsticks, the others
 // drumsticks or meat. Chicken9 neither drops on "Attack" nor dives: it fires
 // its two diagonal shots (Chicken9Attack) on its own timer, every 2-4 s while
-// alive, in PLAY and inside the field. The barrier chicken (ThanhChan) and
-// the space chicken (VxChickenSpace) derive from this class.
+// alive, in PLAY and inside the field. The barrier chicken (BarrierChicken) and
+// the space chicken (SpaceChicken) derive from this class.
 //
 // Messages handled: "Init" (a GridEntry record), "SetBonus" (TypeBullet),
 // "Attack", "MoveAttack", "OnHit" (float damage). Every chicken hides itself
@@ -36,7 +36,7 @@ class WaypointFollower;
 
 namespace game {
 
-class VxChicken : public engine::Component, public IPathFollower {
+class Chicken : public engine::Component, public IPathFollower {
   public:
     // Seconds from the killing hit until the chicken deactivates.
     static constexpr float kDeathDelay = 0.3f;
@@ -63,7 +63,7 @@ class VxChicken : public engine::Component, public IPathFollower {
     // Home position, local to the parent: the end of the entry path or the path flyer's cell.
     engine::Vec3 posInit{};
     // What "Attack" drops (and Chicken9's shots).
-    TypeItem typeItem = TypeItem::Trung;
+    TypeItem typeItem = TypeItem::Egg;
 
     void Awake() override;
     void OnEnable() override;
@@ -80,14 +80,14 @@ class VxChicken : public engine::Component, public IPathFollower {
     void SetPath(std::string_view namePath, const InfoEnemy& info, float speed, bool rotation) override;
 
     void SetBonus(TypeBullet bonus) { idBonus = bonus; }
-    // Drops one item of typeItem through the director's gate (not Chicken9, not ThanhChan).
+    // Drops one item of typeItem through the director's gate (not Chicken9, not BarrierChicken).
     virtual void Attack();
     // Chicken9's attack: one item of typeItem with Bullet1 and, only when that one came, a
     // second with Bullet2 from the director's Chicken9 bullet pool.
     void Chicken9Attack();
     // The dive: up to local y 0.5 in 1 s, at the ship (with a small offset) in 2 or 3 s, after
     // 0-1 s back home in 1 s. Only alive, in place (isDone), not moving, in PLAY, and neither
-    // Chicken9 nor ThanhChan.
+    // Chicken9 nor BarrierChicken.
     void MoveAttack();
     // Damage, ignored while dead, while the loading screen is shown, or outside the play area.
     virtual void OnHit(float damage);
@@ -106,7 +106,7 @@ class VxChicken : public engine::Component, public IPathFollower {
 
   private:
     engine::Routine Chicken9Timer();
-    // The food or coin item of this kind; nothing for ThanhChan.
+    // The food or coin item of this kind; nothing for BarrierChicken.
     void DropFood();
 
     engine::WaypointFollower* follower_ = nullptr;

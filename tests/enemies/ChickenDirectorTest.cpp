@@ -22,7 +22,7 @@ using namespace enemytest;
 class DirectorTest : public ::testing::Test {
   protected:
     EnemyWorld world;
-    VxChickenManager& director = *world.director;
+    ChickenDirector& director = *world.director;
 };
 
 // --- ticks ---
@@ -37,13 +37,13 @@ TEST_F(DirectorTest, AnAttackTickWithoutChickensSendsNothingAndSchedulesBothTick
 
 TEST_F(DirectorTest, AnAttackTickMakesOneActiveChickenAttack) {
     world.OpenGate();
-    VxChicken* idle = world.Place(kChicken1, {-1, 2, 0});
+    Chicken* idle = world.Place(kChicken1, {-1, 2, 0});
     idle->gameObject().SetActive(false);
-    VxChicken* hen = world.Place(kChicken1, {1, 2, 0});
+    Chicken* hen = world.Place(kChicken1, {1, 2, 0});
     for (int i = 0; i < 5; ++i) director.InitAttack();
-    const auto eggs = world.Items(TypeItem::Trung);
+    const auto eggs = world.Items(TypeItem::Egg);
     ASSERT_EQ(eggs.size(), 5u);
-    for (VxItem* e : eggs) EXPECT_NEAR(e->gameObject().position().x, hen->gameObject().position().x, 1e-4);
+    for (Item* e : eggs) EXPECT_NEAR(e->gameObject().position().x, hen->gameObject().position().x, 1e-4);
 }
 
 TEST_F(DirectorTest, TheAttackTicksStartThreeToFiveSecondsAfterTheDirectorWakes) {
@@ -51,7 +51,7 @@ TEST_F(DirectorTest, TheAttackTicksStartThreeToFiveSecondsAfterTheDirectorWakes)
     world.Place(kChicken1);
     engine::GameObject* obj = world.w.CreateObject("Director2");
     obj->SetActive(false);
-    auto* second = obj->AddComponent<VxChickenManager>();
+    auto* second = obj->AddComponent<ChickenDirector>();
     EnemyTemplates::SetItemTemplates(*second);
     second->loadMap = world.loader;
     obj->SetActive(true);
@@ -63,12 +63,12 @@ TEST_F(DirectorTest, TheAttackTicksStartThreeToFiveSecondsAfterTheDirectorWakes)
 }
 
 TEST_F(DirectorTest, DivesStartOnLevelFour) {
-    VxChicken* c = world.Place(kChicken4);  // the loader's only child
+    Chicken* c = world.Place(kChicken4);  // the loader's only child
     for (int level : {1, 3, 4, 9}) {
         SCOPED_TRACE("level " + std::to_string(level));
         world.w.tweens().Kill(&c->gameObject());
         c->isMove = false;
-        VxLoadMap::idMap = level;
+        LevelLoader::idMap = level;
         director.InitMoveAttack();
         EXPECT_EQ(c->isMove, level >= 4);
         EXPECT_TRUE(director.IsInvoking("InitMoveAttack"));
@@ -77,12 +77,12 @@ TEST_F(DirectorTest, DivesStartOnLevelFour) {
 }
 
 TEST_F(DirectorTest, ADiveTickOnAnInactiveChildOrAnEmptyLoaderSendsNothing) {
-    VxLoadMap::idMap = 5;
+    LevelLoader::idMap = 5;
     director.InitMoveAttack();  // no child at all
     EXPECT_TRUE(director.IsInvoking("InitMoveAttack"));
     director.CancelInvoke();
 
-    VxChicken* c = world.Place(kChicken4);
+    Chicken* c = world.Place(kChicken4);
     c->gameObject().SetActive(false);
     director.InitMoveAttack();
     c->gameObject().SetActive(true);
@@ -94,7 +94,7 @@ TEST_F(DirectorTest, ADiveTickOnAnInactiveChildOrAnEmptyLoaderSendsNothing) {
 TEST_F(DirectorTest, DiveChainsGrowWithEachAttackTickUpToTheCapAndStartAgainOnReset) {
     for (int i = 1; i <= 20; ++i) {
         director.InitAttack();
-        EXPECT_EQ(director.diveChains(), std::min(i, VxChickenManager::kMaxDiveChains));
+        EXPECT_EQ(director.diveChains(), std::min(i, ChickenDirector::kMaxDiveChains));
     }
     PostEvent(nullptr, EventID::Disable);
     EXPECT_EQ(director.diveChains(), 0);
@@ -112,7 +112,7 @@ class DiveCounter final : public engine::Component {
 };
 
 TEST_F(DirectorTest, DivesBecomeMoreFrequentAsALevelGoesOnUpToTheCap) {
-    VxLoadMap::idMap = 5;
+    LevelLoader::idMap = 5;
     auto* counter = world.w.CreateObject("Target", &world.loaderObj())->AddComponent<DiveCounter>();
     director.Invoke("InitAttack", 0);
     world.app.RunFor(10);
@@ -122,9 +122,9 @@ TEST_F(DirectorTest, DivesBecomeMoreFrequentAsALevelGoesOnUpToTheCap) {
     world.app.RunFor(10);
     const int late = counter->dives;
     EXPECT_GT(late, early + 5);
-    EXPECT_EQ(director.diveChains(), VxChickenManager::kMaxDiveChains);
+    EXPECT_EQ(director.diveChains(), ChickenDirector::kMaxDiveChains);
     // Eight chains, each tick at least 1 s after the last one of its chain.
-    EXPECT_LE(late, VxChickenManager::kMaxDiveChains * 11);
+    EXPECT_LE(late, ChickenDirector::kMaxDiveChains * 11);
 }
 
 // --- the item request ---
@@ -142,16 +142,16 @@ TEST(DirectorCases, TheDropGateOpensOnlyOnTheBossWavesOfLevelsOneToThree) {
         {"level 4 boss wave", 4, true, false},   {"level 3 other wave", 3, false, false},
         {"level 12 boss wave", 12, true, false},
     };
-    static constexpr TypeItem kEgg[] = {TypeItem::Trung};
+    static constexpr TypeItem kEgg[] = {TypeItem::Egg};
     static constexpr TypeItem kBonus[] = {TypeItem::BonusBullet};
     static constexpr TypeItem kBonusFirst[] = {TypeItem::BonusBullet, TypeItem::Gold};
     for (const Gate& tc : cases) {
         SCOPED_TRACE(tc.name);
         EnemyWorld w;
-        VxLoadMap::idMap = tc.level;
-        VxLoadMap::countWave = 4;
-        VxLoadMap::currentWave = tc.bossWave ? 4 : 2;
-        VxLoadMap::idBoss = 1;
+        LevelLoader::idMap = tc.level;
+        LevelLoader::countWave = 4;
+        LevelLoader::currentWave = tc.bossWave ? 4 : 2;
+        LevelLoader::idBoss = 1;
         int eggs = 0, bonuses = 0, mixed = 0;
         constexpr int kRequests = 400;
         for (int i = 0; i < kRequests; ++i) {
@@ -172,10 +172,10 @@ TEST(DirectorCases, TheDropGateOpensOnlyOnTheBossWavesOfLevelsOneToThree) {
 
 TEST_F(DirectorTest, ARequestPicksAmongItsKindsAndReusesIdleItems) {
     world.OpenGate();
-    static constexpr TypeItem kKinds[] = {TypeItem::Gold, TypeItem::Silver, TypeItem::DuiGa};
+    static constexpr TypeItem kKinds[] = {TypeItem::Gold, TypeItem::Silver, TypeItem::Drumstick};
     std::set<TypeItem> seen;
     for (int i = 0; i < 40; ++i) {
-        VxItem* item = director.InstanceItem(kKinds);
+        Item* item = director.InstanceItem(kKinds);
         ASSERT_NE(item, nullptr);
         EXPECT_TRUE(item->gameObject().activeSelf());
         seen.insert(item->typeItem);
@@ -191,15 +191,15 @@ TEST_F(DirectorTest, AKindWithoutATemplateYieldsNoItemAndSaysSo) {
     engine::LogCapture log;
     EXPECT_EQ(director.InstanceItem(kSpace), nullptr);
     EXPECT_TRUE(log.Contains("BulletSpace"));
-    director.goHamberger = engine::Prefab();
-    EXPECT_EQ(director.GetPool(TypeItem::Hamberger, director.goHamberger), nullptr);
-    EXPECT_TRUE(log.Contains("Hamberger"));
+    director.goBurger = engine::Prefab();
+    EXPECT_EQ(director.GetPool(TypeItem::Burger, director.goBurger), nullptr);
+    EXPECT_TRUE(log.Contains("Burger"));
 }
 
 TEST_F(DirectorTest, GetPoolHasNoGateAndSetsTheKind) {
-    VxLoadMap::idMap = 8;
+    LevelLoader::idMap = 8;
     for (int i = 0; i < 20; ++i) {
-        VxItem* item = director.GetPool(TypeItem::BulletChicken9, director.goBulletChicken9);
+        Item* item = director.GetPool(TypeItem::BulletChicken9, director.goBulletChicken9);
         ASSERT_NE(item, nullptr);
         EXPECT_EQ(item->typeItem, TypeItem::BulletChicken9);
     }
@@ -217,16 +217,16 @@ TEST(DirectorCases, HitsCountOnlyStrictlyInsideTheField) {
         {{0, -6.4f, 0}, false}, {{5, 5, 0}, false},        {{0, 0, 99}, true},
     };
     for (const Point& tc : cases)
-        EXPECT_EQ(VxChickenManager::isEnableOnHit(tc.p), tc.inside) << tc.p.x << ", " << tc.p.y;
+        EXPECT_EQ(ChickenDirector::isEnableOnHit(tc.p), tc.inside) << tc.p.x << ", " << tc.p.y;
 }
 
 TEST_F(DirectorTest, ABossEggFallsSlowlyAlmostStraightDown) {
-    VxLoadMap::idMap = 9;  // no gate for boss eggs
+    LevelLoader::idMap = 9;  // no gate for boss eggs
     engine::LogCapture log;
     for (int i = 0; i < 30; ++i) {
-        VxItem* egg = director.InstanceBulletBoss1({1, 2, 0});
+        Item* egg = director.InstanceBulletBoss1({1, 2, 0});
         ASSERT_NE(egg, nullptr);
-        EXPECT_EQ(egg->typeItem, TypeItem::Trung);
+        EXPECT_EQ(egg->typeItem, TypeItem::Egg);
         EXPECT_EQ(egg->gameObject().position(), (Vec3{1, 2, 0}));
         EXPECT_NEAR(egg->arrow.Magnitude(), 1, 1e-5);
         EXPECT_LT(egg->arrow.y, 0);
@@ -237,7 +237,7 @@ TEST_F(DirectorTest, ABossEggFallsSlowlyAlmostStraightDown) {
     }
     EXPECT_TRUE(log.Contains("Ahihi"));
     // It flies by the values set here: no Init resets them.
-    VxItem* egg = director.InstanceBulletBoss1({0, 2, 0});
+    Item* egg = director.InstanceBulletBoss1({0, 2, 0});
     const Vec3 dir = egg->arrow;
     const float speed = egg->speed;
     world.app.RunFor(1.f);
@@ -245,7 +245,7 @@ TEST_F(DirectorTest, ABossEggFallsSlowlyAlmostStraightDown) {
 }
 
 TEST_F(DirectorTest, APilotIsANewCopyOfTheFirstChickenWithTenHealth) {
-    VxChicken* pilot = director.InitChicken();
+    Chicken* pilot = director.InitChicken();
     ASSERT_NE(pilot, nullptr);
     EXPECT_EQ(pilot->gameObject().name(), world.loader->arrChicken[0].name());
     EXPECT_EQ(pilot->Health, 10);
@@ -255,7 +255,7 @@ TEST_F(DirectorTest, APilotIsANewCopyOfTheFirstChickenWithTenHealth) {
 
 // Every shot-down vehicle asks for a pilot: dead ones must not pile up under the loader.
 TEST_F(DirectorTest, ADeadPilotServesAgainWokenWithTenHealth) {
-    VxChicken* first = director.InitChicken();
+    Chicken* first = director.InitChicken();
     ASSERT_NE(first, nullptr);
     first->gameObject().SetPosition({0, 2, 0});
     first->gameObject().SetLocalScale(0.f);
@@ -267,7 +267,7 @@ TEST_F(DirectorTest, ADeadPilotServesAgainWokenWithTenHealth) {
     world.Place(kChicken1);  // an active chicken after it
     const size_t children = world.loaderObj().childCount();
 
-    VxChicken* again = director.InitChicken();
+    Chicken* again = director.InitChicken();
     EXPECT_EQ(again, first);
     EXPECT_EQ(world.loaderObj().childCount(), children);
     EXPECT_TRUE(again->gameObject().activeSelf());
@@ -280,7 +280,7 @@ TEST_F(DirectorTest, ADeadPilotServesAgainWokenWithTenHealth) {
 
 TEST_F(DirectorTest, SpaceBulletsArePooledAndAReusedOneForgetsItsLastFlight) {
     engine::Prefab bullet = ItemTemplate(TypeItem::BulletSpace);
-    VxItem* first = director.InitBullet(bullet);
+    Item* first = director.InitBullet(bullet);
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->typeItem, TypeItem::BulletSpace);
     EXPECT_EQ(first->gameObject().parent(), &world.directorObj());
@@ -288,7 +288,7 @@ TEST_F(DirectorTest, SpaceBulletsArePooledAndAReusedOneForgetsItsLastFlight) {
     bool ended = false;
     world.w.tweens().Move(obj, {0, -20, 0}, 1.f).OnComplete([&ended] { ended = true; });
     obj->SetActive(false);  // caught by the ship while its flight runs
-    VxItem* again = director.InitBullet(bullet);
+    Item* again = director.InitBullet(bullet);
     EXPECT_EQ(again, first);
     EXPECT_TRUE(obj->activeSelf());
     world.app.RunFor(1.2f);
@@ -299,7 +299,7 @@ TEST_F(DirectorTest, SpaceBulletsArePooledAndAReusedOneForgetsItsLastFlight) {
 TEST_F(DirectorTest, TheDirectorIsTheItemSpawnerAndGivesTheItemsItsPictures) {
     EXPECT_EQ(ItemSpawner::Current(), &director);
     EXPECT_EQ(director.ItemRoot(), &world.directorObj());
-    EXPECT_EQ(VxItem::sprites, &director.sprites);
+    EXPECT_EQ(Item::sprites, &director.sprites);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "player/VxItem.h"
+#include "player/Item.h"
 
 #include <algorithm>
 #include <cmath>
@@ -21,7 +21,7 @@ namespace {
 constexpr float kRadToDeg = 57.29578f;
 
 const ItemSprites& Pictures() {
-    return VxItem::sprites ? *VxItem::sprites : ItemSprites::Default();
+    return Item::sprites ? *Item::sprites : ItemSprites::Default();
 }
 
 void ShowSprite(engine::GameObject& obj, const std::string& sprite) {
@@ -37,25 +37,25 @@ void AddScore(int32_t score, int32_t mana) {
 
 }  // namespace
 
-bool VxItem::IsThrown(TypeItem t) {
+bool Item::IsThrown(TypeItem t) {
     switch (t) {
-        case TypeItem::DuiGa:
+        case TypeItem::Drumstick:
         case TypeItem::Gold:
         case TypeItem::Silver:
-        case TypeItem::ThitGa1:
-        case TypeItem::ThitGa2:
+        case TypeItem::Roast1:
+        case TypeItem::Roast2:
             return true;
         default:
             return false;
     }
 }
 
-void VxItem::Awake() {
+void Item::Awake() {
     sprite_ = gameObject().GetComponent<engine::SpriteRenderer>();
     RegisterListener(this, EventID::Disable, [this](const engine::Value&) { HideObject(&gameObject()); });
 }
 
-void VxItem::Init(const engine::Vec3& pos, TypeBullet type) {
+void Item::Init(const engine::Vec3& pos, TypeBullet type) {
     engine::GameObject& obj = gameObject();
     arrow = {0, -1, 0};
     typeBullet = type;
@@ -84,7 +84,7 @@ void VxItem::Init(const engine::Vec3& pos, TypeBullet type) {
 
     engine::World& w = world();
     switch (typeItem) {
-        case TypeItem::Trung:
+        case TypeItem::Egg:
             if (sprite_ && !pictures.spriteItems.empty()) sprite_->SetSprite(pictures.spriteItems[0]);
             speed = 7;
             break;
@@ -101,11 +101,11 @@ void VxItem::Init(const engine::Vec3& pos, TypeBullet type) {
             speed = 4;
             break;
         }
-        case TypeItem::DuiGa:
+        case TypeItem::Drumstick:
         case TypeItem::Gold:
         case TypeItem::Silver:
-        case TypeItem::ThitGa1:
-        case TypeItem::ThitGa2:
+        case TypeItem::Roast1:
+        case TypeItem::Roast2:
             if (rigid2D) {
                 rigid2D->SetGravityScale(w.RandomFloat(0.5f, 1.f));
                 const auto i = static_cast<float>(w.RandomInt(-1, 1));
@@ -116,12 +116,12 @@ void VxItem::Init(const engine::Vec3& pos, TypeBullet type) {
             obj.SetLocalRotation(static_cast<float>(w.RandomInt(-180, 179)));
             break;
         case TypeItem::BulletSpace:
-        case TypeItem::Hamberger:
+        case TypeItem::Burger:
             break;
     }
 }
 
-void VxItem::Update() {
+void Item::Update() {
     if (speed == 0 || typeItem == TypeItem::BulletSpace) return;
     engine::GameObject& obj = gameObject();
     // The step is in the item's own frame: turn `arrow` by the item's rotation.
@@ -137,17 +137,17 @@ void VxItem::Update() {
         Disable();
 }
 
-bool VxItem::checkTypes(std::span<const TypeItem> types) const {
+bool Item::checkTypes(std::span<const TypeItem> types) const {
     return std::find(types.begin(), types.end(), typeItem) != types.end();
 }
 
-void VxItem::Disable() {
+void Item::Disable() {
     engine::GameObject& obj = gameObject();
     obj.SetActive(false);
     obj.SetAsFirstSibling();
 }
 
-engine::Routine VxItem::DisableDuiGa() {
+engine::Routine Item::DisableAtRest() {
     co_await engine::WaitUntil([this] {
         if (!rigid2D) return true;
         const engine::Vec2 v = rigid2D->velocity();
@@ -156,42 +156,42 @@ engine::Routine VxItem::DisableDuiGa() {
     Disable();
 }
 
-void VxItem::ReachFloor() {
+void Item::ReachFloor() {
     if (!IsThrown(typeItem)) {
         Disable();
         return;
     }
     // Food and coins land, bounce and roll, and go once they lie still.
     if (!gameObject().activeInHierarchy() || IsRunning(resting_)) return;
-    resting_ = StartRoutine(DisableDuiGa());
+    resting_ = StartRoutine(DisableAtRest());
 }
 
-void VxItem::OnTriggerEnter(engine::Collider2D& other) {
+void Item::OnTriggerEnter(engine::Collider2D& other) {
     // Two contacts of one step: the first one may already have taken the item.
     if (!gameObject().activeInHierarchy()) return;
     engine::GameObject& by = other.gameObject();
-    if (by.CompareTag("NenDuoi")) {
+    if (by.CompareTag("Floor")) {
         ReachFloor();
     } else if (by.CompareTag("Player") || by.CompareTag("Safe")) {
         Catch(by, true);
     }
 }
 
-void VxItem::OnCollisionEnter(engine::Collider2D& other) {
+void Item::OnCollisionEnter(engine::Collider2D& other) {
     if (!gameObject().activeInHierarchy()) return;
     engine::GameObject& by = other.gameObject();
-    if (by.CompareTag("NenDuoi")) {
+    if (by.CompareTag("Floor")) {
         ReachFloor();
     } else if (by.CompareTag("Player")) {
         Catch(by, false);
     }
 }
 
-void VxItem::Catch(engine::GameObject& by, bool trigger) {
+void Item::Catch(engine::GameObject& by, bool trigger) {
     // An exploding or parked ship catches nothing; the item goes on.
     if (PlayerController::isDie) return;
     switch (typeItem) {
-        case TypeItem::Trung:
+        case TypeItem::Egg:
         case TypeItem::Shit:
         case TypeItem::BulletSpace:
             by.SendMessage("OnHit");
@@ -199,7 +199,7 @@ void VxItem::Catch(engine::GameObject& by, bool trigger) {
         case TypeItem::BulletChicken9:
             if (trigger) by.SendMessage("OnHit");
             break;
-        case TypeItem::DuiGa:
+        case TypeItem::Drumstick:
             AddScore(3, 1);
             SoundManager::Instance().PlaySoundEffect(SoundManager::Effect::Food);
             break;
@@ -215,12 +215,12 @@ void VxItem::Catch(engine::GameObject& by, bool trigger) {
             AddScore(trigger ? 1 : 10, 0);
             SoundManager::Instance().PlaySoundEffect(SoundManager::Effect::Coin);
             break;
-        case TypeItem::ThitGa1:
-        case TypeItem::ThitGa2:
+        case TypeItem::Roast1:
+        case TypeItem::Roast2:
             AddScore(5, 5);
             SoundManager::Instance().PlaySoundEffect(SoundManager::Effect::Food);
             break;
-        case TypeItem::Hamberger:
+        case TypeItem::Burger:
             if (trigger) {
                 AddScore(0, 7);
                 SoundManager::Instance().PlaySoundEffect(SoundManager::Effect::Food);

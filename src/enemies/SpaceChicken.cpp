@@ -1,16 +1,16 @@
-#include "enemies/VxChickenSpace.h"
+#include "enemies/SpaceChicken.h"
 
 #include <cmath>
 
+#include "enemies/ChickenDirector.h"
 #include "enemies/EnemyEffects.h"
-#include "enemies/VxChickenManager.h"
-#include "level/VxLoadMap.h"
+#include "level/LevelLoader.h"
 #include "platform/Rigidbody2D.h"
 #include "platform/SpriteRenderer.h"
 #include "platform/TweenManager.h"
 #include "platform/World.h"
+#include "player/Item.h"
 #include "player/PlayerController.h"
-#include "player/VxItem.h"
 #include "session/GamePlayManager.h"
 #include "shell/SoundManager.h"
 
@@ -28,17 +28,17 @@ constexpr float kPilotReturnSeconds = 1.f;
 
 }  // namespace
 
-VxChickenSpace::VxChickenSpace() {
+SpaceChicken::SpaceChicken() {
     Health = 10;
     typeChicken = TypeChicken::SpaceChicken;
 }
 
-void VxChickenSpace::Awake() {
-    VxChicken::Awake();
+void SpaceChicken::Awake() {
+    Chicken::Awake();
     DefineMethod("Attack2", [this] { Attack2(); });
 }
 
-void VxChickenSpace::OnEnable() {
+void SpaceChicken::OnEnable() {
     isDie = false;
     isInit = false;
     // A vehicle woken again by the loader's lookup leaves the wreck of its last life behind.
@@ -47,7 +47,7 @@ void VxChickenSpace::OnEnable() {
     StartRoutine(Watch());
 }
 
-void VxChickenSpace::ResetBody() {
+void SpaceChicken::ResetBody() {
     if (engine::Rigidbody2D* rb = rigid2d.get()) {
         rb->gameObject().SetLocalPosition({});
         rb->gameObject().SetLocalRotation(0);
@@ -59,33 +59,33 @@ void VxChickenSpace::ResetBody() {
     ShowBody(spriteFlying);
 }
 
-float VxChickenSpace::BodyY() const {
+float SpaceChicken::BodyY() const {
     const engine::Rigidbody2D* rb = rigid2d.get();
     return rb ? rb->gameObject().position().y : gameObject().position().y;
 }
 
-void VxChickenSpace::ShowBody(const std::string& sprite) {
+void SpaceChicken::ShowBody(const std::string& sprite) {
     if (engine::SpriteRenderer* r = spriteRender.get()) {
         r->SetSprite(sprite);
         r->SetEnabled(true);
     }
 }
 
-engine::Routine VxChickenSpace::Watch() {
+engine::Routine SpaceChicken::Watch() {
     co_await engine::WaitUntil([this] { return Health > 0; });
     co_await engine::WaitUntil([this] { return BodyY() < kWatchFloor; });
     gameObject().SetActive(false);
 }
 
-void VxChickenSpace::InitChicken(const InfoEnemy& info) {
+void SpaceChicken::InitChicken(const InfoEnemy& info) {
     StopAllRoutines();
     isDie = false;
     Health2 = Health = static_cast<float>(info.Health);
     engine::GameObject& self = gameObject();
     self.SetLocalScale(1.f);
     self.SetActive(true);
-    posInit = VxLoadMap::GridToVector(static_cast<float>(info.dx), static_cast<float>(info.dy),
-                                      VxLoadMap::distance);
+    posInit = LevelLoader::GridToVector(static_cast<float>(info.dx), static_cast<float>(info.dy),
+                                        LevelLoader::distance);
     self.SetLocalPosition({kSideX * static_cast<float>(info.Arrow), posInit.y, 0});
     ResetBody();
     isInit = true;
@@ -93,14 +93,14 @@ void VxChickenSpace::InitChicken(const InfoEnemy& info) {
     Attack2();
 }
 
-engine::Routine VxChickenSpace::Approach() {
+engine::Routine SpaceChicken::Approach() {
     co_await engine::WaitUntil([] { return !LoadingShown(); });
     world().tweens().LocalMove(&gameObject(), posInit, kApproach).OnComplete([this] {
         InvokeRepeating("Attack2", 0, world().RandomFloat(kMinFireGap, kMaxFireGap));
     });
 }
 
-void VxChickenSpace::Attack2() {
+void SpaceChicken::Attack2() {
     engine::GameObject& self = gameObject();
     if (isDie || Health <= 0 || !self.activeInHierarchy()) {
         isDie = true;
@@ -108,10 +108,10 @@ void VxChickenSpace::Attack2() {
         return;
     }
     if (!isInit || self.localScale() == Vec3{0, 0, 0}) return;
-    VxChickenManager* director = VxChickenManager::Instance;
+    ChickenDirector* director = ChickenDirector::Instance;
     const PlayerController* ship = PlayerController::Instance;
     if (!director || !ship) return;
-    VxItem* bullet = director->InitBullet(goBullet);
+    Item* bullet = director->InitBullet(goBullet);
     if (!bullet) return;
 
     engine::GameObject& shot = bullet->gameObject();
@@ -127,8 +127,8 @@ void VxChickenSpace::Attack2() {
     });
 }
 
-void VxChickenSpace::OnHit(float damage) {
-    if (!VxChickenManager::isEnableOnHit(gameObject().position()) || !isInit) return;
+void SpaceChicken::OnHit(float damage) {
+    if (!ChickenDirector::isEnableOnHit(gameObject().position()) || !isInit) return;
     if (isDie) {
         Health2 -= damage;
         if (Health2 <= 0) StartRoutine(Explode());
@@ -143,10 +143,10 @@ void VxChickenSpace::OnHit(float damage) {
     StartRoutine(FallWatch());
 }
 
-void VxChickenSpace::DropDown() {
+void SpaceChicken::DropDown() {
     engine::GameObject& self = gameObject();
-    if (VxChickenManager* director = VxChickenManager::Instance) {
-        if (VxChicken* pilot = director->InitChicken()) {
+    if (ChickenDirector* director = ChickenDirector::Instance) {
+        if (Chicken* pilot = director->InitChicken()) {
             pilot->gameObject().SetPosition(self.position());
             pilot->posInit = posInit;
             pilot->gameObject().SendMessage("SetBonus", idBonus);
@@ -171,13 +171,13 @@ void VxChickenSpace::DropDown() {
     ShowBody(spriteWreck);
 }
 
-engine::Routine VxChickenSpace::FallWatch() {
+engine::Routine SpaceChicken::FallWatch() {
     co_await engine::WaitUntil([this] { return BodyY() < kFallFloor; });
     isDie = true;
     gameObject().SetActive(false);
 }
 
-engine::Routine VxChickenSpace::Explode() {
+engine::Routine SpaceChicken::Explode() {
     if (engine::GameObject* eff = Eff.get()) {
         eff->SetActive(true);
         PlayEffect(eff);

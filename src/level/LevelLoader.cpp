@@ -1,4 +1,4 @@
-#include "level/VxLoadMap.h"
+#include "level/LevelLoader.h"
 
 #include <algorithm>
 #include <optional>
@@ -53,7 +53,7 @@ void SendBonus(engine::GameObject* enemy, TypeBullet kind) {
 
 // --- level start and reset ---
 
-void VxLoadMap::Init() {
+void LevelLoader::Init() {
     if (engine::GameObject* bg = trnBg.get(); bg && !matsBg.empty()) {
         const std::string& look =
             matsBg[static_cast<size_t>(world().RandomInt(0, static_cast<int32_t>(matsBg.size()) - 1))];
@@ -61,7 +61,7 @@ void VxLoadMap::Init() {
             if (auto* r = bg->GetChild(i)->GetComponent<engine::SpriteRenderer>()) r->SetSprite(look);
     }
     clsBoss.Reset();
-    if (GamePlay* gp = GamePlay::Instance) trnThienThach = gp->trnThienThach;
+    if (GamePlay* gp = GamePlay::Instance) trnMeteors = gp->trnMeteors;
     idBoss = -1;
     WriteDefaultIfAbsent(SavedStore(), keys::Map);
     idMap = GameManager::Instance().level;
@@ -76,7 +76,7 @@ void VxLoadMap::Init() {
     InitBonus();
 }
 
-void VxLoadMap::ResetData() {
+void LevelLoader::ResetData() {
     GamePlayManager* session = GamePlayManager::Instance;
     if (!session) return;
     session->SetBullet(1 - session->bullet);
@@ -86,12 +86,12 @@ void VxLoadMap::ResetData() {
     ++epoch_;
 }
 
-void VxLoadMap::StartSlide() {
+void LevelLoader::StartSlide() {
     world().tweens().Kill(&gameObject());
     SlideLeg(-disMove);
 }
 
-void VxLoadMap::SlideLeg(float toX) {
+void LevelLoader::SlideLeg(float toX) {
     world()
         .tweens()
         .MoveX(&gameObject(), toX, kSlideLeg)
@@ -101,7 +101,7 @@ void VxLoadMap::SlideLeg(float toX) {
 
 // --- map and waves ---
 
-void VxLoadMap::LoadFullMap() {
+void LevelLoader::LoadFullMap() {
     listInfoMap.clear();
     const std::optional<std::string> text = GameTexts(world()).LoadText(MapPath(idMap));
     if (!text) {
@@ -121,7 +121,7 @@ void VxLoadMap::LoadFullMap() {
     LoadWave();
 }
 
-void VxLoadMap::LoadWave() {
+void LevelLoader::LoadWave() {
     if (currentWave > countWave) {
         if (GamePlayManager* session = GamePlayManager::Instance) session->ChangeState(StateGame::NEXTLEVEL);
         return;
@@ -129,11 +129,11 @@ void VxLoadMap::LoadWave() {
     StartRoutine(LoadMap1());
 }
 
-bool VxLoadMap::isWaveBoss() {
+bool LevelLoader::isWaveBoss() {
     return currentWave == countWave && idBoss != -1;
 }
 
-engine::Routine VxLoadMap::LoadMap1() {
+engine::Routine LevelLoader::LoadMap1() {
     const uint32_t epoch = epoch_;
     if (currentWave < 1 || currentWave > static_cast<int32_t>(listInfoMap.size())) co_return;
     infoMap = listInfoMap[static_cast<size_t>(currentWave - 1)];
@@ -170,9 +170,9 @@ engine::Routine VxLoadMap::LoadMap1() {
             for (const auto& row : infoMap.Grid) {
                 for (const InfoEnemy& cell : row) {
                     ++n;
-                    placing = placing || HasTemplate(meteors ? arrThienThach : arrChicken, cell.Type);
+                    placing = placing || HasTemplate(meteors ? arrMeteor : arrChicken, cell.Type);
                     if (meteors) {
-                        StartRoutine(LoadThienThach(cell, draws, n));
+                        StartRoutine(LoadMeteors(cell, draws, n));
                     } else if (cell.Type == kSpaceChickenCell) {
                         StartRoutine(LoadChickenSpace(cell, n, draws));
                     } else {
@@ -189,24 +189,24 @@ engine::Routine VxLoadMap::LoadMap1() {
     CheckWave();
 }
 
-void VxLoadMap::CheckWave() {
+void LevelLoader::CheckWave() {
     StopRoutine(watcher_);
     watcher_ = StartRoutine(CheckTurn());
 }
 
-bool VxLoadMap::AnyEnemyActive() const {
+bool LevelLoader::AnyEnemyActive() const {
     const engine::GameObject& self = gameObject();
     for (size_t i = 0; i < self.childCount(); ++i) {
         const engine::GameObject* child = self.GetChild(i);
         if (child->activeSelf() && child->GetComponent<IPathFollower>()) return true;
     }
-    if (const engine::GameObject* meteors = trnThienThach.get())
+    if (const engine::GameObject* meteors = trnMeteors.get())
         for (size_t i = 0; i < meteors->childCount(); ++i)
             if (meteors->GetChild(i)->activeSelf()) return true;
     return false;
 }
 
-engine::Routine VxLoadMap::CheckTurn() {
+engine::Routine LevelLoader::CheckTurn() {
     const uint32_t epoch = epoch_;
     co_await engine::WaitUntil([] { return isDone; });
     co_await engine::WaitUntil([this] { return !AnyEnemyActive(); });
@@ -226,7 +226,7 @@ engine::Routine VxLoadMap::CheckTurn() {
     LoadWave();
 }
 
-void VxLoadMap::NextMap() {
+void LevelLoader::NextMap() {
     if (currentWave < countWave) return;
     StopAllRoutines();
     CancelInvoke();
@@ -242,7 +242,7 @@ void VxLoadMap::NextMap() {
 
 // --- bonuses ---
 
-void VxLoadMap::InitBonus() {
+void LevelLoader::InitBonus() {
     SetBonus(TypeBonus::Bullet1, TypeBullet::Bullet1);
     SetBonus(TypeBonus::Bullet2, TypeBullet::Bullet2);
     SetBonus(TypeBonus::Bullet3, TypeBullet::Bullet3);
@@ -251,7 +251,7 @@ void VxLoadMap::InitBonus() {
     SetBonus(TypeBonus::Rocket, TypeBullet::None);
 }
 
-std::vector<int32_t> VxLoadMap::InitBonus(int32_t total) {
+std::vector<int32_t> LevelLoader::InitBonus(int32_t total) {
     std::vector<int32_t> draws;
     if (infoMap.Bonus.size() < 2) return draws;
     const int32_t k = world().RandomInt(infoMap.Bonus[0], infoMap.Bonus[1]);
@@ -259,7 +259,7 @@ std::vector<int32_t> VxLoadMap::InitBonus(int32_t total) {
     return draws;
 }
 
-void VxLoadMap::SetBonus(TypeBonus type, TypeBullet id) {
+void LevelLoader::SetBonus(TypeBonus type, TypeBullet id) {
     engine::KeyValueStore& store = SavedStore();
     const SavedKey& key = keys::BonusKey(type);
     const int32_t c = ReadKey(store, key);
@@ -280,11 +280,11 @@ void VxLoadMap::SetBonus(TypeBonus type, TypeBullet id) {
     store.SetInt(key.name, 0);
 }
 
-bool VxLoadMap::IsCarrier(const std::vector<int32_t>& draws, int32_t n) {
+bool LevelLoader::IsCarrier(const std::vector<int32_t>& draws, int32_t n) {
     return std::find(draws.begin(), draws.end(), n) != draws.end();
 }
 
-TypeBullet VxLoadMap::DrawBonusKind() {
+TypeBullet LevelLoader::DrawBonusKind() {
     const auto& plan = infoMap.Bonus;
     if (plan.size() < 3) {
         engine::LogError("map {}: wave {}: a bonus carrier was drawn but the bonus plan names no kind", idMap,
@@ -302,8 +302,8 @@ TypeBullet VxLoadMap::DrawBonusKind() {
 
 // --- placing enemies ---
 
-const engine::Prefab* VxLoadMap::Template(const std::vector<engine::Prefab>& list, TypeEnemy type,
-                                          std::string_view what) const {
+const engine::Prefab* LevelLoader::Template(const std::vector<engine::Prefab>& list, TypeEnemy type,
+                                            std::string_view what) const {
     const auto i = static_cast<int32_t>(type);
     if (!HasTemplate(list, type)) {
         engine::LogError("map {}: wave {}: no {} template for kind {}", idMap, currentWave, what, i);
@@ -312,12 +312,12 @@ const engine::Prefab* VxLoadMap::Template(const std::vector<engine::Prefab>& lis
     return &list[static_cast<size_t>(i)];
 }
 
-bool VxLoadMap::HasTemplate(const std::vector<engine::Prefab>& list, TypeEnemy type) {
+bool LevelLoader::HasTemplate(const std::vector<engine::Prefab>& list, TypeEnemy type) {
     const auto i = static_cast<int32_t>(type);
     return i >= 0 && i < static_cast<int32_t>(list.size()) && list[static_cast<size_t>(i)].valid();
 }
 
-engine::GameObject* VxLoadMap::TakeIdle(engine::GameObject* parent, const engine::Prefab& tmpl) {
+engine::GameObject* LevelLoader::TakeIdle(engine::GameObject* parent, const engine::Prefab& tmpl) {
     for (size_t i = 0; i < parent->childCount(); ++i) {
         engine::GameObject* child = parent->GetChild(i);
         if (child->activeSelf()) break;
@@ -334,7 +334,7 @@ engine::GameObject* VxLoadMap::TakeIdle(engine::GameObject* parent, const engine
     return obj;
 }
 
-engine::Routine VxLoadMap::LoadEnemy(InfoEnemy prInfo, int32_t count, std::vector<int32_t> bonus) {
+engine::Routine LevelLoader::LoadEnemy(InfoEnemy prInfo, int32_t count, std::vector<int32_t> bonus) {
     const int32_t typeSort = infoMap.TypeSort;
     const float time = infoMap.Time;
     const Vec3 posStart{infoMap.posStart.x, infoMap.posStart.y, 0};
@@ -371,13 +371,13 @@ engine::Routine VxLoadMap::LoadEnemy(InfoEnemy prInfo, int32_t count, std::vecto
     isDone = true;
 }
 
-engine::GameObject* VxLoadMap::IdleVehicle(const engine::Prefab& tmpl) {
+engine::GameObject* LevelLoader::IdleVehicle(const engine::Prefab& tmpl) {
     for (const auto& child : gameObject().children())
         if (!child->activeSelf() && child->name() == tmpl.name()) return child.get();
     return nullptr;
 }
 
-engine::Routine VxLoadMap::LoadChickenSpace(InfoEnemy prInfo, int32_t count, std::vector<int32_t> bonus) {
+engine::Routine LevelLoader::LoadChickenSpace(InfoEnemy prInfo, int32_t count, std::vector<int32_t> bonus) {
     const engine::Prefab* tmpl = Template(arrChicken, prInfo.Type, "space chicken");
     if (!tmpl) co_return;
     // A finished vehicle (inactive) of the same kind is woken again before a new one is made:
@@ -412,12 +412,12 @@ engine::Routine VxLoadMap::LoadChickenSpace(InfoEnemy prInfo, int32_t count, std
     isDone = true;
 }
 
-engine::Routine VxLoadMap::LoadThienThach(InfoEnemy prInfo, std::vector<int32_t> bonus, int32_t count) {
-    const engine::Prefab* tmpl = Template(arrThienThach, prInfo.Type, "meteor");
+engine::Routine LevelLoader::LoadMeteors(InfoEnemy prInfo, std::vector<int32_t> bonus, int32_t count) {
+    const engine::Prefab* tmpl = Template(arrMeteor, prInfo.Type, "meteor");
     if (!tmpl) co_return;
     if (prInfo.Delay > 0) co_await engine::WaitSeconds(prInfo.Delay);
 
-    engine::GameObject* parent = trnThienThach.get();
+    engine::GameObject* parent = trnMeteors.get();
     if (!parent) {
         engine::LogError("map {}: wave {}: no meteor parent on the play field", idMap, currentWave);
         co_return;
@@ -439,7 +439,7 @@ engine::Routine VxLoadMap::LoadThienThach(InfoEnemy prInfo, std::vector<int32_t>
     meteor->SendMessage("Init", engine::Value::Record(prInfo));
 }
 
-int32_t VxLoadMap::PlacePathWave(const std::vector<int32_t>& draws) {
+int32_t LevelLoader::PlacePathWave(const std::vector<int32_t>& draws) {
     const std::string pathA = infoMap.namePath.empty() ? std::string() : infoMap.namePath[0];
     const std::string pathB = infoMap.namePath.size() > 1 ? infoMap.namePath[1] : std::string();
     int32_t n = 0, placed = 0;
@@ -464,8 +464,8 @@ int32_t VxLoadMap::PlacePathWave(const std::vector<int32_t>& draws) {
     return placed;
 }
 
-engine::Routine VxLoadMap::LoadEnemy(engine::Handle<engine::GameObject> chicken, std::string path,
-                                     InfoEnemy prInfo, float speed, bool rotation) {
+engine::Routine LevelLoader::LoadEnemy(engine::Handle<engine::GameObject> chicken, std::string path,
+                                       InfoEnemy prInfo, float speed, bool rotation) {
     const std::string name(Trim(path));
     if (engine::GameObject* c = chicken.get()) c->SetPosition(kParked);
     co_await engine::NextFrame();
@@ -479,7 +479,7 @@ engine::Routine VxLoadMap::LoadEnemy(engine::Handle<engine::GameObject> chicken,
     }
 }
 
-void VxLoadMap::LoadBoss() {
+void LevelLoader::LoadBoss() {
     if (idBoss < 0 || idBoss >= static_cast<int32_t>(arrBoss.size()) ||
         !arrBoss[static_cast<size_t>(idBoss)].valid()) {
         engine::LogError("map {}: no boss template for boss {}; the boss wave counts as cleared", idMap,
@@ -504,7 +504,7 @@ void VxLoadMap::LoadBoss() {
     });
 }
 
-void VxLoadMap::EndWithoutBoss() {
+void LevelLoader::EndWithoutBoss() {
     // What a boss does when it dies: the wave counts as placed and the level moves on. The
     // watcher alone would ask for GAMEOVER when the ship is dead, and nothing would ask again after
     // a continue.
@@ -514,17 +514,17 @@ void VxLoadMap::EndWithoutBoss() {
 
 // --- grid formulas and entry paths ---
 
-Vec3 VxLoadMap::GridToVector(float dx, float dy, float dis) {
+Vec3 LevelLoader::GridToVector(float dx, float dy, float dis) {
     if (dis == -1) dis = distance;
     return {(dx - static_cast<float>(width) * 0.5f) * dis, -dy * dis, 0};
 }
 
-Vec3 VxLoadMap::GridToVector2(float dx, float dy, float dis) {
+Vec3 LevelLoader::GridToVector2(float dx, float dy, float dis) {
     if (dis == -1) dis = distance;
     return {dx - static_cast<float>(width / 2), dis * dy, 0};
 }
 
-std::vector<Vec3> VxLoadMap::MoveDontSort(int32_t dx, int32_t dy) {
+std::vector<Vec3> LevelLoader::MoveDontSort(int32_t dx, int32_t dy) {
     const auto fy = static_cast<float>(dy);
     const Vec3 target = GridToVector(static_cast<float>(dx), fy, distance);
     Vec3 start;
@@ -536,14 +536,14 @@ std::vector<Vec3> VxLoadMap::MoveDontSort(int32_t dx, int32_t dy) {
     return {start, target};
 }
 
-std::vector<Vec3> VxLoadMap::MovePath0(Vec3 posStart, const InfoEnemy& info) const {
+std::vector<Vec3> LevelLoader::MovePath0(Vec3 posStart, const InfoEnemy& info) const {
     const Vec3 r = posStart - gameObject().position();
     const auto a = static_cast<float>(info.Arrow);
     const Vec3 t = GridToVector(static_cast<float>(info.dx), static_cast<float>(info.dy), distance);
     return {{r.x * a, r.y, 0}, {3 * a, r.y, 0}, {3 * a, t.y, 0}, t};
 }
 
-std::vector<Vec3> VxLoadMap::MovePath1(Vec3 posStart, const InfoEnemy& info) {
+std::vector<Vec3> LevelLoader::MovePath1(Vec3 posStart, const InfoEnemy& info) {
     Vec3 s = posStart;
     if (info.Arrow == -1) s.x = -s.x;
     const Vec3 t = GridToVector(static_cast<float>(info.dx), static_cast<float>(info.dy), distance);
@@ -557,7 +557,7 @@ std::vector<Vec3> VxLoadMap::MovePath1(Vec3 posStart, const InfoEnemy& info) {
             t};
 }
 
-std::vector<Vec3> VxLoadMap::MovePath2(int32_t dx, int32_t dy, Vec3 posStart) {
+std::vector<Vec3> LevelLoader::MovePath2(int32_t dx, int32_t dy, Vec3 posStart) {
     Vec3 s = posStart;
     if (dx >= width / 2) s.x = -s.x;
     const Vec3 t = GridToVector(static_cast<float>(dx), static_cast<float>(dy), distance);

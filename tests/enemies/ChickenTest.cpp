@@ -31,31 +31,31 @@ class ChickenTest : public ::testing::Test {
 
 struct IgnoredHit {
     const char* name;
-    std::function<void(EnemyWorld&, VxChicken&)> arrange;
+    std::function<void(EnemyWorld&, Chicken&)> arrange;
 };
 
 TEST(ChickenCases, HitsAreIgnoredWhileLoadingWhenDeadAndOnOrOutsideTheFieldEdge) {
     const IgnoredHit cases[] = {
-        {"loading screen shown", [](EnemyWorld& w, VxChicken&) { w.ShowLoading(true); }},
-        {"already dead", [](EnemyWorld&, VxChicken& c) { c.isDie = true; }},
+        {"loading screen shown", [](EnemyWorld& w, Chicken&) { w.ShowLoading(true); }},
+        {"already dead", [](EnemyWorld&, Chicken& c) { c.isDie = true; }},
         {"on the right edge",
-         [](EnemyWorld&, VxChicken& c) {
+         [](EnemyWorld&, Chicken& c) {
              c.gameObject().SetPosition({3.6f, 1, 0});
          }},
         {"on the left edge",
-         [](EnemyWorld&, VxChicken& c) {
+         [](EnemyWorld&, Chicken& c) {
              c.gameObject().SetPosition({-3.6f, 1, 0});
          }},
         {"on the bottom edge",
-         [](EnemyWorld&, VxChicken& c) {
+         [](EnemyWorld&, Chicken& c) {
              c.gameObject().SetPosition({0, -6.4f, 0});
          }},
         {"on the top edge",
-         [](EnemyWorld&, VxChicken& c) {
+         [](EnemyWorld&, Chicken& c) {
              c.gameObject().SetPosition({0, 6.4f, 0});
          }},
         {"beside the field",
-         [](EnemyWorld&, VxChicken& c) {
+         [](EnemyWorld&, Chicken& c) {
              c.gameObject().SetPosition({5, 5, 0});
          }},
     };
@@ -64,7 +64,7 @@ TEST(ChickenCases, HitsAreIgnoredWhileLoadingWhenDeadAndOnOrOutsideTheFieldEdge)
             SCOPED_TRACE(std::string(tc.name) + ", kind " + std::to_string(kind));
             EnemyWorld w;
             w.OpenGate();
-            VxChicken* c = w.Place(kind, {0, 2, 0}, 1);
+            Chicken* c = w.Place(kind, {0, 2, 0}, 1);
             tc.arrange(w, *c);
             const int64_t sounds = w.sounds();
             c->gameObject().SendMessage("OnHit", 5.f);
@@ -76,7 +76,7 @@ TEST(ChickenCases, HitsAreIgnoredWhileLoadingWhenDeadAndOnOrOutsideTheFieldEdge)
 }
 
 TEST_F(ChickenTest, AHitJustInsideTheEdgeCountsAndSounds) {
-    VxChicken* c = world.Place(kChicken1, {3.59f, -6.39f, 0}, 5);
+    Chicken* c = world.Place(kChicken1, {3.59f, -6.39f, 0}, 5);
     const int64_t sounds = world.sounds();
     c->gameObject().SendMessage("OnHit", 2.f);
     EXPECT_FLOAT_EQ(c->Health, 3);
@@ -85,7 +85,7 @@ TEST_F(ChickenTest, AHitJustInsideTheEdgeCountsAndSounds) {
 }
 
 TEST_F(ChickenTest, AKillingHitLeavesHealthAtZeroAndTheChickenGoesWhereItStands) {
-    VxChicken* c = world.Place(kChicken4, {1, 2, 0}, 3);
+    Chicken* c = world.Place(kChicken4, {1, 2, 0}, 3);
     c->gameObject().SendMessage("OnHit", 10.f);
     EXPECT_EQ(c->Health, 0);
     EXPECT_TRUE(c->isDie);
@@ -101,12 +101,12 @@ TEST_F(ChickenTest, AKillingHitLeavesHealthAtZeroAndTheChickenGoesWhereItStands)
 }
 
 TEST_F(ChickenTest, ANoneBonusStillSpawnsABonusItemThatHidesItself) {
-    VxChicken* c = world.Place(kChicken1);
+    Chicken* c = world.Place(kChicken1);
     c->gameObject().SendMessage("SetBonus", TypeBullet::None);
     c->gameObject().SendMessage("OnHit", 10.f);
-    std::vector<VxItem*> all;
-    world.directorObj().GetComponentsInChildren<VxItem>(all, true);
-    const auto bonus = std::count_if(all.begin(), all.end(), [](VxItem* i) {
+    std::vector<Item*> all;
+    world.directorObj().GetComponentsInChildren<Item>(all, true);
+    const auto bonus = std::count_if(all.begin(), all.end(), [](Item* i) {
         return i->typeItem == TypeItem::BonusBullet && !i->gameObject().activeSelf();
     });
     EXPECT_EQ(bonus, 1);
@@ -114,7 +114,7 @@ TEST_F(ChickenTest, ANoneBonusStillSpawnsABonusItemThatHidesItself) {
 }
 
 TEST_F(ChickenTest, ACarriedBonusFallsFromWhereTheChickenDied) {
-    VxChicken* c = world.Place(kChicken1, {-1, 3, 0});
+    Chicken* c = world.Place(kChicken1, {-1, 3, 0});
     c->gameObject().SendMessage("SetBonus", TypeBullet::Bullet3);
     c->gameObject().SendMessage("OnHit", 10.f);
     const auto bonus = world.Items(TypeItem::BonusBullet);
@@ -125,8 +125,8 @@ TEST_F(ChickenTest, ACarriedBonusFallsFromWhereTheChickenDied) {
 }
 
 TEST(ChickenCases, DeathDropsFoodOrCoinsByKindAndTheBarrierDropsNothing) {
-    const std::set<TypeItem> coins{TypeItem::Gold, TypeItem::Silver, TypeItem::DuiGa};
-    const std::set<TypeItem> food{TypeItem::DuiGa, TypeItem::ThitGa1, TypeItem::ThitGa2};
+    const std::set<TypeItem> coins{TypeItem::Gold, TypeItem::Silver, TypeItem::Drumstick};
+    const std::set<TypeItem> food{TypeItem::Drumstick, TypeItem::Roast1, TypeItem::Roast2};
     struct Case {
         int kind;
         const std::set<TypeItem>* drops;
@@ -138,7 +138,7 @@ TEST(ChickenCases, DeathDropsFoodOrCoinsByKindAndTheBarrierDropsNothing) {
         w.OpenGate();
         std::set<TypeItem> seen;
         for (int i = 0; i < 12; ++i) {
-            VxChicken* c = w.Place(tc.kind);
+            Chicken* c = w.Place(tc.kind);
             c->gameObject().SendMessage("SetBonus", TypeBullet::Bullet1);
             const size_t before = w.ActiveItems();
             const int64_t sounds = w.sounds();
@@ -152,9 +152,8 @@ TEST(ChickenCases, DeathDropsFoodOrCoinsByKindAndTheBarrierDropsNothing) {
             ASSERT_EQ(w.ActiveItems(), before + 2);
             // The newest items come last: the bonus, then the food or coin.
             engine::GameObject& d = w.directorObj();
-            EXPECT_EQ(d.GetChild(d.childCount() - 2)->GetComponent<VxItem>()->typeItem,
-                      TypeItem::BonusBullet);
-            seen.insert(d.GetChild(d.childCount() - 1)->GetComponent<VxItem>()->typeItem);
+            EXPECT_EQ(d.GetChild(d.childCount() - 2)->GetComponent<Item>()->typeItem, TypeItem::BonusBullet);
+            seen.insert(d.GetChild(d.childCount() - 1)->GetComponent<Item>()->typeItem);
         }
         if (tc.drops) {
             for (TypeItem t : seen) EXPECT_TRUE(tc.drops->contains(t)) << Name(t);
@@ -166,8 +165,8 @@ TEST(ChickenCases, DeathDropsFoodOrCoinsByKindAndTheBarrierDropsNothing) {
 // The kind decides, not the component: a plain chicken of the barrier kind drops no bonus either.
 TEST_F(ChickenTest, AChickenOfTheBarrierKindDropsNothing) {
     world.OpenGate();
-    VxChicken* c = world.Place(kChicken1);
-    c->typeChicken = TypeChicken::ThanhChan;
+    Chicken* c = world.Place(kChicken1);
+    c->typeChicken = TypeChicken::BarrierChicken;
     c->gameObject().SendMessage("SetBonus", TypeBullet::Bullet1);
     c->gameObject().SendMessage("OnHit", 10.f);
     EXPECT_TRUE(c->isDie);
@@ -175,8 +174,8 @@ TEST_F(ChickenTest, AChickenOfTheBarrierKindDropsNothing) {
 }
 
 TEST_F(ChickenTest, TheDisableEventHidesAChickenAtTheFrontOfItsSiblings) {
-    VxChicken* a = world.Place(kChicken1);
-    VxChicken* b = world.Place(kChicken4);
+    Chicken* a = world.Place(kChicken1);
+    Chicken* b = world.Place(kChicken4);
     PostEvent(nullptr, EventID::Disable);
     EXPECT_FALSE(a->gameObject().activeSelf());
     EXPECT_FALSE(b->gameObject().activeSelf());
@@ -186,9 +185,9 @@ TEST_F(ChickenTest, TheDisableEventHidesAChickenAtTheFrontOfItsSiblings) {
 // --- attack ---
 
 TEST_F(ChickenTest, AttackDropsTheKindsItemAtTheChicken) {
-    VxChicken* hen = world.Place(kChicken1, {1, 2, 0});
+    Chicken* hen = world.Place(kChicken1, {1, 2, 0});
     hen->gameObject().SendMessage("Attack");
-    auto eggs = world.Items(TypeItem::Trung);
+    auto eggs = world.Items(TypeItem::Egg);
     ASSERT_EQ(eggs.size(), 1u);
     EXPECT_NEAR(eggs[0]->gameObject().position().x, 1, 1e-4);
     EXPECT_EQ(eggs[0]->speed, 7);
@@ -210,8 +209,8 @@ TEST(ChickenCases, AttackAndDiveAreRefusedByTheDeadByChicken9AndByTheBarrier) {
         SCOPED_TRACE(tc.name);
         EnemyWorld w;
         w.OpenGate();
-        VxLoadMap::idMap = 5;
-        VxChicken* c = w.Place(tc.kind);
+        LevelLoader::idMap = 5;
+        Chicken* c = w.Place(tc.kind);
         ASSERT_TRUE(c->isDone);
         if (tc.dead) c->Health = 0;
         c->gameObject().SendMessage("Attack");
@@ -226,7 +225,7 @@ TEST(ChickenCases, AttackAndDiveAreRefusedByTheDeadByChicken9AndByTheBarrier) {
 // --- dive ---
 
 TEST_F(ChickenTest, ADiveRisesGoesForTheShipAndComesBackHome) {
-    VxChicken* c = world.Place(kChicken4, {1, 2, 0});
+    Chicken* c = world.Place(kChicken4, {1, 2, 0});
     ASSERT_TRUE(c->isDone);
     ASSERT_FALSE(c->isMove);
     c->gameObject().SendMessage("MoveAttack");
@@ -251,7 +250,7 @@ TEST_F(ChickenTest, ADiveRisesGoesForTheShipAndComesBackHome) {
 }
 
 TEST_F(ChickenTest, ASecondDiveDuringADiveChangesNothing) {
-    VxChicken* c = world.Place(kChicken4, {1, 2, 0});
+    Chicken* c = world.Place(kChicken4, {1, 2, 0});
     c->gameObject().SendMessage("MoveAttack");
     world.app.RunFor(0.5f);
     c->gameObject().SendMessage("MoveAttack");
@@ -265,7 +264,7 @@ TEST_F(ChickenTest, ASecondDiveDuringADiveChangesNothing) {
 TEST_F(ChickenTest, NoDiveOutsidePlay) {
     for (StateGame s : {StateGame::LOADING, StateGame::PAUSE, StateGame::NEXTLEVEL, StateGame::GAMEOVER}) {
         SCOPED_TRACE(Name(s));
-        VxChicken* c = world.Place(kChicken4);
+        Chicken* c = world.Place(kChicken4);
         GamePlayManager::state = s;
         c->gameObject().SendMessage("MoveAttack");
         EXPECT_FALSE(c->isMove);
@@ -284,7 +283,7 @@ TEST_F(ChickenTest, NoDiveDuringTheEntryFlight) {
     entry.time = 1;
     o->SetLocalPosition(entry.path.front());
     o->SendMessage("Init", engine::Value::Record(entry));
-    auto* c = o->GetComponent<VxChicken>();
+    auto* c = o->GetComponent<Chicken>();
     world.app.RunFor(0.5f);
     ASSERT_TRUE(c->isMove);
     ASSERT_FALSE(c->isDone);
@@ -297,7 +296,7 @@ TEST_F(ChickenTest, NoDiveDuringTheEntryFlight) {
 }
 
 TEST_F(ChickenTest, AChickenKilledDuringADiveStopsWhereItIs) {
-    VxChicken* c = world.Place(kChicken4, {1, 2, 0});
+    Chicken* c = world.Place(kChicken4, {1, 2, 0});
     c->gameObject().SendMessage("MoveAttack");
     world.app.RunFor(1.5f);
     c->gameObject().SendMessage("OnHit", 10.f);
@@ -320,7 +319,7 @@ TEST_F(ChickenTest, TheGridEntryWaitsForTheLoadingScreenAndTakesTwiceTimeTimesSp
     entry.time = 0.5f;  // 1.5 s in all: 4 units per second
     o->SetLocalPosition(entry.path.front());
     o->SendMessage("Init", engine::Value::Record(entry));
-    auto* c = o->GetComponent<VxChicken>();
+    auto* c = o->GetComponent<Chicken>();
     EXPECT_EQ(c->Health, 7);
     EXPECT_EQ(c->MaxHealth, 7);
     EXPECT_EQ(c->posInit, (Vec3{0, -1, 0}));
@@ -351,17 +350,17 @@ class PathChickenTest : public ChickenTest {
         world.w.SetService<engine::WaypointPaths>(paths);
     }
 
-    VxChicken* Parked(int kind) {
+    Chicken* Parked(int kind) {
         engine::GameObject* o =
             world.w.Instantiate(world.loader->arrChicken[static_cast<size_t>(kind)], &world.loaderObj());
         o->SetLocalScale(0.f);
-        o->SetPosition(VxLoadMap::kParked);
-        return o->GetComponent<VxChicken>();
+        o->SetPosition(LevelLoader::kParked);
+        return o->GetComponent<Chicken>();
     }
 };
 
 TEST_F(PathChickenTest, APathFlyerWaitsItsDelayThenFliesAndMarksTheWaveStarted) {
-    VxChicken* c = Parked(kChicken1);
+    Chicken* c = Parked(kChicken1);
     InfoEnemy info;
     info.Health = 4;
     info.dx = 1;
@@ -369,13 +368,13 @@ TEST_F(PathChickenTest, APathFlyerWaitsItsDelayThenFliesAndMarksTheWaveStarted) 
     info.Delay = 1;
     c->SetPath("Down", info, 2.f, false);
     EXPECT_EQ(c->Health, 4);
-    EXPECT_EQ(c->posInit, VxLoadMap::GridToVector(1, 2, 0.8f));
+    EXPECT_EQ(c->posInit, LevelLoader::GridToVector(1, 2, 0.8f));
     EXPECT_NEAR(c->gameObject().position().y, 7, 1e-4);
     world.app.RunFor(0.9f);
-    EXPECT_FALSE(VxLoadMap::isDone);
+    EXPECT_FALSE(LevelLoader::isDone);
     EXPECT_EQ(c->gameObject().localScale(), (Vec3{0, 0, 0}));
     world.app.RunFor(0.2f);
-    EXPECT_TRUE(VxLoadMap::isDone);
+    EXPECT_TRUE(LevelLoader::isDone);
     EXPECT_EQ(c->gameObject().localScale(), (Vec3{1, 1, 1}));
     const float y = c->gameObject().position().y;
     world.app.RunFor(1.f);
@@ -384,19 +383,19 @@ TEST_F(PathChickenTest, APathFlyerWaitsItsDelayThenFliesAndMarksTheWaveStarted) 
 }
 
 TEST_F(PathChickenTest, AnUnknownPathIsLoggedAndTheChickenLeavesTheWave) {
-    VxChicken* c = Parked(kChicken1);
+    Chicken* c = Parked(kChicken1);
     engine::LogCapture log;
     c->SetPath("Nowhere", InfoEnemy{}, 2.f, false);
     EXPECT_TRUE(log.Contains("Nowhere"));
-    EXPECT_TRUE(VxLoadMap::isDone);
+    EXPECT_TRUE(LevelLoader::isDone);
     EXPECT_FALSE(c->gameObject().activeSelf());
 }
 
 // --- Chicken9 ---
 
 TEST_F(ChickenTest, Chicken9FiresBothShotsOrNeither) {
-    VxLoadMap::idBoss = -1;  // the gate lets half of the requests through
-    VxChicken* c = world.Place(kChicken9, {0, 2, 0}, 5);
+    LevelLoader::idBoss = -1;  // the gate lets half of the requests through
+    Chicken* c = world.Place(kChicken9, {0, 2, 0}, 5);
     int none = 0, both = 0;
     for (int i = 0; i < 100; ++i) {
         const size_t before = world.ItemCount(TypeItem::BulletChicken9);
@@ -410,7 +409,7 @@ TEST_F(ChickenTest, Chicken9FiresBothShotsOrNeither) {
 }
 
 TEST_F(ChickenTest, Chicken9ShotsGoDownToTheRightAndToTheLeft) {
-    VxChicken* c = world.Place(kChicken9, {0, 2, 0}, 5);
+    Chicken* c = world.Place(kChicken9, {0, 2, 0}, 5);
     c->Chicken9Attack();
     const auto shots = world.Items(TypeItem::BulletChicken9);
     ASSERT_EQ(shots.size(), 2u);
@@ -422,7 +421,7 @@ TEST_F(ChickenTest, Chicken9ShotsGoDownToTheRightAndToTheLeft) {
 }
 
 TEST_F(ChickenTest, Chicken9FiresOnItsOwnTimerOnlyInPlayAndAlive) {
-    VxChicken* c = world.Place(kChicken9, {0, 2, 0}, 5);
+    Chicken* c = world.Place(kChicken9, {0, 2, 0}, 5);
     world.app.RunFor(4.1f);
     EXPECT_GE(world.ItemCount(TypeItem::BulletChicken9), 2u);
 
@@ -442,7 +441,7 @@ TEST_F(ChickenTest, Chicken9FiresOnItsOwnTimerOnlyInPlayAndAlive) {
 // --- barrier ---
 
 TEST_F(ChickenTest, TheBarrierShowsItsDamageAtHalfHealthAndDropsNothing) {
-    auto* plate = world.Place<ThanhChan>(kBarrier, {0, 2, 0}, 10);
+    auto* plate = world.Place<BarrierChicken>(kBarrier, {0, 2, 0}, 10);
     engine::SpriteRenderer* look = plate->spriteRender.get();
     ASSERT_NE(look, nullptr);
     EXPECT_EQ(look->sprite(), "barrier");

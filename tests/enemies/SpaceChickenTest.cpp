@@ -23,13 +23,13 @@ class SpaceChickenTest : public ::testing::Test {
     void SetUp() override { world.OpenGate(); }
 
     // As the loader makes one: hidden (scale 0) off the field, its bonus cleared.
-    VxChickenSpace* Made() {
+    SpaceChicken* Made() {
         engine::GameObject* o = world.w.Instantiate(world.loader->arrChicken[kSpace], nullptr);
         o->SetLocalScale(0.f);
         o->SetParent(&world.loaderObj(), true);
-        o->SetPosition(VxLoadMap::kParked);
+        o->SetPosition(LevelLoader::kParked);
         o->SendMessage("SetBonus", TypeBullet::None);
-        return o->GetComponent<VxChickenSpace>();
+        return o->GetComponent<SpaceChicken>();
     }
 
     static InfoEnemy Cell(int health = 6, int arrow = 1) {
@@ -45,17 +45,17 @@ class SpaceChickenTest : public ::testing::Test {
     size_t Shots() { return world.ItemCount(TypeItem::BulletSpace); }
 
     // Pilots: chickens under the loader other than space chickens.
-    std::vector<VxChicken*> Pilots() {
-        std::vector<VxChicken*> all, out;
-        world.loaderObj().GetComponentsInChildren<VxChicken>(all, false);
-        for (VxChicken* c : all)
-            if (!dynamic_cast<VxChickenSpace*>(c)) out.push_back(c);
+    std::vector<Chicken*> Pilots() {
+        std::vector<Chicken*> all, out;
+        world.loaderObj().GetComponentsInChildren<Chicken>(all, false);
+        for (Chicken* c : all)
+            if (!dynamic_cast<SpaceChicken*>(c)) out.push_back(c);
         return out;
     }
 };
 
 TEST_F(SpaceChickenTest, HitsAndShotsBeforeItsStartDoNothing) {
-    VxChickenSpace* s = Made();
+    SpaceChicken* s = Made();
     s->gameObject().SetPosition({0, 2, 0});  // inside the field, but not started
     s->gameObject().SendMessage("OnHit", 50.f);
     EXPECT_EQ(s->Health, 10);
@@ -66,10 +66,10 @@ TEST_F(SpaceChickenTest, HitsAndShotsBeforeItsStartDoNothing) {
 }
 
 TEST_F(SpaceChickenTest, ItComesInFromItsSideFiresAtOnceThenOnItsOwnTimer) {
-    VxChickenSpace* s = Made();
+    SpaceChicken* s = Made();
     s->InitChicken(Cell(6, -1));
     engine::GameObject& o = s->gameObject();
-    const Vec3 cell = VxLoadMap::GridToVector(2, 1, 0.8f);
+    const Vec3 cell = LevelLoader::GridToVector(2, 1, 0.8f);
     EXPECT_EQ(s->posInit, cell);
     EXPECT_EQ(o.localPosition(), (Vec3{-5, cell.y, 0}));
     EXPECT_EQ(o.localScale(), (Vec3{1, 1, 1}));
@@ -88,13 +88,13 @@ TEST_F(SpaceChickenTest, ItComesInFromItsSideFiresAtOnceThenOnItsOwnTimer) {
 
 TEST_F(SpaceChickenTest, ItsBulletsFlyTwentyUnitsFromTheOriginTowardsTheShip) {
     world.ship->gameObject().SetPosition({3, -4, 0});
-    VxChickenSpace* s = Made();
+    SpaceChicken* s = Made();
     s->InitChicken(Cell());
     world.app.RunFor(2.05f);
     const Vec3 from = s->gameObject().position();
     const auto shots = world.Items(TypeItem::BulletSpace);
     ASSERT_EQ(shots.size(), 2u);
-    VxItem* shot = shots.back();
+    Item* shot = shots.back();
     const float expected = std::atan2(from.y + 4, from.x - 3) * 57.29578f - 90;
     EXPECT_NEAR(shot->gameObject().rotation(), expected, 1e-3);
     ASSERT_TRUE(world.app.RunUntil([&] { return !shot->gameObject().activeSelf(); }, 8.2f))
@@ -104,7 +104,7 @@ TEST_F(SpaceChickenTest, ItsBulletsFlyTwentyUnitsFromTheOriginTowardsTheShip) {
 }
 
 TEST_F(SpaceChickenTest, AVehicleScaledToZeroFiresNothing) {
-    VxChickenSpace* s = Made();
+    SpaceChicken* s = Made();
     s->isInit = true;
     s->Health = 5;
     s->gameObject().SetPosition({0, 2, 0});
@@ -116,7 +116,7 @@ TEST_F(SpaceChickenTest, AVehicleScaledToZeroFiresNothing) {
 }
 
 TEST_F(SpaceChickenTest, TheKillingHitReleasesOnePilotWithTheBonusAndFivePoints) {
-    VxChickenSpace* s = Made();
+    SpaceChicken* s = Made();
     s->InitChicken(Cell(6));
     s->gameObject().SendMessage("SetBonus", TypeBullet::Bullet2);
     world.app.RunFor(2.05f);
@@ -129,7 +129,7 @@ TEST_F(SpaceChickenTest, TheKillingHitReleasesOnePilotWithTheBonusAndFivePoints)
     EXPECT_EQ(world.score(), score + 5);
     const auto pilots = Pilots();
     ASSERT_EQ(pilots.size(), 1u);
-    VxChicken* pilot = pilots[0];
+    Chicken* pilot = pilots[0];
     EXPECT_EQ(pilot->Health, 10);
     EXPECT_EQ(pilot->idBonus, TypeBullet::Bullet2);
     EXPECT_EQ(pilot->posInit, s->posInit);
@@ -146,7 +146,7 @@ TEST_F(SpaceChickenTest, TheKillingHitReleasesOnePilotWithTheBonusAndFivePoints)
 }
 
 TEST_F(SpaceChickenTest, APilotReleasedAtTheEdgeOfTheFieldFliesToItsCell) {
-    VxChickenSpace* s = Made();
+    SpaceChicken* s = Made();
     s->InitChicken(Cell(1));
     world.app.RunFor(2.05f);
     // Shot while still beside its cell, at the very edge of what can be hit.
@@ -154,7 +154,7 @@ TEST_F(SpaceChickenTest, APilotReleasedAtTheEdgeOfTheFieldFliesToItsCell) {
     s->gameObject().SetPosition({3.5f, s->gameObject().position().y, 0});
     s->gameObject().SendMessage("OnHit", 4.f);
     ASSERT_EQ(Pilots().size(), 1u);
-    VxChicken* pilot = Pilots()[0];
+    Chicken* pilot = Pilots()[0];
     EXPECT_NEAR(pilot->gameObject().position().x, 3.5f, 1e-4) << "released where the vehicle was";
     world.app.RunFor(1.1f);
     EXPECT_NEAR(pilot->gameObject().localPosition().x, s->posInit.x, 1e-4);
@@ -162,7 +162,7 @@ TEST_F(SpaceChickenTest, APilotReleasedAtTheEdgeOfTheFieldFliesToItsCell) {
 }
 
 TEST_F(SpaceChickenTest, EveryHitThatLeavesTheWreckAtZeroExplodesIt) {
-    VxChickenSpace* s = Made();
+    SpaceChicken* s = Made();
     s->InitChicken(Cell(2));
     world.app.RunFor(2.05f);
     s->gameObject().SendMessage("OnHit", 2.f);  // shot down
@@ -180,7 +180,7 @@ TEST_F(SpaceChickenTest, EveryHitThatLeavesTheWreckAtZeroExplodesIt) {
 TEST_F(SpaceChickenTest, TheRepeatingFireStopsItselfOnceTheVehicleIsDownOrHidden) {
     for (bool hide : {false, true}) {
         SCOPED_TRACE(hide ? "hidden" : "shot down");
-        VxChickenSpace* s = Made();
+        SpaceChicken* s = Made();
         s->InitChicken(Cell(2));
         world.app.RunFor(2.05f);
         ASSERT_TRUE(s->IsInvoking("Attack2"));
@@ -201,8 +201,8 @@ TEST_F(SpaceChickenTest, TheRepeatingFireStopsItselfOnceTheVehicleIsDownOrHidden
 }
 
 TEST_F(SpaceChickenTest, AttackFromTheDirectorDoesNothingAndItNeverDives) {
-    VxLoadMap::idMap = 6;
-    VxChickenSpace* s = Made();
+    LevelLoader::idMap = 6;
+    SpaceChicken* s = Made();
     s->InitChicken(Cell());
     world.app.RunFor(2.05f);
     const size_t shots = Shots();
@@ -214,7 +214,7 @@ TEST_F(SpaceChickenTest, AttackFromTheDirectorDoesNothingAndItNeverDives) {
 }
 
 TEST_F(SpaceChickenTest, ThePathWaveHookMarksItStartedWithoutFiringWhileHidden) {
-    VxChickenSpace* s = Made();
+    SpaceChicken* s = Made();
     GridEntry entry;
     entry.path = {{0, 2, 0}, {0, 2, 0}};
     entry.info = Cell();
@@ -227,7 +227,7 @@ TEST_F(SpaceChickenTest, ThePathWaveHookMarksItStartedWithoutFiringWhileHidden) 
 
 TEST_F(SpaceChickenTest, TheWreckFallsOutOfTheFieldAndTheVehicleGoes) {
     engine::Physics2D::Install(world.w);
-    VxChickenSpace* s = Made();
+    SpaceChicken* s = Made();
     s->InitChicken(Cell(1));
     world.app.RunFor(2.05f);
     const float y = s->gameObject().position().y;
@@ -237,7 +237,7 @@ TEST_F(SpaceChickenTest, TheWreckFallsOutOfTheFieldAndTheVehicleGoes) {
     EXPECT_LT(s->rigid2d->gameObject().position().y, y);
     EXPECT_NEAR(s->gameObject().position().y, y, 1e-4) << "the vehicle's own object stays";
     ASSERT_TRUE(world.app.RunUntil([&] { return !s->gameObject().activeSelf(); }, 10));
-    EXPECT_LT(s->rigid2d->gameObject().position().y, VxChickenSpace::kFallFloor);
+    EXPECT_LT(s->rigid2d->gameObject().position().y, SpaceChicken::kFallFloor);
 
     // Started again, the body is back in the vehicle and flies without gravity.
     s->InitChicken(Cell(1));
@@ -250,7 +250,7 @@ TEST_F(SpaceChickenTest, TheWreckFallsOutOfTheFieldAndTheVehicleGoes) {
 // not come along, or the watch routine would take the new vehicle away at once.
 TEST_F(SpaceChickenTest, AReusedVehicleWakesWithItsBodyBackInPlace) {
     engine::Physics2D::Install(world.w);
-    VxChickenSpace* s = Made();
+    SpaceChicken* s = Made();
     s->InitChicken(Cell(1));
     world.app.RunFor(2.05f);
     s->gameObject().SendMessage("OnHit", 1.f);

@@ -21,7 +21,7 @@ class SpriteRenderer;
 
 namespace game {
 
-class VxBullet final : public engine::Component {
+class PlayerBullet final : public engine::Component {
   public:
     // World y above which a bullet is taken back.
     static constexpr float kTopY = 8.f;

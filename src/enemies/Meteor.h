@@ -22,7 +22,7 @@
 
 namespace game {
 
-class VxThienThach final : public engine::Component {
+class Meteor final : public engine::Component {
   public:
     // Seconds between "Move" calls, and the step of one call per unit of speed (fixed, not
     // scaled by the frame time: 5 x speed units per second).
