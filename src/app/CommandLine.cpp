@@ -1,9 +1,33 @@
 #include "app/CommandLine.h"
 
 #include <CLI/CLI.hpp>
+#include <cmath>
 #include <cstdio>
 
 namespace app {
+namespace {
+
+// A finite number above 0: NaN, infinities, 0 and negatives give no usable bound.
+const CLI::Validator kPositiveSeconds(
+    [](std::string& text) -> std::string {
+        double v = 0;
+        if (!CLI::detail::lexical_cast(text, v) || !std::isfinite(v) || v <= 0)
+            return "must be a number of seconds above 0, not " + text;
+        return {};
+    },
+    "SECONDS>0");
+
+// A whole number from 0 to one billion, stated plainly in the error.
+const CLI::Validator kFrameCount(
+    [](std::string& text) -> std::string {
+        long long v = 0;
+        if (!CLI::detail::lexical_cast(text, v) || v < 0 || v > 1'000'000'000)
+            return "must be a whole number from 0 to 1000000000, not " + text;
+        return {};
+    },
+    "0..1000000000");
+
+}  // namespace
 
 std::optional<int> ParseCommandLine(int argc, char** argv, Options& o) {
     CLI::App cli{"Eggstorm: a vertical arcade shooter", "eggstorm"};
@@ -14,15 +38,15 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& o) {
     auto* seed = cli.add_option("--seed", o.seed, "Seed of the random generator (repeatable runs)");
     cli.add_option("--screenshot", o.screenshot,
                    "Write a PNG of the canvas after --frames frames, then exit");
-    cli.add_option("--frames", o.frames, "Frames to render before the screenshot")
-        ->check(CLI::NonNegativeNumber);
+    cli.add_option("--frames", o.frames, "Frames to render before the screenshot")->check(kFrameCount);
     cli.add_option("--check-map", o.checkMap, "Print a map file parsed, as JSON");
     auto* lint =
         cli.add_option("--lint-maps", o.lintDir, "Check every level file of DIR (default: the game's)")
             ->expected(0, 1);
     cli.add_flag("--autoplay", o.autoplay, "A bot steers the ship");
     cli.add_flag("--invincible", o.invincible, "Tests and soak runs only: hits on the ship are ignored");
-    cli.add_option("--max-game-seconds", o.maxGameSeconds, "Bound of a headless run in game seconds");
+    cli.add_option("--max-game-seconds", o.maxGameSeconds, "Bound of a headless run in game seconds")
+        ->check(kPositiveSeconds);
     cli.add_flag("--report", o.report, "Print a JSON summary on stdout when the run ends");
     cli.add_option("--save", o.save, "Use this save file");
     cli.add_flag("--mute", o.mute, "No sound");

@@ -262,7 +262,9 @@ std::vector<int32_t> LevelLoader::InitBonus(int32_t total) {
 void LevelLoader::SetBonus(TypeBonus type, TypeBullet id) {
     engine::KeyValueStore& store = SavedStore();
     const SavedKey& key = keys::BonusKey(type);
-    const int32_t c = ReadKey(store, key);
+    const int32_t c = ReadBonusCount(store, type);
+    // Used up before delivery: a crash while dropping them cannot deliver them twice.
+    store.SetInt(key.name, 0);
     if (id == TypeBullet::None) {
         if (GamePlayManager* session = GamePlayManager::Instance) session->SetRocket(c);
     } else if (c > 0) {
@@ -277,7 +279,6 @@ void LevelLoader::SetBonus(TypeBonus type, TypeBullet id) {
             item->Init(pos, id);
         }
     }
-    store.SetInt(key.name, 0);
 }
 
 bool LevelLoader::IsCarrier(const std::vector<int32_t>& draws, int32_t n) {

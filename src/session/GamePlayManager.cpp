@@ -124,7 +124,7 @@ void GamePlayManager::SetDefault() {
 }
 
 void GamePlayManager::SetHealth(int32_t value) {
-    ShowText(this, txtHealth.get(), health, health + value < 0 ? 0 : value, "");
+    ShowText(this, txtHealth.get(), health, AddSaturated(health, value) < 0 ? 0 : value, "");
 }
 
 void GamePlayManager::SetBullet(int32_t value) {

@@ -119,7 +119,7 @@ void PlayAudio(engine::AudioSource* target, float volume) {
 
 void ShowText(const engine::Component* /*script*/, engine::Text* txt, int32_t& param, int32_t value,
               std::string_view text) {
-    param += value;
+    param = AddSaturated(param, value);
     if (txt) WriteNumber(txt, text, param);
 }
 

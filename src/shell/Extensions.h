@@ -7,6 +7,8 @@
 // Idle-object order: an object parked with HideObject goes to the front of its
 // parent's children; a reused or new one goes to the end.
 
+#include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <functional>
 #include <string_view>
@@ -51,7 +53,13 @@ void Click(engine::Component* target, std::function<void()> callback);
 // switch is off (read at every call).
 void PlayAudio(engine::AudioSource* target, float volume);
 
-// param += value; the text shows `text` followed by the new counter in decimal.
+// a + b, held at the int32 bounds instead of overflowing.
+inline int32_t AddSaturated(int32_t a, int32_t b) {
+    const int64_t n = static_cast<int64_t>(a) + b;
+    return static_cast<int32_t>(std::clamp<int64_t>(n, INT32_MIN, INT32_MAX));
+}
+
+// param += value (saturating); the text shows `text` followed by the new counter in decimal.
 void ShowText(const engine::Component* script, engine::Text* txt, int32_t& param, int32_t value,
               std::string_view text);
 // The text shows the game manager's coins in decimal.

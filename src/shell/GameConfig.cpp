@@ -1,9 +1,12 @@
 #include "shell/GameConfig.h"
 
+#include <cmath>
 #include <cstdint>
 #include <fstream>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <system_error>
 
 #include "platform/FileSystemPaths.h"
 #include "platform/Log.h"
@@ -70,11 +73,14 @@ bool ReadValues(const Json& j, const char* field, std::vector<float>& out, std::
     std::vector<float> v;
     for (size_t i = 0; i < it->size(); ++i) {
         const Json& e = (*it)[i];
-        if (!e.is_number()) {
-            engine::LogError("{}: {}[{}] must be a number, using the built-in list", source, field, i);
+        const double d = e.is_number() ? e.get<double>() : 0.0;
+        if (!e.is_number() || !std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) {
+            engine::LogError(
+                "{}: {}[{}] must be a number within the range of a float, using the built-in list", source,
+                field, i);
             return false;
         }
-        v.push_back(e.get<float>());
+        v.push_back(static_cast<float>(d));
     }
     out = std::move(v);
     return true;
@@ -127,7 +133,7 @@ GameConfig ParseGameConfig(std::string_view text, std::string_view source) {
     Json j;
     try {
         j = Json::parse(text.begin(), text.end());
-    } catch (const Json::parse_error& e) {
+    } catch (const Json::exception& e) {  // also a number beyond a double's range
         engine::LogError("{}: not valid JSON ({}), using the built-in tuning", source, e.what());
         return c;
     }
@@ -147,6 +153,14 @@ GameConfig ParseGameConfig(std::string_view text, std::string_view source) {
 }
 
 GameConfig LoadGameConfig(const std::filesystem::path& file) {
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(file, ec);
+    if (!ec && size > kMaxGameConfigBytes) {
+        engine::LogError(
+            "{}: the tuning file is {} bytes, more than the {} allowed, using the built-in tuning",
+            file.string(), size, kMaxGameConfigBytes);
+        return GameConfig::Fallback();
+    }
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         engine::LogError("{}: cannot open the tuning file, using the built-in tuning", file.string());

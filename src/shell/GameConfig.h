@@ -34,9 +34,12 @@ struct GameConfig {
 // Where the game's record lives: <assets>/config/game.json.
 std::filesystem::path GameConfigPath();
 
-// Reads the record from a JSON file. A missing or unreadable file, or one that is not valid
-// JSON, gives the fallback record; a missing or bad field keeps its fallback value. Every
-// problem is logged with the file and the reason.
+// A tuning file larger than this is not read at all (the shipped one is under 1 KiB).
+inline constexpr std::uintmax_t kMaxGameConfigBytes = 1024 * 1024;
+
+// Reads the record from a JSON file. A file over kMaxGameConfigBytes, a missing or unreadable
+// file, or one that is not valid JSON (numbers beyond a double's range included), gives the fallback record;
+// a missing or bad field keeps its fallback value. Every problem is logged with the file and the reason.
 GameConfig LoadGameConfig(const std::filesystem::path& file);
 // The same from text already read; `source` names it in the log.
 GameConfig ParseGameConfig(std::string_view json, std::string_view source);

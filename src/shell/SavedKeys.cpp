@@ -1,5 +1,6 @@
 #include "shell/SavedKeys.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "platform/Log.h"
@@ -16,6 +17,14 @@ engine::KeyValueStore& SavedStore() {
     engine::KeyValueStore& ref = *store;
     w.SetService<engine::KeyValueStore>(std::move(store));
     return ref;
+}
+
+int32_t ReadBonusCount(const engine::KeyValueStore& store, TypeBonus kind) {
+    const SavedKey& key = keys::BonusKey(kind);
+    const int32_t n = ReadKey(store, key);
+    if (n >= 0 && n <= keys::MaxBonusCount) return n;
+    engine::LogWarn("saved \"{}\" was {}: read as {}", key.name, n, std::clamp(n, 0, keys::MaxBonusCount));
+    return std::clamp(n, 0, keys::MaxBonusCount);
 }
 
 int32_t WriteDefaultIfAbsent(engine::KeyValueStore& store, const SavedKey& key) {

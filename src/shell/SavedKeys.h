@@ -52,6 +52,10 @@ inline constexpr const SavedKey& BonusKey(TypeBonus kind) {
     return Bonus[static_cast<std::size_t>(kind)];
 }
 
+// The most of one bonus kind the pre-level shop sells (its plus button stops there); a saved
+// count is read clamped to 0..MaxBonusCount, whatever the file holds.
+inline constexpr int32_t MaxBonusCount = 99;
+
 inline constexpr std::array<SavedKey, 16> All{{Coin, Power, MaxPower, Sound, Music, Level, Max, Map, High,
                                                RemoveAds, Bonus[0], Bonus[1], Bonus[2], Bonus[3], Bonus[4],
                                                Bonus[5]}};
@@ -72,6 +76,9 @@ inline int32_t ReadKey(const SavedKey& key) {
 inline void WriteKey(const SavedKey& key, int32_t value) {
     SavedStore().SetInt(key.name, value);
 }
+// The saved count of a pre-bought bonus kind, clamped to 0..keys::MaxBonusCount.
+int32_t ReadBonusCount(const engine::KeyValueStore& store, TypeBonus kind);
+
 // Writes the default when the key is absent; returns the value in force.
 int32_t WriteDefaultIfAbsent(engine::KeyValueStore& store, const SavedKey& key);
 

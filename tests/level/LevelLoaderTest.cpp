@@ -185,6 +185,32 @@ TEST(PreBoughtBonuses, AreDroppedNearTheTopAndUsedUp) {
     EXPECT_EQ(world.store->GetInt("map", -1), 1);
 }
 
+// A tampered save: counts are clamped to what the shop sells, the keys are used up, and
+// the rocket counter never wraps.
+TEST(PreBoughtBonuses, TamperedCountsAreClampedAndUsedUp) {
+    struct Case {
+        int32_t saved;
+        size_t dropped;
+    };
+    for (const Case c :
+         {Case{INT32_MAX, keys::MaxBonusCount}, Case{keys::MaxBonusCount + 1, keys::MaxBonusCount},
+          Case{-7, 0u}, Case{INT32_MIN, 0u}}) {
+        SCOPED_TRACE(c.saved);
+        LevelWorld world;
+        world.store->SetInt("Bullet1", c.saved);
+        world.store->SetInt("Rocket", c.saved);
+        world.WriteMap(1, "[0,1,0,0,0,1,1]\n");
+        ASSERT_TRUE(world.StartLevel(1));
+        EXPECT_EQ(Entries("ItemInit").size(), c.dropped);
+        EXPECT_EQ(world.session().rocket, static_cast<int32_t>(c.dropped));
+        EXPECT_EQ(world.store->GetInt("Bullet1", -1), 0);
+        EXPECT_EQ(world.store->GetInt("Rocket", -1), 0);
+        world.session().SetRocket(INT32_MAX);
+        world.session().SetRocket(INT32_MAX);
+        EXPECT_EQ(world.session().rocket, INT32_MAX);
+    }
+}
+
 TEST_F(LoaderTest, ASpaceChickenWaitsOffTheFieldUntilItsDelayThenStarts) {
     Start("bonus=0,0,1\n[6,9,2,1,1.5,1,1]\n");
     ASSERT_TRUE(world.RunUntilReceived("SetBonus"));

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "platform/Log.h"
@@ -72,19 +74,25 @@ TEST_P(GameConfigBadInput, LogsTheSourceAndFallsBack) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, GameConfigBadInput,
-    ::testing::Values(BadCase{"truncated", R"({"Health": 5, "valuePower": [1, )", "not valid JSON", true},
-                      BadCase{"not an object", "[1, 2, 3]", "must be a JSON object", true},
-                      BadCase{"price missing for a level",
-                              R"({"Mana": 9, "pricePower": [0, 1], "valuePower": [1, 1, 2]})",
-                              "every level needs a price", false},
-                      BadCase{"too few power levels", R"({"Mana": 9, "pricePower": [0], "valuePower": [1]})",
-                              "needs at least 2 entries", false},
-                      BadCase{"value is a text",
-                              R"({"Mana": 9, "pricePower": [0, 1], "valuePower": [1, "x"]})", "valuePower[1]",
-                              false},
-                      BadCase{"negative price", R"({"Mana": 9, "pricePower": [0, -5], "valuePower": [1, 2]})",
-                              "pricePower[1]", false},
-                      BadCase{"lists missing", R"({"Mana": 9})", "pricePower", false}),
+    ::testing::Values(
+        BadCase{"truncated", R"({"Health": 5, "valuePower": [1, )", "not valid JSON", true},
+        BadCase{"not an object", "[1, 2, 3]", "must be a JSON object", true},
+        BadCase{"price missing for a level", R"({"Mana": 9, "pricePower": [0, 1], "valuePower": [1, 1, 2]})",
+                "every level needs a price", false},
+        BadCase{"too few power levels", R"({"Mana": 9, "pricePower": [0], "valuePower": [1]})",
+                "needs at least 2 entries", false},
+        BadCase{"value is a text", R"({"Mana": 9, "pricePower": [0, 1], "valuePower": [1, "x"]})",
+                "valuePower[1]", false},
+        BadCase{"negative price", R"({"Mana": 9, "pricePower": [0, -5], "valuePower": [1, 2]})",
+                "pricePower[1]", false},
+        BadCase{"lists missing", R"({"Mana": 9})", "pricePower", false},
+        BadCase{"number beyond a double", R"({"Mana": 9, "valuePower": [1e400, 1, 1]})", "not valid JSON",
+                true},
+        BadCase{"value beyond a float", R"({"Mana": 9, "pricePower": [0, 1], "valuePower": [1, -1e300]})",
+                "valuePower[1]", false},
+        BadCase{"price beyond 64 bits",
+                R"({"Mana": 9, "pricePower": [0, 18446744073709551615], "valuePower": [1, 2]})",
+                "pricePower[1]", false}),
     [](const auto& info) {
         std::string n = info.param.name;
         for (char& ch : n)
@@ -103,6 +111,21 @@ TEST(GameConfigTest, BadCountersKeepTheirFallbackValues) {
     EXPECT_EQ(c.urlRateGame, f.urlRateGame);
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "'Health'"));
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "'urlRateGame'"));
+}
+
+TEST(GameConfigTest, AnOversizedFileIsRefusedBeforeItIsRead) {
+    const std::filesystem::path file = std::filesystem::temp_directory_path() / "eggstorm-big-game.json";
+    {
+        // Valid JSON, so only its size can make it fail.
+        std::ofstream out(file, std::ios::binary);
+        out << R"({"Mana": 9, "pad": ")" << std::string(kMaxGameConfigBytes, ' ') << "\"}";
+    }
+    engine::LogCapture log;
+    const GameConfig c = LoadGameConfig(file);
+    std::filesystem::remove(file);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, file.string()));
+    EXPECT_TRUE(log.Contains("more than the 1048576 allowed"));
+    EXPECT_EQ(c.Mana, GameConfig::Fallback().Mana);
 }
 
 TEST(GameConfigTest, AMissingFileIsLoggedAndGivesTheFallback) {

@@ -1,0 +1,54 @@
+#include "app/CommandLine.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace app {
+namespace {
+
+// Parses `args` after the program name; returns the exit status (nothing: go on) and stderr.
+std::optional<int> Parse(std::vector<std::string> args, Options& o, std::string& err) {
+    args.insert(args.begin(), "eggstorm");
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    testing::internal::CaptureStderr();
+    const std::optional<int> status = ParseCommandLine(static_cast<int>(argv.size()), argv.data(), o);
+    err = testing::internal::GetCapturedStderr();
+    return status;
+}
+
+TEST(CommandLine, BadBoundsAreRejectedWithAShortReason) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {{"--max-game-seconds", "nan"}, "above 0"},   {{"--max-game-seconds", "-1"}, "above 0"},
+        {{"--max-game-seconds", "0"}, "above 0"},     {{"--max-game-seconds", "inf"}, "above 0"},
+        {{"--frames", "-1"}, "from 0 to 1000000000"}, {{"--frames", "1e12"}, "from 0 to 1000000000"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args[0] + " " + c.args[1]);
+        Options o;
+        std::string err;
+        const std::optional<int> status = Parse(c.args, o, err);
+        ASSERT_TRUE(status.has_value());
+        EXPECT_NE(*status, 0);
+        EXPECT_NE(err.find(c.reason), std::string::npos) << err;
+        EXPECT_NE(err.find(c.args[0]), std::string::npos) << err;
+        EXPECT_LT(err.size(), 300u) << err;
+    }
+}
+
+TEST(CommandLine, GoodBoundsAreKept) {
+    Options o;
+    std::string err;
+    EXPECT_FALSE(Parse({"--max-game-seconds", "0.5", "--frames", "0"}, o, err).has_value()) << err;
+    EXPECT_FLOAT_EQ(o.maxGameSeconds, 0.5f);
+    EXPECT_EQ(o.frames, 0);
+}
+
+}  // namespace
+}  // namespace app
