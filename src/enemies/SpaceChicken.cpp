@@ -5,6 +5,7 @@
 #include "enemies/ChickenDirector.h"
 #include "enemies/EnemyEffects.h"
 #include "level/LevelLoader.h"
+#include "platform/Collider2D.h"
 #include "platform/Rigidbody2D.h"
 #include "platform/SpriteRenderer.h"
 #include "platform/TweenManager.h"
@@ -56,6 +57,7 @@ void SpaceChicken::ResetBody() {
         rb->SetAngularVelocity(0);
         rb->SetGravityScale(0);
     }
+    SetBodyMask(flyingMask);
     ShowBody(spriteFlying);
 }
 
@@ -177,7 +179,19 @@ engine::Routine SpaceChicken::FallWatch() {
     gameObject().SetActive(false);
 }
 
+void SpaceChicken::SetBodyMask(uint16_t mask) {
+    engine::Collider2D* c = bodyCollider.get();
+    if (c && c->collisionMask() != mask) c->SetCollisionMask(mask);
+}
+
 engine::Routine SpaceChicken::Explode() {
+    // The explosion is where the wreck is, and what is left of it only takes further hits.
+    if (engine::Rigidbody2D* rb = rigid2d.get()) {
+        rb->SetVelocity({0, 0});
+        rb->SetAngularVelocity(0);
+        rb->SetGravityScale(0);
+    }
+    SetBodyMask(explodedMask);
     if (engine::GameObject* eff = Eff.get()) {
         eff->SetActive(true);
         PlayEffect(eff);

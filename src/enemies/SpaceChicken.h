@@ -11,6 +11,7 @@
 // vehicle's own object. Inherits the chicken's "SetBonus", "Init", SetPath,
 // "MoveAttack" and its Disable event and clean-up; ignores "Attack".
 
+#include <cstdint>
 #include <string>
 
 #include "enemies/Chicken.h"
@@ -21,6 +22,7 @@
 #include "platform/Routine.h"
 
 namespace engine {
+class Collider2D;
 class Rigidbody2D;
 class SpriteRenderer;
 }  // namespace engine
@@ -55,6 +57,11 @@ class SpaceChicken final : public Chicken, public ISpaceChicken {
     engine::Prefab goBullet;
     // The body's picture: the saucer while flying, the wreck once shot down.
     engine::Handle<engine::SpriteRenderer> spriteRender;
+    // The body's "Enemy" collider and the layers it meets: all of them while the vehicle flies or
+    // falls, only the player's bullets once the wreck explodes (it no longer hurts the ship).
+    engine::Handle<engine::Collider2D> bodyCollider;
+    uint16_t flyingMask = 0xFFFF;
+    uint16_t explodedMask = 0xFFFF;
     std::string spriteFlying = "space_chicken";
     std::string spriteWreck = "space_wreck";
 
@@ -82,12 +89,15 @@ class SpaceChicken final : public Chicken, public ISpaceChicken {
     engine::Routine Approach();
     // Waits for the body to fall below y -8, then deactivates.
     engine::Routine FallWatch();
-    // The wreck explodes; 2 s later the effect and the vehicle are gone.
+    // The wreck stops where it is and explodes there, harmless to the ship; 2 s later the effect
+    // and the vehicle are gone.
     engine::Routine Explode();
     // The pilot, the score and the fall.
     void DropDown();
-    // The body at the vehicle, still, without gravity or spin, showing the flying picture.
+    // The body at the vehicle, still, without gravity or spin, showing the flying picture, its
+    // collider meeting every layer again.
     void ResetBody();
+    void SetBodyMask(uint16_t mask);
     float BodyY() const;
     void ShowBody(const std::string& sprite);
 };

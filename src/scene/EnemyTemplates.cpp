@@ -84,11 +84,12 @@ engine::SpriteRenderer* Sprite(GameObject& o, std::string_view sprite, Vec2 size
 }
 
 // The hit target: a trigger on the default layer, tagged for the bullets and the rocket.
-void EnemyBox(GameObject& o, Vec2 size) {
+engine::Collider2D* EnemyBox(GameObject& o, Vec2 size) {
     o.SetTag("Enemy");
     auto* c = o.AddComponent<engine::Collider2D>();
     c->SetBox(size);
     c->SetTrigger(true);
+    return c;
 }
 
 void EnemyCircle(GameObject& o, float radius) {
@@ -212,7 +213,8 @@ void BuildSpaceChicken(GameObject& o) {
     rb->SetFreezeRotation(true);
     space->rigid2d = rb;
     space->spriteRender = Sprite(*body, space->spriteFlying, {0.96f, 0.72f});
-    EnemyBox(*body, {0.9f, 0.5f});
+    space->bodyCollider = EnemyBox(*body, {0.9f, 0.5f});
+    space->explodedMask = static_cast<uint16_t>(1u << kLayerPlayerBullet);
     space->Eff = Blast(*body, "Eff", 14, 1.f);
 }
 

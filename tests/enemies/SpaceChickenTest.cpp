@@ -6,15 +6,26 @@
 #include <cmath>
 
 #include "enemies/EnemyTestWorld.h"
+#include "platform/Collider2D.h"
 #include "platform/Physics2D.h"
 #include "platform/Rigidbody2D.h"
 #include "platform/SpriteRenderer.h"
+#include "scene/PlayerScene.h"
 
 namespace game {
 namespace {
 
 using engine::Vec3;
 using namespace enemytest;
+
+// Counts the contacts of a stand-in for the ship or one of its bullets with one object.
+class Touches final : public engine::Component {
+  public:
+    const engine::GameObject* with = nullptr;
+    int count = 0;
+    void OnTriggerEnter(engine::Collider2D& other) override { count += &other.gameObject() == with; }
+    void OnCollisionEnter(engine::Collider2D& other) override { OnTriggerEnter(other); }
+};
 
 class SpaceChickenTest : public ::testing::Test {
   protected:
@@ -244,6 +255,53 @@ TEST_F(SpaceChickenTest, TheWreckFallsOutOfTheFieldAndTheVehicleGoes) {
     EXPECT_EQ(s->rigid2d->gameObject().localPosition(), (Vec3{0, 0, 0}));
     EXPECT_EQ(s->rigid2d->gravityScale(), 0);
     EXPECT_EQ(s->spriteRender->sprite(), "space_chicken");
+}
+
+// A wreck shot to pieces used to fall on unseen with its collider and kill the ship.
+TEST_F(SpaceChickenTest, AnExplodedWreckStaysWhereItBlewUpAndOnlyBulletsStillMeetIt) {
+    engine::Physics2D::Install(world.w);
+    auto probe = [&](const char* name, int layer, uint16_t mask) {
+        engine::GameObject* o = world.w.CreateObject(name);
+        o->SetPosition({0, -20, 0});
+        o->AddComponent<engine::Rigidbody2D>()->SetBodyType(engine::RigidbodyType2D::Kinematic);
+        auto* c = o->AddComponent<engine::Collider2D>();
+        c->SetBox({0.4f, 0.4f});
+        c->SetLayer(layer);
+        c->SetCollisionMask(mask);
+        return o->AddComponent<Touches>();
+    };
+    Touches* ship = probe("Ship", kLayerShip, static_cast<uint16_t>(~(1u << kLayerPlayerBullet)));
+    Touches* bullet = probe("Bullet", kLayerPlayerBullet, 1u);
+    SpaceChicken* s = Made();
+    // Enters the wreck's body for a moment and leaves again; how many contacts began.
+    auto touches = [&](Touches* t) {
+        t->with = &s->rigid2d->gameObject();
+        const int before = t->count;
+        t->gameObject().SetPosition(s->rigid2d->gameObject().position());
+        world.app.RunFor(0.06f);
+        t->gameObject().SetPosition({0, -20, 0});
+        world.app.RunFor(0.06f);
+        return t->count - before;
+    };
+
+    s->InitChicken(Cell(1));
+    world.app.RunFor(2.05f);
+    s->gameObject().SendMessage("OnHit", 1.f);  // shot down: the falling wreck still hurts
+    world.app.RunFor(0.3f);
+    EXPECT_EQ(touches(ship), 1);
+
+    s->gameObject().SendMessage("OnHit", 20.f);  // explodes
+    const Vec3 at = s->rigid2d->gameObject().position();
+    EXPECT_NEAR((s->Eff->position() - at).Magnitude(), 0, 1e-4) << "the blast is at the wreck";
+    EXPECT_EQ(touches(ship), 0) << "an exploded wreck no longer hurts the ship";
+    EXPECT_EQ(touches(bullet), 1) << "further hits still reach it";
+    world.app.RunFor(1.f);
+    EXPECT_NEAR((s->rigid2d->gameObject().position() - at).Magnitude(), 0, 1e-3) << "it stops falling";
+    ASSERT_TRUE(world.app.RunUntil([&] { return !s->gameObject().activeSelf(); }, 2));
+
+    s->InitChicken(Cell(1));  // a new vehicle hurts again
+    world.app.RunFor(0.1f);
+    EXPECT_EQ(touches(ship), 1);
 }
 
 // A path wave wakes an idle vehicle through the loader's lookup; its wreck of the last life must
