@@ -47,7 +47,8 @@ void SoundManager::CreateSources() {
     SoundEnemies.clear();
     ClickButton = AddSource();
     SoundBG = AddSource();
-    SoundBG->loop = false;
+    // A track is shorter than a level: it plays round until the screen changes.
+    SoundBG->loop = true;
     SoundBulletPlayer = AddSource();
     SoundPlayer = AddSource();
 }

@@ -34,7 +34,6 @@ TEST_F(SoundManagerTest, StartsWithFourQuietSourcesAndAnEmptyPool) {
         ASSERT_NE(s, nullptr);
         EXPECT_FALSE(s->isPlaying());
     }
-    EXPECT_FALSE(sm->SoundBG->loop);
 }
 
 TEST_F(SoundManagerTest, EnemyPoolGrowsToTheMostAtOnceAndIsReused) {
@@ -114,6 +113,14 @@ TEST_F(SoundManagerTest, ANewTrackCutsTheOldOneAndWithMusicOffIsOnlySet) {
     store->SetInt("music", 1);
     sm->PlaySoundBg(Scene::HOME);
     EXPECT_EQ(sm->SoundBG->clip()->Name(), "menu");
+    EXPECT_FALSE(sm->SoundBG->isPlaying());
+}
+
+TEST_F(SoundManagerTest, TheMusicPlaysRoundUntilStopped) {
+    sm->PlaySoundBg(Scene::HOME);  // a 5 s track
+    app.RunFor(12.f);
+    EXPECT_TRUE(sm->SoundBG->isPlaying()) << "a level outlasts its track";
+    sm->StopMusic();
     EXPECT_FALSE(sm->SoundBG->isPlaying());
 }
 
