@@ -33,8 +33,13 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& o) {
     CLI::App cli{"Eggstorm: a vertical arcade shooter", "eggstorm"};
     cli.set_version_flag("--version", std::string("eggstorm 0.1.0"));
     cli.add_flag("--headless", o.headless, "Run without a window or sound");
-    cli.add_option("--level", o.level, "Start this classic level directly")->check(CLI::Range(1, 9999));
-    cli.add_flag("--endless", o.endless, "Start the endless mode directly");
+    auto* level =
+        cli.add_option("--level", o.level, "Start this classic level directly")->check(CLI::Range(1, 9999));
+    auto* endless = cli.add_flag("--endless", o.endless, "Start the endless mode directly");
+    cli.add_option("--screen", o.screen, "Open the game on this screen: home, map or shop")
+        ->check(CLI::IsMember({"home", "map", "shop"}))
+        ->excludes(level)
+        ->excludes(endless);
     auto* seed = cli.add_option("--seed", o.seed, "Seed of the random generator (repeatable runs)");
     cli.add_option("--screenshot", o.screenshot,
                    "Write a PNG of the canvas after --frames frames, then exit");

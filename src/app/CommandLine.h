@@ -27,6 +27,8 @@ struct Options {
     bool windowed = false;
     bool gallery = false;
     bool dev = false;
+    // Screen to open on: "home", "map" or "shop"; empty: home.
+    std::string screen;
 };
 
 // Parses argv. Returns an exit status when the program should stop now (help, version,

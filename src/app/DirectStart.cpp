@@ -13,9 +13,11 @@ void DirectStart::Update() {
     if (!gm || !gm->homeManager || !gm->homeManager->activeInHierarchy()) return;
     if (!gm->gamePlayManager || gm->gamePlayManager->activeInHierarchy()) return;
     done_ = true;
-    gm->isEndless = endless_;
-    gm->level = endless_ ? 1 : level_;
-    gm->ChangeState(game::Scene::GAMEPLAY);
+    if (screen_ == game::Scene::GAMEPLAY) {
+        gm->isEndless = endless_;
+        gm->level = endless_ ? 1 : level_;
+    }
+    gm->ChangeState(screen_);
     world().Destroy(&gameObject());
 }
 

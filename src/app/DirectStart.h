@@ -1,21 +1,25 @@
 #pragma once
-// Starts a classic level or the endless mode straight from the command line:
-// waits for the home screen to open, then goes to the gameplay screen as its
-// buttons would, and removes itself.
+// Opens the screen the command line asks for: waits for the home screen to
+// open, then goes on as its buttons would (a classic level or the endless
+// mode straight into play, or the level map or the shop), and removes itself.
 
 #include <cstdint>
 
 #include "platform/Component.h"
+#include "shell/GameTypes.h"
 
 namespace app {
 
 class DirectStart final : public engine::Component {
   public:
-    DirectStart(int32_t level, bool endless) : level_(level), endless_(endless) {}
+    // GAMEPLAY starts `level` (or the endless mode); SELECTLEVEL and SHOP open that screen.
+    DirectStart(game::Scene screen, int32_t level, bool endless)
+        : screen_(screen), level_(level), endless_(endless) {}
     void Update() override;
     bool done() const { return done_; }
 
   private:
+    game::Scene screen_;
     int32_t level_;
     bool endless_;
     bool done_ = false;

@@ -78,9 +78,17 @@ void InstallServices(engine::World& w, const Options& o) {
 void BuildGame(engine::World& w, const Options& o) {
     game::BootGame(w, game::BootOptions{o.dev});
     game::PlayerController::invincible = o.invincible;  // tests and soak runs only
+    game::Scene screen = game::Scene::HOME;
     if (o.level || o.endless) {
+        screen = game::Scene::GAMEPLAY;
+    } else if (o.screen == "map") {
+        screen = game::Scene::SELECTLEVEL;
+    } else if (o.screen == "shop") {
+        screen = game::Scene::SHOP;
+    }
+    if (screen != game::Scene::HOME) {
         engine::GameObject* starter = w.CreateObject("DirectStart");
-        starter->AddComponent<DirectStart>(o.level.value_or(1), o.endless);
+        starter->AddComponent<DirectStart>(screen, o.level.value_or(1), o.endless);
         w.DontDestroyOnLoad(starter);  // outlives the start scene
     }
     if (o.autoplay) {

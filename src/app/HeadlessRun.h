@@ -43,7 +43,8 @@ struct RunReport {
 void InstallServices(engine::World& w, const Options& o);
 
 // Boots the game into `w` and adds what the options ask for: a direct start of a level or of
-// the endless mode, the bot (--autoplay) and the ship's invincibility (--invincible).
+// the endless mode, the screen to open on (--screen), the bot (--autoplay) and the ship's
+// invincibility (--invincible).
 void BuildGame(engine::World& w, const Options& o);
 
 // Builds the game (BuildGame) into `w`, whose services are installed, and runs it headless.

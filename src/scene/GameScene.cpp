@@ -7,6 +7,7 @@
 #include "level/LevelLoader.h"
 #include "platform/Button.h"
 #include "platform/Canvas.h"
+#include "platform/FocusNavigator.h"
 #include "platform/GameObject.h"
 #include "platform/Image.h"
 #include "platform/Log.h"
@@ -75,22 +76,26 @@ GameObject* BuildHomeScreen(World& w, GameObject* canvas) {
     GameObject* home = MakePanel(w, canvas, "HomeManager");
     GameObject* logo = UiRect(w, home, "Logo", {560, 280}, {0, 380});
     logo->AddComponent<engine::Image>("logo")->preserveAspect = true;
-    MakeButton(w, home, "BtnClassic", "CLASSIC", {0, 40}, [] {
+    auto* keys = home->AddComponent<engine::FocusNavigator>();
+    keys->Add(MakeButton(w, home, "BtnClassic", "CLASSIC", {0, 40}, [] {
         GameManager& gm = GameManager::Instance();
         gm.isEndless = false;
         gm.ChangeState(Scene::SELECTLEVEL);
-    });
-    MakeButton(w, home, "BtnEndless", "ENDLESS", {0, -110}, [] {
+    }));
+    keys->Add(MakeButton(w, home, "BtnEndless", "ENDLESS", {0, -110}, [] {
         GameManager& gm = GameManager::Instance();
         gm.level = 1;
         gm.isEndless = true;
         gm.ChangeState(Scene::GAMEPLAY);
-    });
-    MakeButton(w, home, "BtnShop", "SHOP", {0, -260},
-               [] { GameManager::Instance().ChangeState(Scene::SHOP); });
+    }));
+    keys->Add(MakeButton(w, home, "BtnShop", "SHOP", {0, -260},
+                         [] { GameManager::Instance().ChangeState(Scene::SHOP); }));
     engine::Handle<PanelSetting> settings(BuildSettingPanel(w, home));
-    MakeButton(w, home, "BtnSettings", "SETTINGS", {0, -410}, [settings] { Show(settings.get(), 1); });
+    keys->Add(
+        MakeButton(w, home, "BtnSettings", "SETTINGS", {0, -410}, [settings] { Show(settings.get(), 1); }));
     settings->gameObject().SetAsLastSibling();  // over the buttons
+    keys->overlays.emplace_back(&settings->gameObject());
+    // Esc on the home screen is left to the quit question (keys->onBack).
     return home;
 }
 
@@ -129,7 +134,12 @@ GameObject* BuildLevelSelectScreen(World& w, GameObject* canvas) {
 GameObject* BuildShopScreen(World& w, GameObject* canvas) {
     GameObject* panel = MakePanel(w, canvas, "ShopManager");
     UiText(w, panel, "Title", "SHOP", 64, {600, 100}, {0, 480});
-    MakeButton(w, panel, "BtnBack", "BACK", {0, -540}, BackHome, {260, 100});
+    Button* back = MakeButton(w, panel, "BtnBack", "BACK", {0, -540}, BackHome, {260, 100});
+    auto* keys = panel->AddComponent<engine::FocusNavigator>();
+    keys->Add(back);
+    keys->onBack = [h = engine::Handle<Button>(back)] {
+        if (Button* b = h.get()) b->Click();
+    };
     return panel;
 }
 

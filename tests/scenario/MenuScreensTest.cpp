@@ -1,0 +1,107 @@
+// The menus as a tester opens them (--screen) and as a player with a keyboard
+// goes through them.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/CommandLine.h"
+#include "app/HeadlessRun.h"
+#include "platform/Button.h"
+#include "platform/FocusNavigator.h"
+#include "platform/Input.h"
+#include "platform/World.h"
+#include "shell/GameManager.h"
+
+namespace app {
+namespace {
+
+using game::GameManager;
+using game::Scene;
+
+struct MenuWorld {
+    engine::World w{5};
+    Options o;
+
+    explicit MenuWorld(std::string screen = "") {
+        o.headless = true;
+        o.screen = std::move(screen);
+        InstallServices(w, o);
+        BuildGame(w, o);
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) w.Step(1.f / 60.f);
+    }
+    void Key(engine::Key k) {
+        engine::Input& in = *engine::Input::Get(w);
+        in.FeedKey(k, true);
+        Frames(1);
+        in.FeedKey(k, false);
+        Frames(20);  // the press feedback
+    }
+    bool Shown(const char* name) {
+        const engine::GameObject* o = w.Find(name);
+        return o && o->activeInHierarchy();
+    }
+};
+
+TEST(MenuScreens, TheScreenOptionOpensThatScreen) {
+    struct Case {
+        const char* screen;
+        Scene scene;
+        const char* panel;
+    };
+    const Case cases[] = {{"home", Scene::HOME, "HomeManager"},
+                          {"map", Scene::SELECTLEVEL, "SelectLevelManager"},
+                          {"shop", Scene::SHOP, "ShopManager"}};
+    for (const Case& c : cases) {
+        MenuWorld m(c.screen);
+        m.Frames(10);
+        EXPECT_EQ(GameManager::scene, c.scene) << c.screen;
+        EXPECT_TRUE(m.Shown(c.panel)) << c.screen;
+        EXPECT_EQ(m.w.Find("DirectStart"), nullptr) << c.screen;
+    }
+}
+
+TEST(MenuScreens, TheScreenOptionTakesOnlyAMenuAndNotWithALevel) {
+    const std::vector<std::vector<std::string>> bad = {
+        {"--screen", "pause"}, {"--screen", "shop", "--level", "3"}, {"--screen", "map", "--endless"}};
+    for (const auto& args : bad) {
+        std::vector<std::string> all = {"eggstorm"};
+        all.insert(all.end(), args.begin(), args.end());
+        std::vector<char*> argv;
+        for (std::string& a : all) argv.push_back(a.data());
+        Options o;
+        testing::internal::CaptureStderr();
+        testing::internal::CaptureStdout();
+        const auto status = ParseCommandLine(static_cast<int>(argv.size()), argv.data(), o);
+        testing::internal::GetCapturedStdout();
+        testing::internal::GetCapturedStderr();
+        ASSERT_TRUE(status.has_value()) << args[1];
+        EXPECT_NE(*status, 0) << args[1];
+    }
+}
+
+TEST(MenuScreens, KeysGoFromHomeToTheShopAndEscBringsThemBack) {
+    MenuWorld m;
+    m.Frames(5);
+    ASSERT_EQ(GameManager::scene, Scene::HOME);
+    auto* keys = m.w.Find("HomeManager")->GetComponent<engine::FocusNavigator>();
+    ASSERT_NE(keys, nullptr);
+    m.Key(engine::Key::Tab);
+    ASSERT_TRUE(keys->ringShown());
+    for (int i = 0; i < 6 && keys->focused() && keys->focused()->gameObject().name() != "BtnShop"; ++i)
+        m.Key(engine::Key::Down);
+    m.Key(engine::Key::Enter);
+    ASSERT_EQ(GameManager::scene, Scene::SHOP);
+    m.Key(engine::Key::Escape);
+    EXPECT_EQ(GameManager::scene, Scene::HOME);
+    // Esc on the home screen is not a way out of the menus here.
+    m.Key(engine::Key::Escape);
+    EXPECT_EQ(GameManager::scene, Scene::HOME);
+    EXPECT_TRUE(m.Shown("HomeManager"));
+}
+
+}  // namespace
+}  // namespace app
