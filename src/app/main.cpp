@@ -16,6 +16,7 @@
 #include "platform/FileSystemPaths.h"
 #include "platform/KeyValueStore.h"
 #include "platform/Log.h"
+#include "platform/ShotPatterns.h"
 #include "platform/World.h"
 #include "platform/sdl/Gallery.h"
 #include "platform/sdl/SdlApp.h"
@@ -58,7 +59,13 @@ int main(int argc, char** argv) {
     if (options.lintMaps) {
         const auto assets = engine::AssetDir();
         const std::string dir = options.lintDir.empty() ? (assets / "Maps").string() : options.lintDir;
-        return game::RunLintMaps(dir, game::DefaultMapLintRules((assets / "paths").string()), std::cout);
+        const int maps =
+            game::RunLintMaps(dir, game::DefaultMapLintRules((assets / "paths").string()), std::cout);
+        const int badShots = engine::ShotPatterns::Lint(assets / "shots", std::cout);
+        if (badShots >= 0)
+            std::cout << "lint-shots: " << badShots
+                      << (badShots == 1 ? " bad pattern file\n" : " bad pattern files\n");
+        return maps != 0 ? maps : (badShots != 0 ? 1 : 0);
     }
     if (!options.headless && !HasDisplay()) {
         std::fprintf(stderr,

@@ -1,0 +1,55 @@
+#pragma once
+// The object pool of a shot library: its object is the parent of every bullet
+// that the shot controllers using it fire. Bullets are made once (sprite,
+// trigger circle collider on the pool's layer, the owner's components) and
+// reused; the pool moves the active ones every frame. Deactivating a bullet,
+// or every child of the pool, takes bullets off the field.
+//
+// The pool's object should sit at the world origin unturned and unscaled:
+// bullets are placed in world units.
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/ShotPattern.h"
+#include "platform/Vec3.h"
+
+namespace engine {
+
+class GameObject;
+class ShotBullet;
+
+class ShotPool final : public Component {
+  public:
+    // Physics layer of the bullets' colliders and the layers they make contacts with.
+    int layer = 0;
+    uint16_t collisionMask = 0xFFFF;
+    int32_t sortingOrder = 0;
+    // Called once on every new bullet object: adds what the owner wants it to carry.
+    std::function<void(GameObject&)> decorate;
+
+    ~ShotPool() override;
+
+    // An active bullet with `look` at world `pos`, heading `heading` degrees; an idle one is
+    // reused, else one is made. Its flight settings are the caller's to fill in.
+    ShotBullet* Take(const ShotBulletLook& look, const Vec3& pos, float heading);
+    // Deactivates every bullet fired by the controller `firedBy` (every bullet for 0).
+    void Recall(uint32_t firedBy);
+
+    // Bullets made so far, and those now active.
+    std::size_t made() const { return bullets_.size(); }
+    std::size_t ActiveCount() const;
+
+    void Update() override;
+
+  private:
+    friend class ShotBullet;
+    void Release(ShotBullet* b);
+
+    std::vector<ShotBullet*> bullets_;
+    std::vector<ShotBullet*> idle_;
+};
+
+}  // namespace engine
