@@ -8,6 +8,7 @@
 #include "level/GameTexts.h"
 #include "level/LevelLoader.h"
 #include "platform/Log.h"
+#include "platform/SystemServices.h"
 #include "platform/World.h"
 #include "player/PlayerController.h"
 #include "session/GamePlayManager.h"
@@ -27,18 +28,24 @@ std::string_view Trim(std::string_view s) {
 
 }  // namespace
 
-std::string LoadingManager::TipText(std::string_view tut, const std::function<int(int)>& pick) {
+std::string LoadingManager::TipText(std::string_view tut, const std::function<int(int)>& pick, bool touch) {
+    constexpr std::string_view kTouch = "touch:", kDesktop = "desktop:";
     std::vector<std::string_view> lines;
     std::string_view rest = Trim(tut);
     while (!rest.empty()) {
         const size_t cut = rest.find_first_of("\r\n");
-        const std::string_view line = Trim(rest.substr(0, cut));
+        std::string_view line = Trim(rest.substr(0, cut));
+        const std::string_view other = touch ? kDesktop : kTouch;
+        const std::string_view own = touch ? kTouch : kDesktop;
+        if (line.starts_with(other)) line = {};
+        if (line.starts_with(own)) line = Trim(line.substr(own.size()));
         if (!line.empty()) lines.push_back(line);
         if (cut == std::string_view::npos) break;
         rest.remove_prefix(cut + 1);
     }
     std::string tip(kTipsPrefix);
     if (lines.empty()) return tip;
+    tip.push_back(' ');
     const int i = std::clamp(pick(static_cast<int>(lines.size())), 0, static_cast<int>(lines.size()) - 1);
     for (char c : lines[static_cast<size_t>(i)])
         tip.push_back(static_cast<char>(std::toupper(static_cast<unsigned char>(c))));
@@ -59,7 +66,9 @@ engine::Routine LoadingManager::RunProgress() {
     if (engine::Text* tips = txtTips.get()) {
         const std::optional<std::string> tut = GameTexts(world()).LoadText(kTipsResource);
         engine::World& w = world();
-        tips->SetText(TipText(tut ? *tut : std::string(), [&w](int n) { return w.RandomInt(0, n - 1); }));
+        const bool touch = engine::SystemServices::Of(w).platform() == engine::RuntimePlatform::Phone;
+        tips->SetText(TipText(
+            tut ? *tut : std::string(), [&w](int n) { return w.RandomInt(0, n - 1); }, touch));
     }
     GamePlayManager::state = StateGame::LOADING;
     engine::RectTransform* bar = imgProgress.get();

@@ -46,10 +46,11 @@ class LoadingManager final : public engine::Component {
     // is cleared and the loader's Init starts the level.
     engine::Routine RunProgress();
 
-    // "Tips:" followed by one line of `tut` (trimmed, upper case; blank lines are never chosen),
+    // "Tips: " followed by one line of `tut` (trimmed, upper case; blank lines are never chosen),
     // picked by `pick(count)` returning an index below count; just "Tips:" when `tut` holds no
-    // line.
-    static std::string TipText(std::string_view tut, const std::function<int(int)>& pick);
+    // line for this device. A line starting "touch:" is only for a touch screen, one starting
+    // "desktop:" only for the mouse and keys; the tag is not shown.
+    static std::string TipText(std::string_view tut, const std::function<int(int)>& pick, bool touch = false);
 };
 
 }  // namespace game

@@ -27,6 +27,7 @@ using engine::World;
 
 constexpr Color kWhite{1, 1, 1, 1};
 constexpr Color kGold{1, 0.86f, 0.3f, 1};
+constexpr Color kSky{0.62f, 0.86f, 1, 1};
 constexpr Color kLoadingBack{0.04f, 0.05f, 0.13f, 1};
 constexpr int kPips = 5;
 // Screen-sized background pieces, world units.
@@ -49,23 +50,30 @@ HudPips* Pips(World& w, GameObject* parent, const char* name, Vec2 pos, Vec2 anc
     return row->AddComponent<HudPips>();
 }
 
-// The display along the top of the screen: lives, rockets with the mana pips, weapon level with
-// its pips, score, map number and the pause button.
+// The display along the top of the screen, on its backing strip: lives, rockets, score, map
+// number and the pause button; under them the labelled pip rows of the mana towards the next
+// rocket and of the weapon level.
 GameObject* BuildHud(World& w, GamePlayManager& s, GameObject* panel) {
     constexpr Vec2 kTopLeft{0, 1}, kTopRight{1, 1};
-    GameObject* hud = UiRect(w, panel, "Hud", {kCanvasSize.x, 170}, {0, -85}, {0.5f, 1});
-    UiPicture(w, hud, "IconHealth", "icon_heart", {44, 44}, {36, -36}, kTopLeft);
-    s.txtHealth = Label(w, hud, "TxtHealth", 34, {80, 44}, {104, -36}, engine::TextAlign::Left, kTopLeft);
-    UiPicture(w, hud, "IconRocket", "icon_rocket", {48, 48}, {176, -36}, kTopLeft);
-    s.txtRocket = Label(w, hud, "TxtRocket", 34, {80, 44}, {244, -36}, engine::TextAlign::Left, kTopLeft);
-    s.pipsMana = Pips(w, hud, "PipsMana", {212, -78}, kTopLeft);
-    s.txtMana = Label(w, hud, "TxtMana", 22, {60, 26}, {326, -78}, engine::TextAlign::Left, kTopLeft);
+    constexpr float kStrip = 160;
+    GameObject* hud = UiRect(w, panel, "Hud", {kCanvasSize.x, kStrip}, {0, -kStrip / 2}, {0.5f, 1});
+    auto* strip = UiPicture(w, hud, "Strip", "hud_strip", {kCanvasSize.x, kStrip}, {});
+    strip->preserveAspect = false;
+    UiPicture(w, hud, "IconHealth", "icon_heart", {44, 44}, {36, -34}, kTopLeft);
+    s.txtHealth = Label(w, hud, "TxtHealth", 34, {80, 44}, {104, -34}, engine::TextAlign::Left, kTopLeft);
+    UiPicture(w, hud, "IconRocket", "icon_rocket", {48, 48}, {176, -34}, kTopLeft);
+    s.txtRocket = Label(w, hud, "TxtRocket", 34, {80, 44}, {244, -34}, engine::TextAlign::Left, kTopLeft);
+    Label(w, hud, "LabelMana", 18, {150, 26}, {92, -82}, engine::TextAlign::Left, kTopLeft, kSky)
+        ->SetText("NEXT ROCKET");
+    s.pipsMana = Pips(w, hud, "PipsMana", {252, -82}, kTopLeft);
+    s.txtMana = Label(w, hud, "TxtMana", 22, {60, 26}, {366, -82}, engine::TextAlign::Left, kTopLeft);
+    Label(w, hud, "LabelBullet", 18, {150, 26}, {92, -122}, engine::TextAlign::Left, kTopLeft, kSky)
+        ->SetText("WEAPON");
+    s.pipsBullet = Pips(w, hud, "PipsBullet", {252, -122}, kTopLeft);
     s.txtBullet =
-        Label(w, hud, "TxtBullet", 34, {80, 44}, {104, -120}, engine::TextAlign::Left, kTopLeft, kGold);
-    s.pipsBullet = Pips(w, hud, "PipsBullet", {212, -120}, kTopLeft);
-    UiPicture(w, hud, "IconScore", "icon_coin", {40, 40}, {-330, -36}, kTopRight);
-    s.txtScore = Label(w, hud, "TxtScore", 32, {220, 44}, {-200, -36}, engine::TextAlign::Left, kTopRight);
-    s.txtMap = Label(w, hud, "TxtMap", 28, {220, 40}, {-200, -80}, engine::TextAlign::Left, kTopRight);
+        Label(w, hud, "TxtBullet", 26, {60, 30}, {366, -122}, engine::TextAlign::Left, kTopLeft, kGold);
+    s.txtScore = Label(w, hud, "TxtScore", 32, {240, 44}, {-210, -34}, engine::TextAlign::Left, kTopRight);
+    s.txtMap = Label(w, hud, "TxtMap", 28, {240, 40}, {-210, -78}, engine::TextAlign::Left, kTopRight);
     GameObject* pause = UiRect(w, hud, "BtnPause", {72, 72}, {-50, -44}, kTopRight);
     pause->AddComponent<engine::Image>("icon_pause")->preserveAspect = true;
     auto* button = pause->AddComponent<engine::Button>();

@@ -130,9 +130,9 @@ PanelComplete* BuildComplete(World& w, GameObject* parent) {
     GameObject* panel = Backdrop(w, parent, "PanelComplete");
     auto* p = panel->AddComponent<PanelComplete>();
     GameObject* d = Dialog(w, panel);
-    UiPicture(w, d, "Star1", "icon_star", {96, 96}, {-120, 340});
-    UiPicture(w, d, "Star2", "icon_star", {132, 132}, {0, 366});
-    UiPicture(w, d, "Star3", "icon_star", {96, 96}, {120, 340});
+    p->imgStars = {UiPicture(w, d, "Star1", "icon_star", {96, 96}, {-120, 340}),
+                   UiPicture(w, d, "Star2", "icon_star", {132, 132}, {0, 366}),
+                   UiPicture(w, d, "Star3", "icon_star", {96, 96}, {120, 340})};
     UiLabel(w, d, "Title", "LEVEL COMPLETE", 52, {560, 80}, {0, 240}, kGold);
     p->txtScore = UiLabel(w, d, "TxtScore", "", 44, {520, 64}, {0, 150});
     p->txtHighScore = UiLabel(w, d, "TxtHighScore", "", 34, {520, 52}, {0, 90}, kSky);
@@ -173,11 +173,13 @@ PanelMoreLive* BuildMoreLive(World& w, GameObject* parent, PanelGameOver& gameOv
     // Over the game-over dialog, hiding it.
     GameObject* d = Dialog(w, panel, kDialog, {0, 40}, /*solid=*/true);
     UiLabel(w, d, "Title", "CONTINUE?", 60, {520, 90}, {0, 250}, kGold);
-    UiLabel(w, d, "Info", "KEEP YOUR SCORE AND FLY ON", 28, {520, 44}, {0, 170}, kSky);
+    UiLabel(w, d, "Info", "KEEP YOUR SCORE AND FLY ON", 28, {520, 44}, {0, 175}, kSky);
+    p->txtPurse = UiLabel(w, d, "TxtPurse", "", 30, {520, 40}, {0, 128}, kGold);
     p->btnBuyCoin =
         WideButton(w, d, "BtnBuyCoin", "icon_coin", "500", {0, 50}, Call(p, &PanelMoreLive::ClickBuyCoin));
     p->btnShowVideo = WideButton(w, d, "BtnVideo", "icon_video", "WATCH", {0, -100},
                                  Call(p, &PanelMoreLive::ClickShowVideo));
+    p->txtMissing = UiLabel(w, d, "TxtMissing", "", 22, {520, 30}, {0, -25}, kRed);
     UiLabel(w, d, "Hint", "TAP OUTSIDE TO CLOSE", 24, {520, 36}, {0, -250}, kDim);
     return p;
 }

@@ -98,14 +98,17 @@ engine::Routine GamePlay::TimeShowSafe(engine::Handle<engine::Image> img) {
 }
 
 void GamePlay::SetInfoWave(std::string_view value, int32_t wave) {
-    engine::Text* info = txtInfo.get();
-    if (info) {
-        info->SetEnabled(!GameManager::Instance().isEndless);
-        info->SetText(
-            Upper("Wave " + std::to_string(wave) + "/" + std::to_string(LevelLoader::countWave) + ":"));
-    }
-    if (engine::Text* title = txtWave.get()) title->SetText(Upper(std::string(value)));
-    if (engine::Image* back = imgBanner.get()) back->SetEnabled(true);
+    // The endless mode hides the wave counter: the ribbon carries the wave's title instead, and
+    // a ribbon with nothing to say is not shown.
+    const bool endless = GameManager::Instance().isEndless;
+    const std::string title = Upper(std::string(value));
+    if (engine::Text* info = txtInfo.get())
+        info->SetText(endless ? title
+                              : Upper("Wave " + std::to_string(wave) + "/" +
+                                      std::to_string(LevelLoader::countWave) + ":"));
+    if (engine::Text* below = txtWave.get()) below->SetText(endless ? std::string() : title);
+    const engine::Text* info = txtInfo.get();
+    if (engine::Image* back = imgBanner.get()) back->SetEnabled(info && !info->text().empty());
     // A banner still counting down would clear this one early.
     StopRoutine(infoRoutine_);
     infoRoutine_ = StartRoutine(ShowInfo());

@@ -102,6 +102,7 @@ void GamePlayManager::SetDefault() {
     if (engine::Text* t = txtMap.get()) t->SetEnabled(!gm.isEndless);
     const GameConfig& cfg = gm.config;
     health = 0;
+    heartsLost = 0;
     ShowText(this, txtHealth.get(), health, cfg.Health, "");
     bullet = 0;
     ShowText(this, txtBullet.get(), bullet, 0, "");
@@ -124,6 +125,7 @@ void GamePlayManager::SetDefault() {
 }
 
 void GamePlayManager::SetHealth(int32_t value) {
+    if (value < 0) heartsLost -= value;
     ShowText(this, txtHealth.get(), health, AddSaturated(health, value) < 0 ? 0 : value, "");
 }
 

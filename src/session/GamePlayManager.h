@@ -53,6 +53,8 @@ class GamePlayManager final : public engine::Component {
     int32_t score = 0;
     // Level number shown on the display.
     int32_t map = 0;
+    // Hearts lost since the level began (or was replayed); the level-complete stars count them.
+    int32_t heartsLost = 0;
     // Only Bullet1, Bullet2 or Bullet3.
     TypeBullet typeBullet = TypeBullet::Bullet1;
 

@@ -18,6 +18,9 @@
 namespace game {
 namespace {
 
+constexpr engine::Color kStarLit{1, 1, 1, 1};
+constexpr engine::Color kStarDim{0.22f, 0.24f, 0.38f, 0.85f};
+
 LevelLoader* CurrentLoader() {
     GamePlayManager* s = GamePlayManager::Instance;
     return s ? s->Loader() : nullptr;
@@ -46,6 +49,17 @@ void PanelComplete::OnEnable() {
     if (engine::Text* t = txtCoin.get()) t->SetText("Coin: " + std::to_string(reward_));
 
     UnlockNextLevel();
+    ShowStars(StarsFor(s ? s->heartsLost : 0));
+}
+
+int32_t PanelComplete::StarsFor(int32_t heartsLost) {
+    return heartsLost <= 0 ? 3 : heartsLost == 1 ? 2 : 1;
+}
+
+void PanelComplete::ShowStars(int32_t lit) {
+    for (size_t i = 0; i < imgStars.size(); ++i)
+        if (engine::Image* star = imgStars[i].get())
+            star->SetColor(static_cast<int32_t>(i) < lit ? kStarLit : kStarDim);
 }
 
 void PanelComplete::OnDisable() {
@@ -97,6 +111,7 @@ void PanelComplete::ClickNext(engine::GameObject* button) {
 void PanelComplete::ClickRestart(engine::GameObject* button) {
     ClickWhileOpen(*this, button, [](PanelComplete& p) {
         Hide(&p);
+        if (GamePlayManager* s = GamePlayManager::Instance) s->heartsLost = 0;
         if (LevelLoader* loader = CurrentLoader()) {
             loader->ResetData();
             loader->Init();

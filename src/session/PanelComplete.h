@@ -7,12 +7,14 @@
 //
 // Keys: Enter or N next; R replay; H or Escape home.
 
+#include <array>
 #include <cstdint>
 #include <functional>
 
 #include "platform/Button.h"
 #include "platform/Component.h"
 #include "platform/GameObject.h"
+#include "platform/Image.h"
 #include "platform/Object.h"
 #include "platform/Text.h"
 
@@ -25,6 +27,8 @@ class PanelComplete final : public engine::Component {
 
     // Set in the scene.
     engine::Handle<engine::Text> txtScore, txtHighScore, txtCoin;
+    // Left to right; the first StarsFor(hearts lost) are lit, the others dimmed.
+    std::array<engine::Handle<engine::Image>, 3> imgStars;
     // The buttons, for the keys (btnNext also turns non-interactive on the last level).
     engine::Handle<engine::Button> btnHome, btnNext, btnRestart;
     // The level-select screen: its SetNextLevel and its number of level buttons. Unset, the
@@ -52,9 +56,12 @@ class PanelComplete final : public engine::Component {
     // The coins this opening paid.
     int32_t reward() const { return reward_; }
     int32_t LevelCount() const;
+    // 3 with no heart lost in the level, 2 with one, 1 with more.
+    static int32_t StarsFor(int32_t heartsLost);
 
   private:
     void UnlockNextLevel();
+    void ShowStars(int32_t lit);
 
     uint64_t openFrame_ = 0;
     int32_t reward_ = 0;

@@ -1,5 +1,7 @@
 #include "session/PanelMoreLive.h"
 
+#include <string>
+
 #include "platform/Canvas.h"
 #include "platform/Image.h"
 #include "platform/PointerEventData.h"
@@ -37,7 +39,15 @@ void PanelMoreLive::OnDisable() {
 
 void PanelMoreLive::ShowPanel() {
     gameObject().SetActive(true);
-    SetLive(btnBuyCoin.get(), GameManager::Instance().coin >= kPrice);
+    const int32_t coin = GameManager::Instance().coin;
+    SetLive(btnBuyCoin.get(), coin >= kPrice);
+    if (engine::Text* t = txtPurse.get()) t->SetText("Coin: " + std::to_string(coin));
+    if (engine::Text* t = txtMissing.get()) {
+        const int32_t missing = kPrice - coin;
+        t->SetText(missing > 0
+                       ? "NEED " + std::to_string(missing) + (missing == 1 ? " MORE COIN" : " MORE COINS")
+                       : std::string());
+    }
     // Without a video service the button stays visible but dimmed: pressing it does nothing.
     SetLive(btnShowVideo.get(), static_cast<bool>(showRewardedVideo));
 }

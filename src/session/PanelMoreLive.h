@@ -15,6 +15,7 @@
 #include "platform/Component.h"
 #include "platform/GameObject.h"
 #include "platform/Object.h"
+#include "platform/Text.h"
 
 namespace game {
 
@@ -30,6 +31,8 @@ class PanelMoreLive final : public engine::Component {
     engine::Handle<engine::Button> btnBuyCoin;
     engine::Handle<PanelGameOver> panelGameOver;
     engine::Handle<engine::Button> btnShowVideo;
+    // The purse ("Coin: N") and, while the coin button is dimmed, how many coins are missing.
+    engine::Handle<engine::Text> txtPurse, txtMissing;
     // The advertising service's rewarded video: shows one and later calls back with whether it
     // was watched to the reward. Unset (no service on this platform), the video button does
     // nothing.

@@ -455,7 +455,7 @@ TEST_F(LoaderTest, EndlessBossKillGoesStraightOnWithTheNextMap) {
     world.KillAll();
     world.app.RunFrames(1);
     EXPECT_EQ(LevelLoader::currentWave, 2);
-    EXPECT_EQ(world.parts.gamePlay->txtWave->text(), "B");
+    EXPECT_EQ(world.parts.gamePlay->txtInfo->text(), "B") << "endless: the title on the ribbon";
 }
 
 TEST(BrokenMap, IsLoggedWithMapAndLineAndStartsNoWave) {

@@ -20,9 +20,9 @@ TEST(TipText, OneTrimmedUpperCaseLineAfterThePrefix) {
         int choices;  // lines offered to the pick; 0: no pick at all
     };
     const Case cases[] = {
-        {"  dodge the eggs  ", 0, "Tips:DODGE THE EGGS", 1},
-        {"\r\nfirst tip\r\n\r\n   \n\tsecond tip\n", 1, "Tips:SECOND TIP", 2},
-        {"\r\nfirst tip\r\n\r\n   \n\tsecond tip\n", 0, "Tips:FIRST TIP", 2},
+        {"  dodge the eggs  ", 0, "Tips: DODGE THE EGGS", 1},
+        {"\r\nfirst tip\r\n\r\n   \n\tsecond tip\n", 1, "Tips: SECOND TIP", 2},
+        {"\r\nfirst tip\r\n\r\n   \n\tsecond tip\n", 0, "Tips: FIRST TIP", 2},
         {"", 0, "Tips:", 0},
         {" \n\r\n ", 0, "Tips:", 0},
     };
@@ -39,13 +39,27 @@ TEST(TipText, OneTrimmedUpperCaseLineAfterThePrefix) {
     }
 }
 
+TEST(TipText, ATaggedLineShowsOnlyOnItsDevice) {
+    const char* tut = "touch: lift your finger\ndesktop:  let go of the mouse\nanywhere\n";
+    for (bool touch : {false, true}) {
+        SCOPED_TRACE(touch);
+        std::vector<std::string> shown;
+        for (int i = 0; i < 2; ++i)
+            shown.push_back(LoadingManager::TipText(
+                tut, [i](int) { return i; }, touch));
+        EXPECT_EQ(shown[0], touch ? "Tips: LIFT YOUR FINGER" : "Tips: LET GO OF THE MOUSE");
+        EXPECT_EQ(shown[1], "Tips: ANYWHERE");
+    }
+    EXPECT_EQ(LoadingManager::TipText("touch: only here", [](int) { return 0; }), "Tips:");
+}
+
 TEST(LoadingScreen, ShowsARandomTipFromTut) {
     LevelWorld world;
     world.WriteTips("only tip\n");
     world.WriteMap(1, "[0,1,0,0,0,1,1]\n");
     world.gm->ChangeState(Scene::GAMEPLAY);
     EXPECT_TRUE(world.loadingShown());
-    EXPECT_EQ(world.parts.loading->txtTips->text(), "Tips:ONLY TIP");
+    EXPECT_EQ(world.parts.loading->txtTips->text(), "Tips: ONLY TIP");
 }
 
 TEST(LoadingScreen, AMissingOrEmptyTutShowsThePrefixAndTheLevelStillStarts) {

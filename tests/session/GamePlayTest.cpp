@@ -103,12 +103,17 @@ TEST_F(PlayFieldTest, TheBannerShowsTheWaveInUpperCaseForThreeSecondsAfterLoadin
     EXPECT_FALSE(field.imgBanner->enabled());
 }
 
-TEST(Banner, HidesTheWaveCounterInEndlessMode) {
+TEST(Banner, InEndlessModeTheRibbonCarriesTheTitleAndNeverTheCounter) {
     LevelWorld world;
     world.WriteMap(1, "tile=first\n[0,1,0,0,0,1,1]\n");
     ASSERT_TRUE(world.StartLevel(1, /*endless=*/true));
-    EXPECT_FALSE(world.parts.gamePlay->txtInfo->enabled());
-    EXPECT_EQ(world.parts.gamePlay->txtWave->text(), "FIRST");
+    GamePlay& field = *world.parts.gamePlay;
+    EXPECT_EQ(field.txtInfo->text(), "FIRST");
+    EXPECT_EQ(field.txtWave->text(), "");
+    EXPECT_TRUE(field.imgBanner->enabled());
+    field.SetInfoWave("", 2);  // a wave without a title: no empty ribbon
+    EXPECT_EQ(field.txtInfo->text(), "");
+    EXPECT_FALSE(field.imgBanner->enabled());
 }
 
 TEST_F(PlayFieldTest, AfterABossOnlyRewardsStayOnTheField) {

@@ -98,6 +98,25 @@ TEST_F(PanelCompleteTest, NextGoesToTheMapWithTheNextLevelChosen) {
     EXPECT_EQ(world.w.timeScale(), 1);
 }
 
+TEST_F(PanelCompleteTest, TheStarsCountTheHeartsLostInTheLevel) {
+    struct Case {
+        int32_t lost, stars;
+    };
+    for (const Case c : {Case{0, 3}, Case{1, 2}, Case{2, 1}, Case{4, 1}}) {
+        SCOPED_TRACE(c.lost);
+        Hide(&panel);
+        s.SetDefault();
+        for (int i = 0; i < c.lost; ++i) s.SetHealth(-1);
+        Open();
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(panel.imgStars[static_cast<size_t>(i)]->color().r == 1.f, i < c.stars) << "star " << i;
+    }
+    // A replay counts its own hearts.
+    world.Tap(panel.btnRestart);
+    Open();
+    EXPECT_EQ(panel.imgStars[2]->color().r, 1.f);
+}
+
 TEST_F(PanelCompleteTest, HomeClosesThePanelAndOpensTheHomeScreen) {
     Open();
     world.Key(engine::Key::H);

@@ -60,6 +60,10 @@ TEST_F(PanelGameOverTest, ContinueForCoinsByModeAndPurse) {
         ASSERT_TRUE(world.Shown(&more));
         EXPECT_TRUE(world.Shown(&over));  // stays open under the offer
         EXPECT_EQ(more.btnBuyCoin->interactable(), c.coins >= PanelMoreLive::kPrice);
+        EXPECT_EQ(world.Text(more.txtPurse), "Coin: " + std::to_string(c.coins));
+        EXPECT_EQ(world.Text(more.txtMissing), c.coins == 499 ? "NEED 1 MORE COIN"
+                                               : c.coins == 0 ? "NEED 500 MORE COINS"
+                                                              : "");
         world.Tap(more.btnBuyCoin);
         EXPECT_EQ(world.Shown(&more), !c.continues);
         EXPECT_EQ(world.Shown(&over), !c.continues);
