@@ -6,6 +6,12 @@
 // and their ratio on the last line. For reference it also times a bare world
 // that makes the moved bodies Box2D kinematic bodies: cheaper, but it reports
 // no contact between two of them or with a static body, which the game needs.
+//
+// A second scene has the game's layers: 300 chickens (body-less triggers on
+// swaying parents), N player bullets (kinematic triggers), 300 items (half
+// trigger eggs moved by code, half dynamic solid food that falls and lands),
+// the ship and the field's bounds. It
+// prints one line per N, `bullets N: <ms> ms per step`.
 
 #include <box2d/box2d.h>
 
@@ -231,9 +237,136 @@ struct BareScene final : b2ContactListener {
     }
 };
 
+// --- the game's layers ---
+constexpr int kLayerShip = 3, kLayerBullet = 4, kLayerItem = 5, kLayerBounds = 6;
+constexpr uint16_t Bit(int layer) {
+    return static_cast<uint16_t>(1u << layer);
+}
+
+struct LayeredScene {
+    World world;
+    Physics2D& physics = Physics2D::Install(world);
+    std::vector<GameObject*> bullets, chickens, items;
+    std::vector<Rigidbody2D*> itemBodies;
+    std::vector<float> bulletX, bulletY, chickenX, chickenY, phase, itemX;
+    int step = 0;
+
+    static Collider2D* Box(GameObject* o, Vec2 size, bool trigger, int layer, uint16_t mask) {
+        auto* c = o->AddComponent<Collider2D>();
+        c->SetBox(size);
+        c->SetTrigger(trigger);
+        c->SetLayer(layer);
+        c->SetCollisionMask(mask);
+        return c;
+    }
+
+    explicit LayeredScene(int bulletCount) {
+        Lcg r;
+        GameObject* field = world.CreateObject("field");
+        const uint16_t boundsMask = Bit(0) | Bit(kLayerShip) | Bit(kLayerItem) | Bit(kLayerBullet);
+        GameObject* floor = world.CreateObject("Floor", field);
+        floor->SetPosition({0, -6.8f, 0});
+        Box(floor, {40, 1}, false, kLayerBounds, boundsMask);
+        for (float side : {-1.f, 1.f}) {
+            GameObject* wall = world.CreateObject("Wall", field);
+            wall->SetPosition({side * 4.1f, 4, 0});
+            Box(wall, {1, 22}, false, kLayerBounds, boundsMask);
+        }
+        GameObject* stop = world.CreateObject("BulletStop", field);
+        stop->SetPosition({0, 8.9f, 0});
+        Box(stop, {40, 1.2f}, true, kLayerBounds, Bit(kLayerBullet));
+
+        GameObject* ship = world.CreateObject("Player", field);
+        ship->SetPosition({0, -5.5f, 0});
+        ship->AddComponent<Rigidbody2D>()->SetKinematic(true);
+        Box(ship, {0.8f, 0.9f}, false, kLayerShip, static_cast<uint16_t>(~Bit(kLayerBullet)));
+
+        GameObject* pool = world.CreateObject("BulletManager", field);
+        for (int i = 0; i < bulletCount; ++i) {
+            GameObject* o = world.CreateObject("Bullet", pool);
+            bulletX.push_back(r.Next(-3.5f, 3.5f));
+            bulletY.push_back(r.Next(-7, 7));
+            o->SetLocalPosition({bulletX.back(), bulletY.back(), 0});
+            o->AddComponent<Rigidbody2D>()->SetKinematic(true);
+            Box(o, {0.14f, 0.36f}, true, kLayerBullet, Bit(0) | Bit(kLayerBounds));
+            o->AddComponent<Counter>();
+            bullets.push_back(o);
+        }
+        for (int i = 0; i < kEnemies; ++i) {
+            GameObject* o = world.CreateObject("Chicken", field);
+            chickenX.push_back(-3.3f + 0.44f * static_cast<float>(i % 15));
+            chickenY.push_back(0.5f + 0.3f * static_cast<float>(i / 15));
+            phase.push_back(r.Next(0, 6.28f));
+            o->SetLocalPosition({chickenX.back(), chickenY.back(), 0});
+            GameObject* body = world.CreateObject("Body", o);
+            body->SetTag("Enemy");
+            Box(body, {0.3f, 0.3f}, true, 0, 0xFFFF);
+            body->AddComponent<Counter>();
+            chickens.push_back(o);
+        }
+        // Half of them eggs that code moves down, half food that falls and lands.
+        const uint16_t itemMask = Bit(kLayerShip) | Bit(kLayerItem) | Bit(kLayerBounds);
+        for (int i = 0; i < kItems; ++i) {
+            const bool egg = i % 2 == 1;
+            GameObject* o = world.CreateObject(egg ? "Egg" : "Food", field);
+            itemX.push_back(r.Next(-3.4f, 3.4f));
+            o->SetLocalPosition({itemX.back(), r.Next(-6, 7), 0});
+            auto* rb = o->AddComponent<Rigidbody2D>();
+            if (egg) {
+                rb->SetKinematic(true);
+                auto* c = o->AddComponent<Collider2D>();
+                c->SetCircle(0.15f);
+                c->SetTrigger(true);
+                c->SetLayer(kLayerItem);
+                c->SetCollisionMask(itemMask);
+            } else {
+                rb->SetGravityScale(r.Next(0.5f, 1));
+                Box(o, {0.3f, 0.3f}, false, kLayerItem, itemMask);
+            }
+            o->AddComponent<Counter>();
+            items.push_back(o);
+            itemBodies.push_back(rb);
+        }
+    }
+
+    void Step() {
+        ++step;
+        for (size_t i = 0; i < bullets.size(); ++i)
+            bullets[i]->SetLocalPosition({bulletX[i], Layout::BulletY(bulletY[i], step), 0});
+        for (size_t i = 0; i < chickens.size(); ++i)
+            chickens[i]->SetLocalPosition({chickenX[i] + Layout::EnemyDx(phase[i], step), chickenY[i], 0});
+        // Eggs fall through the floor, food lies on it a while; both come back at the top.
+        for (size_t i = 0; i < items.size(); ++i) {
+            GameObject* o = items[i];
+            Vec3 p = o->localPosition();
+            if (i % 2 == 1) {
+                p.y = p.y < -7 ? 7 : p.y - 7 * kDt;
+                o->SetLocalPosition(p);
+            } else if ((step + static_cast<int>(i)) % 150 == 0) {
+                o->SetLocalPosition({itemX[i], 7, 0});
+                itemBodies[i]->SetVelocity({0, 0});
+            }
+        }
+        physics.Step();
+    }
+};
+
+// Cost per step of the layered scene with `bullets` bullets.
+double LayeredStepMs(int bullets) {
+    LayeredScene scene(bullets);
+    for (int i = 0; i < 100; ++i) scene.Step();
+    constexpr int kLayeredSteps = 300;
+    return bench::Measure([&] {
+               for (int i = 0; i < kLayeredSteps; ++i) scene.Step();
+           }).ms /
+           kLayeredSteps;
+}
+
 }  // namespace
 
 int main() {
+    for (int n : {1000, 3000, 10000}) std::printf("bullets %d: %.4f ms per step\n", n, LayeredStepMs(n));
+
     WrapperScene wrapper;
     BareScene bare(b2_dynamicBody);  // the wrapper's mapping of moved bodies
     BareScene naive(b2_kinematicBody);

@@ -160,6 +160,7 @@ Rigidbody2D* Collider2D::attachedRigidbody() const {
 }
 
 bool Collider2D::OverlapPoint(const Vec3& p) const {
+    if (own_ >= 0) return physics_->OwnOverlapPoint(this, p);
     for (const b2Fixture* f : fixtures_)
         if (f->TestPoint(b2Vec2(p.x, p.y))) return true;
     return false;

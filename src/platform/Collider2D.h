@@ -71,8 +71,8 @@ class Collider2D final : public Component {
     Rigidbody2D* attachedRigidbody() const;
     // Whether the world point (z ignored) lies inside the shape as of the last step or sync.
     bool OverlapPoint(const Vec3& worldPoint) const;
-    // Whether Box2D holds its shape now.
-    bool inWorld() const { return !fixtures_.empty(); }
+    // Whether the physics holds its shape now.
+    bool inWorld() const { return !fixtures_.empty() || ownShapes_ > 0; }
 
   private:
     friend class Physics2D;
@@ -110,8 +110,11 @@ class Collider2D final : public Component {
     // Owned by Physics2D while registered.
     Physics2D* physics_ = nullptr;
     Rigidbody2D* attached_ = nullptr;  // body it is attached to; nullptr with a body of its own
-    b2Body* ownBody_ = nullptr;
-    bool ownDriven_ = false;  // its own body is driven (else static)
+    b2Body* ownBody_ = nullptr;        // Box2D static body of a body-less solid that has not moved
+    // In the physics' own pass (moved by code), not in Box2D: its slot there, and its shape count.
+    int32_t own_ = -1;
+    int ownShapes_ = 0;
+    uint32_t contactId_ = 0;  // new each time its shapes are made: contacts with it begin again
     std::vector<b2Fixture*> fixtures_;
     Placement placed_;  // placement the fixtures were built for
     size_t regIndex_ = 0;

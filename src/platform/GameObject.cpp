@@ -23,10 +23,6 @@ GameObject::GameObject(World& w, std::string_view name) : world_(&w), name_(name
 
 GameObject::~GameObject() = default;
 
-GameObject* GameObject::parent() const {
-    return (parent_ && parent_->parent_) ? parent_ : nullptr;  // the world root is hidden
-}
-
 GameObject* GameObject::FindChild(std::string_view name) const {
     for (auto& c : children_)
         if (c->name_ == name) return c.get();

@@ -40,8 +40,8 @@ class GameObject final : public Object {
     void SetActive(bool active);
 
     // --- hierarchy ---
-    // Scene roots report no parent.
-    GameObject* parent() const;
+    // Scene roots report no parent (the world root is hidden).
+    GameObject* parent() const { return (parent_ && parent_->parent_) ? parent_ : nullptr; }
     size_t childCount() const { return children_.size(); }
     GameObject* GetChild(size_t i) const { return children_[i].get(); }
     const std::vector<std::unique_ptr<GameObject>>& children() const { return children_; }

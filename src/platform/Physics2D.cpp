@@ -7,6 +7,7 @@
 #include <numbers>
 
 #include "platform/Collider2D.h"
+#include "platform/ContactGrid.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/Rigidbody2D.h"
@@ -58,12 +59,153 @@ struct ContactEvent {
     bool trigger;
 };
 
+// The own pass's grid: the visible field (x -3.6..3.6, y -6.4..6.4) and a margin where objects
+// enter and leave; farther boxes share the border cells.
+constexpr float kGridHalfWidth = 6, kGridHalfHeight = 10, kGridCell = 0.5f;
+
+// A pair of contact ids, the smaller first.
+uint64_t PairKey(uint32_t a, uint32_t b) {
+    return a < b ? (uint64_t{a} << 32 | b) : (uint64_t{b} << 32 | a);
+}
+
+// A collider of the own pass: its shapes in its body's frame and where that frame is.
+struct OwnShapes {
+    // One circle or one upright box: tested without Box2D's general distance.
+    enum class Simple : uint8_t { No, Circle, Box };
+
+    Collider2D* collider = nullptr;  // nullptr: a free slot
+    std::vector<b2PolygonShape> polys;
+    b2CircleShape circle;
+    bool isCircle = false;
+    bool uprightBox = false;  // a single box piece not turned in its body's frame
+    int count = 0;
+    b2Transform xf;
+    b2AABB box;
+    Simple simple = Simple::No;
+    b2Vec2 lo, hi;  // the core in the world: the circle's centre (lo), or the box's corners
+    float radius = 0;
+
+    const b2Shape* Shape(int i) const {
+        return isCircle ? static_cast<const b2Shape*>(&circle)
+                        : static_cast<const b2Shape*>(&polys[static_cast<size_t>(i)]);
+    }
+    void Place(float x, float y, float angle) {
+        xf.Set(b2Vec2(x, y), angle);
+        for (int i = 0; i < count; ++i) {
+            b2AABB a;
+            Shape(i)->ComputeAABB(&a, xf, 0);
+            if (i == 0)
+                box = a;
+            else
+                box.Combine(a);
+        }
+        simple = Simple::No;
+        if (count != 1) return;
+        if (isCircle) {
+            simple = Simple::Circle;
+            lo = b2Mul(xf, circle.m_p);
+            radius = circle.m_radius;
+        } else if (uprightBox && xf.q.s == 0 && xf.q.c == 1) {
+            const b2PolygonShape& p = polys[0];
+            simple = Simple::Box;
+            lo = hi = p.m_vertices[0];
+            for (int i = 1; i < p.m_count; ++i) {
+                lo = b2Min(lo, p.m_vertices[i]);
+                hi = b2Max(hi, p.m_vertices[i]);
+            }
+            lo += xf.p;
+            hi += xf.p;
+            radius = p.m_radius;
+        }
+    }
+};
+
+// Square of the distance from a point to a box's core (0 inside).
+float BoxPointDistance2(b2Vec2 lo, b2Vec2 hi, b2Vec2 p) {
+    const float dx = std::max({lo.x - p.x, p.x - hi.x, 0.f});
+    const float dy = std::max({lo.y - p.y, p.y - hi.y, 0.f});
+    return dx * dx + dy * dy;
+}
+
+// Box2D's overlap test (distance within 10 epsilon once the radii are taken off) for two simple
+// shapes; -1 when either is not simple.
+int SimpleOverlap(const OwnShapes& a, const OwnShapes& b) {
+    using Simple = OwnShapes::Simple;
+    if (a.simple == Simple::No || b.simple == Simple::No) return -1;
+    float d2;
+    if (a.simple == Simple::Circle && b.simple == Simple::Circle) {
+        d2 = b2DistanceSquared(a.lo, b.lo);
+    } else if (a.simple == Simple::Box && b.simple == Simple::Box) {
+        const float dx = std::max({a.lo.x - b.hi.x, b.lo.x - a.hi.x, 0.f});
+        const float dy = std::max({a.lo.y - b.hi.y, b.lo.y - a.hi.y, 0.f});
+        d2 = dx * dx + dy * dy;
+    } else {
+        const OwnShapes& bx = a.simple == Simple::Box ? a : b;
+        const OwnShapes& c = a.simple == Simple::Box ? b : a;
+        d2 = BoxPointDistance2(bx.lo, bx.hi, c.lo);
+    }
+    const float reach = a.radius + b.radius + 10 * b2_epsilon;
+    return d2 < reach * reach ? 1 : 0;
+}
+
+// The keys of the pairs that overlap after a pass: open addressing, no deletion (cleared each
+// pass); it allocates only while it grows.
+class PairSet {
+  public:
+    // Empties the set, sized for about `expected` keys.
+    void Reset(size_t expected) {
+        size_t cap = 1024;
+        while (cap < expected * 2) cap *= 2;
+        if (slots_.size() < cap)
+            slots_.assign(cap, 0);
+        else
+            std::fill(slots_.begin(), slots_.end(), 0);
+        count_ = 0;
+    }
+    size_t size() const { return count_; }
+    bool Contains(uint64_t key) const {
+        if (slots_.empty()) return false;
+        for (size_t i = Hash(key);; i = (i + 1) & (slots_.size() - 1)) {
+            if (slots_[i] == key) return true;
+            if (slots_[i] == 0) return false;
+        }
+    }
+    // Keys are never 0 and never added twice.
+    void Insert(uint64_t key) {
+        if ((count_ + 1) * 2 > slots_.size()) Grow();
+        size_t i = Hash(key);
+        while (slots_[i] != 0) i = (i + 1) & (slots_.size() - 1);
+        slots_[i] = key;
+        ++count_;
+    }
+
+  private:
+    size_t Hash(uint64_t key) const {
+        return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 20) & (slots_.size() - 1);
+    }
+    void Grow() {
+        std::vector<uint64_t> old;
+        old.swap(slots_);
+        slots_.assign(std::max<size_t>(1024, old.size() * 2), 0);
+        count_ = 0;
+        for (uint64_t k : old)
+            if (k) Insert(k);
+    }
+    std::vector<uint64_t> slots_;
+    size_t count_ = 0;
+};
+
 }  // namespace
 
 // Also the query callback: collects the colliders whose shapes overlap a query shape (or
 // contain a point).
 struct Physics2D::Impl final : b2ContactListener, b2QueryCallback {
-    explicit Impl(Physics2D& o) : owner(o), world(b2Vec2(0, -9.81f)) { world.SetContactListener(this); }
+    explicit Impl(Physics2D& o)
+        : owner(o),
+          world(b2Vec2(0, -9.81f)),
+          grid(-kGridHalfWidth, -kGridHalfHeight, kGridHalfWidth, kGridHalfHeight, kGridCell) {
+        world.SetContactListener(this);
+    }
     ~Impl() override = default;
 
     Physics2D& owner;
@@ -79,6 +221,14 @@ struct Physics2D::Impl final : b2ContactListener, b2QueryCallback {
     std::vector<b2PolygonShape> polys;
     b2CircleShape circle;
     uint32_t queryStamp = 0;
+
+    // The own pass.
+    std::vector<OwnShapes> own;
+    std::vector<int32_t> freeOwn;
+    ContactGrid grid;
+    std::vector<Collider2D*> gridColliders;  // by grid entry
+    PairSet pairs, nextPairs;                // keys of the pairs overlapping after the last pass
+    uint32_t nextContactId = 0;
 
     // Query in progress.
     const b2Shape* queryShape = nullptr;  // nullptr: point query
@@ -167,14 +317,13 @@ struct Physics2D::Impl final : b2ContactListener, b2QueryCallback {
                Near(a.sx, b.sx, 1e-5f) && Near(a.sy, b.sy, 1e-5f);
     }
 
-    void CreateFixtures(Collider2D* c, b2Body* body, const Collider2D::Placement& pl, bool driven) {
+    void CreateFixtures(Collider2D* c, b2Body* body, const Collider2D::Placement& pl) {
         const int n = c->BuildShapes(pl, polys, circle);
         b2FixtureDef fd;
         fd.friction = c->friction_;
         fd.restitution = c->bounciness_;
         fd.density = c->density_;
-        // Driven bodies push nothing: all their shapes are Box2D sensors.
-        fd.isSensor = c->isTrigger_ || driven;
+        fd.isSensor = c->isTrigger_;
         fd.filter.categoryBits = static_cast<uint16_t>(1u << c->layer_);
         fd.filter.maskBits = c->collisionMask_;
         fd.userData.pointer = reinterpret_cast<uintptr_t>(c);
@@ -185,16 +334,77 @@ struct Physics2D::Impl final : b2ContactListener, b2QueryCallback {
             c->fixtures_.push_back(body->CreateFixture(&fd));
         }
         c->placed_ = pl;
+        // A sleeping body would not see what its new shape already overlaps.
+        if (body->GetType() == b2_dynamicBody)
+            body->SetAwake(true);
+        else
+            WakeAround(c);
+    }
+
+    static void WakeTouching(b2Body* b) {
+        for (b2ContactEdge* e = b->GetContactList(); e; e = e->next) e->other->SetAwake(true);
+    }
+
+    // Wakes the dynamic bodies whose boxes touch a static collider's shapes.
+    void WakeAround(const Collider2D* c) {
+        struct Waker final : b2QueryCallback {
+            bool ReportFixture(b2Fixture* f) override {
+                if (f->GetBody()->GetType() == b2_dynamicBody) f->GetBody()->SetAwake(true);
+                return true;
+            }
+        } waker;
+        for (b2Fixture* f : c->fixtures_) {
+            b2AABB box;
+            f->GetShape()->ComputeAABB(&box, f->GetBody()->GetTransform(), 0);
+            world.QueryAABB(&waker, box);
+        }
+    }
+
+    // --- the own pass's shapes ---
+    void TakeSlot(Collider2D* c) {
+        if (freeOwn.empty()) {
+            c->own_ = static_cast<int32_t>(own.size());
+            own.emplace_back();
+        } else {
+            c->own_ = freeOwn.back();
+            freeOwn.pop_back();
+        }
+        own[static_cast<size_t>(c->own_)].collider = c;
+    }
+
+    void ReleaseSlot(Collider2D* c) {
+        if (c->own_ < 0) return;
+        OwnShapes& s = own[static_cast<size_t>(c->own_)];
+        s.collider = nullptr;
+        s.count = 0;
+        freeOwn.push_back(c->own_);
+        c->own_ = -1;
+        c->ownShapes_ = 0;
+    }
+
+    // (Re)builds the slot's shapes for placement `pl` and puts its frame at (x, y, angle).
+    void BuildOwn(Collider2D* c, const Collider2D::Placement& pl, float x, float y, float angle) {
+        OwnShapes& s = own[static_cast<size_t>(c->own_)];
+        s.count = c->BuildShapes(pl, s.polys, s.circle);
+        s.isCircle = c->shape_ == ColliderShape::Circle;
+        s.uprightBox = c->shape_ == ColliderShape::Box && pl.deg == 0;
+        c->ownShapes_ = s.count;
+        c->placed_ = pl;
+        s.Place(x, y, angle);
+    }
+
+    void PlaceOwn(Collider2D* c, float x, float y, float angle) {
+        own[static_cast<size_t>(c->own_)].Place(x, y, angle);
     }
 
     // New placement (scale or offset from the body changed): reshapes in place when the piece
     // count allows, so that contacts go on.
-    void Reshape(Collider2D* c, b2Body* body, const Collider2D::Placement& pl, bool driven) {
+    void Reshape(Collider2D* c, b2Body* body, const Collider2D::Placement& pl) {
         const int n = c->BuildShapes(pl, polys, circle);
         if (static_cast<size_t>(n) != c->fixtures_.size()) {
             for (b2Fixture* f : c->fixtures_) body->DestroyFixture(f);
             c->fixtures_.clear();
-            CreateFixtures(c, body, pl, driven);
+            CreateFixtures(c, body, pl);
             return;
         }
         for (int i = 0; i < n; ++i) {
@@ -210,81 +420,86 @@ struct Physics2D::Impl final : b2ContactListener, b2QueryCallback {
 
     void Detach(Collider2D* c) {
         if (Rigidbody2D* rb = c->attached_) {
-            if (rb->body_)
+            if (rb->body_) {
+                // What rested on a static shape falls again.
+                if (rb->type_ == RigidbodyType2D::Static) WakeTouching(rb->body_);
                 for (b2Fixture* f : c->fixtures_) rb->body_->DestroyFixture(f);
+            }
             std::erase(rb->colliders_, c);
             c->attached_ = nullptr;
             rb->ApplyMass();
         } else if (c->ownBody_) {
+            WakeTouching(c->ownBody_);
             world.DestroyBody(c->ownBody_);
             c->ownBody_ = nullptr;
         }
+        ReleaseSlot(c);
         c->fixtures_.clear();
     }
 
     void Attach(Collider2D* c) {
-        if (Rigidbody2D* rb = NearestBody(c); rb && rb->body_) {
+        c->contactId_ = ++nextContactId;
+        if (Rigidbody2D* rb = NearestBody(c); rb && rb->live_) {
             c->attached_ = rb;
             rb->colliders_.push_back(c);
-            CreateFixtures(c, rb->body_, PlacementOf(c, rb->gameObject(), WorldPose(rb->gameObject())),
-                           rb->driven());
-            rb->ApplyMass();
+            const Collider2D::Placement pl = PlacementOf(c, rb->gameObject(), WorldPose(rb->gameObject()));
+            if (rb->body_) {
+                CreateFixtures(c, rb->body_, pl);
+                rb->ApplyMass();
+            } else {
+                TakeSlot(c);
+                BuildOwn(c, pl, rb->bodyX_, rb->bodyY_, rb->bodyAngle_);
+            }
             return;
         }
         const Pose p = WorldPose(c->gameObject());
-        // Body-less colliders: a trigger is driven at once; a solid one stays static (something
-        // dynamic bodies can rest on) until its object first moves.
-        c->ownDriven_ = c->isTrigger_;
-        b2BodyDef bd;
-        bd.type = c->ownDriven_ ? b2_dynamicBody : b2_staticBody;
-        bd.position.Set(p.x, p.y);
-        bd.angle = p.deg * kDegToRad;
-        bd.gravityScale = 0;
-        bd.fixedRotation = true;
-        c->ownBody_ = world.CreateBody(&bd);
         c->lastX_ = p.x;
         c->lastY_ = p.y;
         c->lastDeg_ = p.deg;
-        CreateFixtures(c, c->ownBody_, {0, 0, 0, p.sx, p.sy}, c->ownDriven_);
+        // Body-less colliders: a trigger joins the own pass at once; a solid one is a static body
+        // (something dynamic bodies can rest on) until its object first moves.
+        if (c->isTrigger_) {
+            TakeSlot(c);
+            BuildOwn(c, {0, 0, 0, p.sx, p.sy}, p.x, p.y, p.deg * kDegToRad);
+            return;
+        }
+        b2BodyDef bd;
+        bd.type = b2_staticBody;
+        bd.position.Set(p.x, p.y);
+        bd.angle = p.deg * kDegToRad;
+        c->ownBody_ = world.CreateBody(&bd);
+        CreateFixtures(c, c->ownBody_, {0, 0, 0, p.sx, p.sy});
     }
 
     void CreateBody(Rigidbody2D* rb) {
         GameObject& o = rb->gameObject();
         const Pose p = WorldPose(o);
-        b2BodyDef bd;
-        bd.position.Set(p.x, p.y);
-        bd.angle = p.deg * kDegToRad;
-        bd.fixedRotation = rb->freezeRotation_;
-        bd.enabled = rb->simulated_;
-        switch (rb->type_) {
-            case RigidbodyType2D::Static:
+        rb->live_ = true;
+        rb->lastX_ = p.x;
+        rb->lastY_ = p.y;
+        rb->lastDeg_ = p.deg;
+        rb->bodyX_ = p.x;
+        rb->bodyY_ = p.y;
+        rb->bodyAngle_ = p.deg * kDegToRad;
+        if (rb->type_ != RigidbodyType2D::Kinematic) {
+            b2BodyDef bd;
+            bd.position.Set(p.x, p.y);
+            bd.angle = p.deg * kDegToRad;
+            bd.fixedRotation = rb->freezeRotation_;
+            bd.enabled = rb->simulated_;
+            if (rb->type_ == RigidbodyType2D::Static) {
                 bd.type = b2_staticBody;
-                break;
-            case RigidbodyType2D::Kinematic:
-                // Driven: a dynamic body without gravity or damping that moves only as told.
-                bd.type = b2_dynamicBody;
-                bd.gravityScale = 0;
-                bd.linearDamping = 0;
-                bd.angularDamping = 0;
-                bd.linearVelocity.Set(rb->velocity_.x, rb->velocity_.y);
-                bd.angularVelocity = rb->freezeRotation_ ? 0 : rb->angularVelocity_ * kDegToRad;
-                break;
-            case RigidbodyType2D::Dynamic:
+            } else {
                 bd.type = b2_dynamicBody;
                 bd.gravityScale = rb->gravityScale_;
                 bd.linearDamping = rb->drag_;
                 bd.angularDamping = rb->angularDrag_;
                 bd.linearVelocity.Set(rb->velocity_.x, rb->velocity_.y);
                 bd.angularVelocity = rb->freezeRotation_ ? 0 : rb->angularVelocity_ * kDegToRad;
-                break;
+            }
+            rb->body_ = world.CreateBody(&bd);
+            rb->bodyAngle_ = bd.angle;
         }
-        rb->body_ = world.CreateBody(&bd);
-        rb->lastX_ = p.x;
-        rb->lastY_ = p.y;
-        rb->lastDeg_ = p.deg;
-        rb->bodyX_ = bd.position.x;
-        rb->bodyY_ = bd.position.y;
-        rb->bodyAngle_ = bd.angle;
 
         // Colliders below it that belonged to an ancestor's body or to none now move here.
         scratch.clear();
@@ -296,7 +511,7 @@ struct Physics2D::Impl final : b2ContactListener, b2QueryCallback {
             Queue(c);
         }
         rb->ApplyMass();
-        if (rb->type_ == RigidbodyType2D::Dynamic) {
+        if (rb->body_ && rb->type_ == RigidbodyType2D::Dynamic) {
             if (rb->pendingForce_.x != 0 || rb->pendingForce_.y != 0)
                 rb->body_->ApplyForceToCenter(b2Vec2(rb->pendingForce_.x, rb->pendingForce_.y), true);
             if (rb->pendingTorque_ != 0) rb->body_->ApplyTorque(rb->pendingTorque_, true);
@@ -313,37 +528,39 @@ struct Physics2D::Impl final : b2ContactListener, b2QueryCallback {
             for (size_t i = 0; i < pendingBodies.size(); ++i) {
                 Rigidbody2D* rb = pendingBodies[i];
                 rb->pending_ = false;
-                if (rb->registered_ && !rb->body_) CreateBody(rb);
+                if (rb->registered_ && !rb->live_) CreateBody(rb);
             }
             pendingBodies.clear();
             for (size_t i = 0; i < pendingColliders.size(); ++i) {
                 Collider2D* c = pendingColliders[i];
                 c->pending_ = false;
-                if (c->registered_ && !c->attached_ && !c->ownBody_) Attach(c);
+                if (c->registered_ && !c->attached_ && !c->ownBody_ && c->own_ < 0) Attach(c);
             }
             pendingColliders.clear();
         }
     }
 
     // --- per step ---
-    static void WakeTouching(b2Body* b) {
-        for (b2ContactEdge* e = b->GetContactList(); e; e = e->next) e->other->SetAwake(true);
-    }
 
     // Objects moved by code or tweens carry their bodies along.
     void SyncPoses() {
         for (Rigidbody2D* rb : bodies) {
+            if (!rb->live_) continue;
             b2Body* b = rb->body_;
-            if (!b || !b->IsEnabled()) continue;
+            if (b ? !b->IsEnabled() : !rb->simulated_) continue;
             GameObject& o = rb->gameObject();
             const Pose p = WorldPose(o);
-            if (p.x != rb->lastX_ || p.y != rb->lastY_ || p.deg != rb->lastDeg_) {
-                const float angle = p.deg == rb->lastDeg_ ? b->GetAngle() : p.deg * kDegToRad;
-                b->SetTransform(b2Vec2(p.x, p.y), angle);
-                if (rb->type_ == RigidbodyType2D::Static)
-                    WakeTouching(b);
-                else
-                    b->SetAwake(true);
+            const bool moved = p.x != rb->lastX_ || p.y != rb->lastY_ || p.deg != rb->lastDeg_;
+            if (moved) {
+                const float kept = b ? b->GetAngle() : rb->bodyAngle_;
+                const float angle = p.deg == rb->lastDeg_ ? kept : p.deg * kDegToRad;
+                if (b) {
+                    b->SetTransform(b2Vec2(p.x, p.y), angle);
+                    if (rb->type_ == RigidbodyType2D::Static)
+                        WakeTouching(b);
+                    else
+                        b->SetAwake(true);
+                }
                 rb->lastX_ = p.x;
                 rb->lastY_ = p.y;
                 rb->lastDeg_ = p.deg;
@@ -354,36 +571,135 @@ struct Physics2D::Impl final : b2ContactListener, b2QueryCallback {
             bool reshaped = false;
             for (Collider2D* c : rb->colliders_) {
                 const Collider2D::Placement pl = PlacementOf(c, o, p);
-                if (SamePlacement(pl, c->placed_)) continue;
-                Reshape(c, b, pl, rb->driven());
-                reshaped = true;
+                const bool same = SamePlacement(pl, c->placed_);
+                if (c->own_ >= 0) {
+                    if (!same)
+                        BuildOwn(c, pl, rb->bodyX_, rb->bodyY_, rb->bodyAngle_);
+                    else if (moved)
+                        PlaceOwn(c, rb->bodyX_, rb->bodyY_, rb->bodyAngle_);
+                } else if (!same) {
+                    Reshape(c, b, pl);
+                    reshaped = true;
+                }
             }
             if (reshaped) rb->ApplyMass();
         }
         for (Collider2D* c : colliders) {
-            b2Body* b = c->ownBody_;
-            if (!b) continue;
+            if (c->attached_ || (!c->ownBody_ && c->own_ < 0)) continue;
             const Pose p = WorldPose(c->gameObject());
-            if (p.x != c->lastX_ || p.y != c->lastY_ || p.deg != c->lastDeg_) {
-                if (!c->ownDriven_) {
-                    // A solid body-less collider that moves becomes driven.
-                    c->ownDriven_ = true;
-                    b->SetType(b2_dynamicBody);
-                    b->SetGravityScale(0);
-                    for (b2Fixture* f : c->fixtures_) f->SetSensor(true);
-                }
-                b->SetTransform(b2Vec2(p.x, p.y), p.deg * kDegToRad);
-                b->SetAwake(true);
+            const bool moved = p.x != c->lastX_ || p.y != c->lastY_ || p.deg != c->lastDeg_;
+            const Collider2D::Placement pl{0, 0, 0, p.sx, p.sy};
+            if (moved) {
                 c->lastX_ = p.x;
                 c->lastY_ = p.y;
                 c->lastDeg_ = p.deg;
             }
-            const Collider2D::Placement pl{0, 0, 0, p.sx, p.sy};
-            if (!SamePlacement(pl, c->placed_)) Reshape(c, b, pl, c->ownDriven_);
+            if (c->ownBody_) {
+                if (!moved) {
+                    if (!SamePlacement(pl, c->placed_)) Reshape(c, c->ownBody_, pl);
+                    continue;
+                }
+                // A solid body-less collider that moves joins the own pass; its contacts begin again.
+                WakeTouching(c->ownBody_);
+                world.DestroyBody(c->ownBody_);
+                c->ownBody_ = nullptr;
+                c->fixtures_.clear();
+                c->contactId_ = ++nextContactId;
+                TakeSlot(c);
+                BuildOwn(c, pl, p.x, p.y, p.deg * kDegToRad);
+            } else if (!SamePlacement(pl, c->placed_)) {
+                BuildOwn(c, pl, p.x, p.y, p.deg * kDegToRad);
+            } else if (moved) {
+                PlaceOwn(c, p.x, p.y, p.deg * kDegToRad);
+            }
         }
     }
 
-    // Bodies that moved in the step write their pose back to their objects.
+    // --- the own pass ---
+    // Whether two colliders' shapes overlap now (their grid boxes do).
+    bool Touching(const Collider2D* a, const Collider2D* b) const {
+        if (a->own_ >= 0 && b->own_ < 0) std::swap(a, b);
+        const OwnShapes* sb = &own[static_cast<size_t>(b->own_)];  // b is always of the own pass
+        if (a->own_ >= 0) {
+            const OwnShapes& sa = own[static_cast<size_t>(a->own_)];
+            if (const int simple = SimpleOverlap(sa, *sb); simple >= 0) return simple == 1;
+            for (int i = 0; i < sa.count; ++i)
+                for (int j = 0; j < sb->count; ++j)
+                    if (b2TestOverlap(sa.Shape(i), 0, sb->Shape(j), 0, sa.xf, sb->xf)) return true;
+            return false;
+        }
+        for (const b2Fixture* f : a->fixtures_)
+            for (int j = 0; j < sb->count; ++j)
+                if (b2TestOverlap(f->GetShape(), 0, sb->Shape(j), 0, f->GetBody()->GetTransform(), sb->xf))
+                    return true;
+        return false;
+    }
+
+    // One broad phase over the own pass's colliders and Box2D's; contacts that began are queued.
+    void FindOwnContacts() {
+        grid.Clear();
+        gridColliders.clear();
+        for (Collider2D* c : colliders) {
+            ContactGrid::Entry e;
+            e.category = static_cast<uint16_t>(1u << c->layer_);
+            e.mask = c->collisionMask_;
+            if (c->own_ >= 0) {
+                if (c->attached_ && !c->attached_->simulated_) continue;
+                const OwnShapes& s = own[static_cast<size_t>(c->own_)];
+                if (s.count == 0) continue;
+                e.box = s.box;
+                e.ours = true;
+                e.body = c->attached_ ? static_cast<const void*>(c->attached_) : c;
+            } else if (!c->fixtures_.empty()) {
+                const b2Body* b = c->fixtures_[0]->GetBody();
+                if (!b->IsEnabled()) continue;
+                for (size_t i = 0; i < c->fixtures_.size(); ++i) {
+                    b2AABB a;
+                    c->fixtures_[i]->GetShape()->ComputeAABB(&a, b->GetTransform(), 0);
+                    if (i == 0)
+                        e.box = a;
+                    else
+                        e.box.Combine(a);
+                }
+                e.body = b;
+            } else {
+                continue;
+            }
+            grid.Add(e);
+            gridColliders.push_back(c);
+        }
+        nextPairs.Reset(pairs.size());
+        grid.ForEachPair([&](uint32_t i, uint32_t j) {
+            Collider2D* a = gridColliders[i];
+            Collider2D* b = gridColliders[j];
+            if (!Touching(a, b)) return;
+            const uint64_t key = PairKey(a->contactId_, b->contactId_);
+            nextPairs.Insert(key);
+            // Pairs not there after the last pass begin now.
+            if (!pairs.Contains(key))
+                events.push_back(
+                    {Handle<Collider2D>(a), Handle<Collider2D>(b), a->isTrigger_ || b->isTrigger_});
+        });
+        std::swap(pairs, nextPairs);
+    }
+
+    // Kinematic bodies with a velocity move by it, as Box2D would move them in one step.
+    void MoveKinematic(float dt) {
+        for (Rigidbody2D* rb : bodies) {
+            if (!rb->live_ || rb->body_ || !rb->simulated_) continue;
+            const float w = rb->freezeRotation_ ? 0.f : rb->angularVelocity_ * kDegToRad;
+            if (rb->velocity_.x == 0 && rb->velocity_.y == 0 && w == 0) continue;
+            b2Vec2 t(dt * rb->velocity_.x, dt * rb->velocity_.y);
+            if (b2Dot(t, t) > b2_maxTranslationSquared) t *= b2_maxTranslation / t.Length();
+            float r = dt * w;
+            if (r * r > b2_maxRotationSquared) r *= b2_maxRotation / std::fabs(r);
+            WritePose(rb, rb->bodyX_ + t.x, rb->bodyY_ + t.y, rb->bodyAngle_ + r);
+            for (Collider2D* c : rb->colliders_)
+                if (c->own_ >= 0) PlaceOwn(c, rb->bodyX_, rb->bodyY_, rb->bodyAngle_);
+        }
+    }
+
+    // Dynamic bodies that moved in the step write their pose back to their objects.
     void WriteBack() {
         for (Rigidbody2D* rb : bodies) {
             b2Body* b = rb->body_;
@@ -391,27 +707,32 @@ struct Physics2D::Impl final : b2ContactListener, b2QueryCallback {
             const b2Vec2 pos = b->GetPosition();
             const float angle = b->GetAngle();
             if (pos.x == rb->bodyX_ && pos.y == rb->bodyY_ && angle == rb->bodyAngle_) continue;
-            GameObject& o = rb->gameObject();
-            const bool turned = angle != rb->bodyAngle_;
-            const float deg = turned ? angle * kRadToDeg : rb->lastDeg_;
-            if (!o.parent()) {
-                o.SetLocalPosition({pos.x, pos.y, o.localPosition().z});
-                if (turned) o.SetLocalRotation(deg);
-                rb->lastX_ = pos.x;
-                rb->lastY_ = pos.y;
-                rb->lastDeg_ = deg;
-            } else {
-                o.SetPosition({pos.x, pos.y, WorldPose(o).z});
-                if (turned) o.SetRotation(deg);
-                const Pose q = WorldPose(o);
-                rb->lastX_ = q.x;
-                rb->lastY_ = q.y;
-                rb->lastDeg_ = q.deg;
-            }
-            rb->bodyX_ = pos.x;
-            rb->bodyY_ = pos.y;
-            rb->bodyAngle_ = angle;
+            WritePose(rb, pos.x, pos.y, angle);
         }
+    }
+
+    // A body's new pose (radians) onto its object.
+    static void WritePose(Rigidbody2D* rb, float x, float y, float angle) {
+        GameObject& o = rb->gameObject();
+        const bool turned = angle != rb->bodyAngle_;
+        const float deg = turned ? angle * kRadToDeg : rb->lastDeg_;
+        if (!o.parent()) {
+            o.SetLocalPosition({x, y, o.localPosition().z});
+            if (turned) o.SetLocalRotation(deg);
+            rb->lastX_ = x;
+            rb->lastY_ = y;
+            rb->lastDeg_ = deg;
+        } else {
+            o.SetPosition({x, y, WorldPose(o).z});
+            if (turned) o.SetRotation(deg);
+            const Pose q = WorldPose(o);
+            rb->lastX_ = q.x;
+            rb->lastY_ = q.y;
+            rb->lastDeg_ = q.deg;
+        }
+        rb->bodyX_ = x;
+        rb->bodyY_ = y;
+        rb->bodyAngle_ = angle;
     }
 
     // Calls the contact handlers of one object's enabled components while it stays active.
@@ -459,6 +780,18 @@ struct Physics2D::Impl final : b2ContactListener, b2QueryCallback {
         queryOut = &out;
         ++queryStamp;
         world.QueryAABB(this, box);
+        for (const OwnShapes& s : own) {
+            Collider2D* c = s.collider;
+            if (!c || !(mask & (1u << c->layer_)) || !b2TestOverlap(s.box, box)) continue;
+            if (c->attached_ && !c->attached_->simulated_) continue;
+            for (int i = 0; i < s.count; ++i) {
+                if (shape ? b2TestOverlap(shape, 0, s.Shape(i), 0, xf, s.xf)
+                          : s.Shape(i)->TestPoint(s.xf, point)) {
+                    out.push_back(c);
+                    break;
+                }
+            }
+        }
         queryOut = nullptr;
         return out.size();
     }
@@ -485,6 +818,7 @@ Physics2D::~Physics2D() {
     // Components that outlive the physics forget their Box2D parts (the b2World frees them).
     for (Rigidbody2D* rb : impl_->bodies) {
         rb->body_ = nullptr;
+        rb->live_ = false;
         rb->colliders_.clear();
         rb->registered_ = rb->pending_ = false;
         rb->physics_ = nullptr;
@@ -492,6 +826,8 @@ Physics2D::~Physics2D() {
     for (Collider2D* c : impl_->colliders) {
         c->fixtures_.clear();
         c->ownBody_ = nullptr;
+        c->own_ = -1;
+        c->ownShapes_ = 0;
         c->attached_ = nullptr;
         c->registered_ = c->pending_ = false;
         c->physics_ = nullptr;
@@ -558,7 +894,9 @@ void Physics2D::SyncTransforms() {
 
 void Physics2D::Step() {
     SyncTransforms();
+    impl_->FindOwnContacts();
     impl_->world.Step(fixedTimeStep_, velocityIterations, positionIterations);
+    impl_->MoveKinematic(fixedTimeStep_);
     impl_->WriteBack();
     ++steps_;
     impl_->Deliver();
@@ -629,8 +967,10 @@ void Physics2D::Unregister(Rigidbody2D* rb) {
         impl_->world.DestroyBody(rb->body_);  // its fixtures and contacts go with it
         rb->body_ = nullptr;
     }
+    rb->live_ = false;
     for (Collider2D* c : rb->colliders_) {
         c->fixtures_.clear();
+        impl_->ReleaseSlot(c);
         c->attached_ = nullptr;
         if (c->registered_) impl_->Queue(c);  // to the next body up, or one of its own
     }
@@ -659,6 +999,14 @@ void Physics2D::Unregister(Collider2D* c) {
     impl_->Detach(c);
     Impl::Dequeue(impl_->pendingColliders, c);
     Impl::Remove(impl_->colliders, c);
+}
+
+bool Physics2D::OwnOverlapPoint(const Collider2D* c, const Vec3& point) const {
+    if (c->own_ < 0) return false;
+    const OwnShapes& s = impl_->own[static_cast<size_t>(c->own_)];
+    for (int i = 0; i < s.count; ++i)
+        if (s.Shape(i)->TestPoint(s.xf, b2Vec2(point.x, point.y))) return true;
+    return false;
 }
 
 void Physics2D::Rebuild(Collider2D* c) {

@@ -10,26 +10,32 @@
 //   1. bodies and colliders added since the last step are created at the
 //      current pose of their objects;
 //   2. objects moved by code or tweens carry their bodies along;
-//   3. Box2D steps;
-//   4. dynamic bodies write their pose back to their objects;
-//   5. the contacts that began are delivered (OnTriggerEnter /
+//   3. the own pass finds the contacts of the colliders that code moves;
+//   4. Box2D steps; kinematic bodies move by their own velocity;
+//   5. dynamic and kinematic bodies write their pose back to their objects;
+//   6. the contacts that began are delivered (OnTriggerEnter /
 //      OnCollisionEnter), never from inside Box2D.
 //
-// How bodies map onto Box2D (Box2D only makes contacts where one body is
-// dynamic, and the game needs every pair, kinematic and static ones too):
+// Where bodies live (Box2D only makes contacts where one body is dynamic,
+// and the game needs every pair, kinematic and static ones too):
 //   - Rigidbody2D Dynamic: a Box2D dynamic body.
 //   - Rigidbody2D Static: a Box2D static body (it may be moved by code).
-//   - Rigidbody2D Kinematic: a "driven" body: a Box2D dynamic body without
-//     gravity whose fixtures are all Box2D sensors. It is placed at its
-//     object's pose before every step (or moves by its own velocity), meets
-//     every other body (dynamic, static, kinematic) and pushes nothing.
-//   - A collider without a Rigidbody2D gets a body of its own: a trigger one
-//     is driven at once; a solid one is static (a wall or floor that dynamic
-//     bodies rest on) until its object first moves, then driven (its contacts
-//     begin again then). A wall that must go on stopping dynamic bodies when
-//     moved wants a static Rigidbody2D.
-// Whether a contact is a trigger or a collision is decided by the colliders'
-// own isTrigger flags, never by how the body was mapped.
+//   - Rigidbody2D Kinematic: a body of the own pass, not in Box2D. It is
+//     placed at its object's pose before every step (or moves by its own
+//     velocity), meets every other body (dynamic, static, kinematic) and
+//     pushes nothing.
+//   - A collider without a Rigidbody2D: a trigger is in the own pass at once;
+//     a solid one is a Box2D static body (a wall or floor that dynamic bodies
+//     rest on) until its object first moves, then it joins the own pass (its
+//     contacts begin again then). A wall that must go on stopping dynamic
+//     bodies when moved wants a static Rigidbody2D.
+// The own pass: one broad phase per step (a uniform grid over the field) of
+// its colliders and Box2D's, exact shape tests, the same layer filter as
+// Box2D; a pair of two Box2D colliders is left to Box2D. Whether a contact is
+// a trigger or a collision is decided by the colliders' own isTrigger flags.
+// A contact begins when two shapes start to overlap, and again when either
+// collider is re-made (enabled, reshaped by a new shape, kind or layer)
+// while they overlap.
 
 #include <cstdint>
 #include <memory>
@@ -113,6 +119,8 @@ class Physics2D final : public WorldSystem {
     void Rebuild(Collider2D* c);
     // Bodies and colliders enabled before the physics existed.
     void RegisterExisting(const GameObject& o);
+    // Whether a collider of the own pass contains the point (Collider2D::OverlapPoint).
+    bool OwnOverlapPoint(const Collider2D* c, const Vec3& point) const;
 
     World* world_;
     std::unique_ptr<Impl> impl_;

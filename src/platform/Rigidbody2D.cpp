@@ -110,8 +110,8 @@ void Rigidbody2D::SetFreezeRotation(bool freeze) {
 void Rigidbody2D::SetSimulated(bool on) {
     if (simulated_ == on) return;
     simulated_ = on;
-    if (!body_) return;
-    body_->SetEnabled(on);
+    if (!live_) return;
+    if (body_) body_->SetEnabled(on);
     // The object may have moved meanwhile: the next sync places the body again.
     if (on) lastX_ = std::numeric_limits<float>::quiet_NaN();
 }
@@ -154,11 +154,13 @@ Vec3 Rigidbody2D::position() const {
         const b2Vec2& p = body_->GetPosition();
         return {p.x, p.y, gameObject().position().z};
     }
+    if (live_) return {bodyX_, bodyY_, gameObject().position().z};
     return gameObject().position();
 }
 
 float Rigidbody2D::rotation() const {
-    return body_ ? body_->GetAngle() * kRadToDeg : gameObject().rotation();
+    if (body_) return body_->GetAngle() * kRadToDeg;
+    return live_ ? bodyAngle_ * kRadToDeg : gameObject().rotation();
 }
 
 bool Rigidbody2D::IsSleeping() const {

@@ -69,8 +69,8 @@ class Rigidbody2D final : public Component {
     float rotation() const;
     bool IsSleeping() const;
     void WakeUp();
-    // Whether Box2D holds a body for it now.
-    bool hasBody() const { return body_ != nullptr; }
+    // Whether the physics holds a body for it now.
+    bool hasBody() const { return live_; }
 
     // Appends the colliders attached to this body.
     void GetAttachedColliders(std::vector<Collider2D*>& out) const;
@@ -82,7 +82,6 @@ class Rigidbody2D final : public Component {
     void OnDisable() override;
     // Sets Box2D's mass data from `mass_` (centre and inertia from the shapes).
     void ApplyMass();
-    bool driven() const { return type_ == RigidbodyType2D::Kinematic; }
 
     RigidbodyType2D type_ = RigidbodyType2D::Dynamic;
     Vec2 velocity_{};
@@ -99,12 +98,14 @@ class Rigidbody2D final : public Component {
 
     // Owned by Physics2D while registered.
     Physics2D* physics_ = nullptr;
-    b2Body* body_ = nullptr;
+    b2Body* body_ = nullptr;  // dynamic and static bodies; kinematic ones live in the physics' own pass
+    bool live_ = false;       // made (in Box2D or the own pass)
     std::vector<Collider2D*> colliders_;
     size_t regIndex_ = 0;
     bool registered_ = false;
     bool pending_ = false;
-    // Object pose last given to or taken from the body, and the body pose that matched it.
+    // Object pose last given to or taken from the body, and the body pose that matched it
+    // (radians; a kinematic body's own pose).
     float lastX_ = 0, lastY_ = 0, lastDeg_ = 0;
     float bodyX_ = 0, bodyY_ = 0, bodyAngle_ = 0;
 };

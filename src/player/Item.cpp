@@ -64,7 +64,8 @@ void Item::Init(const engine::Vec3& pos, TypeBullet type) {
     obj.SetPosition(pos);
     rigid2D = obj.GetComponent<engine::Rigidbody2D>();
     if (rigid2D) {
-        rigid2D->SetKinematic(false);
+        // Food and coins fall and land; the others only fly where their code moves them.
+        rigid2D->SetKinematic(!IsThrown(typeItem));
         rigid2D->SetGravityScale(0);
         // A reused item must not keep the motion of its last life.
         rigid2D->SetVelocity({0, 0});

@@ -172,6 +172,7 @@ void BuildItem(GameObject& o, const ItemLook& look) {
     }
     auto* body = o.AddComponent<engine::Rigidbody2D>();
     body->SetGravityScale(0);
+    body->SetKinematic(!look.solid);  // as the item's Init sets it: only food and coins fall freely
     const uint16_t mask = Bit(kLayerShip) | Bit(kLayerItem) | Bit(kLayerBounds);
     Collider2D* c = look.circle ? Circle(o, look.shape.x, !look.solid, kLayerItem, mask)
                                 : Box(o, look.shape, !look.solid, kLayerItem, mask);

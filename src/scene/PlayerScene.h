@@ -64,8 +64,8 @@ void BuildFieldBounds(engine::World& w, engine::GameObject* parent);
 engine::GameObject* BuildBulletStop(engine::World& w, engine::GameObject* parent, engine::Vec2 center,
                                     engine::Vec2 size);
 
-// Templates. The bullet builds inactive (it waits for its Init). Items build active with a
-// dynamic body at gravity 0; food and coins are solid, the others triggers.
+// Templates. The bullet builds inactive (it waits for its Init). Items build active; food and
+// coins are solid on a dynamic body at gravity 0, the others triggers on a kinematic body.
 engine::Prefab BulletTemplate();
 engine::Prefab RocketTemplate();
 // The small explosion the rocket's blast puts on everything it hits.

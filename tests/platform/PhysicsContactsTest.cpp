@@ -346,3 +346,92 @@ TEST(PhysicsContacts, ColliderFallsBackToItsOwnBodyWhenItsRigidbodyIsDisabled) {
 }
 
 }  // namespace
+
+namespace {
+
+struct RemakeRow {
+    const char* name;
+    // Builds two overlapping colliders that have rested together; returns the one to change.
+    std::function<Collider2D*(PhysicsScene&)> build;
+    std::function<void(Collider2D&)> change;
+    std::vector<Call> before, after;  // contact calls up to the change, and those it brings
+};
+
+GameObject* RestingShip(PhysicsScene& s, bool trigger, int layer = 3) {
+    GameObject* ship = s.Object("Ship", {0, 0.2f, 0}, "Player");
+    PhysicsScene::Body(ship, RigidbodyType2D::Kinematic);
+    PhysicsScene::Box(ship, {0.6f, 0.6f}, trigger)->SetLayer(layer);
+    return ship;
+}
+
+TEST(PhysicsContacts, ColliderChangedWhileOverlappingBeginsTheContactAgain) {
+    // Long enough at rest that a sleeping body would see nothing new.
+    constexpr float kRest = 2.f;
+    const RemakeRow rows[] = {
+        {"shield drops: kinematic ship turns solid over a still trigger enemy",
+         [](PhysicsScene& s) {
+             PhysicsScene::Box(s.Object("Enemy", {0, 0, 0}, "Enemy"), {1, 1}, true);
+             return RestingShip(s, true)->GetComponent<Collider2D>();
+         },
+         [](Collider2D& c) { c.SetTrigger(false); },
+         {{"Ship", "Enemy", true}, {"Enemy", "Ship", true}},
+         {{"Ship", "Enemy", true}, {"Enemy", "Ship", true}}},
+        {"shield drops over a solid enemy resting under a kinematic body",
+         [](PhysicsScene& s) {
+             Chicken(s, {0, 0, 0}, true);
+             return RestingShip(s, true)->GetComponent<Collider2D>();
+         },
+         [](Collider2D& c) { c.SetTrigger(false); },
+         {{"Ship", "ChickenBody", true}, {"ChickenBody", "Ship", true}, {"Chicken", "Ship", true}},
+         {{"Ship", "ChickenBody", false}, {"ChickenBody", "Ship", false}, {"Chicken", "Ship", false}}},
+        {"layer change admits a pair the mask kept apart",
+         [](PhysicsScene& s) {
+             PhysicsScene::Box(s.Object("Enemy", {0, 0, 0}, "Enemy"), {1, 1}, true)
+                 ->SetCollisionMask(static_cast<uint16_t>(~(1u << 3)));
+             return RestingShip(s, false)->GetComponent<Collider2D>();
+         },
+         [](Collider2D& c) { c.SetLayer(0); },
+         {},
+         {{"Ship", "Enemy", true}, {"Enemy", "Ship", true}}},
+        {"mask change admits a pair",
+         [](PhysicsScene& s) {
+             PhysicsScene::Box(s.Object("Enemy", {0, 0, 0}, "Enemy"), {1, 1}, true);
+             Collider2D* c = RestingShip(s, false)->GetComponent<Collider2D>();
+             c->SetCollisionMask(0);
+             return c;
+         },
+         [](Collider2D& c) { c.SetCollisionMask(0xFFFF); },
+         {},
+         {{"Ship", "Enemy", true}, {"Enemy", "Ship", true}}},
+        {"item asleep on the floor: the floor turns trigger",
+         [](PhysicsScene& s) {
+             Food(s, {0, -6.2f, 0});
+             return PhysicsScene::Box(s.Object("Floor", {0, -6.6f, 0}, "Floor"), {10, 0.4f});
+         },
+         [](Collider2D& c) { c.SetTrigger(true); },
+         {{"Food", "Floor", false}, {"Floor", "Food", false}},
+         {{"Food", "Floor", true}, {"Floor", "Food", true}}},
+        {"sleeping item whose own collider turns trigger on a solid floor",
+         [](PhysicsScene& s) {
+             Food(s, {0, -6.2f, 0});
+             PhysicsScene::Box(s.Object("Floor", {0, -6.6f, 0}, "Floor"), {10, 0.4f});
+             return s.w.Find("Food")->GetComponent<Collider2D>();
+         },
+         [](Collider2D& c) { c.SetTrigger(true); },
+         {{"Food", "Floor", false}, {"Floor", "Food", false}},
+         {{"Food", "Floor", true}, {"Floor", "Food", true}}},
+    };
+    for (const RemakeRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        PhysicsScene s;
+        Collider2D* changed = row.build(s);
+        s.app.RunFor(kRest);
+        EXPECT_EQ(Sorted(s.calls), Sorted(row.before));
+        s.calls.clear();
+        row.change(*changed);
+        s.app.RunFor(0.2f);
+        EXPECT_EQ(Sorted(s.calls), Sorted(row.after));
+    }
+}
+
+}  // namespace

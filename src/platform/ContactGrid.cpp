@@ -1,0 +1,85 @@
+#include "platform/ContactGrid.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <iterator>
+
+namespace engine {
+
+ContactGrid::ContactGrid(float minX, float minY, float maxX, float maxY, float cell)
+    : minX_(minX), minY_(minY), inv_(1 / cell) {
+    columns_ = std::max(1, static_cast<int>(std::ceil((maxX - minX) * inv_)));
+    rows_ = std::max(1, static_cast<int>(std::ceil((maxY - minY) * inv_)));
+    cellStart_.assign(static_cast<size_t>(columns_ * rows_) * kLayers + 1, 0);
+    layerPairs_.reserve(kLayers * kLayers);
+}
+
+void ContactGrid::Clear() {
+    entries_.clear();
+    std::fill(std::begin(layerMasks_), std::end(layerMasks_), uint16_t{0});
+    layersPresent_ = layersOurs_ = 0;
+}
+
+uint32_t ContactGrid::LayerOf(uint16_t category) {
+    return category ? static_cast<uint32_t>(std::countr_zero(category)) : 0;
+}
+
+uint32_t ContactGrid::Add(const Entry& e) {
+    const uint32_t layer = LayerOf(e.category);
+    layerMasks_[layer] |= e.mask;
+    layersPresent_ |= static_cast<uint16_t>(1u << layer);
+    if (e.ours) layersOurs_ |= static_cast<uint16_t>(1u << layer);
+    entries_.push_back(e);
+    return static_cast<uint32_t>(entries_.size() - 1);
+}
+
+int ContactGrid::Column(float x) const {
+    const float c = (x - minX_) * inv_;
+    // NaN and far-off boxes land in the border cells.
+    if (!(c >= 0)) return 0;
+    return std::min(columns_ - 1, static_cast<int>(std::min(c, 1e6f)));
+}
+
+int ContactGrid::Row(float y) const {
+    const float r = (y - minY_) * inv_;
+    if (!(r >= 0)) return 0;
+    return std::min(rows_ - 1, static_cast<int>(std::min(r, 1e6f)));
+}
+
+void ContactGrid::Sort() {
+    layerPairs_.clear();
+    for (uint32_t a = 0; a < kLayers; ++a) {
+        for (uint32_t b = a; b < kLayers; ++b) {
+            const uint32_t both = (1u << a) | (1u << b);
+            if ((layersPresent_ & both) != both || !(layersOurs_ & both)) continue;
+            if ((layerMasks_[a] & (1u << b)) && (layerMasks_[b] & (1u << a))) layerPairs_.push_back({a, b});
+        }
+    }
+    std::fill(cellStart_.begin(), cellStart_.end(), 0u);
+    // Count, then place (a counting sort by cell and layer).
+    for (const Entry& e : entries_) {
+        const uint32_t layer = LayerOf(e.category);
+        const int x0 = Column(e.box.lowerBound.x), x1 = Column(e.box.upperBound.x);
+        const int y0 = Row(e.box.lowerBound.y), y1 = Row(e.box.upperBound.y);
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x)
+                ++cellStart_[static_cast<size_t>(y * columns_ + x) * kLayers + layer + 1];
+    }
+    for (size_t i = 1; i < cellStart_.size(); ++i) cellStart_[i] += cellStart_[i - 1];
+    cellItems_.resize(cellStart_.back());
+    // Each slot's start runs ahead while placing; shifted back afterwards.
+    for (uint32_t i = 0; i < entries_.size(); ++i) {
+        const Entry& e = entries_[i];
+        const uint32_t layer = LayerOf(e.category);
+        const int x0 = Column(e.box.lowerBound.x), x1 = Column(e.box.upperBound.x);
+        const int y0 = Row(e.box.lowerBound.y), y1 = Row(e.box.upperBound.y);
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x)
+                cellItems_[cellStart_[static_cast<size_t>(y * columns_ + x) * kLayers + layer]++] = i;
+    }
+    for (size_t i = cellStart_.size() - 1; i > 0; --i) cellStart_[i] = cellStart_[i - 1];
+    cellStart_[0] = 0;
+}
+
+}  // namespace engine
