@@ -59,20 +59,26 @@ class WaveCount {
 
 }  // namespace
 
-void InstallServices(engine::World& w, const Options& o) {
+bool InstallServices(engine::World& w, const Options& o, std::string& refusal) {
     std::shared_ptr<engine::KeyValueStore> store;
-    if (!o.save.empty()) {
-        store = std::make_shared<engine::SqliteKeyValueStore>(o.save);
-    } else if (o.headless) {
-        store = std::make_shared<engine::MemoryKeyValueStore>();
+    if (!o.save.empty() || !o.headless) {
+        auto saved = o.save.empty() ? std::make_shared<engine::SqliteKeyValueStore>()
+                                    : std::make_shared<engine::SqliteKeyValueStore>(o.save);
+        if (saved->inUse()) {
+            refusal = "the save " + saved->file().string() +
+                      " is in use by another Eggstorm; close that one first. Nothing was changed.";
+            return false;
+        }
+        store = std::move(saved);
     } else {
-        store = std::make_shared<engine::SqliteKeyValueStore>();
+        store = std::make_shared<engine::MemoryKeyValueStore>();
     }
     w.SetService<engine::KeyValueStore>(store);
     w.SetService(std::make_shared<engine::TextResources>());
     auto paths = std::make_shared<engine::WaypointPaths>();
     paths->LoadDirectory(engine::AssetDir() / "paths");
     w.SetService(paths);
+    return true;
 }
 
 void BuildGame(engine::World& w, const Options& o) {

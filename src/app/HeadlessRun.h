@@ -39,8 +39,12 @@ struct RunReport {
 
 // The services every run needs: the settings store (--save FILE; else an in-memory one for a
 // headless run, so a bot never touches the player's save; else the player's own), the text
-// resources and the named paths.
-void InstallServices(engine::World& w, const Options& o);
+// resources and the named paths. Returns false, and installs nothing, when another copy of the
+// game holds the save; `refusal` then says so in a sentence for the player.
+bool InstallServices(engine::World& w, const Options& o, std::string& refusal);
+
+// The exit status of a copy of the game that found its save in use by another one.
+inline constexpr int kExitSaveInUse = 3;
 
 // Boots the game into `w` and adds what the options ask for: a direct start of a level or of
 // the endless mode, the screen to open on (--screen), the bot (--autoplay) and the ship's

@@ -81,7 +81,11 @@ int main(int argc, char** argv) {
     options.seed = SeedFrom(options);
 
     engine::World world(options.seed);
-    app::InstallServices(world, options);
+    if (std::string refusal; !app::InstallServices(world, options, refusal)) {
+        std::fprintf(stderr, "eggstorm: %s\n", refusal.c_str());
+        if (!options.headless) engine::ShowErrorBox("Eggstorm", refusal);
+        return app::kExitSaveInUse;
+    }
     if (options.headless) {
         const app::RunReport report = app::RunHeadless(world, options);
         if (options.report) std::printf("%s\n", app::ToJson(report).c_str());

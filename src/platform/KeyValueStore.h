@@ -20,6 +20,27 @@ class KeyValueStore {
     virtual void SetInt(std::string_view key, int32_t value) = 0;
     // Removes the key; absent keys are ignored.
     virtual void DeleteKey(std::string_view key) = 0;
+
+    // Sets and deletes between BeginGroup and the matching EndGroup reach the disk in one commit:
+    // after a crash either all of them are there or none. Groups nest; the outermost commits.
+    virtual void BeginGroup() {}
+    virtual void EndGroup() {}
+
+    // Why sets will not outlast this run, in a few words a player understands ("the save file is
+    // read-only"); empty while they are saved, and for a store that never meant to save.
+    virtual std::string_view NotSavingReason() const { return {}; }
+};
+
+// One group of writes (see BeginGroup) for the life of this object.
+class KeyValueWriteGroup final {
+  public:
+    explicit KeyValueWriteGroup(KeyValueStore& store) : store_(store) { store_.BeginGroup(); }
+    ~KeyValueWriteGroup() { store_.EndGroup(); }
+    KeyValueWriteGroup(const KeyValueWriteGroup&) = delete;
+    KeyValueWriteGroup& operator=(const KeyValueWriteGroup&) = delete;
+
+  private:
+    KeyValueStore& store_;
 };
 
 }  // namespace engine

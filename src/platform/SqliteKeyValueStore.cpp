@@ -1,8 +1,14 @@
 #include "platform/SqliteKeyValueStore.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstring>
 #include <ctime>
 #include <limits>
 #include <string>
@@ -84,6 +90,39 @@ int Exec(sqlite3* db, const char* sql) {
     return sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
 }
 
+// What a failed write means to a player, in a few words.
+std::string ForPlayer(int rc) {
+    // The log and shared-memory files beside the save could not be made.
+    if (rc == SQLITE_READONLY_DIRECTORY || rc == SQLITE_READONLY_CANTINIT || rc == SQLITE_READONLY_CANTLOCK)
+        return "the save folder cannot be written";
+    switch (rc & 0xff) {
+        case SQLITE_FULL:
+            return "the disk is full";
+        case SQLITE_READONLY:
+            return "the save file is read-only";
+        case SQLITE_CANTOPEN:
+        case SQLITE_PERM:
+            return "the save folder cannot be written";
+        case SQLITE_IOERR:
+            return "the disk reports a write error";
+        default:
+            return std::string("the save cannot be written (") + sqlite3_errstr(rc) + ")";
+    }
+}
+
+// An absolute path as the path part of a file: URI.
+std::string UriPath(const std::filesystem::path& p) {
+    std::string out;
+    for (const unsigned char c : std::filesystem::absolute(p).string()) {
+        if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
+            out += static_cast<char>(c);
+        } else {
+            out += fmt::format("%{:02X}", c);
+        }
+    }
+    return out;
+}
+
 std::filesystem::path WithSuffix(const std::filesystem::path& p, const char* suffix) {
     std::filesystem::path r = p;
     r += suffix;
@@ -103,30 +142,47 @@ SqliteKeyValueStore::SqliteKeyValueStore(std::filesystem::path file) : file_(std
         std::error_code ec;
         std::filesystem::create_directories(file_.parent_path(), ec);
     }
-    std::string reason;
-    OpenResult r = TryOpen(reason);
+    if (!Lock()) {
+        LogInfo("save store {} is in use by another Eggstorm; this one neither reads nor writes it",
+                 file_.string());
+        return;
+    }
+    std::string reason, forPlayer;
+    OpenResult r = TryOpen(reason, forPlayer);
     if (r == OpenResult::Invalid) {
         Close();
         const std::string why = reason;
         if (SetAside(reason)) {
             LogWarn("save store {} is not a valid store ({}); moved it to {} and started a fresh store",
                     file_.string(), why, setAside_.string());
-            r = TryOpen(reason);
+            r = TryOpen(reason, forPlayer);
             if (r == OpenResult::Invalid) r = OpenResult::Failed;
         } else {
+            forPlayer = "the save file is damaged and cannot be moved aside";
             r = OpenResult::Failed;
         }
     }
-    if (r != OpenResult::Ok) {
-        Close();
+    if (r == OpenResult::Ok) return;
+    Close();
+    if (forPlayer.empty()) forPlayer = "the save file cannot be opened";
+    notSaving_ = forPlayer;
+    std::string readReason;
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(file_, ec) && OpenReadOnly(readReason) == OpenResult::Ok) {
+        LogError("save store {} cannot be written ({}): progress is shown but not saved this time",
+                 file_.string(), reason);
+    } else {
         cache_.Clear();
         LogError("save store {} cannot be used ({}); settings are kept only until the game closes",
                  file_.string(), reason);
     }
+    Close();
 }
 
 SqliteKeyValueStore::~SqliteKeyValueStore() {
+    if (groupOpen_) Exec(db_, "ROLLBACK");
     Close();
+    if (lockFd_ >= 0) ::close(lockFd_);
 }
 
 void SqliteKeyValueStore::Close() {
@@ -135,9 +191,30 @@ void SqliteKeyValueStore::Close() {
     upsert_ = delete_ = nullptr;
     if (db_) sqlite3_close_v2(db_);
     db_ = nullptr;
+    groupOpen_ = false;
 }
 
-SqliteKeyValueStore::OpenResult SqliteKeyValueStore::TryOpen(std::string& reason) {
+bool SqliteKeyValueStore::Lock() {
+    const std::filesystem::path lockFile = WithSuffix(file_, ".lock");
+    lockFd_ = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (lockFd_ < 0) lockFd_ = ::open(lockFile.c_str(), O_RDONLY | O_CLOEXEC);
+    // A folder that takes no new file: lock the save itself (it cannot be written there either).
+    if (lockFd_ < 0) lockFd_ = ::open(file_.c_str(), O_RDONLY | O_CLOEXEC);
+    if (lockFd_ < 0) return true;  // nothing there to read or to guard
+    if (::flock(lockFd_, LOCK_EX | LOCK_NB) == 0) return true;
+    const int err = errno;
+    ::close(lockFd_);
+    lockFd_ = -1;
+    if (err == EWOULDBLOCK) {
+        inUse_ = true;
+        return false;
+    }
+    LogWarn("save store {}: cannot lock {} ({}); a second copy of the game would not be stopped",
+            file_.string(), lockFile.string(), std::strerror(err));
+    return true;
+}
+
+SqliteKeyValueStore::OpenResult SqliteKeyValueStore::TryOpen(std::string& reason, std::string& forPlayer) {
     cache_.Clear();
     int rc = sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) {
@@ -146,12 +223,78 @@ SqliteKeyValueStore::OpenResult SqliteKeyValueStore::TryOpen(std::string& reason
     }
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+    if (sqlite3_db_readonly(db_, "main") == 1) {
+        reason = "the file is read-only";
+        forPlayer = "the save file is read-only";
+        return OpenResult::Failed;
+    }
 
     auto fail = [&](int code) {
         reason = Describe(db_, code);
+        forPlayer = ForPlayer(code);
         return IsDamage(code) ? OpenResult::Invalid : OpenResult::Failed;
     };
 
+    if (const OpenResult r = ReadSchema(reason, forPlayer, false); r != OpenResult::Ok) return r;
+
+    std::string mode;
+    if ((rc = QueryText(db_, "PRAGMA journal_mode = WAL", mode)) != SQLITE_OK) return fail(rc);
+    if (mode != "wal")
+        LogWarn("save store {}: WAL not available, using journal mode {}", file_.string(), mode);
+    if ((rc = Exec(db_, "PRAGMA synchronous = FULL")) != SQLITE_OK) return fail(rc);
+    // One real commit now, so that a file that cannot take writes is found before play, not
+    // at the first level's end.
+    const std::string probe = "PRAGMA user_version = " + std::to_string(kSchemaVersion);
+    if ((rc = Exec(db_, probe.c_str())) != SQLITE_OK) return fail(rc);
+
+    if (const OpenResult r = ReadRows(reason); r != OpenResult::Ok) {
+        forPlayer = "the save file cannot be read";
+        return r;
+    }
+
+    rc = sqlite3_prepare_v3(db_,
+                            "INSERT INTO kv (key, value) VALUES (?1, ?2) "
+                            "ON CONFLICT (key) DO UPDATE SET value = excluded.value",
+                            -1, SQLITE_PREPARE_PERSISTENT, &upsert_, nullptr);
+    if (rc != SQLITE_OK) return fail(rc);
+    rc = sqlite3_prepare_v3(db_, "DELETE FROM kv WHERE key = ?1", -1, SQLITE_PREPARE_PERSISTENT, &delete_,
+                            nullptr);
+    if (rc != SQLITE_OK) return fail(rc);
+    return OpenResult::Ok;
+}
+
+SqliteKeyValueStore::OpenResult SqliteKeyValueStore::OpenReadOnly(std::string& reason) {
+    auto read = [&](const std::string& name, int flags) {
+        Close();
+        cache_.Clear();
+        const int rc = sqlite3_open_v2(name.c_str(), &db_, SQLITE_OPEN_READONLY | flags, nullptr);
+        if (rc != SQLITE_OK) {
+            reason = Describe(db_, rc);
+            return OpenResult::Failed;
+        }
+        sqlite3_extended_result_codes(db_, 1);
+        sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+        std::string forPlayer;
+        if (const OpenResult r = ReadSchema(reason, forPlayer, true); r != OpenResult::Ok) return r;
+        return ReadRows(reason);
+    };
+    OpenResult r = read(file_.string(), 0);
+    // A log-mode file in a folder that takes no new file cannot be read the usual way (SQLite
+    // needs its shared-memory file). With no log beside it, the file alone holds everything.
+    std::error_code ec;
+    if (r == OpenResult::Failed && !std::filesystem::exists(WithSuffix(file_, "-wal"), ec))
+        r = read("file:" + UriPath(file_) + "?immutable=1", SQLITE_OPEN_URI);
+    return r;
+}
+
+SqliteKeyValueStore::OpenResult SqliteKeyValueStore::ReadSchema(std::string& reason, std::string& forPlayer,
+                                                                bool readOnly) {
+    auto fail = [&](int code) {
+        reason = Describe(db_, code);
+        forPlayer = ForPlayer(code);
+        return IsDamage(code) ? OpenResult::Invalid : OpenResult::Failed;
+    };
+    int rc = SQLITE_OK;
     // A file that is not SQLite at all fails here with NOTADB.
     std::string check;
     if ((rc = QueryText(db_, "PRAGMA quick_check", check)) != SQLITE_OK) return fail(rc);
@@ -169,7 +312,11 @@ SqliteKeyValueStore::OpenResult SqliteKeyValueStore::TryOpen(std::string& reason
     if ((rc = QueryInt(db_, "PRAGMA user_version", version)) != SQLITE_OK) return fail(rc);
 
     if (appId == 0 && objects == 0) {
-        // Empty file: make the schema. IF NOT EXISTS covers another copy doing the same.
+        if (readOnly) {
+            reason = "an empty file";
+            return OpenResult::Failed;
+        }
+        // Empty file: make the schema.
         const std::string create =
             "BEGIN IMMEDIATE;"
             "CREATE TABLE IF NOT EXISTS kv (key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL) "
@@ -183,61 +330,49 @@ SqliteKeyValueStore::OpenResult SqliteKeyValueStore::TryOpen(std::string& reason
             Exec(db_, "ROLLBACK");
             return r;
         }
-    } else {
-        if (appId != kApplicationId) {
-            reason = appId == 0 ? "a database of another program"
-                                : "unknown application_id " + std::to_string(appId);
-            return OpenResult::Invalid;
-        }
-        if (version > kSchemaVersion) {
-            // Written by a newer game: leave it alone.
-            reason = "schema version " + std::to_string(version) + " is newer than this game's";
-            return OpenResult::Failed;
-        }
-        Statement cols(db_, "SELECT name, type, pk FROM pragma_table_info('kv') ORDER BY cid");
-        if (cols.prepareResult() != SQLITE_OK) return fail(cols.prepareResult());
-        std::string found;
-        while ((rc = cols.Step()) == SQLITE_ROW) {
-            found += cols.Text(0) + " " + cols.Text(1) + " " + cols.Text(2) + ";";
-        }
-        if (rc != SQLITE_DONE) return fail(rc);
-        if (found != "key TEXT 1;value INTEGER 0;") {
-            reason = found.empty() ? "no table kv" : "table kv has columns " + found;
-            return OpenResult::Invalid;
-        }
+        return OpenResult::Ok;
     }
+    if (appId != kApplicationId) {
+        reason = appId == 0 ? "a database of another program" : "unknown application_id " + std::to_string(appId);
+        return OpenResult::Invalid;
+    }
+    if (version > kSchemaVersion && !readOnly) {
+        // Written by a newer game: read it, never write it.
+        reason = "schema version " + std::to_string(version) + " is newer than this game's";
+        forPlayer = "the save comes from a newer version of the game";
+        return OpenResult::Failed;
+    }
+    Statement cols(db_, "SELECT name, type, pk FROM pragma_table_info('kv') ORDER BY cid");
+    if (cols.prepareResult() != SQLITE_OK) return fail(cols.prepareResult());
+    std::string found;
+    while ((rc = cols.Step()) == SQLITE_ROW) {
+        found += cols.Text(0) + " " + cols.Text(1) + " " + cols.Text(2) + ";";
+    }
+    if (rc != SQLITE_DONE) return fail(rc);
+    if (found != "key TEXT 1;value INTEGER 0;") {
+        reason = found.empty() ? "no table kv" : "table kv has columns " + found;
+        return OpenResult::Invalid;
+    }
+    return OpenResult::Ok;
+}
 
-    std::string mode;
-    if ((rc = QueryText(db_, "PRAGMA journal_mode = WAL", mode)) != SQLITE_OK) return fail(rc);
-    if (mode != "wal")
-        LogWarn("save store {}: WAL not available, using journal mode {}", file_.string(), mode);
-    if ((rc = Exec(db_, "PRAGMA synchronous = FULL")) != SQLITE_OK) return fail(rc);
-
-    {
-        Statement rows(db_, "SELECT key, value FROM kv");
-        if (rows.prepareResult() != SQLITE_OK) return fail(rows.prepareResult());
+SqliteKeyValueStore::OpenResult SqliteKeyValueStore::ReadRows(std::string& reason) {
+    Statement rows(db_, "SELECT key, value FROM kv");
+    int rc = rows.prepareResult();
+    if (rc == SQLITE_OK) {
         while ((rc = rows.Step()) == SQLITE_ROW) {
             const std::string key = rows.Text(0);
             const int64_t v = sqlite3_column_int64(rows.get(), 1);
             if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max()) {
-                LogWarn("save store {}: value {} of key '{}' is out of range, ignored", file_.string(), v,
-                        key);
+                LogWarn("save store {}: value {} of key '{}' is out of range, ignored", file_.string(), v, key);
                 continue;
             }
             cache_.SetInt(key, static_cast<int32_t>(v));
         }
-        if (rc != SQLITE_DONE) return fail(rc);
+        if (rc == SQLITE_DONE) return OpenResult::Ok;
     }
-
-    rc = sqlite3_prepare_v3(db_,
-                            "INSERT INTO kv (key, value) VALUES (?1, ?2) "
-                            "ON CONFLICT (key) DO UPDATE SET value = excluded.value",
-                            -1, SQLITE_PREPARE_PERSISTENT, &upsert_, nullptr);
-    if (rc != SQLITE_OK) return fail(rc);
-    rc = sqlite3_prepare_v3(db_, "DELETE FROM kv WHERE key = ?1", -1, SQLITE_PREPARE_PERSISTENT, &delete_,
-                            nullptr);
-    if (rc != SQLITE_OK) return fail(rc);
-    return OpenResult::Ok;
+    reason = Describe(db_, rc);
+    return IsDamage(rc) ? OpenResult::Invalid : OpenResult::Failed;
 }
 
 bool SqliteKeyValueStore::SetAside(std::string& reason) {
@@ -272,28 +407,53 @@ int32_t SqliteKeyValueStore::GetInt(std::string_view key, int32_t def) const {
 
 void SqliteKeyValueStore::SetInt(std::string_view key, int32_t value) {
     cache_.SetInt(key, value);
-    if (!db_) return;
-    // One autocommit statement: its own transaction, committed and synced when step returns.
+    if (!upsert_) return;
+    // Outside a group: one autocommit statement, committed and synced when step returns.
     int rc = BindKey(upsert_, key);
     if (rc == SQLITE_OK) rc = sqlite3_bind_int(upsert_, 2, value);
     if (rc == SQLITE_OK) rc = sqlite3_step(upsert_);
-    if (rc != SQLITE_DONE) {
-        LogError("save store {}: cannot write key '{}': {}", file_.string(), key, Describe(db_, rc));
-    }
     sqlite3_reset(upsert_);
     sqlite3_clear_bindings(upsert_);
+    if (rc != SQLITE_DONE) StopSaving(rc, fmt::format("write key '{}'", key));
 }
 
 void SqliteKeyValueStore::DeleteKey(std::string_view key) {
     cache_.DeleteKey(key);
-    if (!db_) return;
+    if (!delete_) return;
     int rc = BindKey(delete_, key);
     if (rc == SQLITE_OK) rc = sqlite3_step(delete_);
-    if (rc != SQLITE_DONE) {
-        LogError("save store {}: cannot delete key '{}': {}", file_.string(), key, Describe(db_, rc));
-    }
     sqlite3_reset(delete_);
     sqlite3_clear_bindings(delete_);
+    if (rc != SQLITE_DONE) StopSaving(rc, fmt::format("delete key '{}'", key));
+}
+
+void SqliteKeyValueStore::BeginGroup() {
+    if (groupDepth_++ > 0 || !upsert_) return;
+    const int rc = Exec(db_, "BEGIN IMMEDIATE");
+    if (rc != SQLITE_OK) {
+        StopSaving(rc, "start a group of writes");
+        return;
+    }
+    groupOpen_ = true;
+}
+
+void SqliteKeyValueStore::EndGroup() {
+    if (groupDepth_ == 0 || --groupDepth_ > 0 || !groupOpen_) return;
+    groupOpen_ = false;
+    const int rc = Exec(db_, "COMMIT");
+    if (rc != SQLITE_OK) {
+        Exec(db_, "ROLLBACK");
+        StopSaving(rc, "commit a group of writes");
+    }
+}
+
+void SqliteKeyValueStore::StopSaving(int rc, std::string_view what) {
+    const std::string why = Describe(db_, rc);
+    // Whatever a group had written so far goes with it: all or nothing.
+    if (groupOpen_) Exec(db_, "ROLLBACK");
+    Close();
+    notSaving_ = ForPlayer(rc);
+    LogError("save store {}: cannot {}: {}; progress will not be saved this time", file_.string(), what, why);
 }
 
 }  // namespace engine

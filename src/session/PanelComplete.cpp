@@ -40,8 +40,10 @@ void PanelComplete::OnEnable() {
 
     const GamePlayManager* s = GamePlayManager::Instance;
     const int32_t score = s ? s->score : 0;
+    // High score, reward and unlock land together or not at all.
+    engine::KeyValueWriteGroup group(SavedStore());
     ShowSessionScore(txtScore.get());
-    if (score >= ReadKey(keys::High)) WriteKey(keys::High, score);
+    WriteKey(keys::High, score);
     ShowHighScore(txtHighScore.get());
 
     reward_ = score / 2;
@@ -72,7 +74,7 @@ void PanelComplete::UnlockNextLevel() {
         return;
     }
     const int32_t next = GameManager::Instance().level + 1;
-    if (next >= ReadKey(keys::Max)) WriteKey(keys::Max, next);
+    WriteKey(keys::Max, next);
 }
 
 void PanelComplete::Update() {

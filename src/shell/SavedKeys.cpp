@@ -19,6 +19,14 @@ engine::KeyValueStore& SavedStore() {
     return ref;
 }
 
+void WriteKey(engine::KeyValueStore& store, const SavedKey& key, int32_t value) {
+    if (key.neverDecreases && value < ReadKey(store, key)) {
+        engine::LogInfo("saved \"{}\" stays {}: {} would lower it", key.name, ReadKey(store, key), value);
+        return;
+    }
+    store.SetInt(key.name, value);
+}
+
 int32_t ReadBonusCount(const engine::KeyValueStore& store, TypeBonus kind) {
     const SavedKey& key = keys::BonusKey(kind);
     const int32_t n = ReadKey(store, key);

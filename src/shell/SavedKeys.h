@@ -16,6 +16,8 @@ namespace game {
 struct SavedKey {
     std::string_view name;
     int32_t defaultValue;
+    // Progress that never goes back: WriteKey ignores a value below the one in force.
+    bool neverDecreases = false;
 };
 
 namespace keys {
@@ -32,9 +34,9 @@ inline constexpr SavedKey Music{"music", 0};
 // The level button pressed last.
 inline constexpr SavedKey Level{"level", 1};
 // Highest unlocked level.
-inline constexpr SavedKey Max{"max", 1};
+inline constexpr SavedKey Max{"max", 1, true};
 inline constexpr SavedKey Map{"map", 1};
-inline constexpr SavedKey High{"high", 0};
+inline constexpr SavedKey High{"high", 0, true};
 // 1 = no banner and no interstitial advertisement.
 inline constexpr SavedKey RemoveAds{"RemoveAds", 0};
 
@@ -73,8 +75,10 @@ inline int32_t ReadKey(const engine::KeyValueStore& store, const SavedKey& key) 
 inline int32_t ReadKey(const SavedKey& key) {
     return ReadKey(SavedStore(), key);
 }
+// Saves the value; for a key that never decreases, a value below the one in force is ignored.
+void WriteKey(engine::KeyValueStore& store, const SavedKey& key, int32_t value);
 inline void WriteKey(const SavedKey& key, int32_t value) {
-    SavedStore().SetInt(key.name, value);
+    WriteKey(SavedStore(), key, value);
 }
 // The saved count of a pre-bought bonus kind, clamped to 0..keys::MaxBonusCount.
 int32_t ReadBonusCount(const engine::KeyValueStore& store, TypeBonus kind);

@@ -5,7 +5,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <fstream>
+#include <functional>
+#include <optional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,6 +31,27 @@ void RawSql(const std::filesystem::path& file, const std::string& sql) {
     sqlite3_free(err);
     sqlite3_close(db);
     ASSERT_EQ(rc, SQLITE_OK) << message;
+}
+
+// The value on disk now, read by a connection of its own; nothing when absent.
+std::optional<int64_t> RawValue(const std::filesystem::path& file, const char* key) {
+    sqlite3* db = nullptr;
+    std::optional<int64_t> out;
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT value FROM kv WHERE key = ?1", -1, &st, nullptr) == SQLITE_OK) {
+            sqlite3_bind_text(st, 1, key, -1, SQLITE_STATIC);
+            if (sqlite3_step(st) == SQLITE_ROW) out = sqlite3_column_int64(st, 0);
+        }
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+    return out;
+}
+
+std::filesystem::path WithWal(std::filesystem::path p) {
+    p += "-wal";
+    return p;
 }
 
 std::vector<std::filesystem::path> CorruptCopies(const std::filesystem::path& dir) {
@@ -66,8 +90,7 @@ TEST_F(SqliteStoreTest, EachSetIsOnDiskBeforeTheStoreCloses) {
     SqliteKeyValueStore store(file_);
     store.SetInt("coin", 42);
     // Another connection sees the committed value while the store is still open.
-    SqliteKeyValueStore reader(file_);
-    EXPECT_EQ(reader.GetInt("coin"), 42);
+    EXPECT_EQ(RawValue(file_, "coin"), 42);
 }
 
 TEST_F(SqliteStoreTest, ReadsComeFromTheCacheLoadedAtOpen) {
@@ -94,53 +117,107 @@ TEST_F(SqliteStoreTest, KeysAreStoredVerbatimNotAsSql) {
     EXPECT_EQ(again.GetInt("coin"), 9);
 }
 
-TEST_F(SqliteStoreTest, TwoStoresOnOneFileBothLand) {
+// Two copies of the game on one save: the first finished a level, the second holds a stale
+// cache. The second is refused before it reads or writes anything.
+TEST_F(SqliteStoreTest, ASecondStoreOnTheFileIsRefusedAndTouchesNothing) {
+    SqliteKeyValueStore a(file_);
+    a.SetInt("coin", 549);
+    a.SetInt("max", 10);
+    const std::string before = ReadAll(file_), wal = ReadAll(WithWal(file_));
     {
-        SqliteKeyValueStore a(file_);
+        LogCapture capture;
         SqliteKeyValueStore b(file_);
-        a.SetInt("coin", 1);
-        b.SetInt("max", 3);
-        a.SetInt("level", 2);
-        b.SetInt("coin", 7);  // last set of a key wins
-        b.DeleteKey("level");
-        a.SetInt("high", 900);
+        EXPECT_TRUE(b.inUse());
+        EXPECT_FALSE(b.persistent());
+        EXPECT_FALSE(b.HasKey("coin"));
+        b.SetInt("coin", 576);
+        b.SetInt("max", 8);
+        b.DeleteKey("coin");
+        EXPECT_TRUE(capture.Contains("in use by another Eggstorm"));
     }
-    LogCapture capture;
-    SqliteKeyValueStore again(file_);
-    EXPECT_TRUE(again.setAsidePath().empty());
-    EXPECT_TRUE(capture.lines().empty());
-    EXPECT_EQ(again.GetInt("coin"), 7);
-    EXPECT_EQ(again.GetInt("max"), 3);
-    EXPECT_FALSE(again.HasKey("level"));
-    EXPECT_EQ(again.GetInt("high"), 900);
+    EXPECT_EQ(ReadAll(file_), before);
+    EXPECT_EQ(ReadAll(WithWal(file_)), wal);
+    a.SetInt("coin", 600);
+    EXPECT_EQ(RawValue(file_, "coin"), 600);
+    EXPECT_EQ(RawValue(file_, "max"), 10);
 }
 
-TEST_F(SqliteStoreTest, TwoProcessesWritingAtOnceLoseNothing) {
-    constexpr int kSets = 60;
-    { SqliteKeyValueStore create(file_); }
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        SqliteKeyValueStore store(file_);
-        for (int i = 0; i < kSets; ++i) store.SetInt("child" + std::to_string(i), i);
-        _exit(store.persistent() ? 0 : 1);
-    }
+TEST_F(SqliteStoreTest, AnotherProcessIsRefusedWhileTheFileIsOpenAndServedAfter) {
+    auto childOpens = [&] {
+        const pid_t child = fork();
+        if (child == 0) {
+            SqliteKeyValueStore store(file_);
+            if (store.inUse()) _exit(3);
+            store.SetInt("child", 1);
+            _exit(store.persistent() ? 0 : 1);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    };
     {
         SqliteKeyValueStore store(file_);
-        for (int i = 0; i < kSets; ++i) store.SetInt("parent" + std::to_string(i), i);
+        store.SetInt("coin", 5);
+        EXPECT_EQ(childOpens(), 3);
     }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-
-    LogCapture capture;
+    EXPECT_EQ(childOpens(), 0);
     SqliteKeyValueStore again(file_);
-    EXPECT_TRUE(again.setAsidePath().empty());
-    EXPECT_TRUE(capture.lines().empty());
-    for (int i = 0; i < kSets; ++i) {
-        EXPECT_EQ(again.GetInt("child" + std::to_string(i), -1), i);
-        EXPECT_EQ(again.GetInt("parent" + std::to_string(i), -1), i);
+    EXPECT_EQ(again.GetInt("coin"), 5);
+    EXPECT_EQ(again.GetInt("child"), 1);
+}
+
+// A process killed inside a group of writes, after `sets` of its three sets: on reopen the
+// group is there whole or not at all.
+TEST_F(SqliteStoreTest, AGroupKilledBeforeItsCommitLeavesNothingOfIt) {
+    for (int sets = 0; sets <= 3; ++sets) {
+        for (bool commit : {false, true}) {
+            SCOPED_TRACE(testing::Message() << sets << " sets, commit " << commit);
+            std::filesystem::remove(file_);
+            {
+                SqliteKeyValueStore store(file_);
+                store.SetInt("high", 100);
+                store.SetInt("coin", 50);
+                store.SetInt("max", 3);
+            }
+            const pid_t child = fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                SqliteKeyValueStore store(file_);
+                store.BeginGroup();
+                const char* keys[] = {"high", "coin", "max"};
+                for (int i = 0; i < sets; ++i) store.SetInt(keys[i], 1000 + i);
+                if (commit) store.EndGroup();
+                kill(getpid(), SIGKILL);
+            }
+            int status = 0;
+            ASSERT_EQ(waitpid(child, &status, 0), child);
+            ASSERT_TRUE(WIFSIGNALED(status));
+            SqliteKeyValueStore again(file_);
+            ASSERT_TRUE(again.persistent());
+            // Uncommitted: all three as before; committed: every set the group made.
+            EXPECT_EQ(again.GetInt("high"), commit && sets >= 1 ? 1000 : 100);
+            EXPECT_EQ(again.GetInt("coin"), commit && sets >= 2 ? 1001 : 50);
+            EXPECT_EQ(again.GetInt("max"), commit && sets >= 3 ? 1002 : 3);
+        }
     }
+}
+
+TEST_F(SqliteStoreTest, NestedGroupsCommitWhenTheOutermostCloses) {
+    SqliteKeyValueStore store(file_);
+    {
+        KeyValueWriteGroup outer(store);
+        store.SetInt("coin", 1);
+        {
+            KeyValueWriteGroup inner(store);
+            store.SetInt("max", 2);
+        }
+        EXPECT_FALSE(RawValue(file_, "max").has_value());
+        EXPECT_EQ(store.GetInt("max"), 2);
+    }
+    EXPECT_EQ(RawValue(file_, "coin"), 1);
+    EXPECT_EQ(RawValue(file_, "max"), 2);
+    store.SetInt("coin", 3);  // back to one commit per set
+    EXPECT_EQ(RawValue(file_, "coin"), 3);
 }
 
 // Each writes something into save.db that is not a valid store.
@@ -230,7 +307,7 @@ TEST_F(SqliteStoreTest, SetAsideNameCarriesTheTimeAndNeverOverwrites) {
     EXPECT_EQ(stamp.find_first_not_of("0123456789"), std::string::npos) << stamp;
 }
 
-TEST_F(SqliteStoreTest, StoreOfANewerVersionIsLeftAlone) {
+TEST_F(SqliteStoreTest, StoreOfANewerVersionIsReadAndLeftAlone) {
     RawSql(file_,
            "CREATE TABLE kv (key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL) STRICT, WITHOUT ROWID;"
            "INSERT INTO kv VALUES ('coin', 5); PRAGMA application_id = 1162299219; PRAGMA user_version = 2");
@@ -241,11 +318,77 @@ TEST_F(SqliteStoreTest, StoreOfANewerVersionIsLeftAlone) {
         EXPECT_FALSE(store.persistent());
         EXPECT_TRUE(store.setAsidePath().empty());
         EXPECT_TRUE(capture.Contains(LogLevel::Error, "newer"));
+        EXPECT_EQ(store.GetInt("coin"), 5) << "the progress is read";
+        EXPECT_EQ(store.NotSavingReason(), "the save comes from a newer version of the game");
         store.SetInt("coin", 6);  // kept in memory only
         EXPECT_EQ(store.GetInt("coin"), 6);
     }
     EXPECT_TRUE(CorruptCopies(dir_.path()).empty());
     EXPECT_EQ(ReadAll(file_), before);
+}
+
+// Runs `fn` in a child process without root's right to write anything (root ignores file
+// modes) and returns what it printed.
+std::string AsUnprivilegedChild(const std::function<std::string()>& fn) {
+    int fds[2];
+    if (pipe(fds) != 0) return "pipe failed";
+    const pid_t child = fork();
+    if (child == 0) {
+        close(fds[0]);
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(1);
+        const std::string out = fn();
+        if (write(fds[1], out.data(), out.size()) < 0) _exit(1);
+        _exit(0);
+    }
+    close(fds[1]);
+    std::string out;
+    char buf[256];
+    for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;) out.append(buf, static_cast<size_t>(n));
+    close(fds[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return out;
+}
+
+// A save that can be read but not written: the progress shows, the reason is given, the file
+// keeps its bytes.
+TEST_F(SqliteStoreTest, AReadOnlySaveIsReadAndNotWritten) {
+    struct Case {
+        const char* name;
+        std::filesystem::perms file, folder;
+        const char* reason;
+    };
+    using P = std::filesystem::perms;
+    const Case cases[] = {
+        {"read-only file", P::owner_read | P::group_read | P::others_read, P::all, "the save file is read-only"},
+        {"read-only folder", P::all, P::owner_read | P::owner_exec | P::group_read | P::group_exec |
+                                         P::others_read | P::others_exec,
+         "the save folder cannot be written"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing_support::TempDir dir;
+        const std::filesystem::path file = dir / "save.db";
+        {
+            SqliteKeyValueStore store(file);
+            store.SetInt("coin", 549);
+            store.SetInt("max", 10);
+        }
+        std::filesystem::permissions(dir.path(), P::all);
+        std::filesystem::permissions(file, c.file);
+        std::filesystem::permissions(dir / "save.db.lock", P::all);
+        std::filesystem::permissions(dir.path(), c.folder);
+        const std::string before = ReadAll(file);
+        const std::string seen = AsUnprivilegedChild([&] {
+            SqliteKeyValueStore store(file);
+            store.SetInt("coin", 1);
+            return std::to_string(store.GetInt("max")) + " " + std::to_string(store.persistent()) + " " +
+                   std::string(store.NotSavingReason());
+        });
+        std::filesystem::permissions(dir.path(), P::all);
+        EXPECT_EQ(seen, std::string("10 0 ") + c.reason);
+        EXPECT_EQ(ReadAll(file), before);
+    }
 }
 
 TEST_F(SqliteStoreTest, UnopenablePathRunsInMemoryAndSaysSo) {

@@ -21,7 +21,8 @@ class CampaignRunTest : public ::testing::Test {
         o.autoplay = true;
         o.seedGiven = true;
         engine::World w(o.seed);
-        InstallServices(w, o);
+        std::string refusal;
+        InstallServices(w, o, refusal);
         return RunHeadless(w, o);
     }
     static Options Classic(int level, bool invincible, uint32_t seed = 1) {

@@ -32,7 +32,8 @@ class ScreenFlowTest : public ::testing::Test {
         o.headless = true;
         o.autoplay = true;
         o.invincible = true;
-        InstallServices(w, o);
+        std::string refusal;
+        ASSERT_TRUE(InstallServices(w, o, refusal));
         BuildGame(w, o);
     }
     void TearDown() override { game::PlayerController::invincible = false; }

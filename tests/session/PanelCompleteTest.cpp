@@ -4,6 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "session/PanelTestWorld.h"
 #include "shell/SavedKeys.h"
 
@@ -68,6 +73,44 @@ TEST_F(PanelCompleteTest, NeverLowersTheUnlockedLevel) {
     world.gm.level = 7;  // the highest unlocked one: the next opens
     Open();
     EXPECT_EQ(Saved(keys::Max), 8);
+}
+
+// Forwards to a memory store and notes, for every set, whether a write group was open.
+class GroupRecorder final : public engine::KeyValueStore {
+  public:
+    explicit GroupRecorder(engine::KeyValueStore& inner) : inner_(inner) {}
+    bool HasKey(std::string_view key) const override { return inner_.HasKey(key); }
+    int32_t GetInt(std::string_view key, int32_t def) const override { return inner_.GetInt(key, def); }
+    void SetInt(std::string_view key, int32_t value) override {
+        sets.emplace_back(std::string(key), depth_ > 0 ? groups : -1);
+        inner_.SetInt(key, value);
+    }
+    void DeleteKey(std::string_view key) override { inner_.DeleteKey(key); }
+    void BeginGroup() override {
+        if (depth_++ == 0) ++groups;
+    }
+    void EndGroup() override { --depth_; }
+
+    // Key and the number of the group it was set in (-1: outside any group).
+    std::vector<std::pair<std::string, int>> sets;
+    int groups = 0;
+
+  private:
+    engine::KeyValueStore& inner_;
+    int depth_ = 0;
+};
+
+TEST_F(PanelCompleteTest, TheLevelEndIsOneGroupOfWrites) {
+    auto recorder = std::make_shared<GroupRecorder>(*world.level.store);
+    world.level.w.SetService<engine::KeyValueStore>(recorder);
+    world.level.store->SetInt("high", 3);
+    s.score = 40;
+    Open();
+    const std::vector<std::pair<std::string, int>> expected = {{"high", 1}, {"coin", 1}, {"max", 1}};
+    EXPECT_EQ(recorder->sets, expected);
+    EXPECT_EQ(recorder->groups, 1);
+    EXPECT_EQ(Saved(keys::High), 40);
+    EXPECT_EQ(Saved(keys::Max), 5);
 }
 
 TEST_F(PanelCompleteTest, NextOnTheLastLevelOnlyDisablesTheButton) {

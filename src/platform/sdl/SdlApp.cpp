@@ -331,4 +331,8 @@ int RunSdl(World& world, const SdlOptions& options, const std::function<void(Wor
     return app->Run(world);
 }
 
+void ShowErrorBox(const std::string& title, const std::string& text) {
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), nullptr);
+}
+
 }  // namespace engine

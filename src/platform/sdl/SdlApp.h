@@ -125,4 +125,8 @@ class SdlApp final {
 // exit status: 0, or 1 after a start-up or run error (logged with its cause).
 int RunSdl(World& world, const SdlOptions& options, const std::function<void(World&)>& build = {});
 
+// A modal error box with one button, before or without a window (blocks until closed); when no
+// display can show one, nothing.
+void ShowErrorBox(const std::string& title, const std::string& text);
+
 }  // namespace engine

@@ -1,0 +1,42 @@
+// A second copy of the game on a save that a first one holds: refused with a clear sentence,
+// nothing installed, nothing written.
+
+#include <gtest/gtest.h>
+
+#include "app/HeadlessRun.h"
+#include "platform/KeyValueStore.h"
+#include "platform/SqliteKeyValueStore.h"
+#include "platform/TempDir.h"
+
+namespace app {
+namespace {
+
+using testing_support::ReadAll;
+
+TEST(SaveInUse, ASecondCopyOfTheGameIsRefusedAndChangesNothing) {
+    testing_support::TempDir dir;
+    const std::filesystem::path file = dir / "save.db";
+    engine::SqliteKeyValueStore first(file);
+    first.SetInt("coin", 549);
+    first.SetInt("max", 10);
+    const std::string before = ReadAll(file);
+
+    for (bool headless : {true, false}) {
+        SCOPED_TRACE(headless);
+        Options o;
+        o.headless = headless;
+        o.save = file.string();
+        engine::World w(1);
+        std::string refusal;
+        EXPECT_FALSE(InstallServices(w, o, refusal));
+        EXPECT_NE(refusal.find("in use by another Eggstorm"), std::string::npos) << refusal;
+        EXPECT_NE(refusal.find(file.string()), std::string::npos) << refusal;
+        EXPECT_EQ(w.GetService<engine::KeyValueStore>(), nullptr);
+    }
+    EXPECT_EQ(ReadAll(file), before);
+    first.SetInt("coin", 600);  // the first copy goes on saving
+    EXPECT_TRUE(first.persistent());
+}
+
+}  // namespace
+}  // namespace app
