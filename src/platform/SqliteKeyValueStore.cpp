@@ -144,7 +144,7 @@ SqliteKeyValueStore::SqliteKeyValueStore(std::filesystem::path file) : file_(std
     }
     if (!Lock()) {
         LogInfo("save store {} is in use by another Eggstorm; this one neither reads nor writes it",
-                 file_.string());
+                file_.string());
         return;
     }
     std::string reason, forPlayer;
@@ -333,7 +333,8 @@ SqliteKeyValueStore::OpenResult SqliteKeyValueStore::ReadSchema(std::string& rea
         return OpenResult::Ok;
     }
     if (appId != kApplicationId) {
-        reason = appId == 0 ? "a database of another program" : "unknown application_id " + std::to_string(appId);
+        reason =
+            appId == 0 ? "a database of another program" : "unknown application_id " + std::to_string(appId);
         return OpenResult::Invalid;
     }
     if (version > kSchemaVersion && !readOnly) {
@@ -364,7 +365,8 @@ SqliteKeyValueStore::OpenResult SqliteKeyValueStore::ReadRows(std::string& reaso
             const std::string key = rows.Text(0);
             const int64_t v = sqlite3_column_int64(rows.get(), 1);
             if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max()) {
-                LogWarn("save store {}: value {} of key '{}' is out of range, ignored", file_.string(), v, key);
+                LogWarn("save store {}: value {} of key '{}' is out of range, ignored", file_.string(), v,
+                        key);
                 continue;
             }
             cache_.SetInt(key, static_cast<int32_t>(v));

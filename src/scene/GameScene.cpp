@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "level/LevelLoader.h"
+#include "menus/SaveNotice.h"
 #include "platform/Button.h"
 #include "platform/Canvas.h"
 #include "platform/FocusNavigator.h"
@@ -96,6 +97,10 @@ GameObject* BuildHomeScreen(World& w, GameObject* canvas) {
     settings->gameObject().SetAsLastSibling();  // over the buttons
     keys->overlays.emplace_back(&settings->gameObject());
     // Esc on the home screen is left to the quit question (keys->onBack).
+    // Shown only when the save cannot be written: why, on one line at the bottom.
+    engine::Text* notice =
+        UiText(w, home, "TxtSaveNotice", "", 24, {700, 60}, {0, -600}, Color{1, 0.8f, 0.35f, 1});
+    home->AddComponent<SaveNotice>()->txt = notice;
     return home;
 }
 

@@ -8,8 +8,8 @@
 #include <csignal>
 #include <fstream>
 #include <functional>
-#include <optional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -360,9 +360,10 @@ TEST_F(SqliteStoreTest, AReadOnlySaveIsReadAndNotWritten) {
     };
     using P = std::filesystem::perms;
     const Case cases[] = {
-        {"read-only file", P::owner_read | P::group_read | P::others_read, P::all, "the save file is read-only"},
-        {"read-only folder", P::all, P::owner_read | P::owner_exec | P::group_read | P::group_exec |
-                                         P::others_read | P::others_exec,
+        {"read-only file", P::owner_read | P::group_read | P::others_read, P::all,
+         "the save file is read-only"},
+        {"read-only folder", P::all,
+         P::owner_read | P::owner_exec | P::group_read | P::group_exec | P::others_read | P::others_exec,
          "the save folder cannot be written"},
     };
     for (const Case& c : cases) {

@@ -27,7 +27,8 @@ struct MenuWorld {
     explicit MenuWorld(std::string screen = "") {
         o.headless = true;
         o.screen = std::move(screen);
-        InstallServices(w, o);
+        std::string refusal;
+        EXPECT_TRUE(InstallServices(w, o, refusal));
         BuildGame(w, o);
     }
     void Frames(int n) {

@@ -13,7 +13,7 @@ TEST(SavedKeys, ProgressKeysNeverGoDownWhateverTheCallerAsks) {
         int32_t stored, asked, expect;
     };
     const Case cases[] = {
-        {&keys::Max, 10, 8, 10},  {&keys::Max, 10, 11, 11},         {&keys::Max, 10, 10, 10},
+        {&keys::Max, 10, 8, 10},    {&keys::Max, 10, 11, 11},           {&keys::Max, 10, 10, 10},
         {&keys::High, 900, 0, 900}, {&keys::High, 900, INT32_MIN, 900}, {&keys::High, 900, 901, 901},
         {&keys::Coin, 549, 0, 0},  // coins are spent: they may go down
     };
