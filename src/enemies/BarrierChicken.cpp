@@ -1,6 +1,7 @@
 #include "enemies/BarrierChicken.h"
 
 #include "enemies/ChickenDirector.h"
+#include "enemies/HitFlash.h"
 #include "platform/SpriteRenderer.h"
 #include "shell/SoundManager.h"
 
@@ -21,6 +22,7 @@ void BarrierChicken::OnHit(float damage) {
     // Health / MaxHealth <= 0.5, without dividing by a zero MaxHealth.
     if (Health <= 0.5f * MaxHealth) Show(1);
     SoundManager::Instance().PlaySoundEnemy(0);
+    FlashHit(gameObject());
     if (Health > 0) return;
     Health = 0;
     isDie = true;

@@ -5,6 +5,7 @@
 #include "enemies/ChickenDirector.h"
 #include "enemies/EnemyEffects.h"
 #include "enemies/GamePaths.h"
+#include "enemies/HitFlash.h"
 #include "enemies/SpaceChicken.h"
 #include "level/LevelLoader.h"
 #include "platform/Log.h"
@@ -224,6 +225,7 @@ void Chicken::OnHit(float damage) {
     if (isDie || LoadingShown() || !ChickenDirector::isEnableOnHit(gameObject().position())) return;
     Health -= damage;
     SoundManager::Instance().PlaySoundEnemy(0);
+    FlashHit(gameObject());
     if (Health > 0) return;
 
     const Vec3 pos = gameObject().position();

@@ -3,10 +3,12 @@
 #include <cmath>
 
 #include "enemies/ChickenDirector.h"
+#include "enemies/HitFlash.h"
 #include "level/LevelLoader.h"
 #include "platform/Log.h"
 #include "platform/World.h"
 #include "player/Item.h"
+#include "session/FieldFeedback.h"
 #include "session/GamePlayManager.h"
 #include "shell/EventDispatcherExtension.h"
 #include "shell/Extensions.h"
@@ -84,10 +86,13 @@ void Meteor::Move() {
 void Meteor::OnHit(float damage) {
     if (destroyed) return;
     HP -= damage == kBlastHit ? kBlastDamage : damage;
+    FlashHit(gameObject());
     if (HP > 0) return;
     HP = 0;
     destroyed = true;
     if (GamePlayManager* session = GamePlayManager::Instance) session->SetScore(id + kScoreBonus);
+    if (FieldFeedback* fx = FieldFeedback::Instance)
+        fx->ScorePopup(gameObject().position(), id + kScoreBonus);
     if (gameObject().activeInHierarchy()) StartRoutine(Remove(true));
     SoundManager::Instance().PlaySoundEnemy(1);
     if (ChickenDirector* director = ChickenDirector::Instance)

@@ -4,6 +4,7 @@
 
 #include "enemies/ChickenDirector.h"
 #include "enemies/EnemyEffects.h"
+#include "enemies/HitFlash.h"
 #include "level/LevelLoader.h"
 #include "platform/Collider2D.h"
 #include "platform/Rigidbody2D.h"
@@ -12,6 +13,7 @@
 #include "platform/World.h"
 #include "player/Item.h"
 #include "player/PlayerController.h"
+#include "session/FieldFeedback.h"
 #include "session/GamePlayManager.h"
 #include "shell/SoundManager.h"
 
@@ -138,6 +140,7 @@ void SpaceChicken::OnHit(float damage) {
     }
     Health -= damage;
     SoundManager::Instance().PlaySoundEnemy(0);
+    FlashHit(gameObject());
     if (Health > 0) return;
     Health = 0;
     isDie = true;
@@ -160,6 +163,7 @@ void SpaceChicken::DropDown() {
         }
     }
     if (GamePlayManager* session = GamePlayManager::Instance) session->SetScore(kShotDownScore);
+    if (FieldFeedback* fx = FieldFeedback::Instance) fx->ScorePopup(self.position(), kShotDownScore);
     SoundManager::Instance().PlaySoundEnemy(1);
 
     engine::World& w = world();

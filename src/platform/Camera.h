@@ -39,6 +39,15 @@ class Camera final {
     // Where the canvas lands in the window; the rest are the bars.
     const Rect& viewport() const { return viewport_; }
 
+    // A shake of the world's pictures (sprites and particles, not the UI), canvas pixels.
+    void SetShake(Vec2 canvasPx) { shake_ = canvasPx; }
+    Vec2 shake() const { return shake_; }
+    // Where a world point is drawn in the window, shake included.
+    Vec2 WorldToWindow(const Vec3& world) const {
+        const Vec2 c = WorldToScreen(world);
+        return CanvasToWindow({c.x + shake_.x, c.y + shake_.y});
+    }
+
     Vec2 WindowToCanvas(Vec2 windowPx) const {
         return {(windowPx.x - viewport_.x) / scale_, (windowPx.y - viewport_.y) / scale_};
     }
@@ -65,6 +74,7 @@ class Camera final {
     int windowW_ = 0, windowH_ = 0;
     float scale_ = 1;
     Rect viewport_{};
+    Vec2 shake_{};
 };
 
 }  // namespace engine

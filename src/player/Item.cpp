@@ -10,6 +10,7 @@
 #include "platform/World.h"
 #include "player/ItemSprites.h"
 #include "player/PlayerController.h"
+#include "session/FieldFeedback.h"
 #include "session/GamePlayManager.h"
 #include "shell/EventDispatcherExtension.h"
 #include "shell/Extensions.h"
@@ -28,10 +29,12 @@ void ShowSprite(engine::GameObject& obj, const std::string& sprite) {
     if (auto* r = obj.GetComponent<engine::SpriteRenderer>()) r->SetSprite(sprite);
 }
 
-void AddScore(int32_t score, int32_t mana) {
+// Points and mana of a caught item; the points pop up where it was caught.
+void AddScore(int32_t score, int32_t mana, const engine::Vec3& at) {
     GamePlayManager* session = GamePlayManager::Instance;
     if (!session) return;
     if (score != 0) session->SetScore(score);
+    if (FieldFeedback* fx = FieldFeedback::Instance) fx->ScorePopup(at, score);
     if (mana != 0) session->SetMana(mana);
 }
 
@@ -201,7 +204,7 @@ void Item::Catch(engine::GameObject& by, bool trigger) {
             if (trigger) by.SendMessage("OnHit");
             break;
         case TypeItem::Drumstick:
-            AddScore(3, 1);
+            AddScore(3, 1, gameObject().position());
             SoundManager::Instance().PlaySoundEffect(SoundManager::Effect::Food);
             break;
         case TypeItem::BonusBullet:
@@ -209,21 +212,21 @@ void Item::Catch(engine::GameObject& by, bool trigger) {
             PostEvent(this, EventID::Bullet, typeBullet);
             break;
         case TypeItem::Gold:
-            AddScore(trigger ? 2 : 15, 0);
+            AddScore(trigger ? 2 : 15, 0, gameObject().position());
             SoundManager::Instance().PlaySoundEffect(SoundManager::Effect::Coin);
             break;
         case TypeItem::Silver:
-            AddScore(trigger ? 1 : 10, 0);
+            AddScore(trigger ? 1 : 10, 0, gameObject().position());
             SoundManager::Instance().PlaySoundEffect(SoundManager::Effect::Coin);
             break;
         case TypeItem::Roast1:
         case TypeItem::Roast2:
-            AddScore(5, 5);
+            AddScore(5, 5, gameObject().position());
             SoundManager::Instance().PlaySoundEffect(SoundManager::Effect::Food);
             break;
         case TypeItem::Burger:
             if (trigger) {
-                AddScore(0, 7);
+                AddScore(0, 7, gameObject().position());
                 SoundManager::Instance().PlaySoundEffect(SoundManager::Effect::Food);
             }
             break;

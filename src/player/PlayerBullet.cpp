@@ -9,6 +9,7 @@
 #include "platform/SpriteRenderer.h"
 #include "platform/World.h"
 #include "player/PlayerController.h"
+#include "session/FieldFeedback.h"
 #include "session/GamePlayManager.h"
 #include "shell/EventDispatcherExtension.h"
 #include "shell/Extensions.h"
@@ -63,6 +64,7 @@ void PlayerBullet::OnTriggerEnter(engine::Collider2D& other) {
         HideObject(&obj);
     } else if (hit.CompareTag("Enemy")) {
         if (engine::GameObject* enemy = hit.parent()) enemy->SendMessage("OnHit", damage);
+        if (FieldFeedback* fx = FieldFeedback::Instance) fx->BulletHit(obj.position());
         obj.SetAsFirstSibling();
         obj.SetActive(false);
     }

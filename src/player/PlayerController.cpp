@@ -15,6 +15,7 @@
 #include "platform/World.h"
 #include "player/PlayerGun.h"
 #include "player/Rocket.h"
+#include "session/FieldFeedback.h"
 #include "session/GamePlay.h"
 #include "session/GamePlayManager.h"
 #include "shell/GameManager.h"
@@ -294,6 +295,7 @@ void PlayerController::OnHit() {
 
 engine::Routine PlayerController::PlayerDie() {
     SoundManager::Instance().PlaySoundPlayer(0);
+    if (FieldFeedback* fx = FieldFeedback::Instance) fx->ShipDied();
     isDie = true;
     if (collider) collider->SetEnabled(false);
     if (spriteRender) spriteRender->SetEnabled(false);

@@ -10,6 +10,7 @@
 #include "platform/TweenManager.h"
 #include "platform/World.h"
 #include "player/Item.h"
+#include "session/FieldFeedback.h"
 #include "shell/EventDispatcherExtension.h"
 #include "shell/Extensions.h"
 #include "shell/SoundManager.h"
@@ -48,6 +49,7 @@ void Rocket::Explode() {
     if (exploded_) return;
     exploded_ = true;
     SoundManager::Instance().PlaySoundEffect(SoundManager::Effect::RocketBlast);
+    if (FieldFeedback* fx = FieldFeedback::Instance) fx->Blast();
     if (goEff) goEff->gameObject().SetActive(true);
     if (goEff1) goEff1->Stop();
     if (sprite_) sprite_->SetEnabled(false);

@@ -7,6 +7,7 @@
 #include "enemies/BarrierChicken.h"
 #include "enemies/Chicken.h"
 #include "enemies/ChickenDirector.h"
+#include "enemies/HitFlash.h"
 #include "enemies/Meteor.h"
 #include "enemies/SpaceChicken.h"
 #include "enemies/SpriteFlap.h"
@@ -198,6 +199,7 @@ void BuildChicken(GameObject& o, const ChickenLook& look) {
     }
     EnemyBox(*body, super ? Vec2{0.9f, 0.8f} : barrier ? Vec2{0.76f, 0.6f} : Vec2{0.6f, 0.52f});
     chicken->Eff = FeatherBurst(o, super ? 1.4f : 1.f);
+    o.AddComponent<HitFlash>();
 }
 
 void BuildSpaceChicken(GameObject& o) {
@@ -216,6 +218,7 @@ void BuildSpaceChicken(GameObject& o) {
     space->bodyCollider = EnemyBox(*body, {0.9f, 0.5f});
     space->explodedMask = static_cast<uint16_t>(1u << kLayerPlayerBullet);
     space->Eff = Blast(*body, "Eff", 14, 1.f);
+    o.AddComponent<HitFlash>();
 }
 
 void BuildMeteor(GameObject& o, const MeteorLook& look) {
@@ -226,6 +229,7 @@ void BuildMeteor(GameObject& o, const MeteorLook& look) {
     EnemyCircle(*body, look.radius);
     meteor->goBody = body;
     meteor->effExplode = Blast(o, "Explode", look.debris, look.size / 0.8f);
+    o.AddComponent<HitFlash>();
 }
 
 }  // namespace

@@ -8,10 +8,12 @@
 #include "platform/Button.h"
 #include "platform/Canvas.h"
 #include "platform/Image.h"
+#include "platform/ParticleSystem.h"
 #include "platform/RectTransform.h"
 #include "platform/SpriteRenderer.h"
 #include "platform/Text.h"
 #include "scene/UiBuild.h"
+#include "session/FieldFeedback.h"
 #include "session/GamePlay.h"
 #include "session/GamePlayManager.h"
 #include "session/HudPips.h"
@@ -30,6 +32,7 @@ constexpr Color kGold{1, 0.86f, 0.3f, 1};
 constexpr Color kSky{0.62f, 0.86f, 1, 1};
 constexpr Color kLoadingBack{0.04f, 0.05f, 0.13f, 1};
 constexpr int kPips = 5;
+constexpr int32_t kOrderHitSparks = 46;
 // Screen-sized background pieces, world units.
 constexpr float kBgWidth = 7.2f;
 constexpr float kBgHeight = 12.8f;
@@ -110,6 +113,43 @@ void BuildBackground(World& w, LevelLoader& loader, GameObject* field) {
     loader.matsBg = {"bg_space1", "bg_space2", "bg_space3", "bg_space4"};
 }
 
+// The sparks where a bullet hits: a few short-lived specks, played again and again.
+engine::ParticleSettings HitSparks() {
+    engine::ParticleSettings s;
+    s.duration = 0.2f;
+    s.looping = false;
+    s.playOnAwake = false;
+    s.rateOverTime = 0;
+    s.bursts = {{0, 5}};
+    s.maxParticles = 5;
+    s.lifetime = {0.12f, 0.22f};
+    s.startSpeed = {1.5f, 3.f};
+    s.spreadAngle = 180;
+    s.startSize = {0.08f, 0.14f};
+    s.startColor = {1, 1, 0.85f, 1};
+    s.endColor = {1, 0.6f, 0.2f, 0};
+    s.sprite = "spark";
+    s.sortingOrder = kOrderHitSparks;
+    return s;
+}
+
+// Pools of sparks and score pop-ups, and the blast's flash over the field (under the display).
+void BuildFeedback(World& w, GameObject* field, GameObject* ui) {
+    constexpr int kSparks = 16, kPopups = 10;
+    auto* fx = field->AddComponent<FieldFeedback>();
+    GameObject* sparks = w.CreateObject("HitSparks", field);
+    for (int i = 0; i < kSparks; ++i)
+        fx->bursts.emplace_back(
+            w.CreateObject("Sparks", sparks)->AddComponent<engine::ParticleSystem>(HitSparks()));
+    GameObject* popups = UiRect(w, ui, "Popups", kCanvasSize, {});
+    for (int i = 0; i < kPopups; ++i)
+        fx->popups.emplace_back(Label(w, popups, "Popup", 30, {160, 40}, {}, engine::TextAlign::Center));
+    GameObject* flash = UiRect(w, ui, "Flash", kCanvasSize, {});
+    auto* white = flash->AddComponent<engine::Image>("", Color{1, 1, 1, 0});
+    white->raycastTarget = false;
+    fx->flash = white;
+}
+
 // Markers and the wave banner: UI over the field, under the display and the panels.
 void BuildFieldUi(World& w, GamePlay& gp, GameObject* field) {
     GameObject* ui = w.CreateObject("FieldCanvas", field);
@@ -125,6 +165,7 @@ void BuildFieldUi(World& w, GamePlay& gp, GameObject* field) {
     gp.txtInfo = Label(w, banner, "TxtInfo", 44, {560, 70}, {0, 44}, engine::TextAlign::Center);
     gp.txtWave =
         Label(w, banner, "TxtWave", 40, {600, 60}, {0, -56}, engine::TextAlign::Center, {0.5f, 0.5f}, kGold);
+    BuildFeedback(w, field, ui);
 }
 
 LoadingManager* BuildLoading(World& w, GameObject* canvas, GameObject* logo) {

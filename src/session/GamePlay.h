@@ -63,7 +63,8 @@ class GamePlay final : public engine::Component {
     // missing ones cloned from the template.
     void SetSafe(std::span<const engine::Vec3> prPos);
     void SetUnSafe(std::span<const engine::Vec3> prPos);
-    // Shows "WAVE <wave>/<countWave>:" (classic mode only) over the upper-cased title for 3 s.
+    // Shows "WAVE <wave>/<countWave>:" on the ribbon over the upper-cased title for 3 s; in the
+    // endless mode the ribbon carries the title and no counter. No text, no ribbon.
     void SetInfoWave(std::string_view value, int32_t wave);
     // After a boss: hides eggs, droppings, enemy bullets and hamburgers among the falling items,
     // and every boss bullet on a boss wave; coins, food and weapon bonuses stay.

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "enemies/EnemyTestWorld.h"
+#include "enemies/HitFlash.h"
 #include "platform/Log.h"
 #include "platform/SpriteRenderer.h"
 #include "platform/WaypointPaths.h"
@@ -82,6 +83,25 @@ TEST_F(ChickenTest, AHitJustInsideTheEdgeCountsAndSounds) {
     EXPECT_FLOAT_EQ(c->Health, 3);
     EXPECT_EQ(world.sounds(), sounds + 1);
     EXPECT_FALSE(c->isDie);
+}
+
+TEST_F(ChickenTest, AHitThatCountsFlashesTheChickenForAMoment) {
+    for (int kind : {kChicken1, kSpace, kBarrier}) {
+        SCOPED_TRACE(kind);
+        Chicken* c = world.Place(kind, {0, 2, 0}, 50);
+        if (auto* s = dynamic_cast<SpaceChicken*>(c)) s->isInit = true;
+        std::vector<engine::SpriteRenderer*> sprites;
+        c->gameObject().GetComponentsInChildren<engine::SpriteRenderer>(sprites, false);
+        ASSERT_FALSE(sprites.empty());
+        const engine::Color own = sprites[0]->GetColor();
+        c->gameObject().SendMessage("OnHit", 1.f);
+        EXPECT_EQ(sprites[0]->GetColor(), HitFlash::kTint);
+        world.app.RunFor(HitFlash::kSeconds + 0.02f);
+        EXPECT_EQ(sprites[0]->GetColor(), own);
+        c->gameObject().SetPosition({0, 9, 0});  // out of reach: no damage, no flash
+        c->gameObject().SendMessage("OnHit", 1.f);
+        EXPECT_EQ(sprites[0]->GetColor(), own);
+    }
 }
 
 TEST_F(ChickenTest, AKillingHitLeavesHealthAtZeroAndTheChickenGoesWhereItStands) {

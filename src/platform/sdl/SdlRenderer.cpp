@@ -280,7 +280,7 @@ void SdlRenderer::DrawSprite(const SpriteRenderer& s, const Camera& camera) {
     const float k = Camera::kPixelsPerUnit * camera.scale();
     const float pw = w * std::fabs(scale.x) * k, ph = h * std::fabs(scale.y) * k;
     if (pw < 0.05f || ph < 0.05f) return;
-    const Vec2 c = camera.CanvasToWindow(Camera::WorldToScreen(obj.position()));
+    const Vec2 c = camera.WorldToWindow(obj.position());
     const float reach = 0.5f * (pw + ph);  // covers the rotated picture
     if (c.x + reach < viewport_.x || c.x - reach > viewport_.x + viewport_.w || c.y + reach < viewport_.y ||
         c.y - reach > viewport_.y + viewport_.h)
@@ -312,7 +312,7 @@ void SdlRenderer::DrawParticles(const ParticleSystem& p, const Camera& camera) {
     for (const Particle& q : p.particles()) {
         if (q.color.a <= 0 || q.size <= 0) continue;
         const float pw = q.size * k * fx, ph = q.size * k * fy;
-        const Vec2 c = camera.CanvasToWindow(Camera::WorldToScreen(q.position));
+        const Vec2 c = camera.WorldToWindow(q.position);
         const SDL_FRect dst{c.x - pw / 2, c.y - ph / 2, pw, ph};
         Copy(*sprite, sprite->rect, dst, -q.rotation, SDL_FLIP_NONE, q.color);
         ++stats_.particles;

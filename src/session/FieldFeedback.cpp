@@ -1,0 +1,131 @@
+#include "session/FieldFeedback.h"
+
+#include <algorithm>
+#include <charconv>
+#include <string_view>
+
+#include "platform/Camera.h"
+#include "platform/World.h"
+#include "shell/SavedKeys.h"
+
+namespace game {
+namespace {
+
+constexpr engine::Color kPopupColor{1, 0.92f, 0.45f, 1};
+
+}  // namespace
+
+void FieldFeedback::Awake() {
+    Instance = this;
+    popupState_.assign(popups.size(), Popup{});
+    for (auto& p : popups)
+        if (engine::Text* t = p.get()) t->gameObject().SetActive(false);
+    if (engine::Image* f = flash.get()) f->SetEnabled(false);
+}
+
+void FieldFeedback::OnDestroy() {
+    if (Instance == this) Instance = nullptr;
+}
+
+void FieldFeedback::OnDisable() {
+    for (size_t i = 0; i < popups.size(); ++i) {
+        popupState_[i].age = -1;
+        if (engine::Text* t = popups[i].get()) t->gameObject().SetActive(false);
+    }
+    flashLeft_ = 0;
+    if (engine::Image* f = flash.get()) f->SetEnabled(false);
+    shakeLeft_ = 0;
+    SetShake({});
+}
+
+bool FieldFeedback::ReducedFlashing() {
+    return ReadKey(keys::ReducedFlashing) == 1;
+}
+
+void FieldFeedback::BulletHit(const engine::Vec3& at) {
+    if (bursts.empty()) return;
+    engine::ParticleSystem* p = bursts[nextBurst_].get();
+    nextBurst_ = (nextBurst_ + 1) % bursts.size();
+    if (!p) return;
+    p->gameObject().SetPosition(at);
+    p->Play();
+}
+
+void FieldFeedback::ScorePopup(const engine::Vec3& at, int32_t points) {
+    if (points <= 0 || popups.empty()) return;
+    const size_t i = nextPopup_;
+    nextPopup_ = (nextPopup_ + 1) % popups.size();
+    engine::Text* t = popups[i].get();
+    if (!t) return;
+    popupState_[i] = {at, 0};
+    char text[16] = {'+'};
+    const auto end = std::to_chars(text + 1, text + sizeof text, points).ptr;
+    t->SetText(std::string_view(text, static_cast<size_t>(end - text)));
+    t->SetColor(kPopupColor);
+    t->gameObject().SetPosition(at);
+    t->gameObject().SetActive(true);
+}
+
+void FieldFeedback::Blast() {
+    if (ReducedFlashing()) return;
+    flashLeft_ = kFlashSeconds;
+    if (engine::Image* f = flash.get()) {
+        f->SetColor({1, 1, 1, kFlashAlpha});
+        f->SetEnabled(true);
+    }
+    Shake(kBlastShake);
+}
+
+void FieldFeedback::ShipDied() {
+    if (!ReducedFlashing()) Shake(kDeathShake);
+}
+
+void FieldFeedback::Shake(float strength) {
+    shakeStrength_ = std::max(strength, shakeStrength_);
+    shakeLeft_ = kShakeSeconds;
+}
+
+float FieldFeedback::Jitter() {
+    jitter_ = jitter_ * 1664525u + 1013904223u;
+    return static_cast<float>(jitter_ >> 8) / static_cast<float>(1u << 23) - 1.f;
+}
+
+void FieldFeedback::SetShake(engine::Vec2 px) {
+    engine::Camera::Of(world()).SetShake(px);
+}
+
+void FieldFeedback::Update() {
+    engine::World& w = world();
+    const float dt = w.unscaledDeltaTime();
+    for (size_t i = 0; i < popups.size(); ++i) {
+        Popup& p = popupState_[i];
+        if (p.age < 0) continue;
+        engine::Text* t = popups[i].get();
+        p.age += dt;
+        if (!t || p.age >= kPopupSeconds) {
+            p.age = -1;
+            if (t) t->gameObject().SetActive(false);
+            continue;
+        }
+        const float k = p.age / kPopupSeconds;
+        t->gameObject().SetPosition(p.from + engine::Vec3{0, kPopupRise * k, 0});
+        engine::Color c = kPopupColor;
+        c.a = 1 - k * k;
+        t->SetColor(c);
+    }
+    if (flashLeft_ > 0) {
+        flashLeft_ = std::max(0.f, flashLeft_ - dt);
+        if (engine::Image* f = flash.get()) {
+            f->SetColor({1, 1, 1, kFlashAlpha * flashLeft_ / kFlashSeconds});
+            f->SetEnabled(flashLeft_ > 0);
+        }
+    }
+    if (shakeLeft_ > 0) {
+        shakeLeft_ = std::max(0.f, shakeLeft_ - dt);
+        const float amp = shakeStrength_ * shakeLeft_ / kShakeSeconds;
+        SetShake(shakeLeft_ > 0 ? engine::Vec2{Jitter() * amp, Jitter() * amp} : engine::Vec2{});
+        if (shakeLeft_ <= 0) shakeStrength_ = 0;
+    }
+}
+
+}  // namespace game

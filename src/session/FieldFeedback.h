@@ -1,0 +1,79 @@
+#pragma once
+// What the play field shows a player in answer to play, beyond the rules: a
+// short burst where a bullet hits, "+N" where points are earned, and, for the
+// rocket's blast and the ship's death, a screen shake (with a white flash
+// for the blast). The saved "reducedFlashing" switch turns the shake and the
+// flash off. One instance (Instance) on the play field; every picture comes
+// from a pool built with the scene, so nothing is made during play.
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/GameObject.h"
+#include "platform/Image.h"
+#include "platform/Object.h"
+#include "platform/ParticleSystem.h"
+#include "platform/Text.h"
+#include "platform/Vec3.h"
+
+namespace game {
+
+class FieldFeedback final : public engine::Component {
+  public:
+    // A score pop-up rises this far (world units) and fades over kPopupSeconds.
+    static constexpr float kPopupSeconds = 0.7f;
+    static constexpr float kPopupRise = 0.6f;
+    // The blast's flash: its first opacity and how long it fades (real seconds).
+    static constexpr float kFlashAlpha = 0.55f;
+    static constexpr float kFlashSeconds = 0.25f;
+    // Shakes: largest offset in canvas pixels, length in real seconds.
+    static constexpr float kBlastShake = 14.f;
+    static constexpr float kDeathShake = 10.f;
+    static constexpr float kShakeSeconds = 0.35f;
+
+    static inline FieldFeedback* Instance = nullptr;
+
+    // Set in the scene: the pools (used round-robin) and the full-screen flash.
+    std::vector<engine::Handle<engine::ParticleSystem>> bursts;
+    std::vector<engine::Handle<engine::Text>> popups;
+    engine::Handle<engine::Image> flash;
+
+    void Awake() override;
+    void OnDestroy() override;
+    // Hidden field: no pop-up, flash or shake stays behind.
+    void OnDisable() override;
+    // Pop-ups, flash and shake run in real time, so slow motion does not stretch them.
+    void Update() override;
+
+    // A bullet hit at `at` (world).
+    void BulletHit(const engine::Vec3& at);
+    // "+points" rising from `at` (world); nothing for points <= 0.
+    void ScorePopup(const engine::Vec3& at, int32_t points);
+    // The rocket's blast: flash and shake (neither in reduced-flashing mode).
+    void Blast();
+    // The ship blew up: a shake (not in reduced-flashing mode).
+    void ShipDied();
+    // The saved "reducedFlashing" switch is on.
+    static bool ReducedFlashing();
+
+    float shakeLeft() const { return shakeLeft_; }
+
+  private:
+    struct Popup {
+        engine::Vec3 from{};
+        float age = -1;  // < 0: idle
+    };
+    void Shake(float strength);
+    void SetShake(engine::Vec2 px);
+    // -1..1 from a generator of its own: a shake must not change the game's random draws.
+    float Jitter();
+
+    std::vector<Popup> popupState_;
+    size_t nextBurst_ = 0, nextPopup_ = 0;
+    float flashLeft_ = 0;
+    float shakeLeft_ = 0, shakeStrength_ = 0;
+    uint32_t jitter_ = 12345;
+};
+
+}  // namespace game
