@@ -58,6 +58,8 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& o) {
     cli.add_flag("--windowed", o.windowed, "Start in a window (not fullscreen)");
     cli.add_flag("--gallery", o.gallery, "Show every sprite with its name");
     cli.add_flag("--dev", o.dev, "Development shortcuts (C adds coins)");
+    cli.add_option("--ads", o.ads, "Advertising: ok, slow (slow loads), fail (every load fails), none")
+        ->check(CLI::IsMember({"ok", "slow", "fail", "none"}));
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

@@ -29,6 +29,8 @@ struct Options {
     bool dev = false;
     // Screen to open on: "home", "map" or "shop"; empty: home.
     std::string screen;
+    // Advertising: "ok", "slow" (slow loads), "fail" (every load fails), "none" (no provider).
+    std::string ads = "ok";
 };
 
 // Parses argv. Returns an exit status when the program should stop now (help, version,

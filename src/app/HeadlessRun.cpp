@@ -7,7 +7,9 @@
 
 #include "app/DirectStart.h"
 #include "level/LevelLoader.h"
+#include "menus/AdSettings.h"
 #include "platform/FileSystemPaths.h"
+#include "platform/LocalAdProvider.h"
 #include "platform/MemoryKeyValueStore.h"
 #include "platform/SqliteKeyValueStore.h"
 #include "platform/TextResources.h"
@@ -78,6 +80,13 @@ bool InstallServices(engine::World& w, const Options& o, std::string& refusal) {
     auto paths = std::make_shared<engine::WaypointPaths>();
     paths->LoadDirectory(engine::AssetDir() / "paths");
     w.SetService(paths);
+    if (o.ads != "none") {
+        const engine::AdFaults faults = o.ads == "fail"   ? engine::AdFaults::Fail
+                                        : o.ads == "slow" ? engine::AdFaults::Slow
+                                                          : engine::AdFaults::Ok;
+        engine::LocalAdProvider::Install(
+            w, game::LoadAdSettings(game::AdSettingsPath()).ProviderOptions(faults, o.headless));
+    }
     return true;
 }
 

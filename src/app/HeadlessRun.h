@@ -39,7 +39,8 @@ struct RunReport {
 
 // The services every run needs: the settings store (--save FILE; else an in-memory one for a
 // headless run, so a bot never touches the player's save; else the player's own), the text
-// resources and the named paths. Returns false, and installs nothing, when another copy of the
+// resources, the named paths and the advertising provider (--ads; none: no provider).
+// Returns false, and installs nothing, when another copy of the
 // game holds the save; `refusal` then says so in a sentence for the player.
 bool InstallServices(engine::World& w, const Options& o, std::string& refusal);
 

@@ -143,8 +143,13 @@ const std::vector<Canvas*>& Canvas::ActiveCanvases(World& w) {
 }
 
 void Canvas::CollectDrawList(World& w, std::vector<UIDrawItem>& out) {
-    for (Canvas* c : ActiveCanvases(w))
-        if (c->isActiveAndEnabled()) CollectSubtree(c->gameObject(), false, {}, out);
+    for (Canvas* c : ActiveCanvases(w)) {
+        if (!c->isActiveAndEnabled()) continue;
+        const size_t first = out.size();
+        CollectSubtree(c->gameObject(), false, {}, out);
+        if (c->drawsOverBars)
+            for (size_t i = first; i < out.size(); ++i) out[i].overBars = true;
+    }
 }
 
 }  // namespace engine

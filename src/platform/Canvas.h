@@ -31,6 +31,8 @@ struct UIDrawItem {
     // Inside a clipping scroll view: draw only within `clip` (canvas pixels).
     bool clipped = false;
     Rect clip{};
+    // Its canvas may draw over the letterbox bars.
+    bool overBars = false;
 };
 
 class Canvas final : public Component {
@@ -43,6 +45,9 @@ class Canvas final : public Component {
 
     // Higher draws above and takes presses first.
     int sortingOrder = 0;
+    // Its pictures may reach past the canvas into the window's letterbox bars (an ad banner);
+    // other canvases are cut at the canvas edge.
+    bool drawsOverBars = false;
 
     void Awake() override;
     void OnEnable() override;

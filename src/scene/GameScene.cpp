@@ -13,6 +13,7 @@
 #include "platform/Image.h"
 #include "platform/Log.h"
 #include "player/PlayerController.h"
+#include "scene/AdScene.h"
 #include "scene/EnemyTemplates.h"
 #include "scene/GameplayScene.h"
 #include "scene/PanelScene.h"
@@ -214,7 +215,8 @@ void BuildGameScene(World& w) {
     PlayerParts player = BuildPlayer(w, field);
     player.ship->btnPause = play.pauseButton;
     BuildRocketButton(w, play.hud, *player.ship);
-    BuildSessionPanels(w, gameplay, *play.session);
+    const SessionPanels panels = BuildSessionPanels(w, gameplay, *play.session);
+    BuildAds(w, canvas, *play.session, panels);
 }
 
 void RegisterGameScene(World& w) {

@@ -202,11 +202,15 @@ SessionPanels BuildSessionPanels(World& w, GameObject* parent, GamePlayManager& 
 PanelSetting* BuildSettingPanel(World& w, GameObject* parent) {
     GameObject* panel = Backdrop(w, parent, "PanelSetting");
     auto* p = panel->AddComponent<PanelSetting>();
-    GameObject* d = Dialog(w, panel, {600, 600}, {0, 20});
-    UiLabel(w, d, "Title", "SETTINGS", 60, {520, 90}, {0, 200}, kGold);
-    p->checkSound = SwitchRow(w, d, "Sound", "icon_sound", "SOUND", 80, Call(p, &PanelSetting::ClickSound));
-    p->checkMusic = SwitchRow(w, d, "Music", "icon_music", "MUSIC", -30, Call(p, &PanelSetting::ClickMusic));
-    p->btnExit = WideButton(w, d, "BtnExit", "", "OK", {0, -190}, Call(p, &PanelSetting::ClickExit));
+    GameObject* d = Dialog(w, panel, {600, 820}, {0, 20});
+    UiLabel(w, d, "Title", "SETTINGS", 60, {520, 90}, {0, 310}, kGold);
+    p->checkSound = SwitchRow(w, d, "Sound", "icon_sound", "SOUND", 190, Call(p, &PanelSetting::ClickSound));
+    p->checkMusic = SwitchRow(w, d, "Music", "icon_music", "MUSIC", 80, Call(p, &PanelSetting::ClickMusic));
+    RoundButton(w, d, "BtnRate", "icon_star", "RATE", {-170, -60}, Call(p, &PanelSetting::ClickRate));
+    RoundButton(w, d, "BtnMoreGames", "icon_games", "MORE GAMES", {0, -60},
+                Call(p, &PanelSetting::ClickMoreGames));
+    RoundButton(w, d, "BtnShare", "icon_share", "SHARE", {170, -60}, Call(p, &PanelSetting::ClickShare));
+    p->btnExit = WideButton(w, d, "BtnExit", "", "OK", {0, -290}, Call(p, &PanelSetting::ClickExit));
     return p;
 }
 

@@ -4,10 +4,13 @@
 #include <cmath>
 
 #include "level/FallingItem.h"
+#include "platform/Button.h"
 #include "platform/Camera.h"
 #include "platform/Collider2D.h"
 #include "platform/GameObject.h"
+#include "platform/Graphic.h"
 #include "platform/Input.h"
+#include "platform/LocalAdProvider.h"
 #include "platform/Physics2D.h"
 #include "platform/World.h"
 #include "player/PlayerController.h"
@@ -72,6 +75,22 @@ void AutoPlayer::Release() {
         in->FeedPointer(kPointerId, engine::TouchPhase::Ended, engine::Camera::WorldToScreen(finger_));
 }
 
+void AutoPlayer::CloseInterstitial(engine::Input& in) {
+    if (closingAd_) {
+        in.FeedPointer(kAdPointerId, engine::TouchPhase::Ended, adPress_);
+        closingAd_ = false;
+        return;
+    }
+    auto* ads = dynamic_cast<engine::LocalAdProvider*>(engine::AdService::Of(world()));
+    if (!ads || ads->card() != engine::LocalAdProvider::Card::Interstitial) return;
+    const engine::Button* close = ads->closeButton();
+    const engine::Graphic* g = close ? close->targetGraphic() : nullptr;
+    if (!g) return;
+    adPress_ = g->CanvasRect().center();
+    in.FeedPointer(kAdPointerId, engine::TouchPhase::Began, adPress_);
+    closingAd_ = true;
+}
+
 void AutoPlayer::OnDisable() {
     Release();
     if (spaceDown_) {
@@ -87,6 +106,7 @@ void AutoPlayer::Update() {
         in->FeedKey(engine::Key::Space, false);
         spaceDown_ = false;
     }
+    CloseInterstitial(*in);
     if (!InPlay()) {
         Release();
         hasTarget_ = false;

@@ -9,7 +9,8 @@
 //
 // It lifts the finger whenever play stops (loading, death, a panel, pause)
 // and puts it on the ship again once play resumes. It never presses panel
-// buttons. Steady play allocates nothing.
+// buttons; it closes an interstitial advertisement at once, with a tap on its
+// close button. Steady play allocates nothing.
 
 #include <cstdint>
 #include <vector>
@@ -19,6 +20,7 @@
 
 namespace engine {
 class Collider2D;
+class Input;
 class GameObject;
 }  // namespace engine
 
@@ -28,6 +30,8 @@ class AutoPlayer final : public engine::Component {
   public:
     // The bot's touch id (real fingers use small ids from 0).
     static constexpr int kPointerId = 9;
+    // The touch id of its taps on an advertisement's close button.
+    static constexpr int kAdPointerId = 10;
     // How fast the finger moves, world units per second of real time.
     float maxSpeed = 10.f;
     // The height the ship keeps when nothing calls it elsewhere (world units): high enough to
@@ -60,6 +64,7 @@ class AutoPlayer final : public engine::Component {
     };
 
     bool InPlay() const;
+    void CloseInterstitial(engine::Input& in);
     void Release();
     void Look(const engine::Vec3& ship);
     engine::Vec3 VelocityOf(const engine::GameObject* obj, const engine::Vec3& pos) const;
@@ -69,6 +74,8 @@ class AutoPlayer final : public engine::Component {
 
     bool touching_ = false;
     bool spaceDown_ = false;
+    bool closingAd_ = false;
+    engine::Vec2 adPress_{};
     engine::Vec3 finger_{};
     float targetX_ = 0;
     bool hasTarget_ = false;

@@ -1,10 +1,11 @@
 #pragma once
 // Keyboard use of the result and settings panels: a panel reads keys from the
 // frame after it opened, so the key press that opened it does not also act on
-// it.
+// it, and none while an advertisement covers the screen.
 
 #include <cstdint>
 
+#include "platform/AdService.h"
 #include "platform/Component.h"
 #include "platform/GameObject.h"
 #include "platform/Input.h"
@@ -17,6 +18,9 @@ namespace game {
 // The world's input when keys may act on a panel opened at frame `openFrame`; nullptr otherwise.
 inline const engine::Input* PanelInput(const engine::Component& panel, uint64_t openFrame) {
     if (panel.world().frameCount() <= openFrame) return nullptr;
+    if (const engine::AdService* ads = engine::AdService::Of(panel.world());
+        ads && ads->IsShowingFullScreen())
+        return nullptr;
     return engine::Input::Get(panel.world());
 }
 

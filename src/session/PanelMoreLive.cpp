@@ -48,11 +48,24 @@ void PanelMoreLive::ShowPanel() {
                        ? "NEED " + std::to_string(missing) + (missing == 1 ? " MORE COIN" : " MORE COINS")
                        : std::string());
     }
-    // Without a video service the button stays visible but dimmed: pressing it does nothing.
-    SetLive(btnShowVideo.get(), static_cast<bool>(showRewardedVideo));
+    videoLive_ = !VideoLive();
+    ShowVideoState();
+}
+
+bool PanelMoreLive::VideoLive() const {
+    return showRewardedVideo && videoReady && videoReady();
+}
+
+// Without a loaded video the button stays visible but dimmed: pressing it does nothing.
+void PanelMoreLive::ShowVideoState() {
+    const bool live = VideoLive();
+    if (live == videoLive_) return;
+    videoLive_ = live;
+    SetLive(btnShowVideo.get(), live);
 }
 
 void PanelMoreLive::Update() {
+    ShowVideoState();  // a video may finish loading while the offer is open
     const engine::Input* in = PanelInput(*this, openFrame_);
     if (!in) return;
     using engine::Key;

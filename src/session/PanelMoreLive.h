@@ -37,6 +37,8 @@ class PanelMoreLive final : public engine::Component {
     // was watched to the reward. Unset (no service on this platform), the video button does
     // nothing.
     std::function<void(std::function<void(bool)>)> showRewardedVideo;
+    // Whether a video is loaded; the video button is dimmed (and inert) while it is not.
+    std::function<bool()> videoReady;
 
     void OnEnable() override;
     void OnDisable() override;
@@ -60,8 +62,12 @@ class PanelMoreLive final : public engine::Component {
     uint64_t closedFrame() const { return closedFrame_; }
 
   private:
+    bool VideoLive() const;
+    void ShowVideoState();
+
     uint64_t openFrame_ = 0;
     uint64_t closedFrame_ = 0;
+    bool videoLive_ = false;
 };
 
 }  // namespace game

@@ -1,5 +1,6 @@
 #include "session/PanelSetting.h"
 
+#include "menus/ManagerAds.h"
 #include "session/PanelCheckBoxes.h"
 #include "session/PanelClick.h"
 #include "session/PanelKeys.h"
@@ -37,6 +38,29 @@ void PanelSetting::ClickMusic(engine::GameObject* button) {
 
 void PanelSetting::ClickExit(engine::GameObject* button) {
     ClickWhileOpen(*this, button, [](PanelSetting& p) { Hide(&p); });
+}
+
+namespace {
+
+template <typename F>
+void ClickLink(PanelSetting& panel, engine::GameObject* button, F link) {
+    ClickWhileOpen(panel, button, [link](PanelSetting&) {
+        if (ManagerAds* ads = ManagerAds::Ins) (ads->*link)();
+    });
+}
+
+}  // namespace
+
+void PanelSetting::ClickRate(engine::GameObject* button) {
+    ClickLink(*this, button, &ManagerAds::RateApp);
+}
+
+void PanelSetting::ClickMoreGames(engine::GameObject* button) {
+    ClickLink(*this, button, &ManagerAds::MoreGame);
+}
+
+void PanelSetting::ClickShare(engine::GameObject* button) {
+    ClickLink(*this, button, &ManagerAds::ShareApp);
 }
 
 }  // namespace game

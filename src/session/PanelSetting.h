@@ -1,6 +1,7 @@
 #pragma once
 // The settings panel of the home screen (opened at time scale 1): the sound
-// and music switches and a close button.
+// and music switches, the store links (rate, more games, share) and a close
+// button.
 //
 // Keys: Escape or Enter close; S and M flip the switches.
 
@@ -31,6 +32,10 @@ class PanelSetting final : public engine::Component {
     void ClickMusic(engine::GameObject* button);
     // Press feedback, then Hide.
     void ClickExit(engine::GameObject* button);
+    // Press feedback, then the advertising service's RateApp, MoreGame or ShareApp.
+    void ClickRate(engine::GameObject* button);
+    void ClickMoreGames(engine::GameObject* button);
+    void ClickShare(engine::GameObject* button);
 
   private:
     uint64_t openFrame_ = 0;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "app/HeadlessRun.h"
+#include "platform/AdService.h"
 #include "platform/Button.h"
 #include "platform/Input.h"
 #include "platform/RectTransform.h"
@@ -114,6 +115,11 @@ TEST_F(ScreenFlowTest, ALostShipContinuesForCoinsThenPausesAndGoesHome) {
     ship->OnHit();
     ASSERT_TRUE(Until([&] { return Open(session().panelGameOver); }, 5));
     EXPECT_EQ(GamePlayManager::state, StateGame::GAMEOVER);
+    // The game-over interstitial: the bot closes it at once.
+    const engine::AdService* ads = engine::AdService::Of(w);
+    ASSERT_TRUE(ads && ads->IsShowingFullScreen());
+    ASSERT_TRUE(Until([&] { return !ads->IsShowingFullScreen(); }, 0.1f));
+    EXPECT_EQ(w.timeScale(), 0);
 
     Tap("BtnContinue");
     Tap("BtnBuyCoin");

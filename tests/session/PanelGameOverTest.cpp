@@ -98,8 +98,13 @@ TEST_F(PanelGameOverTest, ARewardedVideoContinuesOnlyWhenWatchedToTheEnd) {
     Start();
     std::function<void(bool)> pending;
     more.showRewardedVideo = [&](std::function<void(bool)> done) { pending = std::move(done); };
+    bool loaded = false;
+    more.videoReady = [&] { return loaded; };
     Die();
     more.ShowPanel();
+    EXPECT_FALSE(more.btnShowVideo->interactable());  // dimmed until a video has loaded
+    loaded = true;
+    world.level.app.RunFrames(1);
     EXPECT_TRUE(more.btnShowVideo->interactable());
     world.Tap(more.btnShowVideo);
     ASSERT_TRUE(pending);

@@ -201,8 +201,14 @@ void SdlRenderer::Draw(World& w, const Camera& camera) {
     ui_.clear();
     Canvas::CollectDrawList(w, ui_);
     bool clipped = false;
+    bool overBars = false;
     for (const UIDrawItem& item : ui_) {
-        if (item.clipped) {
+        if (item.overBars != overBars) {
+            overBars = item.overBars;
+            SDL_RenderSetClipRect(renderer_, overBars ? nullptr : &viewport_);
+            clipped = false;
+        }
+        if (item.clipped && !overBars) {
             const Vec2 a = camera.CanvasToWindow({item.clip.x, item.clip.y});
             const Vec2 b = camera.CanvasToWindow({item.clip.xMax(), item.clip.yMax()});
             SDL_Rect clip = ToRect({a.x, a.y, b.x - a.x, b.y - a.y});

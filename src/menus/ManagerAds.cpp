@@ -1,0 +1,208 @@
+#include "menus/ManagerAds.h"
+
+#include <utility>
+
+#include "platform/GameObject.h"
+#include "platform/SystemServices.h"
+#include "platform/Text.h"
+#include "platform/World.h"
+#include "shell/SavedKeys.h"
+
+namespace game {
+
+ManagerAds* ManagerAds::Ins = nullptr;
+
+void ManagerAds::Awake() {
+    if (Ins && Ins != this) {
+        world().Destroy(&gameObject());
+        return;
+    }
+    Ins = this;
+    if (!gameObject().parent()) world().DontDestroyOnLoad(&gameObject());
+}
+
+void ManagerAds::Start() {
+    if (Ins != this) return;
+    engine::AdService* ads = Provider();
+    if (!ads) return;
+    engine::Handle<ManagerAds> self(this);
+    ads->SetListener([self](engine::AdFormat f, engine::AdEvent e) {
+        if (ManagerAds* m = self.get()) m->OnAdEvent(f, e);
+    });
+    RequestRewardedVideo();
+    if (settings.isStartBanner) ShowBanner();
+    RequestInterstitial();
+}
+
+void ManagerAds::OnDestroy() {
+    if (Ins != this) return;
+    Ins = nullptr;
+    if (engine::AdService* ads = Provider()) ads->SetListener({});
+}
+
+engine::AdService* ManagerAds::Provider() const {
+    return engine::AdService::Of(world());
+}
+
+bool ManagerAds::CanShowAds() const {
+    return ReadKey(keys::RemoveAds) == 0;
+}
+
+void ManagerAds::RemoveAds() {
+    WriteKey(keys::RemoveAds, 1);
+    HideBanner();
+}
+
+// --- banner ---
+
+void ManagerAds::ShowBanner() {
+    engine::AdService* ads = Provider();
+    if (!ads || !CanShowAds()) return;
+    if (ads->HasBanner()) {
+        bannerLoaded = true;
+        ads->ShowBanner();
+        return;
+    }
+    ads->DestroyBanner();
+    ads->CreateBanner(settings.bannerId, bannerType == BannerType::SmartBanner
+                                             ? engine::BannerSize::Smart
+                                             : engine::BannerSize::Standard);
+    ads->LoadBanner();
+}
+
+void ManagerAds::HideBanner() {
+    engine::AdService* ads = Provider();
+    if (!ads || !ads->HasBanner()) return;
+    if (bannerLoaded) {
+        ads->HideBanner();
+    } else {
+        ads->DestroyBanner();  // the next ShowBanner asks for a new one
+    }
+}
+
+// --- interstitial ---
+
+void ManagerAds::RequestInterstitial() {
+    engine::AdService* ads = Provider();
+    if (!ads) return;
+    ads->DestroyInterstitial();
+    ads->CreateInterstitial(settings.interstitialId);
+    ads->LoadInterstitial();
+}
+
+void ManagerAds::ShowInterstitial(std::function<void()> done) {
+    engine::AdService* ads = Provider();
+    if (ads && CanShowAds() && ads->IsInterstitialLoaded()) {
+        onInterstitialClosed_ = std::move(done);
+        ads->ShowInterstitial();
+    } else if (done) {
+        done();
+    }
+}
+
+// --- rewarded video ---
+
+void ManagerAds::RequestRewardedVideo() {
+    if (engine::AdService* ads = Provider()) ads->LoadRewardedVideo(settings.rewardedId);
+}
+
+bool ManagerAds::IsRewardVideoAvailable() const {
+    const engine::AdService* ads = Provider();
+    return ads && ads->IsRewardedVideoLoaded();
+}
+
+void ManagerAds::ShowRewardedVideo(std::function<void(bool)> action) {
+    onCompleteMethod_ = std::move(action);
+    triggerCompleteMethod = true;
+    if (engine::AdService* ads = Provider(); ads && ads->IsRewardedVideoLoaded()) ads->ShowRewardedVideo();
+}
+
+void ManagerAds::ScheduleCompletion(bool rewarded) {
+    completionDue_ = true;
+    completionResult_ = rewarded;
+    completionFrame_ = world().frameCount();
+}
+
+void ManagerAds::OnAdEvent(engine::AdFormat f, engine::AdEvent e) {
+    using engine::AdEvent;
+    using engine::AdFormat;
+    switch (f) {
+        case AdFormat::Banner:
+            if (e == AdEvent::Loaded) bannerLoaded = true;
+            if (e == AdEvent::FailedToLoad) bannerLoaded = false;
+            break;
+        case AdFormat::Interstitial:
+            // A failed load waits for the next close or start; a close asks for the next one.
+            if (e == AdEvent::Closed) {
+                RequestInterstitial();
+                if (auto done = std::exchange(onInterstitialClosed_, {})) done();
+            }
+            break;
+        case AdFormat::RewardedVideo:
+            switch (e) {
+                case AdEvent::Loaded:
+                    currentRetryRewardedVideo = 0;
+                    break;
+                case AdEvent::FailedToLoad:
+                    if (currentRetryRewardedVideo < maxRetryCount) {
+                        ++currentRetryRewardedVideo;
+                        RequestRewardedVideo();
+                    }
+                    break;
+                case AdEvent::Rewarded:
+                    triggerCompleteMethod = false;
+                    RequestRewardedVideo();
+                    ScheduleCompletion(true);
+                    break;
+                case AdEvent::Closed:
+                    RequestRewardedVideo();
+                    if (triggerCompleteMethod) ScheduleCompletion(false);
+                    break;
+            }
+            break;
+    }
+}
+
+void ManagerAds::Update() {
+    if (completionDue_ && world().frameCount() > completionFrame_) {
+        completionDue_ = false;
+        if (auto action = std::exchange(onCompleteMethod_, {})) action(completionResult_);
+    }
+    if (toastLeft_ > 0) {
+        toastLeft_ -= world().unscaledDeltaTime();
+        if (toastLeft_ <= 0)
+            if (engine::GameObject* t = toast.get()) t->SetActive(false);
+    }
+}
+
+// --- links ---
+
+std::string ManagerAds::StoreLink() const {
+    return settings.storeProductPage + settings.appId;
+}
+
+void ManagerAds::RateApp() {
+    engine::SystemServices::Of(world()).OpenURL(StoreLink());
+}
+
+void ManagerAds::MoreGame() {
+    engine::SystemServices::Of(world()).OpenURL(settings.storeDeveloperPage + settings.makerId);
+}
+
+void ManagerAds::ShareApp() {
+    engine::SystemServices& system = engine::SystemServices::Of(world());
+    system.ShareText(settings.shareMessage + " " + StoreLink());
+    // A phone shows its share sheet; elsewhere the message went to the clipboard.
+    if (system.platform() != engine::RuntimePlatform::Phone) ShowToast("LINK COPIED TO THE CLIPBOARD");
+}
+
+void ManagerAds::ShowToast(std::string_view text) {
+    engine::GameObject* t = toast.get();
+    if (!t) return;
+    if (auto* label = t->GetComponentInChildren<engine::Text>(/*includeInactive=*/true)) label->SetText(text);
+    t->SetActive(true);
+    t->SetAsLastSibling();
+    toastLeft_ = toastSeconds;
+}
+
+}  // namespace game

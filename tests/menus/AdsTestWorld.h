@@ -1,0 +1,53 @@
+#pragma once
+// A headless world with the local ad provider (no load delay unless asked)
+// and the game's advertising service on it, for the service's tests.
+
+#include <memory>
+
+#include "menus/ManagerAds.h"
+#include "platform/Button.h"
+#include "platform/Graphic.h"
+#include "platform/Input.h"
+#include "platform/KeyValueStore.h"
+#include "platform/LocalAdProvider.h"
+#include "platform/MemoryKeyValueStore.h"
+#include "platform/World.h"
+#include "platform/headless/HeadlessApp.h"
+
+namespace game::adstest {
+
+struct AdsWorld {
+    engine::HeadlessApp app;
+    engine::World& w = app.world();
+    std::shared_ptr<engine::MemoryKeyValueStore> store = std::make_shared<engine::MemoryKeyValueStore>();
+    engine::LocalAdProvider* ads = nullptr;
+    ManagerAds* manager = nullptr;
+
+    explicit AdsWorld(engine::AdFaults faults = engine::AdFaults::Ok, float loadSeconds = 0,
+                      int32_t removeAds = 0) {
+        w.SetService<engine::KeyValueStore>(store);
+        if (removeAds) store->SetInt(ManagerAds::REMOVE_ADS, removeAds);
+        engine::Input::Install(w);
+        engine::LocalAdOptions o;
+        o.faults = faults;
+        o.loadSeconds = o.slowLoadSeconds = loadSeconds;
+        o.houseAds = {{"ad_tips", "TIP", "A LINE"}, {"ad_shop", "SHOP", "ANOTHER LINE"}};
+        ads = &engine::LocalAdProvider::Install(w, o);
+        manager = w.CreateObject("ManagerAds")->AddComponent<ManagerAds>();
+        app.RunFrames(2);  // Start makes the first requests; their loads end a frame later
+    }
+
+    // A tap on the card's close button through the engine's input, as a player would.
+    void TapClose() {
+        engine::Button* b = ads->closeButton();
+        if (!b) return;
+        const engine::Vec2 p = b->targetGraphic()->CanvasRect().center();
+        engine::Input& in = *engine::Input::Get(w);
+        in.FeedPointer(2, engine::TouchPhase::Began, p);
+        app.RunFrames(1);
+        in.FeedPointer(2, engine::TouchPhase::Ended, p);
+        app.RunFrames(1);
+    }
+};
+
+}  // namespace game::adstest

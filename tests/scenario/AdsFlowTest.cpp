@@ -1,0 +1,210 @@
+// Advertising as a player meets it on the headless front end, with taps on the
+// screen: the game-over interstitial, a continue paid by a rewarded video that
+// brings the ship back with its health, a video closed early, a run where
+// every ad fails, the gameplay banner and the settings panel's store links.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "app/HeadlessRun.h"
+#include "menus/ManagerAds.h"
+#include "platform/Button.h"
+#include "platform/Graphic.h"
+#include "platform/Input.h"
+#include "platform/LocalAdProvider.h"
+#include "platform/RectTransform.h"
+#include "platform/SystemServices.h"
+#include "platform/World.h"
+#include "player/PlayerController.h"
+#include "session/GamePlayManager.h"
+#include "shell/GameManager.h"
+
+namespace app {
+namespace {
+
+using game::GameManager;
+using game::GamePlayManager;
+using game::PlayerController;
+using game::StateGame;
+using Card = engine::LocalAdProvider::Card;
+
+class AdsFlowTest : public ::testing::Test {
+  protected:
+    engine::World w{5};
+    Options o;
+
+    void Boot(const char* ads = "ok") {
+        o.headless = true;
+        o.ads = ads;
+        std::string refusal;
+        ASSERT_TRUE(InstallServices(w, o, refusal));
+        BuildGame(w, o);
+        ASSERT_TRUE(
+            Until([&] { return GameManager::Existing() && GameManager::scene == game::Scene::HOME; }, 5));
+        Frames(2);
+    }
+    engine::LocalAdProvider* Ads() {
+        return dynamic_cast<engine::LocalAdProvider*>(engine::AdService::Of(w));
+    }
+
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) w.Step(1.f / 60.f);
+    }
+    bool Until(const std::function<bool()>& done, float seconds) {
+        for (int i = 0; i < static_cast<int>(seconds * 60); ++i) {
+            if (done()) return true;
+            w.Step(1.f / 60.f);
+        }
+        return done();
+    }
+    void TapAt(engine::Vec2 p) {
+        engine::Input& in = *engine::Input::Get(w);
+        in.FeedPointer(3, engine::TouchPhase::Began, p);
+        Frames(1);
+        in.FeedPointer(3, engine::TouchPhase::Ended, p);
+        Frames(20);  // the press feedback
+    }
+    engine::Button* Find(const char* name) {
+        engine::GameObject* g = w.Find(name);
+        return g ? g->GetComponent<engine::Button>() : nullptr;
+    }
+    void Tap(const char* name) {
+        engine::Button* b = Find(name);
+        ASSERT_NE(b, nullptr) << name;
+        TapAt(b->targetGraphic()->CanvasRect().center());
+    }
+    void TapClose() {
+        ASSERT_NE(Ads()->closeButton(), nullptr);
+        TapAt(Ads()->closeButton()->targetGraphic()->CanvasRect().center());
+    }
+    GamePlayManager& session() { return *GamePlayManager::Instance; }
+    static bool Open(const engine::Handle<engine::GameObject>& panel) {
+        return panel && panel->activeInHierarchy();
+    }
+
+    // An endless run whose ship is hit once it flies unshielded: the game-over panel opens.
+    void LoseTheShip() {
+        Tap("BtnEndless");
+        PlayerController* ship = PlayerController::Instance;
+        ASSERT_TRUE(Until([&] { return GamePlayManager::state == StateGame::PLAY && !ship->isSafe(); }, 30));
+        session().SetScore(70);
+        ship->OnHit();
+        ASSERT_TRUE(Until([&] { return Open(session().panelGameOver); }, 5));
+    }
+};
+
+TEST_F(AdsFlowTest, GameOverShowsTheInterstitialThenAVideoContinueBringsTheShipBackWithItsHealth) {
+    Boot();
+    LoseTheShip();
+    const int32_t health = session().health;
+    ASSERT_EQ(Ads()->card(), Card::Interstitial);
+    EXPECT_EQ(w.timeScale(), 0);
+    Tap("BtnContinue");  // lands on the card, not on the panel under it
+    EXPECT_EQ(Ads()->card(), Card::Interstitial);
+    TapClose();
+    EXPECT_EQ(Ads()->card(), Card::None);
+    EXPECT_EQ(w.timeScale(), 0);  // the game-over panel still holds the game
+
+    Tap("BtnContinue");
+    ASSERT_TRUE(Find("BtnVideo")->interactable());
+    Tap("BtnVideo");
+    ASSERT_EQ(Ads()->card(), Card::Video);
+    ASSERT_TRUE(Until([&] { return GamePlayManager::state == StateGame::PLAY; }, 6));
+    EXPECT_EQ(Ads()->card(), Card::None);
+    EXPECT_FALSE(Open(session().panelGameOver));
+    EXPECT_EQ(session().health, health);
+    EXPECT_EQ(session().score, 70);
+    PlayerController* ship = PlayerController::Instance;
+    ASSERT_TRUE(Until([&] { return !ship->isSafe(); }, 10));
+    EXPECT_FALSE(PlayerController::isDie);
+    EXPECT_GT(ship->gameObject().position().y, -6.f);  // back on the field
+    EXPECT_EQ(w.timeScale(), 1);
+}
+
+TEST_F(AdsFlowTest, AVideoClosedEarlyGrantsNothingAndTheOfferStaysOpen) {
+    Boot();
+    LoseTheShip();
+    TapClose();
+    Tap("BtnContinue");
+    Tap("BtnVideo");
+    ASSERT_EQ(Ads()->card(), Card::Video);
+    Frames(60);
+    TapClose();
+    Frames(3);
+    EXPECT_EQ(GamePlayManager::state, StateGame::GAMEOVER);
+    EXPECT_TRUE(w.Find("PanelMoreLive"));
+    EXPECT_TRUE(Open(session().panelGameOver));
+    ASSERT_TRUE(Until([&] { return Find("BtnVideo")->interactable(); }, 1));  // the next video
+}
+
+TEST_F(AdsFlowTest, WhenEveryAdFailsTheGameStaysPlayableAndTheVideoButtonIsInert) {
+    Boot("fail");
+    LoseTheShip();
+    EXPECT_EQ(Ads()->card(), Card::None);
+    Tap("BtnContinue");
+    ASSERT_NE(w.Find("PanelMoreLive"), nullptr);
+    EXPECT_FALSE(Find("BtnVideo")->interactable());
+    Tap("BtnVideo");
+    EXPECT_EQ(Ads()->card(), Card::None);
+    EXPECT_EQ(GamePlayManager::state, StateGame::GAMEOVER);
+    EXPECT_NE(w.Find("PanelMoreLive"), nullptr);
+}
+
+TEST_F(AdsFlowTest, WithoutAProviderThePanelsTakeTheNoServicePath) {
+    Boot("none");
+    ASSERT_NE(game::ManagerAds::Ins, nullptr);  // the links still work
+    LoseTheShip();
+    EXPECT_EQ(engine::AdService::Of(w), nullptr);
+    Tap("BtnContinue");
+    EXPECT_FALSE(Find("BtnVideo")->interactable());
+}
+
+TEST_F(AdsFlowTest, TheBannerShowsWithTheGameplayScreenAndNeverTakesThePressMeantForTheShip) {
+    Boot();
+    Tap("BtnEndless");
+    PlayerController* ship = PlayerController::Instance;
+    ASSERT_TRUE(Until([&] { return GamePlayManager::state == StateGame::PLAY && !ship->isSafe(); }, 30));
+    ASSERT_TRUE(Ads()->IsBannerVisible());
+    // A finger put down on the banner steers the ship.
+    const engine::Rect banner = engine::RectTransform::Of(*Ads()->bannerObject()).CanvasRect();
+    engine::Input& in = *engine::Input::Get(w);
+    const float x0 = ship->gameObject().position().x;
+    in.FeedPointer(6, engine::TouchPhase::Began, banner.center());
+    Frames(2);
+    EXPECT_FALSE(in.router().IsPressOnUI(6));
+    in.FeedPointer(6, engine::TouchPhase::Moved, {banner.center().x + 150, banner.center().y});
+    Frames(10);
+    in.FeedPointer(6, engine::TouchPhase::Ended, {banner.center().x + 150, banner.center().y});
+    Frames(1);
+    EXPECT_GT(ship->gameObject().position().x, x0 + 1.f);
+
+    in.FeedKey(engine::Key::Escape, true);
+    Frames(1);
+    in.FeedKey(engine::Key::Escape, false);
+    Frames(2);
+    ASSERT_TRUE(Open(session().panelPause));
+    Tap("BtnHome");
+    EXPECT_FALSE(Ads()->IsBannerVisible());
+}
+
+TEST_F(AdsFlowTest, TheSettingsPanelRatesSharesAndOpensMoreGames) {
+    Boot();
+    Tap("BtnSettings");
+    Tap("BtnRate");
+    Tap("BtnMoreGames");
+    Tap("BtnShare");
+    const game::ManagerAds& ads = *game::ManagerAds::Ins;
+    const auto& system = engine::SystemServices::Of(w);
+    ASSERT_EQ(system.openedUrls().size(), 2u);
+    EXPECT_EQ(system.openedUrls()[0], ads.StoreLink());
+    EXPECT_EQ(system.openedUrls()[1], ads.settings.storeDeveloperPage + ads.settings.makerId);
+    ASSERT_EQ(system.sharedTexts().size(), 1u);
+    EXPECT_NE(system.sharedTexts()[0].find(ads.StoreLink()), std::string::npos);
+    const engine::GameObject* toast = w.Find("Toast");
+    ASSERT_NE(toast, nullptr);
+}
+
+}  // namespace
+}  // namespace app
