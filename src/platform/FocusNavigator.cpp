@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/AdService.h"
 #include "platform/Button.h"
 #include "platform/Camera.h"
 #include "platform/GameObject.h"
@@ -69,6 +70,8 @@ bool FocusNavigator::Usable(const Button* b) const {
 }
 
 bool FocusNavigator::Blocked() const {
+    // An advertisement over the screen keeps the keys from it too.
+    if (const AdService* ads = AdService::Of(world()); ads && ads->IsShowingFullScreen()) return true;
     for (const Handle<GameObject>& o : overlays)
         if (const GameObject* g = o.get(); g && g->activeInHierarchy()) return true;
     return false;

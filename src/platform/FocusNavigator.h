@@ -8,7 +8,7 @@
 // Put it on the screen's panel. It reads keys only while its object is active,
 // from the frame after it was enabled (the key that opened the screen does not
 // act on it), and not while one of its overlays (a dialog over the screen,
-// with keys of its own) is open. A gamepad's d-pad and buttons reach it by
+// with keys of its own) or an advertisement is open. A gamepad's d-pad and buttons reach it by
 // being fed as these same keys.
 
 #include <functional>
