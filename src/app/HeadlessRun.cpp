@@ -136,6 +136,10 @@ RunReport RunHeadless(engine::World& w, const Options& o) {
             coinsTaken = true;
         }
         waves.Observe();
+        if (game::LevelLoader::mapFailed) {
+            r.result = "error";
+            break;
+        }
         if (const game::GamePlayManager* s = game::GamePlayManager::Instance) {
             if (Shown(s->panelComplete)) {
                 r.result = "complete";

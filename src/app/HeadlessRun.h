@@ -18,7 +18,8 @@ struct RunReport {
     int32_t level = 1;
     uint32_t seed = 0;
     // "complete": the level-complete panel opened; "gameover": the game-over panel opened (no
-    // continue is taken); "timeout": the bound was reached first.
+    // continue is taken); "timeout": the bound was reached first; "error": the level's map (in
+    // the endless mode: every map) could not be loaded.
     std::string result = "timeout";
     // Waves of the map being played at the end.
     int32_t countWave = 0;

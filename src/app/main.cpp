@@ -89,7 +89,7 @@ int main(int argc, char** argv) {
     if (options.headless) {
         const app::RunReport report = app::RunHeadless(world, options);
         if (options.report) std::printf("%s\n", app::ToJson(report).c_str());
-        return 0;
+        return report.result == "error" ? 1 : 0;
     }
 
     engine::SdlOptions sdl;

@@ -71,7 +71,7 @@ void LevelLoader::Init() {
     isDone = false;
     ++epoch_;
     StartSlide();
-    LoadFullMap();
+    if (!LoadPlayableMap()) return;  // the pre-bought bonuses stay for a level that starts
     GamePlayManager::state = StateGame::PLAY;
     InitBonus();
 }
@@ -101,24 +101,49 @@ void LevelLoader::SlideLeg(float toX) {
 
 // --- map and waves ---
 
-void LevelLoader::LoadFullMap() {
+bool LevelLoader::LoadFullMap() {
     listInfoMap.clear();
-    const std::optional<std::string> text = GameTexts(world()).LoadText(MapPath(idMap));
+    const std::optional<std::string> text = GameTexts(world()).LoadText(MapPath(idMap), kMaxMapTextBytes);
     if (!text) {
-        engine::LogError("map {}: no map file \"{}\"; no wave starts", idMap, MapPath(idMap));
-        return;
+        engine::LogError("map {}: no usable map file \"{}\"; no wave starts", idMap, MapPath(idMap));
+        return false;
     }
     data = *text;
     const MapParseResult parsed = ParseMap(data);
     if (!parsed.ok()) {
-        engine::LogError("map {}: line {}: {}; no wave starts", idMap, parsed.error().line,
-                         parsed.error().reason);
-        return;
+        engine::LogError("map {} (\"{}\"): line {}: {}; no wave starts", idMap, MapPath(idMap),
+                         parsed.error().line, parsed.error().reason);
+        return false;
+    }
+    if (parsed.map().waves.empty()) {
+        engine::LogError("map {} (\"{}\"): no wave in the file; no wave starts", idMap, MapPath(idMap));
+        return false;
     }
     listInfoMap = parsed.map().waves;
     idBoss = parsed.map().idBoss;
     countWave = static_cast<int32_t>(listInfoMap.size());
     LoadWave();
+    return true;
+}
+
+bool LevelLoader::LoadPlayableMap() {
+    if (LoadFullMap()) return true;
+    GameManager& gm = GameManager::Instance();
+    if (gm.isEndless) {
+        for (int32_t tries = 1; tries < kMaxMapTries; ++tries) {
+            idMap = HasGameText(world(), MapPath(idMap + 1)) ? idMap + 1 : 1;
+            engine::LogWarn("endless run: going on with map {}", idMap);
+            if (LoadFullMap()) return true;
+        }
+    }
+    mapFailed = true;
+    StopAllRoutines();
+    CancelInvoke();
+    ++epoch_;
+    gm.notice = gm.isEndless ? std::string("No map of the endless mode could be loaded.")
+                             : "Level " + std::to_string(idMap) + " could not be loaded.";
+    gm.ChangeState(gm.isEndless ? Scene::HOME : Scene::SELECTLEVEL);
+    return false;
 }
 
 void LevelLoader::LoadWave() {
@@ -237,7 +262,7 @@ void LevelLoader::NextMap() {
         engine::LogInfo("endless run: no map {} after the last one, going on with map 1", idMap);
         idMap = 1;
     }
-    LoadFullMap();
+    LoadPlayableMap();
 }
 
 // --- bonuses ---

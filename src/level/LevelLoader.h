@@ -75,6 +75,11 @@ class LevelLoader final : public engine::Component {
     static inline int32_t idBoss = -1;
     // Copy of the record of the wave being played.
     static inline InfoMap infoMap;
+    // The level could not start: its map is missing or broken (in the endless mode: no map
+    // could be loaded). The game went back to a menu with a short message.
+    static inline bool mapFailed = false;
+    // Map files an endless run tries in a row before it gives up.
+    static constexpr int32_t kMaxMapTries = 200;
 
     // Level start: background, map "Maps/Map" + the game manager's level, wave 1, PLAY,
     // the pre-bought bonuses.
@@ -82,9 +87,12 @@ class LevelLoader final : public engine::Component {
     // Hides every enemy, bullet and item and stops every routine of the loader (the slide
     // goes on). Nothing at all while no session exists.
     void ResetData();
-    // Reads and parses map idMap and starts wave currentWave. On a missing map or a content
-    // error the reason goes to the log and no wave starts.
-    void LoadFullMap();
+    // Reads and parses map idMap and starts wave currentWave. On a missing, oversized or broken
+    // map the reason goes to the log, no wave starts and the result is false.
+    bool LoadFullMap();
+    // LoadFullMap; in the endless mode a map that cannot load is logged and skipped for the next
+    // one. False when no map could be loaded: the level fails (mapFailed), back to a menu.
+    bool LoadPlayableMap();
     // Starts wave currentWave, or asks the session for NEXTLEVEL when none is left.
     void LoadWave();
     // The wave routine: markers, banner, carrier draws, 2 s, then the wave's enemies.

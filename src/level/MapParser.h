@@ -68,6 +68,9 @@ struct MapParseResult {
 // Texts longer than this are refused (a content error on line 1).
 inline constexpr size_t kMaxMapTextBytes = 1024 * 1024;
 
+// Cells one wave may hold; a row that goes past it is a content error.
+inline constexpr int32_t kMaxEnemiesPerWave = 500;
+
 // Parses a whole map text. Pure; runs in time linear in the text's size.
 // Parsing stops at the first content error. When `lines` is given it receives
 // the source lines of the waves (left partly filled after an error).

@@ -45,7 +45,7 @@ std::string Printable(std::string_view s) {
 
 TextResources::TextResources(std::filesystem::path root) : root_(std::move(root)) {}
 
-std::optional<std::string> TextResources::LoadText(std::string_view path) const {
+std::optional<std::string> TextResources::LoadText(std::string_view path, std::uintmax_t maxBytes) const {
     if (const char* why = Refusal(path)) {
         LogError("text resource \"{}\" refused: {}", Printable(path), why);
         return std::nullopt;
@@ -67,6 +67,11 @@ std::optional<std::string> TextResources::LoadText(std::string_view path) const 
             return std::nullopt;
         }
         if (!std::filesystem::is_regular_file(resolved, ec)) continue;
+        if (const std::uintmax_t size = std::filesystem::file_size(resolved, ec); !ec && size > maxBytes) {
+            LogError("text resource \"{}\": {} is {} bytes, more than the {} allowed; not read", path,
+                     resolved.string(), size, maxBytes);
+            return std::nullopt;
+        }
         std::ifstream in(resolved, std::ios::binary);
         if (!in) {
             LogError("text resource \"{}\": cannot open {}", path, resolved.string());

@@ -1,6 +1,7 @@
 #pragma once
 // Text resources by path relative to the asset folder: "Maps/Map3" reads Maps/Map3.txt.
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -18,7 +19,10 @@ class TextResources final {
     // nullopt, with the reason in the log, for a missing file and for a path that could
     // leave the asset folder: absolute, with "..", a backslash or a NUL, or resolving
     // (through links) outside the root.
-    std::optional<std::string> LoadText(std::string_view path) const;
+    // A file over maxBytes is refused before it is read, with its size in the log.
+    std::optional<std::string> LoadText(std::string_view path, std::uintmax_t maxBytes = kDefaultMaxBytes) const;
+
+    static constexpr std::uintmax_t kDefaultMaxBytes = 4 * 1024 * 1024;
 
     const std::filesystem::path& root() const { return root_; }
 

@@ -32,6 +32,7 @@ void ResetClassWideState() {
     LevelLoader::idMap = 0;
     LevelLoader::idBoss = -1;
     LevelLoader::infoMap = InfoMap{};
+    LevelLoader::mapFailed = false;
 }
 
 void BootGame(engine::World& w, const BootOptions& options) {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "level/LevelLoader.h"
-#include "menus/SaveNotice.h"
+#include "menus/MenuNotice.h"
 #include "platform/Button.h"
 #include "platform/Canvas.h"
 #include "platform/FocusNavigator.h"
@@ -74,6 +74,12 @@ Button* MakeButton(World& w, GameObject* parent, const char* name, std::string_v
     return b;
 }
 
+// The notice line at the bottom of a menu screen (empty most of the time).
+void AddMenuNotice(World& w, GameObject* screen) {
+    engine::Text* line = UiText(w, screen, "TxtNotice", "", 24, {700, 40}, {0, -615}, Color{1, 0.8f, 0.35f, 1});
+    screen->AddComponent<MenuNotice>()->txt = line;
+}
+
 GameObject* BuildHomeScreen(World& w, GameObject* canvas) {
     GameObject* home = MakePanel(w, canvas, "HomeManager");
     GameObject* logo = UiRect(w, home, "Logo", {560, 280}, {0, 380});
@@ -98,10 +104,7 @@ GameObject* BuildHomeScreen(World& w, GameObject* canvas) {
     settings->gameObject().SetAsLastSibling();  // over the buttons
     keys->overlays.emplace_back(&settings->gameObject());
     // Esc on the home screen is left to the quit question (keys->onBack).
-    // Shown only when the save cannot be written: why, on one line at the bottom.
-    engine::Text* notice =
-        UiText(w, home, "TxtSaveNotice", "", 24, {700, 60}, {0, -600}, Color{1, 0.8f, 0.35f, 1});
-    home->AddComponent<SaveNotice>()->txt = notice;
+    AddMenuNotice(w, home);
     return home;
 }
 
@@ -134,6 +137,7 @@ GameObject* BuildLevelSelectScreen(World& w, GameObject* canvas) {
     }
     MakeButton(w, panel, "BtnBack", "BACK", {0, -540}, BackHome, {260, 100});
     panel->AddComponent<PlainLevelSelect>()->levels = std::move(levels);
+    AddMenuNotice(w, panel);
     return panel;
 }
 

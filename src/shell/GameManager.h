@@ -57,6 +57,9 @@ class GameManager final : public engine::Component {
     GameConfig config;
     LoadingHooks loadManager;
     bool isEndless = false;
+    // A short message for the player on the next menu shown (a level that could not load);
+    // the menu takes it and clears it.
+    std::string notice;
 
     // The session's play-field object, shown with the gameplay screen.
     engine::Handle<engine::GameObject> playField;

@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <set>
 #include <string>
 
 #include "level/LevelTestWorld.h"
+#include "level/MapParser.h"
 #include "platform/Log.h"
 #include "platform/SpriteRenderer.h"
 #include "shell/SavedKeys.h"
@@ -458,17 +460,28 @@ TEST_F(LoaderTest, EndlessBossKillGoesStraightOnWithTheNextMap) {
     EXPECT_EQ(world.parts.gamePlay->txtInfo->text(), "B") << "endless: the title on the ribbon";
 }
 
-TEST(BrokenMap, IsLoggedWithMapAndLineAndStartsNoWave) {
+// A classic level that cannot load: logged with file, line and reason, no wave, and back to
+// the level map with a short message; the pre-bought bonuses wait for a level that starts.
+TEST(BrokenMap, IsLoggedStartsNoWaveAndGoesBackToTheMap) {
+    std::string oversized = "tile=a\n[0,1,0,0,0,1,1]\n#";
+    oversized.resize(kMaxMapTextBytes + 1, 'x');
     struct Case {
-        const char* text;  // nullptr: no map file
+        std::optional<std::string> text;  // nothing: no map file
         const char* logged;
     };
-    for (const Case c :
-         {Case{"tile=ok\n[0,1,0,0,0,1,1]\n;\n[0,1,0,0]\n", "map 1: line 4"},
-          Case{"safe=[a,2]\n[0,1,0,0,0,1,1]\n", "map 1: line 1"}, Case{nullptr, "map 1: no map file"}}) {
+    const Case cases[] = {
+        {"tile=ok\n[0,1,0,0,0,1,1]\n;\n[0,1,0,0]\n", "map 1 (\"Maps/Map1\"): line 4"},
+        {"safe=[a,2]\n[0,1,0,0,0,1,1]\n", "map 1 (\"Maps/Map1\"): line 1"},
+        {std::nullopt, "map 1: no usable map file"},
+        {"x;y", "no wave in the file"},
+        {"tile=a\n" + std::string(3, '[') + "\x01\x02", "map 1 (\"Maps/Map1\"): line 2"},
+        {oversized, "more than the 1048576 allowed"},
+    };
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.logged);
         LevelWorld world;
-        if (c.text) world.WriteMap(1, c.text);
+        if (c.text) world.WriteMap(1, *c.text);
+        world.store->SetInt("Bullet2", 3);
         engine::LogCapture log;
         ASSERT_TRUE(world.StartLevel(1));
         world.Run(kLead);
@@ -476,7 +489,37 @@ TEST(BrokenMap, IsLoggedWithMapAndLineAndStartsNoWave) {
         EXPECT_TRUE(Entries("Init").empty());
         EXPECT_TRUE(world.loader().listInfoMap.empty());
         EXPECT_EQ(world.parts.gamePlay->txtWave->text(), "");
+        EXPECT_TRUE(LevelLoader::mapFailed);
+        EXPECT_EQ(GameManager::scene, Scene::SELECTLEVEL);
+        EXPECT_EQ(world.gm->notice, "Level 1 could not be loaded.");
+        EXPECT_EQ(world.store->GetInt("Bullet2", -1), 3);
     }
+}
+
+// An endless run skips a map that cannot load and goes on with the next one.
+TEST(BrokenMap, AnEndlessRunLogsItAndGoesOnWithTheNextMap) {
+    LevelWorld world;
+    world.WriteMap(1, "tile=one\n[0,1,0,0,0,1,1]\n");
+    world.WriteMap(2, "tile=two\n[0,1,0,0]\n");
+    world.WriteMap(3, "tile=three\n[0,1,0,0,0,1,1]\n");
+    engine::LogCapture log;
+    ASSERT_TRUE(world.StartLevel(2, true));
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "map 2 (\"Maps/Map2\"): line 2"));
+    EXPECT_TRUE(log.Contains("going on with map 3"));
+    EXPECT_EQ(LevelLoader::idMap, 3);
+    EXPECT_FALSE(LevelLoader::mapFailed);
+    EXPECT_EQ(GamePlayManager::state, StateGame::PLAY);
+    EXPECT_EQ(GameManager::scene, Scene::GAMEPLAY);
+}
+
+TEST(BrokenMap, AnEndlessRunWithNoGoodMapGoesHome) {
+    LevelWorld world;
+    world.WriteMap(1, "tile=one\n[0,1]\n");
+    world.WriteMap(2, "tile=two\n[0,1,0,0]\n");
+    ASSERT_TRUE(world.StartLevel(1, true));
+    EXPECT_TRUE(LevelLoader::mapFailed);
+    EXPECT_EQ(GameManager::scene, Scene::HOME);
+    EXPECT_EQ(world.gm->notice, "No map of the endless mode could be loaded.");
 }
 
 TEST_F(LoaderTest, TheLoaderSlidesBetweenItsBoundsAndARestartKeepsOneSlide) {

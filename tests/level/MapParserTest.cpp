@@ -296,9 +296,37 @@ TEST(MapParser, LargeInputsParse) {
     for (int i = 0; i < 80000; ++i) title += "tile=x";
     EXPECT_EQ(One(title).TextWave, std::string(80000, 'x'));
 
-    std::string row;
-    for (int i = 0; i < 20000; ++i) row += "[0,1," + std::to_string(i % 8) + ",0,0,1,1]";
-    EXPECT_EQ(One(row).Count, 20001);
+}
+
+// A wave past the limit is refused on the row that crosses it, however the cells are spread.
+TEST(MapParser, AWaveHoldsAtMostFiveHundredEnemies) {
+    auto cells = [](int n) {
+        std::string row;
+        for (int i = 0; i < n; ++i) row += "[0,1," + std::to_string(i % 8) + ",0,0,1,1]";
+        return row + "\n";
+    };
+    struct Case {
+        std::string text;
+        int line;  // 0: parses
+    };
+    const Case cases[] = {
+        {"tile=a\n" + cells(kMaxEnemiesPerWave), 0},
+        {"tile=a\n" + cells(kMaxEnemiesPerWave + 1), 2},
+        {"tile=a\n" + cells(499) + cells(2), 3},
+        {"tile=a\n" + cells(65000), 2},
+        {"tile=a\n" + cells(400) + ";tile=b\n" + cells(400), 0},  // the limit is per wave
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.size());
+        const MapParseResult r = ParseMap(c.text);
+        if (c.line == 0) {
+            EXPECT_TRUE(r.ok()) << r.error().reason;
+            continue;
+        }
+        ASSERT_FALSE(r.ok());
+        EXPECT_EQ(r.error().line, c.line);
+        EXPECT_NE(r.error().reason.find("at most 500"), std::string::npos) << r.error().reason;
+    }
 }
 
 TEST(MapParser, ReportsSourceLines) {

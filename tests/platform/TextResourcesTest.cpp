@@ -42,6 +42,17 @@ TEST_F(TextResourcesTest, RootGivenWithTrailingSlashOrDotsWorksToo) {
     EXPECT_EQ(dotted.LoadText("Maps/Map3"), "wave=1\n");
 }
 
+TEST_F(TextResourcesTest, AFileOverTheLimitIsRefusedBeforeItIsRead) {
+    // 100 MB that take no disk: read whole, they would take 100 MB of memory.
+    const std::filesystem::path big = dir_.Write("assets/Maps/Map4.txt", "tile=a\n");
+    std::filesystem::resize_file(big, 100'000'000);
+    LogCapture capture;
+    EXPECT_EQ(resources_.LoadText("Maps/Map4", 1024 * 1024), std::nullopt);
+    EXPECT_TRUE(capture.Contains(LogLevel::Error, big.string()));
+    EXPECT_TRUE(capture.Contains("100000000 bytes, more than the 1048576 allowed"));
+    EXPECT_EQ(resources_.LoadText("Maps/Map3", 7), "wave=1\n");  // exactly the limit is fine
+}
+
 TEST_F(TextResourcesTest, MissingFileIsNulloptWithALogLine) {
     for (const char* path : {"Maps/Map99", "Maps", "nothing/here"}) {
         SCOPED_TRACE(path);

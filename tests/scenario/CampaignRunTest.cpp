@@ -111,5 +111,14 @@ TEST(ReportTest, PrintsEveryKeyInOrder) {
         "\"wallSeconds\": 0.41}");
 }
 
+// A level with no map file ends the run at once with an error, instead of an empty field
+// until the bound.
+TEST_F(CampaignRunTest, ALevelWithoutAMapEndsTheRunWithAnError) {
+    const RunReport r = Run(Classic(31, true));
+    EXPECT_EQ(r.result, "error") << ToJson(r);
+    EXPECT_LT(r.gameSeconds, 5);
+    EXPECT_EQ(r.maxUnlocked, 1);
+}
+
 }  // namespace
 }  // namespace app

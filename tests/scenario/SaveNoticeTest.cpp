@@ -50,7 +50,7 @@ TEST(SaveNotice, TheHomeScreenSaysWhyProgressIsNotSavedAndShowsIt) {
         BuildGame(w, o);
         for (int i = 0; i < 10; ++i) w.Step(1.f / 60.f);
         ASSERT_EQ(game::GameManager::scene, game::Scene::HOME);
-        const engine::GameObject* notice = w.Find("TxtSaveNotice");
+        const engine::GameObject* notice = w.Find("HomeManager")->FindChild("TxtNotice");
         ASSERT_NE(notice, nullptr);
         EXPECT_EQ(notice->GetComponent<engine::Text>()->text(), c.line);
         EXPECT_EQ(game::GameManager::Instance().coin, 549);

@@ -1,0 +1,26 @@
+#pragma once
+// The short line at the bottom of a menu screen: the game manager's notice for the player when
+// there is one (a level that could not load; shown once), else, when the save cannot be
+// written this time, that progress will not be kept and why. Empty otherwise.
+
+#include <string>
+#include <string_view>
+
+#include "platform/Component.h"
+#include "platform/GameObject.h"
+#include "platform/Text.h"
+
+namespace game {
+
+class MenuNotice final : public engine::Component {
+  public:
+    engine::Handle<engine::Text> txt;
+
+    // Refreshed each time the screen shows: a write can fail during play (a full disk).
+    void OnEnable() override;
+
+    // The line for a store's reason ("the save file is read-only"); empty for no reason.
+    static std::string SaveLine(std::string_view reason);
+};
+
+}  // namespace game
