@@ -377,8 +377,9 @@ class Parser final {
         }
         wave_.Count += static_cast<int32_t>(row.size());
         if (wave_.Count > kMaxEnemiesPerWave) {
-            reason_ = "this row brings the wave to " + std::to_string(wave_.Count) + " enemies; a wave holds at most " +
-                      std::to_string(kMaxEnemiesPerWave) + " (split it into more waves)";
+            reason_ = "this row brings the wave to " + std::to_string(wave_.Count) +
+                      " enemies; a wave holds at most " + std::to_string(kMaxEnemiesPerWave) +
+                      " (split it into more waves)";
             return false;
         }
         wave_.Grid.push_back(std::move(row));

@@ -20,7 +20,8 @@ class TextResources final {
     // leave the asset folder: absolute, with "..", a backslash or a NUL, or resolving
     // (through links) outside the root.
     // A file over maxBytes is refused before it is read, with its size in the log.
-    std::optional<std::string> LoadText(std::string_view path, std::uintmax_t maxBytes = kDefaultMaxBytes) const;
+    std::optional<std::string> LoadText(std::string_view path,
+                                        std::uintmax_t maxBytes = kDefaultMaxBytes) const;
 
     static constexpr std::uintmax_t kDefaultMaxBytes = 4 * 1024 * 1024;
 

@@ -76,7 +76,8 @@ Button* MakeButton(World& w, GameObject* parent, const char* name, std::string_v
 
 // The notice line at the bottom of a menu screen (empty most of the time).
 void AddMenuNotice(World& w, GameObject* screen) {
-    engine::Text* line = UiText(w, screen, "TxtNotice", "", 24, {700, 40}, {0, -615}, Color{1, 0.8f, 0.35f, 1});
+    engine::Text* line =
+        UiText(w, screen, "TxtNotice", "", 24, {700, 40}, {0, -615}, Color{1, 0.8f, 0.35f, 1});
     screen->AddComponent<MenuNotice>()->txt = line;
 }
 

@@ -295,7 +295,6 @@ TEST(MapParser, LargeInputsParse) {
     std::string title = "tile=";
     for (int i = 0; i < 80000; ++i) title += "tile=x";
     EXPECT_EQ(One(title).TextWave, std::string(80000, 'x'));
-
 }
 
 // A wave past the limit is refused on the row that crosses it, however the cells are spread.

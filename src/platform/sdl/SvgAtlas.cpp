@@ -151,6 +151,10 @@ void SvgAtlas::Load(const std::filesystem::path& dir) {
     sprites_.clear();
     data_.clear();
     for (const auto& file : files) {
+        if (const auto bytes = std::filesystem::file_size(file, ec); !ec && bytes > kMaxFileBytes)
+            throw std::runtime_error("sprite " + file.string() + ": " + std::to_string(bytes) +
+                                     " bytes, more than the " + std::to_string(kMaxFileBytes) +
+                                     " a sprite may have");
         std::ifstream in(file, std::ios::binary);
         std::ostringstream text;
         if (in) text << in.rdbuf();
@@ -188,6 +192,7 @@ void SvgAtlas::Build(SDL_Renderer* renderer, float scale) {
     SDL_GetRendererInfo(renderer, &info);
     int maxTexture = std::min(info.max_texture_width > 0 ? info.max_texture_width : 16384,
                               info.max_texture_height > 0 ? info.max_texture_height : 16384);
+    maxTexture = std::min(maxTexture, kMaxRasterSide);
 
     // Rasterise everything first (on a few threads: each picture is independent and this is
     // most of the start-up time), then pack the tallest first.
@@ -223,6 +228,10 @@ void SvgAtlas::Build(SDL_Renderer* renderer, float scale) {
         if (!pictures[i])
             throw std::runtime_error("sprite " + sprites_[i].file.string() +
                                      ": cannot be rasterised: " + errors[i]);
+        const AtlasSprite& s = sprites_[i];
+        if (std::max(s.size.x, s.size.y) * scale > static_cast<float>(maxTexture))
+            LogWarn("sprite {}: {}x{} is more than {} pixels on its longest side; drawn at {}x{}",
+                    s.file.string(), s.size.x, s.size.y, maxTexture, pictures[i]->w, pictures[i]->h);
     }
     std::vector<size_t> order(sprites_.size());
     for (size_t i = 0; i < order.size(); ++i) order[i] = i;

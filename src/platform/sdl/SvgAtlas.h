@@ -33,6 +33,10 @@ struct AtlasSprite {
 class SvgAtlas final {
   public:
     static constexpr int kPageSize = 2048;
+    // Limits that keep a bad art file from taking the memory: the file's bytes, read at all, and
+    // the longest side of its picture, rasterised (a larger one is drawn smaller, with a warning).
+    static constexpr std::uintmax_t kMaxFileBytes = 4 * 1024 * 1024;
+    static constexpr int kMaxRasterSide = 4096;
 
     SvgAtlas() = default;
     ~SvgAtlas();

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <optional>
 #include <stdexcept>
 #include <string>
 
+#include "platform/Log.h"
 #include "platform/TempDir.h"
 
 using namespace engine;
@@ -73,6 +75,39 @@ TEST_F(SvgAtlasLoadTest, BadFileStopsTheLoadNamingIt) {
     } catch (const std::runtime_error& e) {
         EXPECT_NE(std::string(e.what()).find("broken.svg"), std::string::npos) << e.what();
     }
+}
+
+// Bad art is stopped before it takes the memory: an oversized file is not read, an enormous
+// picture is drawn at most kMaxRasterSide pixels long, naming the file either way.
+TEST_F(SvgAtlasLoadTest, OversizedArtIsRefusedOrDrawnSmallerNamingTheFile) {
+    Write("fat.svg", R"(<svg width="20" height="10"></svg>)");
+    std::filesystem::resize_file(dir / "fat.svg", SvgAtlas::kMaxFileBytes + 1);
+    SvgAtlas refused;
+    try {
+        refused.Load(dir.path());
+        FAIL() << "read an oversized sprite file";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("fat.svg"), std::string::npos) << e.what();
+    }
+    std::filesystem::remove(dir / "fat.svg");
+
+    Write("huge.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="100000" height="50000">)"
+                      R"(<rect width="100000" height="50000" fill="#fff"/></svg>)");
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 16, 16, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
+    ASSERT_NE(renderer, nullptr) << SDL_GetError();
+    {
+        SvgAtlas atlas;
+        atlas.Load(dir.path());
+        LogCapture log;
+        atlas.Build(renderer, 1.f);
+        const AtlasSprite& s = atlas.sprite(atlas.Find("huge"));
+        EXPECT_EQ(s.rect.w, SvgAtlas::kMaxRasterSide);
+        EXPECT_EQ(s.rect.h, SvgAtlas::kMaxRasterSide / 2);
+        EXPECT_TRUE(log.Contains(LogLevel::Warn, (dir / "huge.svg").string()));
+    }
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(target);
 }
 
 TEST(SvgAtlasMissingTest, MissingFolderIsNamed) {
