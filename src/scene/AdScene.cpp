@@ -27,7 +27,7 @@ ManagerAds* BuildAds(engine::World& w, engine::GameObject* canvas, GamePlayManag
     if (ManagerAds::Ins == created) created->settings = LoadAdSettings(AdSettingsPath());
     ManagerAds* ads = ManagerAds::Ins;
 
-    engine::GameObject* toast = UiRect(w, canvas, "Toast", {600, 84}, {0, -420});
+    engine::GameObject* toast = UiRect(w, canvas, "Toast", {600, 84}, {0, -490});
     toast->AddComponent<engine::Image>("", kToastBack)->raycastTarget = false;
     UiLabel(w, toast, "Text", "", 30, {580, 60}, {0, 0});
     toast->SetActive(false);

@@ -2,30 +2,21 @@
 // A headless world with the local ad provider (no load delay unless asked)
 // and the game's advertising service on it, for the service's tests.
 
-#include <memory>
-
 #include "menus/ManagerAds.h"
 #include "platform/Button.h"
 #include "platform/Graphic.h"
 #include "platform/Input.h"
-#include "platform/KeyValueStore.h"
 #include "platform/LocalAdProvider.h"
-#include "platform/MemoryKeyValueStore.h"
-#include "platform/World.h"
-#include "platform/headless/HeadlessApp.h"
+#include "shell/ShellWorld.h"
 
 namespace game::adstest {
 
-struct AdsWorld {
-    engine::HeadlessApp app;
-    engine::World& w = app.world();
-    std::shared_ptr<engine::MemoryKeyValueStore> store = std::make_shared<engine::MemoryKeyValueStore>();
+struct AdsWorld : shelltest::ShellWorld {
     engine::LocalAdProvider* ads = nullptr;
     ManagerAds* manager = nullptr;
 
     explicit AdsWorld(engine::AdFaults faults = engine::AdFaults::Ok, float loadSeconds = 0,
                       int32_t removeAds = 0) {
-        w.SetService<engine::KeyValueStore>(store);
         if (removeAds) store->SetInt(ManagerAds::REMOVE_ADS, removeAds);
         engine::Input::Install(w);
         engine::LocalAdOptions o;

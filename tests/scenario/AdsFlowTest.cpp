@@ -18,6 +18,7 @@
 #include "platform/SystemServices.h"
 #include "platform/World.h"
 #include "player/PlayerController.h"
+#include "scenario/ScenarioPlayer.h"
 #include "session/GamePlayManager.h"
 #include "shell/GameManager.h"
 
@@ -49,32 +50,12 @@ class AdsFlowTest : public ::testing::Test {
         return dynamic_cast<engine::LocalAdProvider*>(engine::AdService::Of(w));
     }
 
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) w.Step(1.f / 60.f);
-    }
-    bool Until(const std::function<bool()>& done, float seconds) {
-        for (int i = 0; i < static_cast<int>(seconds * 60); ++i) {
-            if (done()) return true;
-            w.Step(1.f / 60.f);
-        }
-        return done();
-    }
-    void TapAt(engine::Vec2 p) {
-        engine::Input& in = *engine::Input::Get(w);
-        in.FeedPointer(3, engine::TouchPhase::Began, p);
-        Frames(1);
-        in.FeedPointer(3, engine::TouchPhase::Ended, p);
-        Frames(20);  // the press feedback
-    }
-    engine::Button* Find(const char* name) {
-        engine::GameObject* g = w.Find(name);
-        return g ? g->GetComponent<engine::Button>() : nullptr;
-    }
-    void Tap(const char* name) {
-        engine::Button* b = Find(name);
-        ASSERT_NE(b, nullptr) << name;
-        TapAt(b->targetGraphic()->CanvasRect().center());
-    }
+    ScenarioPlayer play{w};
+    void Frames(int n) { play.Frames(n); }
+    bool Until(const std::function<bool()>& done, float seconds) { return play.Until(done, seconds); }
+    engine::Button* Find(const char* name) { return play.Find(name); }
+    void Tap(const char* name) { play.Tap(name); }
+    void TapAt(engine::Vec2 p) { play.TapAt(p); }
     void TapClose() {
         ASSERT_NE(Ads()->closeButton(), nullptr);
         TapAt(Ads()->closeButton()->targetGraphic()->CanvasRect().center());

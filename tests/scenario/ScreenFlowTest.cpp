@@ -9,9 +9,9 @@
 #include "platform/AdService.h"
 #include "platform/Button.h"
 #include "platform/Input.h"
-#include "platform/RectTransform.h"
 #include "platform/World.h"
 #include "player/PlayerController.h"
+#include "scenario/ScenarioPlayer.h"
 #include "session/GamePlayManager.h"
 #include "shell/GameManager.h"
 #include "shell/SavedKeys.h"
@@ -39,31 +39,11 @@ class ScreenFlowTest : public ::testing::Test {
     }
     void TearDown() override { game::PlayerController::invincible = false; }
 
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) w.Step(1.f / 60.f);
-    }
-    bool Until(const std::function<bool()>& done, float seconds) {
-        for (int i = 0; i < static_cast<int>(seconds * 60); ++i) {
-            if (done()) return true;
-            w.Step(1.f / 60.f);
-        }
-        return done();
-    }
-    engine::Button* Find(const char* name) {
-        engine::GameObject* o = w.Find(name);
-        return o ? o->GetComponent<engine::Button>() : nullptr;
-    }
-    // A tap on the centre of the active button `name`, then time for its press feedback.
-    void Tap(const char* name) {
-        engine::Button* b = Find(name);
-        ASSERT_NE(b, nullptr) << name;
-        const engine::Vec2 p = b->gameObject().GetComponent<engine::RectTransform>()->CanvasRect().center();
-        engine::Input& in = *engine::Input::Get(w);
-        in.FeedPointer(3, engine::TouchPhase::Began, p);
-        Frames(1);
-        in.FeedPointer(3, engine::TouchPhase::Ended, p);
-        Frames(20);
-    }
+    ScenarioPlayer play{w};
+    void Frames(int n) { play.Frames(n); }
+    bool Until(const std::function<bool()>& done, float seconds) { return play.Until(done, seconds); }
+    engine::Button* Find(const char* name) { return play.Find(name); }
+    void Tap(const char* name) { play.Tap(name); }
     GameManager& gm() { return *GameManager::Existing(); }
     // The game manager has opened its first screen.
     bool HomeShown() {
