@@ -38,19 +38,21 @@ TEST(ManagerAdsTest, TheFirstInstanceStaysThroughSceneLoadsAndALaterOneRemovesIt
 }
 
 TEST(ManagerAdsTest, ALoadedBannerIsKeptWhenHiddenAndOneHiddenBeforeLoadingIsDropped) {
-    AdsWorld a(AdFaults::Ok, /*loadSeconds=*/0.5f);
-    a.manager->ShowBanner();
-    EXPECT_FALSE(a.ads->IsBannerVisible());
-    a.app.RunFor(0.6f);  // real time: the banner loads
-    EXPECT_TRUE(a.manager->bannerLoaded);
-    EXPECT_TRUE(a.ads->IsBannerVisible());
-    a.manager->HideBanner();
-    EXPECT_FALSE(a.ads->IsBannerVisible());
-    EXPECT_TRUE(a.ads->HasBanner());
-    a.manager->ShowBanner();
-    EXPECT_TRUE(a.ads->IsBannerVisible());
-    EXPECT_EQ(a.ads->loadsStarted(AdFormat::Banner), 1);
-
+    {
+        AdsWorld a(AdFaults::Ok, /*loadSeconds=*/0.5f);
+        a.manager->ShowBanner();
+        EXPECT_FALSE(a.ads->IsBannerVisible());
+        a.app.RunFor(0.6f);  // real time: the banner loads
+        EXPECT_TRUE(a.manager->bannerLoaded);
+        EXPECT_TRUE(a.ads->IsBannerVisible());
+        a.manager->HideBanner();
+        EXPECT_FALSE(a.ads->IsBannerVisible());
+        EXPECT_TRUE(a.ads->HasBanner());
+        a.manager->ShowBanner();
+        EXPECT_TRUE(a.ads->IsBannerVisible());
+        EXPECT_EQ(a.ads->loadsStarted(AdFormat::Banner), 1);
+    }
+    // One world at a time: the service is a single instance.
     AdsWorld b(AdFaults::Ok, /*loadSeconds=*/0.5f);
     b.manager->ShowBanner();
     b.manager->HideBanner();  // before the load ends: the banner is destroyed
@@ -168,18 +170,19 @@ TEST(ManagerAdsTest, VideoLoadsAreRetriedTenTimesInARowAndASuccessResetsTheCount
 }
 
 TEST(ManagerAdsTest, RemoveAdsStopsBannersAndInterstitialsButNotVideos) {
-    AdsWorld a(AdFaults::Ok, 0, /*removeAds=*/1);
-    EXPECT_FALSE(a.manager->CanShowAds());
-    a.manager->ShowBanner();
-    a.app.RunFrames(2);
-    EXPECT_FALSE(a.ads->HasBanner());
-    a.manager->ShowInterstitial();
-    EXPECT_EQ(a.ads->card(), Card::None);
-    std::optional<bool> result;
-    a.manager->ShowRewardedVideo([&](bool r) { result = r; });
-    a.app.RunFor(a.ads->options().videoSeconds + 0.1f);
-    EXPECT_EQ(result, std::optional<bool>(true));
-
+    {
+        AdsWorld a(AdFaults::Ok, 0, /*removeAds=*/1);
+        EXPECT_FALSE(a.manager->CanShowAds());
+        a.manager->ShowBanner();
+        a.app.RunFrames(2);
+        EXPECT_FALSE(a.ads->HasBanner());
+        a.manager->ShowInterstitial();
+        EXPECT_EQ(a.ads->card(), Card::None);
+        std::optional<bool> result;
+        a.manager->ShowRewardedVideo([&](bool r) { result = r; });
+        a.app.RunFor(a.ads->options().videoSeconds + 0.1f);
+        EXPECT_EQ(result, std::optional<bool>(true));
+    }
     AdsWorld b;
     b.manager->ShowBanner();
     b.app.RunFrames(2);
