@@ -66,6 +66,45 @@ void Input::FeedFocus(bool focused) {
     Queue({Kind::Focus, TouchPhase::Stationary, focused, Key::Count, 0, {}, false});
 }
 
+Key Input::NavigationKey(Key padKey) {
+    switch (padKey) {
+        case Key::PadUp:
+            return Key::Up;
+        case Key::PadDown:
+            return Key::Down;
+        case Key::PadLeft:
+            return Key::Left;
+        case Key::PadRight:
+            return Key::Right;
+        case Key::PadA:
+            return Key::Enter;
+        case Key::PadB:
+        case Key::PadStart:
+            return Key::Escape;
+        default:
+            return Key::Count;
+    }
+}
+
+void Input::FeedPad(Key padKey, bool down) {
+    if (!IsPadKey(padKey)) {
+        LogWarn("Input: key {} is no controller button, ignored", static_cast<int>(padKey));
+        return;
+    }
+    FeedKey(padKey, down);
+    if (const Key k = NavigationKey(padKey); k != Key::Count) FeedKey(k, down);
+}
+
+void Input::FeedStick(Vec2 value) {
+    Queue({Kind::Stick,
+           TouchPhase::Stationary,
+           false,
+           Key::Count,
+           0,
+           {std::clamp(value.x, -1.f, 1.f), std::clamp(value.y, -1.f, 1.f)},
+           false});
+}
+
 const Touch& Input::GetTouch(int i) const {
     static const Touch kNone{0, TouchPhase::Canceled, {}, {}, {}};
     if (i < 0 || i >= touchCount()) {
@@ -141,6 +180,9 @@ void Input::Apply(Event e) {
                 LoseFocus();
             else
                 hasFocus_ = true;
+            break;
+        case Kind::Stick:
+            stick_ = e.pos;
             break;
     }
 }
@@ -237,6 +279,7 @@ void Input::LoseFocus() {
     mouseIgnored_ = false;
     up_ |= held_;
     held_.reset();
+    stick_ = {};
     // Releases held over for keys and pointers are void now.
     std::erase_if(deferred_, [](const Event& d) { return d.kind != Kind::Focus; });
     deferredKeys_.reset();

@@ -19,6 +19,11 @@
 // down (then that mouse press is ignored until its release). The front end
 // must not feed the mouse events that the system makes up from touches.
 // Touch ids are small non-negative integers chosen by the front end.
+//
+// Game controllers: their buttons are keys (Key::PadA...), and each press of
+// one also presses the key it stands for, so that every screen that takes
+// keys takes the pad: the d-pad the arrows, A Enter, B and Start Escape. The
+// left stick is one steady value, -1..1 on each axis, y up.
 
 #include <bitset>
 #include <memory>
@@ -52,8 +57,14 @@ class Input final : public WorldSystem {
     void FeedPointer(int id, TouchPhase phase, Vec2 canvasPx);
     void FeedPointerWindow(int id, TouchPhase phase, Vec2 windowPx);
     void FeedKey(Key k, bool down);
-    // Losing focus cancels every touch and releases every held key.
+    // Losing focus cancels every touch, releases every held key and centres the stick.
     void FeedFocus(bool focused);
+    // A controller button (a pad key) and the key it stands for, if any.
+    void FeedPad(Key padKey, bool down);
+    // The left stick; values are clamped to -1..1.
+    void FeedStick(Vec2 value);
+    // The key a pad key stands for (Key::Count: none).
+    static Key NavigationKey(Key padKey);
 
     // --- touches ---
     int touchCount() const { return static_cast<int>(touches_.size()); }
@@ -72,6 +83,9 @@ class Input final : public WorldSystem {
     // Came up this frame.
     bool GetKeyUp(Key k) const { return up_.test(Index(k)); }
 
+    // The left stick this frame, -1..1, y up.
+    Vec2 stick() const { return stick_; }
+
     // --- focus ---
     // The window lost focus since the previous frame (the game pauses on it).
     bool FocusLostThisFrame() const { return focusLost_; }
@@ -83,7 +97,7 @@ class Input final : public WorldSystem {
     void BeginFrame(World& w) override;
 
   private:
-    enum class Kind : uint8_t { Pointer, Key, Focus };
+    enum class Kind : uint8_t { Pointer, Key, Focus, Stick };
     struct Event {
         Kind kind;
         TouchPhase phase;
@@ -114,6 +128,7 @@ class Input final : public WorldSystem {
     std::bitset<kKeyCount> held_, down_, up_, deferredKeys_;
     std::vector<int> deferredIds_;
     Vec2 mousePosition_{};
+    Vec2 stick_{};
     bool mouseIgnored_ = false;
     bool focusLost_ = false;
     bool hasFocus_ = true;

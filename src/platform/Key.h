@@ -12,11 +12,17 @@ enum class Key : uint8_t {
     Left, Right, Up, Down,
     Space, Escape, Enter, Backspace, Tab, Shift, Control, Alt,
     F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
+    // Game controller buttons (Input::FeedPad also presses the keys they stand for).
+    PadA, PadB, PadX, PadY, PadStart, PadBack, PadUp, PadDown, PadLeft, PadRight,
     // clang-format on
     Count
 };
 
 constexpr int kKeyCount = static_cast<int>(Key::Count);
+
+constexpr bool IsPadKey(Key k) {
+    return k >= Key::PadA && k <= Key::PadRight;
+}
 
 // Key for a digit 0..9.
 constexpr Key DigitKey(int d) {

@@ -127,8 +127,15 @@ void PlayerController::ReadKeys() {
     if (held(Key::Right, Key::D)) dir.x += 1;
     if (held(Key::Up, Key::W)) dir.y += 1;
     if (held(Key::Down, Key::S)) dir.y -= 1;
+    if (dir.x != 0 || dir.y != 0) dir = dir.Normalized();
+    // The controller's stick steers at its own strength.
+    const engine::Vec2 stick = input->stick();
+    if (stick.x != 0 || stick.y != 0) {
+        dir = {dir.x + stick.x, dir.y + stick.y, 0};
+        if (dir.Magnitude() > 1) dir = dir.Normalized();
+    }
     const bool moving = dir.x != 0 || dir.y != 0;
-    // Held movement keys count as a finger on the ship.
+    // Held movement keys and a tilted stick count as a finger on the ship.
     if (moving && !keysHeld_) {
         keysHeld_ = true;
         PressBegin();
@@ -138,10 +145,10 @@ void PlayerController::ReadKeys() {
     }
     if (moving) {
         engine::GameObject& obj = gameObject();
-        obj.SetPosition(Clamp(obj.position() + dir.Normalized() * (kKeySpeed * world().unscaledDeltaTime())));
+        obj.SetPosition(Clamp(obj.position() + dir * (kKeySpeed * world().unscaledDeltaTime())));
     }
 
-    if (input->GetKeyDown(Key::Space) && !isDie) ClickRocket();
+    if ((input->GetKeyDown(Key::Space) || input->GetKeyDown(Key::PadA)) && !isDie) ClickRocket();
     if (input->GetKeyDown(Key::Escape) || input->GetKeyDown(Key::P)) {
         if (GamePlayManager* s = GamePlayManager::Instance; s && InPlay()) s->ChangeState(StateGame::PAUSE);
         return;

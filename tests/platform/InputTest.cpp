@@ -177,6 +177,44 @@ TEST_F(InputTest, LosingFocusFlagsOneFrameCancelsTouchesAndReleasesKeys) {
     EXPECT_EQ(in.touchCount(), 0);
 }
 
+TEST_F(InputTest, ControllerButtonsPressTheKeysTheyStandFor) {
+    struct Case {
+        Key pad, key;
+    };
+    for (const Case c :
+         {Case{Key::PadUp, Key::Up}, Case{Key::PadDown, Key::Down}, Case{Key::PadLeft, Key::Left},
+          Case{Key::PadRight, Key::Right}, Case{Key::PadA, Key::Enter}, Case{Key::PadB, Key::Escape},
+          Case{Key::PadStart, Key::Escape}}) {
+        SCOPED_TRACE(static_cast<int>(c.pad));
+        in.FeedPad(c.pad, true);
+        Frame();
+        EXPECT_TRUE(in.GetKeyDown(c.pad));
+        EXPECT_TRUE(in.GetKeyDown(c.key));
+        in.FeedPad(c.pad, false);
+        Frame();
+        EXPECT_FALSE(in.GetKey(c.pad));
+        EXPECT_FALSE(in.GetKey(c.key));
+    }
+    in.FeedPad(Key::PadX, true);  // stands for no key
+    Frame();
+    EXPECT_TRUE(in.GetKey(Key::PadX));
+    in.FeedPad(Key::Enter, true);  // not a controller button
+    Frame();
+    EXPECT_FALSE(in.GetKey(Key::Enter));
+}
+
+TEST_F(InputTest, TheStickIsClampedAndCentredWhenFocusIsLost) {
+    in.FeedStick({0.5f, -2.f});
+    EXPECT_EQ(in.stick(), (Vec2{0, 0})) << "applied at the next frame";
+    Frame();
+    EXPECT_EQ(in.stick(), (Vec2{0.5f, -1.f}));
+    Frame();
+    EXPECT_EQ(in.stick(), (Vec2{0.5f, -1.f})) << "it stays until it moves";
+    in.FeedFocus(false);
+    Frame();
+    EXPECT_EQ(in.stick(), (Vec2{0, 0}));
+}
+
 TEST_F(InputTest, WindowPositionsAreConvertedThroughTheCamera) {
     Camera::Of(w).SetWindowSize(1920, 1080);  // canvas scaled by 0.84375, bars of 656.25 px at the sides
     in.FeedPointerWindow(0, TouchPhase::Began, {960, 540});

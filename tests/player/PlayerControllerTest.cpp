@@ -105,6 +105,28 @@ TEST_F(ShipTest, ArrowKeysMoveTheShipInsideTheBoundsAndCountAsAFingerOnIt) {
     EXPECT_FLOAT_EQ(t.w.timeScale(), PlayerController::kSlowMotion);
 }
 
+TEST_F(ShipTest, TheStickSteersAtItsStrengthAndCountsAsAFingerOnTheShip) {
+    ASSERT_TRUE(t.app.RunForGameTime(2.1f));
+    t.input->FeedStick({-0.5f, 0});
+    t.app.RunFrames(1);
+    EXPECT_FLOAT_EQ(t.w.timeScale(), 1.f);
+    t.app.RunFor(0.25f);
+    EXPECT_NEAR(t.shipPos().x, -0.5f * PlayerController::kKeySpeed * (0.25f + 1 / 60.f), 0.05f);
+    t.input->FeedStick({});
+    t.app.RunFrames(1);
+    EXPECT_FLOAT_EQ(t.w.timeScale(), PlayerController::kSlowMotion);
+}
+
+TEST_F(ShipTest, TheControllersStartPausesAndItsAFiresARocket) {
+    t.session->rocket = 2;
+    t.input->FeedPad(engine::Key::PadA, true);
+    t.app.RunFrames(1);
+    EXPECT_EQ(t.parts.rockets->childCount(), 1u);
+    t.input->FeedPad(engine::Key::PadStart, true);
+    t.app.RunFrames(1);
+    EXPECT_EQ(GamePlayManager::state, StateGame::PAUSE);
+}
+
 TEST_F(ShipTest, EscapePausesDuringPlay) {
     t.input->FeedKey(engine::Key::Escape, true);
     t.app.RunFrames(1);

@@ -35,6 +35,22 @@ TEST_F(PanelGameOverTest, ShowsTheScoreAndTheStoredHighScoreWithoutUpdatingIt) {
     EXPECT_EQ(ReadKey(*world.level.store, keys::High), 5);
 }
 
+TEST_F(PanelGameOverTest, AControllerWorksTheGameOverPanelAndTheOffer) {
+    Start();
+    world.gm.coin = 600;
+    Die();
+    world.Key(engine::Key::PadA);  // continue: the offer opens
+    ASSERT_TRUE(world.Shown(&more));
+    world.Key(engine::Key::PadB);  // closes the offer only
+    EXPECT_FALSE(world.Shown(&more));
+    EXPECT_TRUE(world.Shown(&over));
+    world.Key(engine::Key::PadA);
+    world.Key(engine::Key::PadA);  // pays
+    EXPECT_FALSE(world.Shown(&over));
+    EXPECT_EQ(world.gm.coin, 100);
+    EXPECT_EQ(GamePlayManager::state, StateGame::PLAY);
+}
+
 TEST_F(PanelGameOverTest, ContinueForCoinsByModeAndPurse) {
     struct Case {
         bool endless;

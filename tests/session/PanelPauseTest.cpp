@@ -46,6 +46,14 @@ TEST_F(PanelPauseTest, KeysResumeButNotInTheFrameThatPaused) {
     EXPECT_EQ(GamePlayManager::state, StateGame::PLAY);
 }
 
+TEST_F(PanelPauseTest, AControllersStartPausesAndItsBResumes) {
+    world.Key(engine::Key::PadStart);
+    ASSERT_TRUE(world.Shown(&pause));
+    world.Key(engine::Key::PadB);
+    EXPECT_FALSE(world.Shown(&pause));
+    EXPECT_EQ(GamePlayManager::state, StateGame::PLAY);
+}
+
 TEST_F(PanelPauseTest, AgainRestartsTheLevelWithEveryCounterReset) {
     s.SetScore(30);
     Pause();

@@ -53,11 +53,13 @@ class PanelWorld {
         level.app.RunFrames(1);
         Settle();
     }
+    // A key, or a controller button (with the key it stands for), pressed and released.
     void Key(engine::Key k) {
         engine::Input& in = *engine::Input::Get(w);
-        in.FeedKey(k, true);
+        auto feed = [&](bool down) { engine::IsPadKey(k) ? in.FeedPad(k, down) : in.FeedKey(k, down); };
+        feed(true);
         level.app.RunFrames(1);
-        in.FeedKey(k, false);
+        feed(false);
         level.app.RunFrames(1);
         Settle();
     }

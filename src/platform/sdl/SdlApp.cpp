@@ -56,6 +56,9 @@ SdlApp::SdlApp(SdlOptions options) : options_(std::move(options)) {
         throw std::runtime_error(SdlError("no display for the window") +
                                  " (run with --headless, under xvfb-run, or with SDL_VIDEODRIVER=offscreen)");
     IMG_Init(IMG_INIT_PNG);
+    // Controllers plugged in now or later arrive as device events.
+    if (!screenshotRun() && SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+        LogInfo("input: no game controllers ({})", SDL_GetError());
     try {
         fonts_ = std::make_unique<Fonts>(options_.fontDir);
         atlas_ = std::make_unique<SvgAtlas>();
@@ -81,6 +84,7 @@ void SdlApp::Close() {
     if (target_) SDL_DestroyTexture(target_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
+    input_.CloseControllers();
     IMG_Quit();
     SDL_Quit();
 }

@@ -1,7 +1,10 @@
 #include "platform/sdl/SdlInput.h"
 
+#include <cmath>
+
 #include "platform/Camera.h"
 #include "platform/Input.h"
+#include "platform/Log.h"
 
 namespace engine {
 
@@ -42,6 +45,110 @@ std::optional<Key> SdlInput::KeyFromSdl(SDL_Keycode key) {
             return Key::Alt;
         default:
             return std::nullopt;
+    }
+}
+
+std::optional<Key> SdlInput::KeyFromSdlButton(Uint8 button) {
+    switch (button) {
+        case SDL_CONTROLLER_BUTTON_A:
+            return Key::PadA;
+        case SDL_CONTROLLER_BUTTON_B:
+            return Key::PadB;
+        case SDL_CONTROLLER_BUTTON_X:
+            return Key::PadX;
+        case SDL_CONTROLLER_BUTTON_Y:
+            return Key::PadY;
+        case SDL_CONTROLLER_BUTTON_START:
+            return Key::PadStart;
+        case SDL_CONTROLLER_BUTTON_BACK:
+            return Key::PadBack;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP:
+            return Key::PadUp;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+            return Key::PadDown;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+            return Key::PadLeft;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+            return Key::PadRight;
+        default:
+            return std::nullopt;
+    }
+}
+
+SdlInput::~SdlInput() {
+    CloseControllers();
+}
+
+void SdlInput::CloseControllers() {
+    for (SDL_GameController* pad : pads_) SDL_GameControllerClose(pad);
+    pads_.clear();
+}
+
+void SdlInput::HandlePad(const SDL_Event& e, Input& input) {
+    switch (e.type) {
+        case SDL_CONTROLLERDEVICEADDED:
+            // `which` is a device index here.
+            if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which)) {
+                pads_.push_back(pad);
+                LogInfo("input: controller \"{}\" connected", SDL_GameControllerName(pad));
+            } else {
+                LogWarn("input: cannot open controller {}: {}", e.cdevice.which, SDL_GetError());
+            }
+            return;
+        case SDL_CONTROLLERDEVICEREMOVED: {
+            // `which` is an instance id here.
+            for (auto it = pads_.begin(); it != pads_.end(); ++it) {
+                SDL_Joystick* stick = SDL_GameControllerGetJoystick(*it);
+                if (stick && SDL_JoystickInstanceID(stick) == e.cdevice.which) {
+                    SDL_GameControllerClose(*it);
+                    pads_.erase(it);
+                    LogInfo("input: controller disconnected");
+                    break;
+                }
+            }
+            if (pads_.empty()) ReleasePad(input);
+            return;
+        }
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP: {
+            const auto k = KeyFromSdlButton(e.cbutton.button);
+            if (!k) return;
+            const bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
+            bool& held = padHeld_[static_cast<size_t>(*k)];
+            if (held == down) return;
+            held = down;
+            input.FeedPad(*k, down);
+            return;
+        }
+        case SDL_CONTROLLERAXISMOTION: {
+            if (e.caxis.axis != SDL_CONTROLLER_AXIS_LEFTX && e.caxis.axis != SDL_CONTROLLER_AXIS_LEFTY)
+                return;
+            float v = static_cast<float>(e.caxis.value) / 32767.f;
+            if (std::fabs(v) < kStickDeadZone) v = 0;
+            Vec2 s = stick_;
+            if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX)
+                s.x = v;
+            else
+                s.y = -v;  // SDL's y points down
+            if (s == stick_) return;
+            stick_ = s;
+            input.FeedStick(stick_);
+            return;
+        }
+        default:
+            return;
+    }
+}
+
+void SdlInput::ReleasePad(Input& input) {
+    for (size_t i = 0; i < padHeld_.size(); ++i) {
+        if (!padHeld_[i]) continue;
+        padHeld_[i] = false;
+        input.FeedPad(static_cast<Key>(i), false);
+    }
+    if (stick_ != Vec2{}) {
+        stick_ = {};
+        input.FeedStick(stick_);
     }
 }
 
@@ -93,6 +200,13 @@ void SdlInput::Handle(const SDL_Event& e, Input& input, const Camera& camera, fl
             if (e.type == SDL_FINGERUP) used_[slot] = false;
             return;
         }
+        case SDL_CONTROLLERDEVICEADDED:
+        case SDL_CONTROLLERDEVICEREMOVED:
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+        case SDL_CONTROLLERAXISMOTION:
+            HandlePad(e, input);
+            return;
         case SDL_KEYDOWN:
         case SDL_KEYUP:
             if (e.key.repeat) return;

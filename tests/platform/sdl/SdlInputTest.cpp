@@ -46,6 +46,20 @@ class SdlInputTest : public ::testing::Test {
         sdl.Handle(e, in, camera, ratio);
     }
 
+    void Pad(Uint32 type, Uint8 button) {
+        SDL_Event e{};
+        e.type = type;
+        e.cbutton.button = button;
+        sdl.Handle(e, in, camera, ratio);
+    }
+    void Axis(Uint8 axis, Sint16 value) {
+        SDL_Event e{};
+        e.type = SDL_CONTROLLERAXISMOTION;
+        e.caxis.axis = axis;
+        e.caxis.value = value;
+        sdl.Handle(e, in, camera, ratio);
+    }
+
     HeadlessApp app;
     Input& in = Input::Install(app.world());
     Camera camera;
@@ -134,6 +148,52 @@ TEST(SdlKeyMapTest, MapsTheKeysTheGameReads) {
         EXPECT_EQ(*got, key) << sdlKey;
     }
     EXPECT_FALSE(SdlInput::KeyFromSdl(SDLK_CAPSLOCK));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SdlInputTest, ControllerButtonsAndTheLeftStickReachTheInput) {
+    Pad(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_A);
+    Pad(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_DPAD_LEFT);
+    Pad(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_GUIDE);  // not read
+    Axis(SDL_CONTROLLER_AXIS_LEFTX, 32767);
+    Axis(SDL_CONTROLLER_AXIS_LEFTY, -16384);  // up, half way
+    Axis(SDL_CONTROLLER_AXIS_RIGHTX, 32767);  // not read
+    app.RunFrames(1);
+    EXPECT_TRUE(in.GetKeyDown(Key::PadA));
+    EXPECT_TRUE(in.GetKeyDown(Key::Enter));
+    EXPECT_TRUE(in.GetKey(Key::PadLeft));
+    EXPECT_TRUE(in.GetKey(Key::Left));
+    EXPECT_FLOAT_EQ(in.stick().x, 1.f);
+    EXPECT_NEAR(in.stick().y, 0.5f, 1e-3);
+    Axis(SDL_CONTROLLER_AXIS_LEFTX, 4000);  // inside the dead zone
+    Pad(SDL_CONTROLLERBUTTONUP, SDL_CONTROLLER_BUTTON_A);
+    app.RunFrames(1);
+    EXPECT_EQ(in.stick().x, 0.f);
+    EXPECT_FALSE(in.GetKey(Key::PadA));
+    EXPECT_FALSE(in.GetKey(Key::Enter));
+}
+
+TEST_F(SdlInputTest, UnpluggingTheLastControllerReleasesWhatItHeld) {
+    Pad(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_DPAD_UP);
+    Axis(SDL_CONTROLLER_AXIS_LEFTX, -32767);
+    app.RunFrames(1);
+    ASSERT_TRUE(in.GetKey(Key::Up));
+    SDL_Event e{};
+    e.type = SDL_CONTROLLERDEVICEREMOVED;
+    e.cdevice.which = 7;
+    sdl.Handle(e, in, camera, ratio);
+    app.RunFrames(1);
+    EXPECT_EQ(sdl.controllerCount(), 0u);
+    EXPECT_FALSE(in.GetKey(Key::PadUp));
+    EXPECT_FALSE(in.GetKey(Key::Up));
+    EXPECT_EQ(in.stick(), (Vec2{0, 0}));
+    // Plugged in again, the same button presses anew.
+    Pad(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_DPAD_UP);
+    app.RunFrames(1);
+    EXPECT_TRUE(in.GetKeyDown(Key::Up));
 }
 
 }  // namespace
