@@ -33,6 +33,11 @@ void WaypointFollower::Stop() {
     onEnd_ = nullptr;
 }
 
+void WaypointFollower::SetDistance(float distance) {
+    state_.distance = distance;
+    if (running_) Apply();
+}
+
 void WaypointFollower::Apply() {
     gameObject().SetPosition(state_.Position());
     if (face_ && state_.Direction().SqrMagnitude() > 0)

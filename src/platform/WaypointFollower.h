@@ -22,6 +22,8 @@ class WaypointFollower final : public Component {
     bool Follow(const WaypointPath* path, float speed, bool loop, bool face,
                 std::function<void()> onEnd = nullptr);
     void Stop();
+    // Puts the object `distance` world units along the path it follows, at once.
+    void SetDistance(float distance);
     bool IsFollowing() const { return running_; }
     const PathFollowState& state() const { return state_; }
     // Degrees added to the facing angle (the sprite's nose is its local +y).

@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "level/LevelLoader.h"
-#include "menus/MenuNotice.h"
+#include "level/LoadingManager.h"
+#include "menus/HomeManager.h"
 #include "platform/Button.h"
 #include "platform/Canvas.h"
-#include "platform/FocusNavigator.h"
 #include "platform/GameObject.h"
 #include "platform/Image.h"
 #include "platform/Log.h"
@@ -16,11 +16,11 @@
 #include "scene/AdScene.h"
 #include "scene/EnemyTemplates.h"
 #include "scene/GameplayScene.h"
+#include "scene/MenuScene.h"
 #include "scene/PanelScene.h"
 #include "scene/PlayerScene.h"
 #include "scene/SoundBank.h"
 #include "scene/UiBuild.h"
-#include "session/PanelSetting.h"
 #include "shell/Extensions.h"
 #include "shell/GameConfig.h"
 #include "shell/GameManager.h"
@@ -74,41 +74,6 @@ Button* MakeButton(World& w, GameObject* parent, const char* name, std::string_v
     return b;
 }
 
-// The notice line at the bottom of a menu screen (empty most of the time).
-void AddMenuNotice(World& w, GameObject* screen) {
-    engine::Text* line =
-        UiText(w, screen, "TxtNotice", "", 24, {700, 40}, {0, -615}, Color{1, 0.8f, 0.35f, 1});
-    screen->AddComponent<MenuNotice>()->txt = line;
-}
-
-GameObject* BuildHomeScreen(World& w, GameObject* canvas) {
-    GameObject* home = MakePanel(w, canvas, "HomeManager");
-    GameObject* logo = UiRect(w, home, "Logo", {560, 280}, {0, 380});
-    logo->AddComponent<engine::Image>("logo")->preserveAspect = true;
-    auto* keys = home->AddComponent<engine::FocusNavigator>();
-    keys->Add(MakeButton(w, home, "BtnClassic", "CLASSIC", {0, 40}, [] {
-        GameManager& gm = GameManager::Instance();
-        gm.isEndless = false;
-        gm.ChangeState(Scene::SELECTLEVEL);
-    }));
-    keys->Add(MakeButton(w, home, "BtnEndless", "ENDLESS", {0, -110}, [] {
-        GameManager& gm = GameManager::Instance();
-        gm.level = 1;
-        gm.isEndless = true;
-        gm.ChangeState(Scene::GAMEPLAY);
-    }));
-    keys->Add(MakeButton(w, home, "BtnShop", "SHOP", {0, -260},
-                         [] { GameManager::Instance().ChangeState(Scene::SHOP); }));
-    engine::Handle<PanelSetting> settings(BuildSettingPanel(w, home));
-    keys->Add(
-        MakeButton(w, home, "BtnSettings", "SETTINGS", {0, -410}, [settings] { Show(settings.get(), 1); }));
-    settings->gameObject().SetAsLastSibling();  // over the buttons
-    keys->overlays.emplace_back(&settings->gameObject());
-    // Esc on the home screen is left to the quit question (keys->onBack).
-    AddMenuNotice(w, home);
-    return home;
-}
-
 void BackHome() {
     GameManager::Instance().ChangeState(Scene::HOME);
 }
@@ -138,19 +103,7 @@ GameObject* BuildLevelSelectScreen(World& w, GameObject* canvas) {
     }
     MakeButton(w, panel, "BtnBack", "BACK", {0, -540}, BackHome, {260, 100});
     panel->AddComponent<PlainLevelSelect>()->levels = std::move(levels);
-    AddMenuNotice(w, panel);
-    return panel;
-}
-
-GameObject* BuildShopScreen(World& w, GameObject* canvas) {
-    GameObject* panel = MakePanel(w, canvas, "ShopManager");
-    UiText(w, panel, "Title", "SHOP", 64, {600, 100}, {0, 480});
-    Button* back = MakeButton(w, panel, "BtnBack", "BACK", {0, -540}, BackHome, {260, 100});
-    auto* keys = panel->AddComponent<engine::FocusNavigator>();
-    keys->Add(back);
-    keys->onBack = [h = engine::Handle<Button>(back)] {
-        if (Button* b = h.get()) b->Click();
-    };
+    AddMenuNotice(w, panel, {0, -615});
     return panel;
 }
 
@@ -192,11 +145,11 @@ SoundManager* BuildSoundManager(World& w) {
 
 void BuildGameScene(World& w) {
     GameObject* canvas = &engine::Canvas::Create(w, "Canvas")->gameObject();
-    GameObject* home = BuildHomeScreen(w, canvas);
+    HomeParts home = BuildHomeScreen(w, canvas);
     GameObject* select = BuildLevelSelectScreen(w, canvas);
     // No background: the play field shows through.
     GameObject* gameplay = MakePanel(w, canvas, "GamePlayManager", /*clear=*/true);
-    GameObject* shop = BuildShopScreen(w, canvas);
+    GameObject* shop = BuildShopScreen(w, canvas).panel;
 
     GameObject* field = w.CreateObject("GamePlay");
     field->SetActive(false);
@@ -204,7 +157,7 @@ void BuildGameScene(World& w) {
     BuildSoundManager(w);
 
     auto* gm = w.CreateObject("GameManager")->AddComponent<GameManager>();
-    gm->homeManager = home;
+    gm->homeManager = home.panel;
     gm->selectLevelManager = select;
     gm->gamePlayManager = gameplay;
     gm->shopManager = shop;
@@ -213,7 +166,10 @@ void BuildGameScene(World& w) {
     gm->config = LoadGameConfig(GameConfigPath());
 
     // The gameplay screen needs the game manager: its session starts when it wakes.
-    GameplayParts play = BuildGameplay(w, *gm, canvas, gameplay, field);
+    GameplayParts play = BuildGameplay(w, *gm, canvas, gameplay, field, home.logo);
+    play.loading->effLogo = [h = engine::Handle<HomeManager>(home.home)] {
+        if (HomeManager* m = h.get()) m->EffLogo();
+    };
     play.loadMap->arrChicken = EnemyTemplates::Chickens();
     play.loadMap->arrMeteor = EnemyTemplates::Meteors();
     EnemyTemplates::BuildDirector(w, field);

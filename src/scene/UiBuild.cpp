@@ -38,6 +38,14 @@ engine::Text* UiLabel(World& w, GameObject* parent, const char* name, std::strin
     return t;
 }
 
+engine::Text* UiPurse(World& w, GameObject* parent, Vec2 pos, Vec2 anchor) {
+    GameObject* purse = UiRect(w, parent, "Purse", {220, 64}, pos, anchor);
+    purse->AddComponent<engine::Image>("purse")->raycastTarget = false;
+    UiPicture(w, purse, "Icon", "icon_coin", {52, 52}, {-80, 0});
+    return UiLabel(w, purse, "TxtCoin", "0", 34, {150, 50}, {24, 1}, engine::Color{1, 0.86f, 0.3f, 1},
+                   engine::TextAlign::Left);
+}
+
 engine::Button* UiButton(World& w, GameObject* parent, const char* name, std::string_view sprite, Vec2 size,
                          Vec2 pos) {
     GameObject* o = UiRect(w, parent, name, size, pos);

@@ -40,6 +40,11 @@ engine::Text* UiLabel(engine::World& w, engine::GameObject* parent, const char* 
                       engine::TextAlign align = engine::TextAlign::Center,
                       engine::Vec2 anchor = {0.5f, 0.5f});
 
+// The purse: a capsule with the coin icon and the number of coins, whose text is returned (a
+// coin display fills it).
+engine::Text* UiPurse(engine::World& w, engine::GameObject* parent, engine::Vec2 pos,
+                      engine::Vec2 anchor = {0.5f, 0.5f});
+
 // A button drawn with `sprite` (its own image, which takes the presses), without listeners.
 engine::Button* UiButton(engine::World& w, engine::GameObject* parent, const char* name,
                          std::string_view sprite, engine::Vec2 size, engine::Vec2 pos);

@@ -1,0 +1,104 @@
+#include "menus/HomeManager.h"
+
+#include "platform/Ease.h"
+#include "platform/Log.h"
+#include "platform/SystemServices.h"
+#include "platform/TweenManager.h"
+#include "platform/WaypointFollower.h"
+#include "platform/WaypointPaths.h"
+#include "platform/World.h"
+#include "session/PanelClick.h"
+#include "session/PanelSetting.h"
+#include "shell/EventDispatcherExtension.h"
+#include "shell/Extensions.h"
+#include "shell/GameManager.h"
+
+namespace game {
+
+void HomeManager::Awake() {
+    if (engine::GameObject* logo = trnLogo.get(); logo && logo->parent() == &gameObject())
+        logoIndex_ = logo->GetSiblingIndex();
+    Eff();
+    RegisterListener(this, EventID::Coin, [this](const engine::Value&) { ShowCoin(this, txtCoin.get()); });
+}
+
+void HomeManager::OnEnable() {
+    if (engine::GameObject* logo = trnLogo.get(); logo && logo->parent() != &gameObject()) {
+        logo->SetParent(&gameObject(), true);
+        logo->SetSiblingIndex(logoIndex_);
+    }
+    EffLogo();
+    PostEvent(this, EventID::Coin, engine::Value(0));
+}
+
+void HomeManager::Eff() {
+    engine::GameObject* light = effButton.get();
+    if (!light) return;
+    light->SetPosition({0, kSweepTop, 0});
+    engine::Handle<HomeManager> self(this);
+    world()
+        .tweens()
+        .MoveY(light, kSweepBottom, kSweepSeconds)
+        .SetDelay(kSweepWait)
+        .SetEase(engine::Ease::InOutExpo)
+        .OnComplete([self] {
+            if (HomeManager* h = self.get()) h->Eff();
+        });
+}
+
+void HomeManager::EffLogo() {
+    const auto* paths = world().GetService<engine::WaypointPaths>();
+    const engine::WaypointPath* path = paths ? paths->Find(kRocketPath) : nullptr;
+    if (!path) {
+        engine::LogError("home screen: no waypoint path '{}', the logo's rockets stand still", kRocketPath);
+        return;
+    }
+    engine::GameObject* rockets[] = {trnRocket.get(), trnRocket1.get()};
+    for (int i = 0; i < 2; ++i) {
+        engine::GameObject* r = rockets[i];
+        if (!r) continue;
+        auto* follower = r->GetComponent<engine::WaypointFollower>();
+        if (!follower) follower = r->AddComponent<engine::WaypointFollower>();
+        follower->Follow(path, kRocketSpeed, /*loop=*/true, /*face=*/true);
+        follower->SetDistance(path->Length() * 0.5f * static_cast<float>(i));
+    }
+}
+
+void HomeManager::OnClickClassic(engine::GameObject* button) {
+    ClickWhileOpen(*this, button, [](HomeManager&) {
+        GameManager& gm = GameManager::Instance();
+        gm.isEndless = false;
+        gm.ChangeState(Scene::SELECTLEVEL);
+    });
+}
+
+void HomeManager::OnClickEndless(engine::GameObject* button) {
+    ClickWhileOpen(*this, button, [](HomeManager&) {
+        GameManager& gm = GameManager::Instance();
+        gm.level = 1;
+        gm.isEndless = true;
+        gm.ChangeState(Scene::GAMEPLAY);
+    });
+}
+
+void HomeManager::OnClickRate(engine::GameObject* button) {
+    ClickWhileOpen(*this, button, [](HomeManager& h) {
+        engine::SystemServices::Of(h.world()).OpenURL(GameManager::Instance().config.urlRateGame);
+    });
+}
+
+void HomeManager::OnClickMoreGame(engine::GameObject* button) {
+    ClickWhileOpen(*this, button, [](HomeManager& h) {
+        engine::SystemServices::Of(h.world()).OpenURL(GameManager::Instance().config.urlMoreGame);
+    });
+}
+
+void HomeManager::OnClickSetting(engine::GameObject* button) {
+    ClickWhileOpen(*this, button, [](HomeManager& h) { Show(h.panelSetting.get(), 1); });
+}
+
+void HomeManager::OnClickShop(engine::GameObject* button) {
+    ClickWhileOpen(*this, button, [](HomeManager&) { GameManager::Instance().ChangeState(Scene::SHOP); });
+}
+
+}  // namespace game

@@ -1,0 +1,21 @@
+#include "menus/ShopManager.h"
+
+#include "session/PanelClick.h"
+#include "shell/EventDispatcherExtension.h"
+#include "shell/Extensions.h"
+
+namespace game {
+
+void ShopManager::Awake() {
+    RegisterListener(this, EventID::Coin, [this](const engine::Value&) { ShowCoin(this, txtCoin.get()); });
+}
+
+void ShopManager::OnEnable() {
+    PostEvent(this, EventID::Coin, engine::Value(0));
+}
+
+void ShopManager::ClickBack(engine::GameObject* button) {
+    ClickWhileOpen(*this, button, [](ShopManager&) { GameManager::Instance().ChangeState(Scene::HOME); });
+}
+
+}  // namespace game

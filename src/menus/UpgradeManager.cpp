@@ -1,0 +1,125 @@
+#include "menus/UpgradeManager.h"
+
+#include <charconv>
+
+#include "platform/Image.h"
+#include "platform/Log.h"
+#include "shell/EventDispatcherExtension.h"
+#include "shell/Extensions.h"
+#include "shell/GameManager.h"
+
+namespace game {
+namespace {
+
+constexpr int32_t kPips = 10;
+
+}  // namespace
+
+std::string UpgradeManager::ValueText(float v) {
+    char buf[32];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v);  // shortest form that reads back as v
+    return "+" + std::string(buf, r.ptr);
+}
+
+void UpgradeManager::Awake() {
+    // A purse changed elsewhere (a coin cheat, a refund) makes the buttons right again.
+    RegisterListener(this, EventID::Coin, [this](const engine::Value&) {
+        LoadMax();
+        LoadPower();
+    });
+}
+
+void UpgradeManager::OnEnable() {
+    LoadMax();
+    LoadPower();
+}
+
+void UpgradeManager::Start() {
+    engine::Handle<UpgradeManager> self(this);
+    if (engine::Button* b = btnUpgradePower.get())
+        b->AddListener([self] {
+            if (UpgradeManager* u = self.get()) u->ClickUpgradePower();
+        });
+    if (engine::Button* b = btnUpgradeMax.get())
+        b->AddListener([self] {
+            if (UpgradeManager* u = self.get()) u->ClickUpgradeMax();
+        });
+}
+
+UpgradeManager::Track UpgradeManager::PowerTrack() {
+    const GameConfig& c = GameManager::Instance().config;
+    return {keys::Power,           c.valuePower,        c.pricePower,        valuePower,       pricePower,
+            btnUpgradePower.get(), txtValuePower.get(), txtPricePower.get(), trnPerPower.get()};
+}
+
+UpgradeManager::Track UpgradeManager::MaxTrack() {
+    const GameConfig& c = GameManager::Instance().config;
+    return {keys::MaxPower,      c.valueMax,        c.priceMax,        valueMax,       priceMax,
+            btnUpgradeMax.get(), txtValueMax.get(), txtPriceMax.get(), trnPerMax.get()};
+}
+
+void UpgradeManager::LoadPower() {
+    Load(PowerTrack());
+}
+
+void UpgradeManager::LoadMax() {
+    Load(MaxTrack());
+}
+
+void UpgradeManager::Load(const Track& t) {
+    const int32_t level = ReadKey(t.key);
+    const auto n = static_cast<int32_t>(t.values.size());
+    const bool priced = level >= 0 && level < static_cast<int32_t>(t.prices.size());
+    if (level < n - 1 && level >= 0 && priced) {
+        t.value = t.values[static_cast<size_t>(level)];
+        t.price = t.prices[static_cast<size_t>(level)];
+        if (t.txtValue) t.txtValue->SetText(ValueText(t.value));
+        if (t.txtPrice) t.txtPrice->SetText(std::to_string(t.price));
+        if (t.button) t.button->SetInteractable(GameManager::Instance().coin >= t.price);
+        const int32_t filled = level * kPips / n;
+        if (t.pips) {
+            for (size_t i = 0; i < t.pips->childCount(); ++i) {
+                if (auto* img = t.pips->GetChild(i)->GetComponent<engine::Image>())
+                    img->SetSprite(spritePer[static_cast<int32_t>(i) < filled ? 1 : 0]);
+            }
+        }
+        return;
+    }
+    if (level < n - 1)
+        engine::LogWarn("upgrades: saved '{}' = {} has no price, the track is closed", t.key.name, level);
+    // Full: nothing more to buy; a level beyond the last is brought back to it.
+    if (t.button) t.button->SetInteractable(false);
+    if (t.txtValue) t.txtValue->SetText("");
+    if (t.txtPrice) t.txtPrice->SetText("");
+    if (level >= n - 1 && n > 0 && level != n - 1) WriteKey(t.key, n - 1);
+    if (t.pips && level >= n - 1) {  // every pip lit on a full track
+        for (size_t i = 0; i < t.pips->childCount(); ++i) {
+            if (auto* img = t.pips->GetChild(i)->GetComponent<engine::Image>()) img->SetSprite(spritePer[1]);
+        }
+    }
+}
+
+void UpgradeManager::ClickUpgradePower() {
+    Buy(true);
+}
+
+void UpgradeManager::ClickUpgradeMax() {
+    Buy(false);
+}
+
+void UpgradeManager::Buy(bool power) {
+    engine::Button* button = power ? btnUpgradePower.get() : btnUpgradeMax.get();
+    engine::Handle<UpgradeManager> self(this);
+    Click(button, [self, power] {
+        UpgradeManager* u = self.get();
+        if (!u) return;
+        const Track t = power ? u->PowerTrack() : u->MaxTrack();
+        // A second press during the pulse finds the button as the first purchase left it.
+        if (!t.button || !t.button->interactable() || GameManager::Instance().coin < t.price) return;
+        WriteKey(t.key, ReadKey(t.key) + 1);
+        GameManager::Instance().ChangeCoin(-t.price);
+        u->Load(t);
+    });
+}
+
+}  // namespace game

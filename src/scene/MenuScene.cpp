@@ -1,0 +1,314 @@
+#include "scene/MenuScene.h"
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "menus/HomeManager.h"
+#include "menus/MenuNotice.h"
+#include "menus/ShopManager.h"
+#include "menus/Slide.h"
+#include "menus/UpgradeManager.h"
+#include "platform/Button.h"
+#include "platform/FocusNavigator.h"
+#include "platform/Image.h"
+#include "platform/RectTransform.h"
+#include "platform/ScrollView.h"
+#include "scene/PanelScene.h"
+#include "scene/UiBuild.h"
+#include "session/PanelSetting.h"
+
+namespace game {
+namespace {
+
+using engine::Button;
+using engine::Color;
+using engine::GameObject;
+using engine::Vec2;
+using engine::World;
+
+constexpr Color kWhite{1, 1, 1, 1};
+constexpr Color kGold{1, 0.86f, 0.3f, 1};
+constexpr Color kSky{0.62f, 0.86f, 1, 1};
+constexpr Color kDim{0.55f, 0.62f, 0.8f, 1};
+
+constexpr Vec2 kWideButton{420, 110};
+constexpr Vec2 kRoundButton{112, 112};
+// The carousel's window and the spacing of its slides, canvas pixels.
+constexpr Vec2 kSlideWindow{580, 160};
+// One copy of the information strip's message; the strip holds four side by side.
+constexpr float kInfoCopy = 460;
+
+// A button's action: gets the button's own object.
+using Action = std::function<void(GameObject*)>;
+
+template <typename P>
+Action Call(P* owner, void (P::*fn)(GameObject*)) {
+    engine::Handle<P> h(owner);
+    return [h, fn](GameObject* button) {
+        if (P* p = h.get()) (p->*fn)(button);
+    };
+}
+
+Button* Bind(Button* b, Action action) {
+    GameObject* o = &b->gameObject();
+    b->AddListener([o, action = std::move(action)] { action(o); });
+    return b;
+}
+
+// A full-screen panel on a space background.
+GameObject* ScreenPanel(World& w, GameObject* canvas, const char* name, std::string_view background) {
+    GameObject* p = UiRect(w, canvas, name, kCanvasSize);
+    p->AddComponent<engine::Image>(background);
+    return p;
+}
+
+// A wide button with its icon left of its label.
+Button* WideButton(World& w, GameObject* parent, const char* name, std::string_view icon,
+                   std::string_view label, Vec2 pos, Action action) {
+    Button* b = UiButton(w, parent, name, "button", kWideButton, pos);
+    b->pressedSprite = "button_pressed";
+    GameObject* o = &b->gameObject();
+    UiPicture(w, o, "Icon", icon, {66, 66}, {-140, 4});
+    UiLabel(w, o, "Text", label, 44, {300, 70}, {40, 4});
+    return Bind(b, std::move(action));
+}
+
+// A round icon button with a caption under it.
+Button* RoundButton(World& w, GameObject* parent, const char* name, std::string_view icon,
+                    std::string_view caption, Vec2 pos, Action action) {
+    Button* b = UiButton(w, parent, name, "button_round", kRoundButton, pos);
+    UiPicture(w, &b->gameObject(), "Icon", icon, {62, 62}, {0, 3});
+    UiLabel(w, parent, "Caption", caption, 22, {180, 32}, {pos.x, pos.y - kRoundButton.y / 2 - 20}, kSky);
+    return Bind(b, std::move(action));
+}
+
+// A window that cuts the drawing of its subtree to its rectangle: a scroll view that nobody
+// drags and that takes no presses.
+GameObject* ClipWindow(World& w, GameObject* parent, const char* name, Vec2 size, Vec2 pos) {
+    GameObject* o = UiRect(w, parent, name, size, pos);
+    auto* clip = o->AddComponent<engine::ScrollView>();
+    clip->catchesPresses = false;
+    clip->SetEnabled(false);
+    return o;
+}
+
+// --- home screen ---
+
+struct Picture {
+    const char* sprite;
+    Vec2 size;
+    Vec2 pos;
+};
+
+struct SlideCard {
+    const char* name;
+    std::vector<Picture> pictures;
+    const char* text;
+};
+
+// What a new player wants to know, one card each.
+const std::vector<SlideCard>& SlideCards() {
+    static const std::vector<SlideCard> cards = {
+        {"Steer",
+         {{"ship", {66, 74}, {-190, 14}}, {"icon_hand", {58, 58}, {-150, -36}}},
+         "DRAG TO STEER THE SHIP. LET GO AND TIME SLOWS DOWN"},
+        {"Danger",
+         {{"egg", {38, 48}, {-235, 0}}, {"bullet_boss", {38, 38}, {-180, 0}}, {"shit", {42, 42}, {-125, 0}}},
+         "EGGS, DROPPINGS AND BULLETS HURT: ONE TOUCH COSTS A LIFE"},
+        {"Catch",
+         {{"drumstick", {46, 46}, {-235, 0}},
+          {"coin_gold", {42, 42}, {-182, 0}},
+          {"gift_box", {50, 50}, {-125, 0}}},
+         "FOOD FILLS ROCKETS, COINS BUY UPGRADES, GIFTS ARM THE GUN"},
+        {"Modes",
+         {{"icon_map", {60, 60}, {-215, 0}}, {"icon_infinity", {60, 60}, {-145, 0}}},
+         "CLASSIC: A LEVEL AT A TIME. ENDLESS: MAP AFTER MAP"},
+    };
+    return cards;
+}
+
+void BuildSlideCard(World& w, GameObject* list, const SlideCard& card, float x) {
+    GameObject* o = UiRect(w, list, card.name, kSlideWindow, {x, 0});
+    UiPicture(w, o, "Card", "slide_card", {kSlideWindow.x - 8, kSlideWindow.y - 8}, {})->preserveAspect =
+        false;
+    for (const Picture& p : card.pictures) UiPicture(w, o, p.sprite, p.sprite, p.size, p.pos);
+    UiLabel(w, o, "Text", card.text, 25, {350, 130}, {95, 0}, kWhite);
+}
+
+// The carousel: the cards with a copy of the first after the last, the information strip and
+// the page dots.
+Slide* BuildCarousel(World& w, GameObject* home, Vec2 pos) {
+    GameObject* root = UiRect(w, home, "Slide", {640, 300}, pos);
+    UiPicture(w, root, "Frame", "carousel_frame", {640, 270}, {0, 10})->preserveAspect = false;
+    auto* slide = root->AddComponent<Slide>();
+
+    GameObject* window = ClipWindow(w, root, "Window", kSlideWindow, {0, 40});
+    GameObject* list = UiRect(w, window, "List", kSlideWindow, {});
+    const std::vector<SlideCard>& cards = SlideCards();
+    for (size_t i = 0; i <= cards.size(); ++i)
+        BuildSlideCard(w, list, cards[i % cards.size()], kSlideWindow.x * static_cast<float>(i));
+    for (const SlideCard& c : cards) slide->sprites.emplace_back(c.pictures.front().sprite);
+    slide->trnList = list;
+    slide->dis = kSlideWindow.x / engine::Camera::kPixelsPerUnit;
+
+    GameObject* infoWindow = ClipWindow(w, root, "InfoWindow", {kSlideWindow.x, 44}, {0, -80});
+    GameObject* info = UiRect(w, infoWindow, "Info", {kInfoCopy * 4, 44}, {kInfoCopy, 0});
+    info->AddComponent<engine::Image>("info_strip")->raycastTarget = false;
+    for (int i = 0; i < 4; ++i) {
+        const std::string n = "Text" + std::to_string(i);
+        UiLabel(w, info, n.c_str(), "COINS BUY POWER IN THE SHOP", 22, {kInfoCopy, 40},
+                {kInfoCopy * (static_cast<float>(i) - 1.5f), 0}, kGold);
+    }
+    slide->imgInfo = info;
+
+    GameObject* dots = UiRect(w, root, "Dots", {30.f * static_cast<float>(cards.size()), 24}, {0, -140});
+    for (size_t i = 0; i < cards.size(); ++i) {
+        const std::string n = "Dot" + std::to_string(i);
+        UiPicture(w, dots, n.c_str(), "dot_off", {20, 20},
+                  {30.f * (static_cast<float>(i) - (static_cast<float>(cards.size()) - 1) / 2.f), 0});
+    }
+    slide->trnDot = dots;
+    slide->spriteDots = {"dot_off", "dot_on"};
+    return slide;
+}
+
+// The logo with its two rockets (the path moves them; they start on the logo).
+GameObject* BuildLogo(World& w, GameObject* home, HomeManager& h) {
+    GameObject* logo = UiRect(w, home, "Logo", {600, 220}, {0, 400});
+    auto* img = logo->AddComponent<engine::Image>("logo");
+    img->preserveAspect = true;
+    img->raycastTarget = false;
+    h.trnRocket = &UiPicture(w, logo, "Rocket", "logo_rocket", {30, 60}, {-300, 0})->gameObject();
+    h.trnRocket1 = &UiPicture(w, logo, "Rocket1", "logo_rocket", {30, 60}, {300, 0})->gameObject();
+    h.trnLogo = logo;
+    return logo;
+}
+
+// --- shop screen ---
+
+struct UpgradeTrack {
+    Button* button = nullptr;
+    engine::Text* value = nullptr;
+    engine::Text* price = nullptr;
+    GameObject* pips = nullptr;
+};
+
+// One track's card: icon, name, what it does, its value, ten pips and the buy button with the
+// price of the next level.
+UpgradeTrack BuildTrack(World& w, GameObject* panel, const char* name, std::string_view icon,
+                        std::string_view title, std::string_view info, Vec2 pos) {
+    constexpr int kPips = 10;
+    constexpr float kPipStep = 46;
+    UpgradeTrack t;
+    GameObject* card = UiRect(w, panel, name, {640, 350}, pos);
+    card->AddComponent<engine::Image>("shop_card")->raycastTarget = false;
+    UiPicture(w, card, "Icon", icon, {96, 96}, {-238, 92});
+    UiLabel(w, card, "Title", title, 44, {330, 60}, {-5, 112}, kWhite, engine::TextAlign::Left);
+    UiLabel(w, card, "Info", info, 22, {330, 60}, {-5, 60}, kSky, engine::TextAlign::Left);
+    t.value = UiLabel(w, card, "TxtValue", "", 54, {150, 70}, {215, 96}, kGold, engine::TextAlign::Right);
+    t.pips = UiRect(w, card, "Pips", {kPipStep * kPips, 40}, {0, -14});
+    for (int i = 0; i < kPips; ++i) {
+        const std::string n = "Pip" + std::to_string(i);
+        UiPicture(w, t.pips, n.c_str(), "pip_off", {34, 34},
+                  {kPipStep * (static_cast<float>(i) - (kPips - 1) / 2.f), 0});
+    }
+    const std::string buttonName = std::string("BtnUpgrade") + name;
+    t.button = UiButton(w, panel, buttonName.c_str(), "button", {330, 100}, {pos.x, pos.y - 105});
+    t.button->pressedSprite = "button_pressed";
+    GameObject* b = &t.button->gameObject();
+    UiPicture(w, b, "Icon", "icon_coin", {52, 52}, {-105, 4});
+    t.price = UiLabel(w, b, "TxtPrice", "", 42, {200, 64}, {30, 4}, kWhite);
+    return t;
+}
+
+}  // namespace
+
+void AddMenuNotice(World& w, GameObject* screen, Vec2 pos) {
+    engine::Text* line = UiText(w, screen, "TxtNotice", "", 24, {700, 40}, pos, Color{1, 0.8f, 0.35f, 1});
+    screen->AddComponent<MenuNotice>()->txt = line;
+}
+
+HomeParts BuildHomeScreen(World& w, GameObject* canvas) {
+    HomeParts parts;
+    GameObject* panel = ScreenPanel(w, canvas, "HomeManager", "bg_space1");
+    parts.panel = panel;
+    // Built hidden: the panel wakes when the game manager first shows it, wired by then.
+    panel->SetActive(false);
+    auto* h = panel->AddComponent<HomeManager>();
+    parts.home = h;
+    h->txtCoin = UiPurse(w, panel, {-130, -56}, {1, 1});
+    parts.logo = BuildLogo(w, panel, *h);
+
+    auto* keys = panel->AddComponent<engine::FocusNavigator>();
+    keys->Add(WideButton(w, panel, "BtnClassic", "icon_map", "CLASSIC", {0, 185},
+                         Call(h, &HomeManager::OnClickClassic)));
+    keys->Add(WideButton(w, panel, "BtnEndless", "icon_infinity", "ENDLESS", {0, 60},
+                         Call(h, &HomeManager::OnClickEndless)));
+    keys->Add(
+        WideButton(w, panel, "BtnShop", "icon_shop", "SHOP", {0, -65}, Call(h, &HomeManager::OnClickShop)));
+    keys->Add(RoundButton(w, panel, "BtnRate", "icon_star", "RATE", {-200, -192},
+                          Call(h, &HomeManager::OnClickRate)));
+    keys->Add(RoundButton(w, panel, "BtnSetting", "icon_settings", "SETTINGS", {0, -192},
+                          Call(h, &HomeManager::OnClickSetting)));
+    keys->Add(RoundButton(w, panel, "BtnMoreGame", "icon_more", "MORE GAMES", {200, -192},
+                          Call(h, &HomeManager::OnClickMoreGame)));
+
+    // The light sweeps down over the buttons; its window keeps it off the logo and the cards.
+    GameObject* sweep = ClipWindow(w, panel, "SweepWindow", {kCanvasSize.x, 560}, {0, -10});
+    h->effButton = &UiPicture(w, sweep, "EffButton", "sweep_light", {kCanvasSize.x, 100}, {})->gameObject();
+    h->effButton->GetComponent<engine::Image>()->preserveAspect = false;
+
+    BuildCarousel(w, panel, {0, -458});
+
+    AddMenuNotice(w, panel, {0, 524});                     // under the purse: the carousel takes the bottom
+    PanelSetting* settings = BuildSettingPanel(w, panel);  // over everything of the screen
+    h->panelSetting = settings;
+    keys->overlays.emplace_back(&settings->gameObject());
+    // Esc on the home screen is left to the quit question (keys->onBack).
+    return parts;
+}
+
+ShopParts BuildShopScreen(World& w, GameObject* canvas) {
+    ShopParts parts;
+    GameObject* panel = ScreenPanel(w, canvas, "ShopManager", "bg_space3");
+    parts.panel = panel;
+    panel->SetActive(false);
+    auto* shop = panel->AddComponent<ShopManager>();
+    parts.shop = shop;
+    auto* up = panel->AddComponent<UpgradeManager>();
+    parts.upgrades = up;
+    up->spritePer = {"pip_off", "pip_on"};
+
+    Button* back = UiButton(w, panel, "BtnBack", "button_round", {96, 96}, {-290, 570});
+    UiPicture(w, &back->gameObject(), "Icon", "icon_back", {56, 56}, {0, 3});
+    Bind(back, Call(shop, &ShopManager::ClickBack));
+    UiLabel(w, panel, "Title", "SHOP", 64, {300, 90}, {0, 570}, kGold);
+    shop->txtCoin = UiPurse(w, panel, {-130, -70}, {1, 1});
+    UiLabel(w, panel, "Info", "UPGRADES ARE YOURS FOR GOOD", 28, {600, 44}, {0, 460}, kSky);
+
+    UpgradeTrack power =
+        BuildTrack(w, panel, "Power", "icon_power", "POWER", "EVERY SHOT OF THE SHIP HITS HARDER", {0, 210});
+    up->btnUpgradePower = power.button;
+    up->txtValuePower = power.value;
+    up->txtPricePower = power.price;
+    up->trnPerPower = power.pips;
+    UpgradeTrack max = BuildTrack(w, panel, "Max", "icon_max", "MAX POWER",
+                                  "COMING SOON: BOUGHT LEVELS ARE KEPT FOR IT", {0, -180});
+    up->btnUpgradeMax = max.button;
+    up->txtValueMax = max.value;
+    up->txtPriceMax = max.price;
+    up->trnPerMax = max.pips;
+    UiLabel(w, panel, "Hint", "WIN COINS IN THE LEVELS TO BUY MORE", 26, {680, 40}, {0, -480}, kDim);
+
+    auto* keys = panel->AddComponent<engine::FocusNavigator>();
+    keys->Add(power.button);
+    keys->Add(max.button);
+    keys->Add(back);
+    keys->onBack = [b = engine::Handle<Button>(back)] {
+        if (Button* x = b.get()) x->Click();
+    };
+    return parts;
+}
+
+}  // namespace game

@@ -1,0 +1,41 @@
+#pragma once
+// The home screen and the shop screen of the scene "Game", each a full-screen
+// panel under the canvas with its keyboard focus.
+//
+// Object names others look up: on the home panel "BtnClassic", "BtnEndless",
+// "BtnShop", "BtnRate", "BtnSetting", "BtnMoreGame", "Logo" (with "Rocket" and
+// "Rocket1"), "Slide", "PanelSetting"; on the shop panel "BtnBack",
+// "BtnUpgradePower", "BtnUpgradeMax".
+
+#include "platform/GameObject.h"
+#include "platform/Vec3.h"
+#include "platform/World.h"
+
+namespace game {
+
+class HomeManager;
+class ShopManager;
+class UpgradeManager;
+
+struct HomeParts {
+    engine::GameObject* panel = nullptr;
+    HomeManager* home = nullptr;
+    // The logo that the loading screen borrows.
+    engine::GameObject* logo = nullptr;
+};
+
+struct ShopParts {
+    engine::GameObject* panel = nullptr;
+    ShopManager* shop = nullptr;
+    UpgradeManager* upgrades = nullptr;
+};
+
+// The notice line of a menu screen (empty most of the time), "TxtNotice" at `pos`.
+void AddMenuNotice(engine::World& w, engine::GameObject* screen, engine::Vec2 pos);
+
+// "HomeManager" under `canvas`, with its settings panel. Built hidden (the game manager shows it).
+HomeParts BuildHomeScreen(engine::World& w, engine::GameObject* canvas);
+// "ShopManager" under `canvas`, with the upgrade tracks. Built hidden.
+ShopParts BuildShopScreen(engine::World& w, engine::GameObject* canvas);
+
+}  // namespace game
