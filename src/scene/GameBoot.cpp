@@ -4,6 +4,7 @@
 
 #include "level/LevelLoader.h"
 #include "platform/Camera.h"
+#include "platform/FileSystemPaths.h"
 #include "platform/Input.h"
 #include "platform/KeyValueStore.h"
 #include "platform/Log.h"
@@ -11,6 +12,7 @@
 #include "platform/ParticleSystems.h"
 #include "platform/Physics2D.h"
 #include "platform/TextResources.h"
+#include "platform/WaypointPaths.h"
 #include "player/PlayerController.h"
 #include "scene/GameScene.h"
 #include "scene/SoundBank.h"
@@ -47,6 +49,11 @@ void BootGame(engine::World& w, const BootOptions& options) {
     }
     if (!w.GetService<engine::TextResources>()) w.SetService(std::make_shared<engine::TextResources>());
     if (!w.GetService<SoundBank>()) w.SetService(std::make_shared<SoundBank>(BuildSoundBank()));
+    if (!w.GetService<engine::WaypointPaths>()) {
+        auto paths = std::make_shared<engine::WaypointPaths>();
+        paths->LoadDirectory(engine::AssetDir() / "paths");
+        w.SetService(std::move(paths));
+    }
 
     GameManager::devMode = options.devMode;
     RegisterGameScene(w);

@@ -4,8 +4,8 @@
 //
 // The World's services are used when set: engine::KeyValueStore (the saved
 // settings; without one they live in memory only), engine::TextResources (else
-// one on the asset folder), engine::AudioDevice (else a silent one) and
-// game::SoundBank (else it is rendered here).
+// one on the asset folder), engine::AudioDevice (else a silent one), game::SoundBank (else it
+// is rendered here) and engine::WaypointPaths (else those of the asset folder).
 
 #include "platform/World.h"
 

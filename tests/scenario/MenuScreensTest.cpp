@@ -11,8 +11,13 @@
 #include "platform/Button.h"
 #include "platform/FocusNavigator.h"
 #include "platform/Input.h"
+#include "platform/RectTransform.h"
 #include "platform/World.h"
+#include "player/PlayerBullet.h"
+#include "player/WeaponPatterns.h"
+#include "session/GamePlayManager.h"
 #include "shell/GameManager.h"
+#include "shell/SavedKeys.h"
 
 namespace app {
 namespace {
@@ -40,6 +45,21 @@ struct MenuWorld {
         Frames(1);
         in.FeedKey(k, false);
         Frames(20);  // the press feedback
+    }
+    // A tap on the centre of the button `name` of the shown screen `screen`, then time for its
+    // press feedback.
+    void Tap(const char* screen, const char* name) {
+        engine::GameObject* s = w.Find(screen);
+        ASSERT_NE(s, nullptr) << screen;
+        engine::GameObject* b = s->FindDeep(name);
+        ASSERT_NE(b, nullptr) << name;
+        ASSERT_TRUE(b->activeInHierarchy()) << name;
+        const engine::Vec2 p = engine::RectTransform::Of(*b).CanvasRect().center();
+        engine::Input& in = *engine::Input::Get(w);
+        in.FeedPointer(2, engine::TouchPhase::Began, p);
+        Frames(1);
+        in.FeedPointer(2, engine::TouchPhase::Ended, p);
+        Frames(20);
     }
     bool Shown(const char* name) {
         const engine::GameObject* o = w.Find(name);
@@ -102,6 +122,45 @@ TEST(MenuScreens, KeysGoFromHomeToTheShopAndEscBringsThemBack) {
     m.Key(engine::Key::Escape);
     EXPECT_EQ(GameManager::scene, Scene::HOME);
     EXPECT_TRUE(m.Shown("HomeManager"));
+}
+
+TEST(MenuScreens, APowerLevelBoughtInTheShopMakesTheShipsBulletsHitHarder) {
+    MenuWorld m;
+    m.Frames(5);
+    GameManager& gm = *GameManager::Existing();
+    const game::GameConfig& c = gm.config;
+    ASSERT_GE(c.valuePower.size(), 3u);
+    ASSERT_GT(c.valuePower[2], c.valuePower[1]);
+    gm.ChangeCoin(c.pricePower[1]);  // coins won earlier: exactly the price
+
+    m.Tap("HomeManager", "BtnShop");
+    ASSERT_EQ(GameManager::scene, Scene::SHOP);
+    m.Tap("ShopManager", "BtnUpgradePower");
+    EXPECT_EQ(gm.coin, 0);
+    EXPECT_EQ(game::ReadKey(game::keys::Power), 2);
+    m.Tap("ShopManager", "BtnBack");
+    ASSERT_EQ(GameManager::scene, Scene::HOME);
+    m.Tap("HomeManager", "BtnEndless");
+    ASSERT_EQ(GameManager::scene, Scene::GAMEPLAY) << "straight into play";
+
+    // Bullets in flight carry their shot's damage times the bought level's factor.
+    engine::GameObject* field = m.w.Find("GamePlay");
+    std::vector<game::PlayerBullet*> bullets;
+    for (int i = 0; i < 60 * 20 && bullets.empty(); ++i) {
+        m.Frames(1);
+        field->GetComponentsInChildren(bullets);
+    }
+    ASSERT_FALSE(bullets.empty());
+    EXPECT_FLOAT_EQ(game::PlayerBullet::PowerFactor(), c.valuePower[2]);
+    for (const game::PlayerBullet* b : bullets) {
+        const game::PatternTable* table = game::PatternFor(b->idBullet);
+        ASSERT_NE(table, nullptr);
+        bool matches = false;
+        for (const game::PatternRow& row : *table)
+            for (size_t k = 0; k < row.fired; ++k)
+                matches |= std::abs(row.shots[k].damage * c.valuePower[2] - b->damage) < 1e-4f;
+        EXPECT_TRUE(matches) << "damage " << b->damage;
+    }
 }
 
 }  // namespace

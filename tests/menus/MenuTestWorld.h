@@ -1,0 +1,69 @@
+#pragma once
+// The game booted headless on a clean in-memory store, up to its home screen,
+// with taps and keys through the real input.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string_view>
+
+#include "platform/AudioDevice.h"
+#include "platform/Button.h"
+#include "platform/Input.h"
+#include "platform/KeyValueStore.h"
+#include "platform/MemoryKeyValueStore.h"
+#include "platform/RectTransform.h"
+#include "platform/headless/HeadlessApp.h"
+#include "platform/headless/HeadlessAudioDevice.h"
+#include "scene/GameBoot.h"
+#include "scene/SoundBank.h"
+#include "shell/GameManager.h"
+
+namespace game::testing {
+
+class MenuTestWorld : public ::testing::Test {
+  protected:
+    engine::HeadlessApp app;
+    engine::World& w = app.world();
+    std::shared_ptr<engine::MemoryKeyValueStore> store = std::make_shared<engine::MemoryKeyValueStore>();
+
+    void SetUp() override {
+        static const SoundBank bank = BuildSoundBank();  // rendered once for all tests
+        w.SetService<engine::KeyValueStore>(store);
+        w.SetService<engine::AudioDevice>(std::make_shared<engine::HeadlessAudioDevice>());
+        w.SetService(std::make_shared<SoundBank>(bank));
+        BootGame(w);
+        app.RunFrames(4);  // the home screen opens on the third frame and takes keys after it
+    }
+
+    GameManager& gm() { return GameManager::Instance(); }
+    engine::GameObject* Screen(const char* name) const {
+        engine::GameObject* canvas = w.Find("Canvas");
+        return canvas ? canvas->FindChild(name) : nullptr;
+    }
+    engine::GameObject* On(const char* screen, std::string_view name) const {
+        engine::GameObject* s = Screen(screen);
+        return s ? s->FindDeep(name) : nullptr;
+    }
+    // Presses and releases the middle of a shown button, then waits out its pulse.
+    void Tap(engine::GameObject* button) {
+        ASSERT_NE(button, nullptr);
+        ASSERT_TRUE(button->activeInHierarchy()) << button->name();
+        const engine::Vec2 at = engine::RectTransform::Of(*button).CanvasRect().center();
+        engine::Input& input = *engine::Input::Get(w);
+        input.FeedPointer(0, engine::TouchPhase::Began, at);
+        app.RunFrames(1);
+        input.FeedPointer(0, engine::TouchPhase::Ended, at);
+        app.RunFrames(1);
+        app.RunFor(0.25f);
+    }
+    void Key(engine::Key k) {
+        engine::Input& input = *engine::Input::Get(w);
+        input.FeedKey(k, true);
+        app.RunFrames(1);
+        input.FeedKey(k, false);
+        app.RunFrames(1);
+    }
+};
+
+}  // namespace game::testing

@@ -1,0 +1,155 @@
+// The upgrade tracks on the real shop screen: values, prices, pips, when the
+// buttons can be used, purchases and the full track.
+
+#include "menus/UpgradeManager.h"
+
+#include <string>
+
+#include "MenuTestWorld.h"
+#include "platform/Image.h"
+#include "platform/Text.h"
+#include "shell/SavedKeys.h"
+
+namespace game::testing {
+namespace {
+
+using engine::GameObject;
+
+class UpgradeManagerTest : public MenuTestWorld {
+  protected:
+    void SetUp() override {
+        MenuTestWorld::SetUp();
+        GameConfig& c = gm().config;
+        c.valuePower = {1.f, 1.5f, 2.f, 2.25f, 3.f};
+        c.pricePower = {5, 100, 200, 300, 400};
+        c.valueMax = {0.f, 1.f, 2.f};
+        c.priceMax = {50, 80, 90};
+    }
+    void OpenShop() {
+        gm().ChangeState(Scene::SHOP);
+        app.RunFrames(1);
+    }
+    UpgradeManager& up() { return *Screen("ShopManager")->GetComponent<UpgradeManager>(); }
+    std::string Text(std::string_view track, const char* name) {
+        GameObject* card = Screen("ShopManager")->FindChild(track);
+        return card->FindDeep(name)->GetComponent<engine::Text>()->text();
+    }
+    std::string Price(std::string_view button) {
+        return On("ShopManager", button)->FindChild("TxtPrice")->GetComponent<engine::Text>()->text();
+    }
+    bool Usable(std::string_view button) {
+        return On("ShopManager", button)->GetComponent<engine::Button>()->interactable();
+    }
+    int Lit(std::string_view track) {
+        GameObject* pips = Screen("ShopManager")->FindChild(track)->FindChild("Pips");
+        int n = 0;
+        for (size_t i = 0; i < pips->childCount(); ++i) {
+            const std::string& s = pips->GetChild(i)->GetComponent<engine::Image>()->sprite();
+            if (s == "pip_on") {
+                EXPECT_EQ(n, static_cast<int>(i)) << "lit pips come first";
+                ++n;
+            }
+        }
+        return n;
+    }
+};
+
+TEST(UpgradeValueText, ShortestDecimalWithAPlusSign) {
+    const std::pair<float, const char*> cases[] = {{1.5f, "+1.5"},   {2.f, "+2"}, {1.2f, "+1.2"},
+                                                   {2.25f, "+2.25"}, {0.f, "+0"}, {10.f, "+10"}};
+    for (const auto& [v, text] : cases) EXPECT_EQ(UpgradeManager::ValueText(v), text) << v;
+}
+
+TEST_F(UpgradeManagerTest, ATrackShowsItsLevelsValuePriceAndPipsAndEachPurchaseMovesItOn) {
+    gm().ChangeCoin(1000);
+    OpenShop();
+    // Level 1 of 5: the value and price at index 1, (1 x 10) / 5 = 2 pips.
+    EXPECT_EQ(Text("Power", "TxtValue"), "+1.5");
+    EXPECT_EQ(Price("BtnUpgradePower"), "100");
+    EXPECT_EQ(Lit("Power"), 2);
+    EXPECT_EQ(Text("Max", "TxtValue"), "+0") << "the max track starts at level 0";
+    EXPECT_EQ(Price("BtnUpgradeMax"), "50");
+    EXPECT_EQ(Lit("Max"), 0);
+
+    struct Step {
+        const char* value;
+        const char* price;
+        int pips;
+        int32_t coin;
+    };
+    const Step steps[] = {{"+2", "200", 4, 900}, {"+2.25", "300", 6, 700}};
+    for (const Step& s : steps) {
+        Tap(On("ShopManager", "BtnUpgradePower"));
+        EXPECT_EQ(Text("Power", "TxtValue"), s.value);
+        EXPECT_EQ(Price("BtnUpgradePower"), s.price);
+        EXPECT_EQ(Lit("Power"), s.pips);
+        EXPECT_EQ(gm().coin, s.coin);
+    }
+    EXPECT_EQ(ReadKey(keys::Power), 3);
+    // The last purchase fills the track: nothing more to buy, no texts.
+    Tap(On("ShopManager", "BtnUpgradePower"));
+    EXPECT_EQ(ReadKey(keys::Power), 4);
+    EXPECT_EQ(gm().coin, 400);
+    EXPECT_FALSE(Usable("BtnUpgradePower"));
+    EXPECT_EQ(Text("Power", "TxtValue"), "");
+    EXPECT_EQ(Price("BtnUpgradePower"), "");
+    EXPECT_EQ(Lit("Power"), 10) << "a full track shows every pip";
+    Tap(On("ShopManager", "BtnUpgradePower"));
+    EXPECT_EQ(ReadKey(keys::Power), 4);
+    EXPECT_EQ(gm().coin, 400);
+}
+
+TEST_F(UpgradeManagerTest, TheButtonIsUsableExactlyWhenThePurseCoversThePrice) {
+    gm().ChangeCoin(99);
+    OpenShop();
+    EXPECT_FALSE(Usable("BtnUpgradePower"));
+    EXPECT_TRUE(Usable("BtnUpgradeMax"));
+    Tap(On("ShopManager", "BtnUpgradePower"));
+    EXPECT_EQ(ReadKey(keys::Power), 1) << "a tap on a button out of use buys nothing";
+    gm().ChangeCoin(1);  // now exactly the price
+    EXPECT_TRUE(Usable("BtnUpgradePower"));
+    Tap(On("ShopManager", "BtnUpgradePower"));
+    EXPECT_EQ(gm().coin, 0);
+    EXPECT_EQ(ReadKey(keys::Power), 2);
+    EXPECT_FALSE(Usable("BtnUpgradePower"));
+    EXPECT_FALSE(Usable("BtnUpgradeMax"));
+}
+
+TEST_F(UpgradeManagerTest, ASecondPressDuringThePulseBuysNothingMore) {
+    gm().ChangeCoin(150);
+    OpenShop();
+    engine::Button* b = On("ShopManager", "BtnUpgradePower")->GetComponent<engine::Button>();
+    b->Click();
+    b->Click();
+    app.RunFor(0.3f);
+    EXPECT_EQ(ReadKey(keys::Power), 2);
+    EXPECT_EQ(gm().coin, 50);
+}
+
+TEST_F(UpgradeManagerTest, ASavedLevelBeyondTheTrackIsBroughtBackToItsLast) {
+    store->SetInt("power", 9);
+    store->SetInt("maxpower", 2);
+    gm().ChangeCoin(1000);
+    OpenShop();
+    EXPECT_EQ(ReadKey(keys::Power), 4);
+    EXPECT_FALSE(Usable("BtnUpgradePower"));
+    EXPECT_EQ(Text("Power", "TxtValue"), "");
+    EXPECT_EQ(ReadKey(keys::MaxPower), 2);
+    EXPECT_FALSE(Usable("BtnUpgradeMax"));
+    EXPECT_EQ(Price("BtnUpgradeMax"), "");
+}
+
+TEST_F(UpgradeManagerTest, TheShopPurseAndTheWayBack) {
+    gm().ChangeCoin(42);
+    OpenShop();
+    EXPECT_EQ(On("ShopManager", "TxtCoin")->GetComponent<engine::Text>()->text(), "42");
+    Key(engine::Key::Escape);
+    app.RunFor(0.25f);
+    EXPECT_EQ(GameManager::scene, Scene::HOME);
+    OpenShop();
+    Tap(On("ShopManager", "BtnBack"));
+    EXPECT_EQ(GameManager::scene, Scene::HOME);
+}
+
+}  // namespace
+}  // namespace game::testing
