@@ -247,11 +247,11 @@ HomeParts BuildHomeScreen(World& w, GameObject* canvas) {
                          Call(h, &HomeManager::OnClickEndless)));
     keys->Add(
         WideButton(w, panel, "BtnShop", "icon_shop", "SHOP", {0, -65}, Call(h, &HomeManager::OnClickShop)));
-    keys->Add(RoundButton(w, panel, "BtnRate", "icon_star", "RATE", {-200, -192},
+    keys->Add(RoundButton(w, panel, "BtnRateGame", "icon_star", "RATE", {-200, -192},
                           Call(h, &HomeManager::OnClickRate)));
-    keys->Add(RoundButton(w, panel, "BtnSetting", "icon_settings", "SETTINGS", {0, -192},
+    keys->Add(RoundButton(w, panel, "BtnSettings", "icon_settings", "SETTINGS", {0, -192},
                           Call(h, &HomeManager::OnClickSetting)));
-    keys->Add(RoundButton(w, panel, "BtnMoreGame", "icon_more", "MORE GAMES", {200, -192},
+    keys->Add(RoundButton(w, panel, "BtnMoreGame", "icon_games", "MORE GAMES", {200, -192},
                           Call(h, &HomeManager::OnClickMoreGame)));
 
     // The light sweeps down over the buttons; its window keeps it off the logo and the cards.

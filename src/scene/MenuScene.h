@@ -3,7 +3,7 @@
 // panel under the canvas with its keyboard focus.
 //
 // Object names others look up: on the home panel "BtnClassic", "BtnEndless",
-// "BtnShop", "BtnRate", "BtnSetting", "BtnMoreGame", "Logo" (with "Rocket" and
+// "BtnShop", "BtnRateGame", "BtnSettings", "BtnMoreGame", "Logo" (with "Rocket" and
 // "Rocket1"), "Slide", "PanelSetting"; on the shop panel "BtnBack",
 // "BtnUpgradePower", "BtnUpgradeMax".
 

@@ -141,7 +141,7 @@ TEST_F(HomeManagerTest, TheModeButtonsSetTheRunAndOpenTheirScreen) {
 
 TEST_F(HomeManagerTest, RateAndMoreGamesOpenTheConfiguredAddresses) {
     const auto& opened = engine::SystemServices::Of(w).openedUrls();
-    Tap(On("HomeManager", "BtnRate"));
+    Tap(On("HomeManager", "BtnRateGame"));
     Tap(On("HomeManager", "BtnMoreGame"));
     ASSERT_EQ(opened.size(), 2u);
     EXPECT_EQ(opened[0], gm().config.urlRateGame);
@@ -152,7 +152,7 @@ TEST_F(HomeManagerTest, RateAndMoreGamesOpenTheConfiguredAddresses) {
 
 TEST_F(HomeManagerTest, SettingsOpenOverTheHomeScreenAndKeepItsKeys) {
     auto* keys = Home()->GetComponent<engine::FocusNavigator>();
-    keys->Focus(On("HomeManager", "BtnSetting")->GetComponent<engine::Button>());
+    keys->Focus(On("HomeManager", "BtnSettings")->GetComponent<engine::Button>());
     Key(engine::Key::Enter);
     EXPECT_TRUE(keys->ringShown());
     app.RunFor(0.25f);
