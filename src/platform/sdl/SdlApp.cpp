@@ -210,6 +210,15 @@ void SdlApp::RenderFrame(World& w) {
     if (target_) {
         SDL_SetRenderTarget(renderer_, target_);
         drawer_->Draw(w, camera);
+        // Nothing is ever presented in a screenshot run, so nothing makes the driver finish a
+        // frame: an accelerated one then keeps every frame's work (and the textures it used)
+        // queued, without bound. Reading a pixel back waits for the frames so far and lets all
+        // that go; once a second keeps the queue short at little cost.
+        if (++targetFrames_ % kFramesPerFinish == 0) {
+            Uint32 pixel = 0;
+            const SDL_Rect one{0, 0, 1, 1};
+            SDL_RenderReadPixels(renderer_, &one, SDL_PIXELFORMAT_ARGB8888, &pixel, sizeof pixel);
+        }
         SDL_SetRenderTarget(renderer_, nullptr);
         return;
     }

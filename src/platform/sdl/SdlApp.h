@@ -109,6 +109,9 @@ class SdlApp final {
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* target_ = nullptr;  // screenshot runs draw here
+    // Screenshot frames drawn, and how often the driver is made to finish them (see RenderFrame).
+    int targetFrames_ = 0;
+    static constexpr int kFramesPerFinish = 60;
     bool software_ = false;
     bool vsync_ = false;
     float pixelRatio_ = 1.f;
