@@ -36,6 +36,9 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& o) {
     auto* level =
         cli.add_option("--level", o.level, "Start this classic level directly")->check(CLI::Range(1, 9999));
     auto* endless = cli.add_flag("--endless", o.endless, "Start the endless mode directly");
+    cli.add_option("--wave", o.wave, "With --level: open the level at this wave (the last one at most)")
+        ->check(CLI::Range(1, 9999))
+        ->needs(level);
     cli.add_option("--screen", o.screen, "Open the game on this screen: home, map or shop")
         ->check(CLI::IsMember({"home", "map", "shop"}))
         ->excludes(level)
@@ -57,7 +60,7 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& o) {
     cli.add_flag("--mute", o.mute, "No sound");
     cli.add_flag("--windowed", o.windowed, "Start in a window (not fullscreen)");
     cli.add_flag("--gallery", o.gallery, "Show every sprite with its name");
-    cli.add_flag("--dev", o.dev, "Development shortcuts (C adds coins)");
+    cli.add_flag("--dev", o.dev, "Development shortcuts (C adds coins, 7/8/9 weapons, 1/2 boss patterns)");
     cli.add_option("--ads", o.ads, "Advertising: ok, slow (slow loads), fail (every load fails), none")
         ->check(CLI::IsMember({"ok", "slow", "fail", "none"}));
     try {

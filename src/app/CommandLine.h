@@ -10,6 +10,8 @@ namespace app {
 struct Options {
     bool headless = false;
     std::optional<int> level;
+    // With --level: the wave the level opens on (testers, level authors).
+    int wave = 1;
     bool endless = false;
     uint32_t seed = 0;  // 0: from the clock
     bool seedGiven = false;

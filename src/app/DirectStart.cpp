@@ -1,5 +1,6 @@
 #include "app/DirectStart.h"
 
+#include "level/LevelLoader.h"
 #include "platform/GameObject.h"
 #include "platform/World.h"
 #include "shell/GameManager.h"
@@ -16,6 +17,7 @@ void DirectStart::Update() {
     if (screen_ == game::Scene::GAMEPLAY) {
         gm->isEndless = endless_;
         gm->level = endless_ ? 1 : level_;
+        game::LevelLoader::firstWave = endless_ ? 1 : wave_;
     }
     gm->ChangeState(screen_);
     world().Destroy(&gameObject());

@@ -12,9 +12,9 @@ namespace app {
 
 class DirectStart final : public engine::Component {
   public:
-    // GAMEPLAY starts `level` (or the endless mode); SELECTLEVEL and SHOP open that screen.
-    DirectStart(game::Scene screen, int32_t level, bool endless)
-        : screen_(screen), level_(level), endless_(endless) {}
+    // GAMEPLAY starts `level` at `wave` (or the endless mode); SELECTLEVEL and SHOP open that screen.
+    DirectStart(game::Scene screen, int32_t level, bool endless, int32_t wave = 1)
+        : screen_(screen), level_(level), endless_(endless), wave_(wave) {}
     void Update() override;
     bool done() const { return done_; }
 
@@ -22,6 +22,7 @@ class DirectStart final : public engine::Component {
     game::Scene screen_;
     int32_t level_;
     bool endless_;
+    int32_t wave_;
     bool done_ = false;
 };
 

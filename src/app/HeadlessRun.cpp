@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "app/DirectStart.h"
+#include "enemies/Boss.h"
 #include "level/LevelLoader.h"
 #include "menus/AdSettings.h"
 #include "platform/FileSystemPaths.h"
@@ -103,7 +104,7 @@ void BuildGame(engine::World& w, const Options& o) {
     }
     if (screen != game::Scene::HOME) {
         engine::GameObject* starter = w.CreateObject("DirectStart");
-        starter->AddComponent<DirectStart>(screen, o.level.value_or(1), o.endless);
+        starter->AddComponent<DirectStart>(screen, o.level.value_or(1), o.endless, o.wave);
         w.DontDestroyOnLoad(starter);  // outlives the start scene
     }
     if (o.autoplay) {
@@ -159,6 +160,8 @@ RunReport RunHeadless(engine::World& w, const Options& o) {
     r.countWave = game::LevelLoader::countWave;
     r.wavesCleared = waves.waves(complete);
     r.mapsCompleted = waves.maps(complete);
+    r.bossesDefeated = game::Boss::defeated;
+    r.bossSeconds = game::Boss::lastFightSeconds;
     if (o.endless && game::LevelLoader::idMap > 0) r.level = game::LevelLoader::idMap;
     if (const game::GamePlayManager* s = game::GamePlayManager::Instance) r.score = s->score;
     if (const game::GameManager* gm = game::GameManager::Existing()) r.coinsAfter = gm->coin;
@@ -175,11 +178,11 @@ std::string ToJson(const RunReport& r) {
         buf, sizeof buf,
         "{\"mode\": \"%s\", \"level\": %d, \"seed\": %u, \"result\": \"%s\", \"countWave\": %d, "
         "\"wavesCleared\": %d, \"score\": %d, \"coinsBefore\": %d, \"coinsAfter\": %d, \"highScore\": %d, "
-        "\"maxUnlocked\": %d, \"mapsCompleted\": %d, \"gameSeconds\": %.1f, \"frames\": %llu, "
-        "\"wallSeconds\": %.2f}",
+        "\"maxUnlocked\": %d, \"mapsCompleted\": %d, \"bossesDefeated\": %d, \"bossSeconds\": %.1f, "
+        "\"gameSeconds\": %.1f, \"frames\": %llu, \"wallSeconds\": %.2f}",
         r.mode.c_str(), r.level, r.seed, r.result.c_str(), r.countWave, r.wavesCleared, r.score,
-        r.coinsBefore, r.coinsAfter, r.highScore, r.maxUnlocked, r.mapsCompleted, r.gameSeconds,
-        static_cast<unsigned long long>(r.frames), r.wallSeconds);
+        r.coinsBefore, r.coinsAfter, r.highScore, r.maxUnlocked, r.mapsCompleted, r.bossesDefeated,
+        r.bossSeconds, r.gameSeconds, static_cast<unsigned long long>(r.frames), r.wallSeconds);
     return buf;
 }
 

@@ -33,6 +33,10 @@ struct RunReport {
     int32_t maxUnlocked = 0;
     // Maps finished in the run.
     int32_t mapsCompleted = 0;
+    // Bosses killed in the run, and the game seconds of the last one's fight (from its arrival
+    // to its killing hit).
+    int32_t bossesDefeated = 0;
+    double bossSeconds = 0;
     double gameSeconds = 0;
     uint64_t frames = 0;
     double wallSeconds = 0;

@@ -60,6 +60,8 @@ void LevelLoader::Init() {
         for (size_t i = 0; i < bg->childCount(); ++i)
             if (auto* r = bg->GetChild(i)->GetComponent<engine::SpriteRenderer>()) r->SetSprite(look);
     }
+    // The last level's boss is over (dead or hidden by the reset); it would only wait for ever.
+    if (engine::GameObject* old = clsBoss.get()) world().Destroy(old);
     clsBoss.Reset();
     if (GamePlay* gp = GamePlay::Instance) trnMeteors = gp->trnMeteors;
     idBoss = -1;
@@ -67,7 +69,8 @@ void LevelLoader::Init() {
     idMap = GameManager::Instance().level;
     listInfoMap.clear();
     countWave = 1;
-    currentWave = 1;
+    currentWave = std::max(1, firstWave);
+    firstWave = 1;
     isDone = false;
     ++epoch_;
     StartSlide();
@@ -122,6 +125,7 @@ bool LevelLoader::LoadFullMap() {
     listInfoMap = parsed.map().waves;
     idBoss = parsed.map().idBoss;
     countWave = static_cast<int32_t>(listInfoMap.size());
+    currentWave = std::min(currentWave, std::max(countWave, 1));
     LoadWave();
     return true;
 }
@@ -513,6 +517,7 @@ void LevelLoader::LoadBoss() {
         EndWithoutBoss();
         return;
     }
+    if (engine::GameObject* old = clsBoss.get()) world().Destroy(old);
     const engine::Prefab& tmpl = arrBoss[static_cast<size_t>(idBoss)];
     engine::GameObject* boss = world().Instantiate(tmpl, nullptr);
     if (!boss) {

@@ -80,6 +80,9 @@ class LevelLoader final : public engine::Component {
     static inline bool mapFailed = false;
     // Map files an endless run tries in a row before it gives up.
     static constexpr int32_t kMaxMapTries = 200;
+    // Testers and level authors (--wave): the next level started begins at this wave (the last
+    // one at most); reset to 1 once used.
+    static inline int32_t firstWave = 1;
 
     // Level start: background, map "Maps/Map" + the game manager's level, wave 1, PLAY,
     // the pre-bought bonuses.

@@ -23,13 +23,16 @@ class ShotBullet final : public Component {
     uint32_t firedBy = 0;
     // Frame in which it was fired: the pool does not move it again in that frame.
     uint64_t bornFrame = 0;
+    // Game seconds in flight.
+    float age = 0;
 
     void OnDisable() override;
 
   private:
     friend class ShotPool;
     ShotPool* pool_ = nullptr;
-    bool idle_ = false;  // listed among the pool's idle bullets
+    const void* look_ = nullptr;  // the look it wears (compared, never read)
+    bool idle_ = false;           // listed among the pool's idle bullets
 };
 
 }  // namespace engine

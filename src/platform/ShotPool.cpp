@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "platform/Collider2D.h"
 #include "platform/GameObject.h"
@@ -13,6 +14,7 @@ namespace engine {
 namespace {
 
 constexpr float kDegToRad = 0.017453292f;
+constexpr size_t kNameRoom = 40;
 
 }  // namespace
 
@@ -23,18 +25,65 @@ ShotPool::~ShotPool() {
 void ShotPool::Release(ShotBullet* b) {
     if (b->idle_) return;
     b->idle_ = true;
-    idle_.push_back(b);
+    ListFor(b->look_).bullets.push_back(b);
+}
+
+ShotPool::IdleList& ShotPool::ListFor(const void* look) {
+    for (IdleList& l : idle_)
+        if (l.look == look) return l;
+    idle_.push_back({look, {}});
+    idle_.back().bullets.reserve(bullets_.capacity());
+    return idle_.back();
+}
+
+ShotBullet* ShotPool::Pop(IdleList& list) {
+    while (!list.bullets.empty()) {
+        ShotBullet* c = list.bullets.back();
+        list.bullets.pop_back();
+        c->idle_ = false;
+        // Listed when the whole pool was hidden: still in use once the pool shows again.
+        if (!c->gameObject().activeSelf()) return c;
+    }
+    return nullptr;
+}
+
+ShotBullet* ShotPool::Make(const ShotBulletLook& look, const Vec3& pos, float heading) {
+    GameObject* obj = world().CreateObject("ShotBullet", &gameObject());
+    obj->SetActive(false);
+    obj->SetPosition(pos);
+    obj->SetLocalRotation(heading - 90);
+    // Room for any sprite name first, so that a later change of look allocates nothing.
+    auto* r = obj->AddComponent<SpriteRenderer>(std::string(kNameRoom, ' '), look.size, look.size);
+    r->SetSprite(look.sprite);
+    r->sortingOrder = sortingOrder;
+    auto* c = obj->AddComponent<Collider2D>();
+    c->SetCircle(look.radius);
+    c->SetTrigger(true);
+    c->SetLayer(layer);
+    c->SetCollisionMask(collisionMask);
+    auto* b = obj->AddComponent<ShotBullet>();
+    b->pool_ = this;
+    b->look_ = &look;
+    if (decorate) decorate(*obj);
+    bullets_.push_back(b);
+    // Every bullet can wait in any list without a list growing in play.
+    for (IdleList& l : idle_)
+        if (l.bullets.capacity() < bullets_.size()) l.bullets.reserve(bullets_.capacity());
+    return b;
+}
+
+void ShotPool::Reserve(size_t count, const ShotBulletLook& look) {
+    IdleList& list = ListFor(&look);
+    while (bullets_.size() < count) {
+        ShotBullet* b = Make(look, {}, -90);
+        b->idle_ = true;
+        list.bullets.push_back(b);
+    }
 }
 
 ShotBullet* ShotPool::Take(const ShotBulletLook& look, const Vec3& pos, float heading) {
-    ShotBullet* b = nullptr;
-    while (!idle_.empty() && !b) {
-        ShotBullet* c = idle_.back();
-        idle_.pop_back();
-        c->idle_ = false;
-        // Listed when the whole pool was hidden: still in use once the pool shows again.
-        if (!c->gameObject().activeSelf()) b = c;
-    }
+    ShotBullet* b = Pop(ListFor(&look));
+    for (size_t i = 0; !b && i < idle_.size(); ++i) b = Pop(idle_[i]);
     GameObject* obj = nullptr;
     if (b) {
         obj = &b->gameObject();
@@ -47,27 +96,13 @@ ShotBullet* ShotPool::Take(const ShotBulletLook& look, const Vec3& pos, float he
         obj->SetLocalRotation(heading - 90);
         obj->SetActive(true);
     } else {
-        World& w = world();
-        obj = w.CreateObject("ShotBullet", &gameObject());
-        obj->SetActive(false);
-        obj->SetPosition(pos);
-        obj->SetLocalRotation(heading - 90);
-        auto* r = obj->AddComponent<SpriteRenderer>(look.sprite, look.size, look.size);
-        r->sortingOrder = sortingOrder;
-        auto* c = obj->AddComponent<Collider2D>();
-        c->SetCircle(look.radius);
-        c->SetTrigger(true);
-        c->SetLayer(layer);
-        c->SetCollisionMask(collisionMask);
-        b = obj->AddComponent<ShotBullet>();
-        b->pool_ = this;
-        if (decorate) decorate(*obj);
-        bullets_.push_back(b);
-        if (idle_.capacity() < bullets_.size()) idle_.reserve(bullets_.capacity());
-        obj->SetActive(true);
+        b = Make(look, pos, heading);
+        b->gameObject().SetActive(true);
     }
+    b->look_ = &look;
     b->heading = heading;
     b->bornFrame = world().frameCount();
+    b->age = 0;
     return b;
 }
 
@@ -92,6 +127,11 @@ void ShotPool::Update() {
     for (ShotBullet* b : bullets_) {
         GameObject& o = b->gameObject();
         if (!o.activeSelf() || b->bornFrame == frame) continue;
+        b->age += dt;
+        if (maxLifetime > 0 && b->age > maxLifetime) {
+            o.SetActive(false);
+            continue;
+        }
         if (b->accel != 0) b->speed = std::clamp(b->speed + b->accel * dt, b->minSpeed, b->maxSpeed);
         if (b->turn != 0) {
             b->heading += b->turn * dt;

@@ -27,6 +27,9 @@ class ShotPool final : public Component {
     int layer = 0;
     uint16_t collisionMask = 0xFFFF;
     int32_t sortingOrder = 0;
+    // Game seconds after which a bullet is taken back wherever it is (a bullet circling in the
+    // field would otherwise stay for ever); 0: never.
+    float maxLifetime = 20;
     // Called once on every new bullet object: adds what the owner wants it to carry.
     std::function<void(GameObject&)> decorate;
 
@@ -35,6 +38,8 @@ class ShotPool final : public Component {
     // An active bullet with `look` at world `pos`, heading `heading` degrees; an idle one is
     // reused, else one is made. Its flight settings are the caller's to fill in.
     ShotBullet* Take(const ShotBulletLook& look, const Vec3& pos, float heading);
+    // Makes idle bullets until the pool holds `count`, so that a fight allocates none.
+    void Reserve(size_t count, const ShotBulletLook& look);
     // Deactivates every bullet fired by the controller `firedBy` (every bullet for 0).
     void Recall(uint32_t firedBy);
 
@@ -46,10 +51,18 @@ class ShotPool final : public Component {
 
   private:
     friend class ShotBullet;
+    // Idle bullets by the look they wear, so that a reused bullet rarely changes its sprite.
+    struct IdleList {
+        const void* look;
+        std::vector<ShotBullet*> bullets;
+    };
     void Release(ShotBullet* b);
+    IdleList& ListFor(const void* look);
+    static ShotBullet* Pop(IdleList& list);
+    ShotBullet* Make(const ShotBulletLook& look, const Vec3& pos, float heading);
 
     std::vector<ShotBullet*> bullets_;
-    std::vector<ShotBullet*> idle_;
+    std::vector<IdleList> idle_;
 };
 
 }  // namespace engine

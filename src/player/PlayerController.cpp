@@ -156,7 +156,8 @@ void PlayerController::ReadKeys() {
     if (GameManager::devMode) {
         constexpr TypeBullet kinds[] = {TypeBullet::Bullet1, TypeBullet::Bullet2, TypeBullet::Bullet3};
         for (int i = 0; i < 3; ++i) {
-            if (!input->GetKeyDown(engine::DigitKey(i + 1))) continue;
+            // 7/8/9: the digits 1 and 2 switch a boss's pattern in development.
+            if (!input->GetKeyDown(engine::DigitKey(i + 7))) continue;
             if (GamePlayManager* s = GamePlayManager::Instance) {
                 s->typeBullet = kinds[i];
                 SetBullet();

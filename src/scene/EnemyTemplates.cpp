@@ -234,6 +234,10 @@ void BuildMeteor(GameObject& o, const MeteorLook& look) {
 
 }  // namespace
 
+GameObject* EnemyTemplates::Explosion(GameObject& parent, const char* name, int debris, float scale) {
+    return Blast(parent, name, debris, scale);
+}
+
 engine::Prefab EnemyTemplates::Chicken(int kind) {
     if (kind < 0 || kind >= kChickenKinds) return {};
     const ChickenLook& look = kChickens[static_cast<size_t>(kind)];

@@ -42,6 +42,11 @@ class EnemyTemplates final {
     static engine::Prefab Chicken(int kind);
     static engine::Prefab Meteor(int kind);
 
+    // A hidden blast (puff, debris and sparks) under `parent` that plays when it is shown; `scale`
+    // 1 suits a saucer.
+    static engine::GameObject* Explosion(engine::GameObject& parent, const char* name, int debris,
+                                         float scale);
+
     // Gives the director every item template (the scene's falling items) by kind.
     static void SetItemTemplates(ChickenDirector& director);
     // The director's object "ChickenDirector" under `field`, with its item templates; the

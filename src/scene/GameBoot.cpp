@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "enemies/Boss.h"
 #include "level/LevelLoader.h"
 #include "platform/Camera.h"
 #include "platform/FileSystemPaths.h"
@@ -35,6 +36,9 @@ void ResetClassWideState() {
     LevelLoader::idBoss = -1;
     LevelLoader::infoMap = InfoMap{};
     LevelLoader::mapFailed = false;
+    LevelLoader::firstWave = 1;
+    Boss::defeated = 0;
+    Boss::lastFightSeconds = 0;
 }
 
 void BootGame(engine::World& w, const BootOptions& options) {

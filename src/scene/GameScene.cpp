@@ -14,6 +14,7 @@
 #include "platform/Log.h"
 #include "player/PlayerController.h"
 #include "scene/AdScene.h"
+#include "scene/BossTemplates.h"
 #include "scene/EnemyTemplates.h"
 #include "scene/GameplayScene.h"
 #include "scene/MenuScene.h"
@@ -172,6 +173,8 @@ void BuildGameScene(World& w) {
     };
     play.loadMap->arrChicken = EnemyTemplates::Chickens();
     play.loadMap->arrMeteor = EnemyTemplates::Meteors();
+    play.loadMap->arrBoss = BossTemplates::Bosses();
+    BossTemplates::BuildShotPool(w, field, *play.gamePlay);
     EnemyTemplates::BuildDirector(w, field);
     PlayerParts player = BuildPlayer(w, field);
     player.ship->btnPause = play.pauseButton;

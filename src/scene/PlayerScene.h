@@ -31,6 +31,8 @@ inline constexpr int kLayerShip = 3;
 inline constexpr int kLayerPlayerBullet = 4;
 inline constexpr int kLayerItem = 5;
 inline constexpr int kLayerBounds = 6;
+// Bullets of the bosses' shot patterns: they meet the ship only.
+inline constexpr int kLayerBossBullet = 7;
 
 // Top surface of the floor strip and inner faces of the side walls, world units.
 inline constexpr float kFloorTop = -6.3f;

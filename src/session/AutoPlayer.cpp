@@ -12,6 +12,7 @@
 #include "platform/Input.h"
 #include "platform/LocalAdProvider.h"
 #include "platform/Physics2D.h"
+#include "platform/ShotBullet.h"
 #include "platform/World.h"
 #include "player/PlayerController.h"
 #include "session/GamePlay.h"
@@ -43,10 +44,20 @@ constexpr float kLowEnemy = 3.2f;
 // A jump this long between frames is a pooled object reused elsewhere, not motion.
 constexpr float kTeleport = 1.2f;
 constexpr float kMaxHazardSpeed = 20.f;
+// Cost of each unit sideways away from the enemy the bot shoots at: a chicken, a boss.
+constexpr float kEnemyPull = 0.5f;
+constexpr float kBossPull = 2.f;
 
 bool Harmful(TypeItem t) {
     return t == TypeItem::Egg || t == TypeItem::Shit || t == TypeItem::BulletSpace ||
            t == TypeItem::BulletChicken9;
+}
+
+// A big enemy (a boss) is avoided by its size, a small one by the usual margin.
+float EnemyRadius(const engine::Collider2D& c) {
+    const float own =
+        c.shape() == engine::ColliderShape::Circle ? c.radius() : 0.5f * std::min(c.size().x, c.size().y);
+    return std::max(kEnemyRadius, own);
 }
 
 Vec3 Clamp(Vec3 p) {
@@ -160,6 +171,7 @@ void AutoPlayer::Look(const Vec3& ship) {
 
     float bestScore = 1e9f;
     float bestX = 0;
+    float bestPull = 0;
     bool found = false;
     for (engine::Collider2D* c : hits_) {
         engine::GameObject& o = c->gameObject();
@@ -176,21 +188,27 @@ void AutoPlayer::Look(const Vec3& ship) {
                 if (score < bestScore) {
                     bestScore = score;
                     bestX = pos.x;
+                    // A boss is worth staying under: most of the fight's time goes into it.
+                    bestPull = EnemyRadius(*c) > kEnemyRadius ? kBossPull : kEnemyPull;
                     found = true;
                 }
             }
         }
         if (Dist(pos, ship) > kLookRadius) continue;
-        const bool hazard =
-            item ? Harmful(item->ItemType()) : (enemy ? pos.y < ship.y + kLowEnemy : c->layer() == 0);
+        const bool hazard = item ? Harmful(item->ItemType())
+                                 : (enemy ? pos.y < ship.y + kLowEnemy
+                                          : c->layer() == 0 || o.GetComponent<engine::ShotBullet>());
         if (!hazard && !item) continue;
         seen_.push_back({&o, pos});
-        Thing t{pos, VelocityOf(&o, pos), enemy ? kEnemyRadius : kItemRadius};
+        Thing t{pos, VelocityOf(&o, pos), enemy ? EnemyRadius(*c) : kItemRadius};
         (hazard ? hazards_ : rewards_).push_back(t);
     }
     std::sort(seen_.begin(), seen_.end(), [](const Seen& a, const Seen& b) { return a.obj < b.obj; });
     hasTarget_ = found;
-    if (found) targetX_ = bestX;
+    if (found) {
+        targetX_ = bestX;
+        targetPull_ = bestPull;
+    }
 }
 
 float AutoPlayer::Cost(const Vec3& ship, const Vec3& spot) const {
@@ -198,7 +216,7 @@ float AutoPlayer::Cost(const Vec3& ship, const Vec3& spot) const {
     const float len = std::sqrt(move.x * move.x + move.y * move.y);
     float cost = 0.04f * len;
     cost += 0.25f * std::fabs(spot.y - restY);
-    if (hasTarget_) cost += 0.5f * std::fabs(spot.x - targetX_);
+    if (hasTarget_) cost += targetPull_ * std::fabs(spot.x - targetX_);
     cost += std::max(0.f, std::fabs(spot.x) - 2.6f);  // the sides leave no way out
 
     for (const Thing& h : hazards_) {

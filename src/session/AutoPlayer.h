@@ -78,6 +78,7 @@ class AutoPlayer final : public engine::Component {
     engine::Vec2 adPress_{};
     engine::Vec3 finger_{};
     float targetX_ = 0;
+    float targetPull_ = 0;
     bool hasTarget_ = false;
     double lastRocket_ = -1e9;
     int32_t rocketsFired_ = 0;

@@ -191,6 +191,16 @@ TEST_F(ShotControllerTest, PooledBulletsAreReusedOnceTakenBack) {
     EXPECT_EQ(pool->made(), 20u);
 }
 
+TEST_F(ShotControllerTest, ABulletCirclingInTheFieldIsTakenBackAfterItsLifetime) {
+    pool->maxLifetime = 3;
+    Use("Orbit", R"({"steps": [{"fire": {"speed": 1, "turn": 90}}, {"wait": 60}]})");
+    shots->StartShotRoutine();
+    app.RunForGameTime(2.9f);
+    EXPECT_EQ(pool->ActiveCount(), 1u);
+    app.RunForGameTime(0.2f);
+    EXPECT_EQ(pool->ActiveCount(), 0u);
+}
+
 TEST_F(ShotControllerTest, BulletsCarryTheOwnersComponentAndMeetTriggers) {
     GameObject* wall = w.CreateObject("Wall");
     wall->SetPosition({1, 0, 0});

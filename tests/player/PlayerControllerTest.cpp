@@ -134,13 +134,18 @@ TEST_F(ShipTest, EscapePausesDuringPlay) {
 }
 
 TEST_F(ShipTest, DevKeysSwitchTheWeaponOnlyInDevMode) {
-    t.input->FeedKey(engine::Key::Digit3, true);
+    t.input->FeedKey(engine::Key::Digit9, true);
     t.app.RunFrames(2);
     EXPECT_EQ(t.session->typeBullet, TypeBullet::Bullet1);
-    t.input->FeedKey(engine::Key::Digit3, false);
+    t.input->FeedKey(engine::Key::Digit9, false);
     GameManager::devMode = true;
     t.app.RunFrames(1);
-    t.input->FeedKey(engine::Key::Digit3, true);
+    t.input->FeedKey(engine::Key::Digit9, true);
+    t.app.RunFrames(1);
+    EXPECT_EQ(t.session->typeBullet, TypeBullet::Bullet3);
+    // 1 and 2 belong to the boss's patterns.
+    t.input->FeedKey(engine::Key::Digit9, false);
+    t.input->FeedKey(engine::Key::Digit1, true);
     t.app.RunFrames(1);
     EXPECT_EQ(t.session->typeBullet, TypeBullet::Bullet3);
 }

@@ -53,6 +53,20 @@ TEST_F(CampaignRunTest, TheInvincibleBotCompletesCampaignLevels) {
     }
 }
 
+TEST_F(CampaignRunTest, BossLevelsOpenedOnTheirBossWaveEndWithTheBossDefeated) {
+    for (int level : {5, 10}) {
+        SCOPED_TRACE(level);
+        Options o = Classic(level, true);
+        o.wave = 99;  // the last wave: the boss
+        const RunReport r = Run(o);
+        ASSERT_EQ(r.result, "complete") << ToJson(r);
+        EXPECT_EQ(r.bossesDefeated, 1);
+        EXPECT_GT(r.bossSeconds, 5);
+        EXPECT_LT(r.bossSeconds, r.gameSeconds);
+        EXPECT_GT(r.coinsAfter, 0);
+    }
+}
+
 TEST_F(CampaignRunTest, ThePlainBotReachesAResultOnTheFirstLevel) {
     const RunReport r = Run(Classic(1, false, 7));
     EXPECT_NE(r.result, "timeout") << ToJson(r);
@@ -100,6 +114,8 @@ TEST(ReportTest, PrintsEveryKeyInOrder) {
     r.highScore = 123;
     r.maxUnlocked = 4;
     r.mapsCompleted = 1;
+    r.bossesDefeated = 1;
+    r.bossSeconds = 61.48;
     r.gameSeconds = 95.24;
     r.frames = 5712;
     r.wallSeconds = 0.413;
@@ -107,8 +123,8 @@ TEST(ReportTest, PrintsEveryKeyInOrder) {
         ToJson(r),
         "{\"mode\": \"classic\", \"level\": 3, \"seed\": 9, \"result\": \"complete\", \"countWave\": 5, "
         "\"wavesCleared\": 5, \"score\": 123, \"coinsBefore\": 0, \"coinsAfter\": 61, \"highScore\": 123, "
-        "\"maxUnlocked\": 4, \"mapsCompleted\": 1, \"gameSeconds\": 95.2, \"frames\": 5712, "
-        "\"wallSeconds\": 0.41}");
+        "\"maxUnlocked\": 4, \"mapsCompleted\": 1, \"bossesDefeated\": 1, \"bossSeconds\": 61.5, "
+        "\"gameSeconds\": 95.2, \"frames\": 5712, \"wallSeconds\": 0.41}");
 }
 
 // A level with no map file ends the run at once with an error, instead of an empty field

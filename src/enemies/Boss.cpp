@@ -1,0 +1,71 @@
+#include "enemies/Boss.h"
+
+#include "enemies/ChickenDirector.h"
+#include "enemies/EnemyEffects.h"
+#include "level/LevelLoader.h"
+#include "platform/SpriteRenderer.h"
+#include "platform/TweenManager.h"
+#include "platform/World.h"
+#include "player/Item.h"
+#include "session/GamePlay.h"
+#include "session/GamePlayManager.h"
+#include "shell/EventDispatcherExtension.h"
+#include "shell/Extensions.h"
+#include "shell/SoundManager.h"
+
+namespace game {
+
+void Boss::Awake() {
+    RegisterListener(this, EventID::Disable, [this](const engine::Value&) { HideObject(&gameObject()); });
+}
+
+void Boss::ResetLook() {
+    if (engine::SpriteRenderer* r = spriteRender.get()) {
+        world().tweens().Kill(&r->gameObject());
+        r->SetColor({1, 1, 1, 1});
+    }
+}
+
+void Boss::SetHealthBar(float fraction) {
+    if (engine::GameObject* bar = spriteHealth.get()) bar->SetLocalScale({fraction, 1, 1});
+}
+
+void Boss::MarkArrival() {
+    if (arrivedAt_ < 0) arrivedAt_ = world().time();
+}
+
+void Boss::Die(std::span<const TypeItem> rewards, int32_t count) {
+    engine::World& w = world();
+    if (engine::SpriteRenderer* r = spriteRender.get()) w.tweens().Fade(&r->gameObject(), r, 0, kFade);
+    Health = 0;
+    isDie = true;
+    ++defeated;
+    lastFightSeconds = arrivedAt_ < 0 ? 0 : w.time() - arrivedAt_;
+    if (GamePlay* gp = GamePlay::Instance) gp->DisableItemEnemy();
+    if (GamePlayManager* session = GamePlayManager::Instance) session->ChangeState(StateGame::NEXTLEVEL);
+    if (ChickenDirector* director = ChickenDirector::Instance; director && !rewards.empty()) {
+        const engine::Vec3 at = gameObject().position();
+        for (int32_t i = 0; i < count; ++i) {
+            Item* item = director->InstanceItem(rewards);
+            if (!item) continue;
+            const engine::Vec3 offset{w.RandomFloat(-kRewardScatter, kRewardScatter),
+                                      w.RandomFloat(-kRewardScatter, kRewardScatter), 0};
+            item->Init(at + offset, TypeBullet::Bullet1);
+        }
+    }
+    SoundManager::Instance().PlaySoundEnemy(1);
+    if (gameObject().activeInHierarchy()) StartRoutine(DeathRoutine());
+}
+
+engine::Routine Boss::DeathRoutine() {
+    StopShots();
+    if (engine::GameObject* eff = Eff.get()) {
+        eff->SetActive(true);
+        PlayEffect(eff);
+    }
+    co_await engine::WaitSeconds(kDeath);
+    LevelLoader::isDone = true;
+    gameObject().SetActive(false);
+}
+
+}  // namespace game

@@ -1,0 +1,69 @@
+#pragma once
+// What every boss shares: health and its bar, the killing hit (the body fades,
+// the field is cleared of enemy items, the session moves to NEXTLEVEL, a
+// shower of coins and food), the death routine (explosion, 2 s, the wave is
+// done, the boss goes), and hiding on EventID::Disable.
+//
+// The boss's body (its sprite and the "Enemy" collider) is a child of its
+// object, so player bullets and the rocket reach it with "OnHit".
+
+#include <cstdint>
+#include <span>
+
+#include "platform/Component.h"
+#include "platform/GameObject.h"
+#include "platform/Object.h"
+#include "platform/Routine.h"
+#include "shell/GameTypes.h"
+
+namespace engine {
+class SpriteRenderer;
+}
+
+namespace game {
+
+class Boss : public engine::Component {
+  public:
+    // Seconds the body takes to fade out, and from the killing hit until the wave is done.
+    static constexpr float kFade = 2.f;
+    static constexpr float kDeath = 2.f;
+    // Rewards land around the boss, this far either way.
+    static constexpr float kRewardScatter = 0.3f;
+
+    // Remaining and full health; the bar shows Health / MaxHealth.
+    float Health = 300;
+    float MaxHealth = 300;
+    // The death explosion, inactive until the boss dies.
+    engine::Handle<engine::GameObject> Eff;
+    // The health bar: its horizontal scale is the health fraction.
+    engine::Handle<engine::GameObject> spriteHealth;
+    // True from the killing hit on.
+    bool isDie = false;
+    // The boss's body.
+    engine::Handle<engine::SpriteRenderer> spriteRender;
+
+    // Bosses defeated since the game started, and the game seconds of the last fight from the
+    // boss's arrival ("MoveDone") to its killing hit (tools and the run report).
+    static inline int32_t defeated = 0;
+    static inline double lastFightSeconds = 0;
+
+    void Awake() override;
+
+  protected:
+    // Kill the tweens on the body and make it opaque white.
+    void ResetLook();
+    void SetHealthBar(float fraction);
+    // The arrival has happened (for the fight's length).
+    void MarkArrival();
+    // Steps of the killing hit: fade, clear the field, NEXTLEVEL, then `count` reward requests
+    // for one of `rewards` through the director's drop gate, each with bonus Bullet1.
+    void Die(std::span<const TypeItem> rewards, int32_t count);
+    // Explosion, 2 s, the wave is done, the boss deactivated. StopShots runs first.
+    engine::Routine DeathRoutine();
+    virtual void StopShots() {}
+
+  private:
+    double arrivedAt_ = -1;
+};
+
+}  // namespace game

@@ -1,0 +1,31 @@
+#include "enemies/BossBullet.h"
+
+#include "platform/Collider2D.h"
+#include "platform/GameObject.h"
+#include "shell/EventDispatcherExtension.h"
+#include "shell/Extensions.h"
+
+namespace game {
+
+void BossBullet::Awake() {
+    RegisterListener(this, EventID::Disable, [this](const engine::Value&) { HideObject(&gameObject()); });
+}
+
+void BossBullet::OnEnable() {
+    StartRoutine(Life());
+}
+
+engine::Routine BossBullet::Life() {
+    co_await engine::WaitUntil([this] {
+        const engine::Vec3 p = gameObject().position();
+        return p.x * p.x + p.y * p.y > kReach * kReach;
+    });
+    gameObject().SetActive(false);
+}
+
+void BossBullet::OnTriggerEnter(engine::Collider2D& other) {
+    engine::GameObject& hit = other.gameObject();
+    if (hit.CompareTag("Player")) hit.SendMessage("OnHit");
+}
+
+}  // namespace game

@@ -1,0 +1,24 @@
+#pragma once
+// What every bullet of a boss's shot pattern carries: it leaves once it is
+// more than 10 units from the centre of the field, harms the ship it touches
+// ("OnHit" to the object tagged "Player") and flies on, and hides when the
+// level is reset (EventID::Disable).
+
+#include "platform/Component.h"
+#include "platform/Routine.h"
+
+namespace game {
+
+class BossBullet final : public engine::Component {
+  public:
+    static constexpr float kReach = 10.f;
+
+    void Awake() override;
+    void OnEnable() override;
+    void OnTriggerEnter(engine::Collider2D& other) override;
+
+  private:
+    engine::Routine Life();
+};
+
+}  // namespace game

@@ -1,0 +1,189 @@
+// The bosses on a headless play field: the volley boss's bonus bands, the
+// shot boss's patterns, its killing hit and death, and the boss bullet.
+
+#include <gtest/gtest.h>
+
+#include "EnemyTestWorld.h"
+#include "enemies/Boss.h"
+#include "enemies/BossBullet.h"
+#include "enemies/ShotBoss.h"
+#include "enemies/VolleyBoss.h"
+#include "platform/Collider2D.h"
+#include "platform/Input.h"
+#include "platform/Physics2D.h"
+#include "platform/ShotBullet.h"
+#include "platform/ShotController.h"
+#include "platform/ShotPool.h"
+#include "scene/BossTemplates.h"
+#include "shell/GameManager.h"
+
+namespace game {
+namespace {
+
+using enemytest::EnemyWorld;
+
+class BossTest : public ::testing::Test {
+  protected:
+    EnemyWorld world;
+    engine::ShotPool* pool = nullptr;
+
+    void SetUp() override {
+        engine::Physics2D::Install(world.w);
+        pool = BossTemplates::BuildShotPool(world.w, nullptr, *world.gamePlay);
+        world.OpenGate();
+    }
+    void TearDown() override { GameManager::devMode = false; }
+
+    // A boss from template `index` under the loader, at its resting place, sent "Init".
+    template <typename T>
+    T* Make(int index) {
+        engine::GameObject* o = world.w.Instantiate(BossTemplates::Boss(index), &world.loaderObj());
+        o->SetPosition({0, 2, 0});
+        o->SendMessage("Init");
+        return o->GetComponent<T>();
+    }
+    static engine::ShotController* Gun(ShotBoss& b, size_t i) {
+        return b.goShotList[i]->GetComponent<engine::ShotController>();
+    }
+    static float Bar(Boss& b) { return b.spriteHealth->localScale().x; }
+};
+
+TEST_F(BossTest, VolleyBossPaysEachBonusBandOnceInOrder) {
+    auto* boss = Make<VolleyBoss>(0);
+    EXPECT_EQ(boss->MaxHealth, 1500);
+    struct Hit {
+        float damage;
+        size_t bonuses;  // on the field after the hit
+    };
+    const Hit hits[] = {{500, 0}, {100, 1}, {50, 1}, {400, 2}, {10, 2}, {290, 3}, {100, 3}};
+    for (const Hit& h : hits) {
+        boss->gameObject().SendMessage("OnHit", h.damage);
+        EXPECT_EQ(world.ItemCount(TypeItem::BonusBullet), h.bonuses) << "health " << boss->Health;
+    }
+    EXPECT_FLOAT_EQ(Bar(*boss), 50.f / 1500.f);
+}
+
+TEST_F(BossTest, VolleyBossHitThatJumpsABandPaysNoBandAfterIt) {
+    auto* boss = Make<VolleyBoss>(0);
+    boss->gameObject().SendMessage("OnHit", 1200.f);  // to 300: fraction 0.2
+    boss->gameObject().SendMessage("OnHit", 200.f);   // to 100: fraction 0.067
+    EXPECT_EQ(world.ItemCount(TypeItem::BonusBullet), 0u);
+}
+
+TEST_F(BossTest, ShotBossTravelsOnPatternZeroAndRestsOnPatternOne) {
+    auto* boss = Make<ShotBoss>(2);
+    boss->gameObject().SendMessage("MoveDone");
+    EXPECT_TRUE(Gun(*boss, 0)->running());
+    EXPECT_FALSE(Gun(*boss, 1)->running());
+    EXPECT_EQ(Gun(*boss, 0)->target.get(), &world.ship->gameObject());
+    world.app.RunForGameTime(1);
+    EXPECT_GT(pool->ActiveCount(), 0u);
+    boss->Attack();
+    EXPECT_FALSE(Gun(*boss, 0)->running());
+    EXPECT_TRUE(Gun(*boss, 1)->running());
+    // The whole cycle runs on its own: a move within 6 s and a rest within 13 s after it.
+    ASSERT_TRUE(world.app.RunUntil([&] { return Gun(*boss, 0)->running(); }, 7));
+    ASSERT_TRUE(world.app.RunUntil([&] { return Gun(*boss, 1)->running(); }, 13));
+    const engine::Vec3 at = boss->gameObject().position();
+    EXPECT_LE(std::fabs(at.x), 2.5f + 1e-3f);
+    EXPECT_GE(at.y, -1e-3f);
+    EXPECT_LE(at.y, 3.5f + 1e-3f);
+}
+
+TEST_F(BossTest, FirstFamilyMemberStartsItsCycleWhenFirstActive) {
+    auto* boss = Make<ShotBoss>(1);
+    EXPECT_FALSE(Gun(*boss, 0)->running());
+    world.app.RunFrames(1);  // its first frame, still on the entry flight
+    EXPECT_TRUE(Gun(*boss, 0)->running());
+    EXPECT_TRUE(boss->IsInvoking("Move") || world.w.tweens().IsTweening(&boss->gameObject()))
+        << "its first move is on its way";
+}
+
+TEST_F(BossTest, KillingHitClearsTheFieldShowersRewardsAndEndsTheWave) {
+    auto* boss = Make<ShotBoss>(3);
+    boss->gameObject().SendMessage("MoveDone");
+    world.app.RunForGameTime(1.5f);
+    ASSERT_GT(pool->ActiveCount(), 0u);
+    Item* egg = world.director->InstanceBulletBoss1({0, 0, 0});
+    const int defeated = Boss::defeated;
+
+    boss->gameObject().SendMessage("OnHit", boss->MaxHealth + 500);
+    EXPECT_EQ(boss->Health, 0);
+    EXPECT_TRUE(boss->isDie);
+    EXPECT_FLOAT_EQ(Bar(*boss), 0);
+    EXPECT_EQ(pool->ActiveCount(), 0u);
+    EXPECT_FALSE(egg->gameObject().activeSelf());
+    EXPECT_EQ(Boss::defeated, defeated + 1);
+    const size_t rewards = world.ItemCount(TypeItem::Gold) + world.ItemCount(TypeItem::Silver) +
+                           world.ItemCount(TypeItem::Roast1) + world.ItemCount(TypeItem::Roast2);
+    EXPECT_GE(rewards, 30u);
+    EXPECT_LE(rewards, 44u);
+    EXPECT_EQ(world.ItemCount(TypeItem::Drumstick), 0u) << "member 3 showers coins and meat";
+
+    // Later hits change nothing; the dead boss starts no pattern.
+    boss->gameObject().SendMessage("OnHit", 10.f);
+    EXPECT_EQ(Boss::defeated, defeated + 1);
+    boss->ShotControl(0);
+    EXPECT_FALSE(Gun(*boss, 0)->running());
+
+    EXPECT_FALSE(LevelLoader::isDone);
+    world.app.RunForGameTime(2.1f);
+    EXPECT_TRUE(LevelLoader::isDone);
+    EXPECT_FALSE(boss->gameObject().activeSelf());
+    EXPECT_EQ(pool->ActiveCount(), 0u);
+}
+
+TEST_F(BossTest, PatternKeysWorkOnlyInDevelopmentAndNotAfterDeath) {
+    engine::Input& in = engine::Input::Install(world.w);
+    auto* boss = Make<ShotBoss>(4);
+    auto press = [&](int digit) {
+        in.FeedKey(engine::DigitKey(digit), true);
+        world.app.RunFrames(1);
+        in.FeedKey(engine::DigitKey(digit), false);
+        world.app.RunFrames(1);
+    };
+    press(2);
+    EXPECT_FALSE(Gun(*boss, 1)->running()) << "a player cannot steer the boss";
+    GameManager::devMode = true;
+    press(2);
+    EXPECT_TRUE(Gun(*boss, 1)->running());
+    press(1);
+    EXPECT_TRUE(Gun(*boss, 0)->running());
+    EXPECT_FALSE(Gun(*boss, 1)->running());
+    boss->gameObject().SendMessage("OnHit", 1e6f);
+    press(2);
+    EXPECT_FALSE(Gun(*boss, 1)->running());
+}
+
+// Counts "OnHit" messages without an argument.
+struct Target final : engine::Component {
+    int hits = 0;
+    void Awake() override {
+        DefineMethod("OnHit", [this] { ++hits; });
+    }
+};
+
+TEST_F(BossTest, BossBulletLeavesPastTenUnitsAndFliesOnThroughTheShip) {
+    engine::GameObject* ship = world.w.CreateObject("Ship");
+    ship->SetTag("Player");
+    ship->SetPosition({0, -3, 0});
+    auto* target = ship->AddComponent<Target>();
+    auto* c = ship->AddComponent<engine::Collider2D>();
+    c->SetCircle(0.4f);
+    c->SetTrigger(true);
+    c->SetLayer(3);
+
+    const engine::ShotBulletLook look;
+    engine::ShotBullet* down = pool->Take(look, {0, 0, 0}, -90);
+    down->speed = 3;
+    engine::ShotBullet* away = pool->Take(look, {0, 0, 0}, 0);
+    away->speed = 25;
+    ASSERT_NE(down->gameObject().GetComponent<BossBullet>(), nullptr);
+    world.app.RunForGameTime(1.5f);
+    EXPECT_EQ(target->hits, 1);
+    EXPECT_TRUE(down->gameObject().activeSelf()) << "the bullet carries on";
+    EXPECT_FALSE(away->gameObject().activeSelf());
+}
+
+}  // namespace
+}  // namespace game
