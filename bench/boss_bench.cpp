@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "AllocCounter.h"
@@ -101,7 +102,11 @@ int main() {
     o.invincible = true;
     o.seed = 1;
     engine::World w(o.seed);
-    app::InstallServices(w, o);
+    std::string refusal;
+    if (!app::InstallServices(w, o, refusal)) {
+        std::printf("%s\n", refusal.c_str());
+        return 1;
+    }
     app::BuildGame(w, o);
 
     ShotBoss* boss = nullptr;
