@@ -48,14 +48,15 @@ void UpgradeManager::Start() {
 
 UpgradeManager::Track UpgradeManager::PowerTrack() {
     const GameConfig& c = GameManager::Instance().config;
-    return {keys::Power,           c.valuePower,        c.pricePower,        valuePower,       pricePower,
-            btnUpgradePower.get(), txtValuePower.get(), txtPricePower.get(), trnPerPower.get()};
+    return {keys::Power,       c.valuePower,          c.pricePower,        valuePower,
+            pricePower,        btnUpgradePower.get(), txtValuePower.get(), txtPricePower.get(),
+            trnPerPower.get(), goFullPower.get()};
 }
 
 UpgradeManager::Track UpgradeManager::MaxTrack() {
     const GameConfig& c = GameManager::Instance().config;
-    return {keys::MaxPower,      c.valueMax,        c.priceMax,        valueMax,       priceMax,
-            btnUpgradeMax.get(), txtValueMax.get(), txtPriceMax.get(), trnPerMax.get()};
+    return {keys::MaxPower,      c.valueMax,        c.priceMax,        valueMax,        priceMax,
+            btnUpgradeMax.get(), txtValueMax.get(), txtPriceMax.get(), trnPerMax.get(), goFullMax.get()};
 }
 
 void UpgradeManager::LoadPower() {
@@ -70,6 +71,7 @@ void UpgradeManager::Load(const Track& t) {
     const int32_t level = ReadKey(t.key);
     const auto n = static_cast<int32_t>(t.values.size());
     const bool priced = level >= 0 && level < static_cast<int32_t>(t.prices.size());
+    if (t.full) t.full->SetActive(level >= n - 1);
     if (level < n - 1 && level >= 0 && priced) {
         t.value = t.values[static_cast<size_t>(level)];
         t.price = t.prices[static_cast<size_t>(level)];

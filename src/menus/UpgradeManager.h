@@ -36,6 +36,9 @@ class UpgradeManager final : public engine::Component {
     // The pips: their children, in order, each with an image.
     engine::Handle<engine::GameObject> trnPerPower;
     engine::Handle<engine::GameObject> trnPerMax;
+    // Shown over a track's button while the track is full (optional).
+    engine::Handle<engine::GameObject> goFullPower;
+    engine::Handle<engine::GameObject> goFullMax;
     // [0] empty pip, [1] filled pip.
     std::array<std::string, 2> spritePer;
 
@@ -64,6 +67,7 @@ class UpgradeManager final : public engine::Component {
         engine::Text* txtValue;
         engine::Text* txtPrice;
         engine::GameObject* pips;
+        engine::GameObject* full;
     };
     Track PowerTrack();
     Track MaxTrack();

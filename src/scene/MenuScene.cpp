@@ -192,6 +192,7 @@ struct UpgradeTrack {
     engine::Text* value = nullptr;
     engine::Text* price = nullptr;
     GameObject* pips = nullptr;
+    GameObject* full = nullptr;
 };
 
 // One track's card: icon, name, what it does, its value, ten pips and the buy button with the
@@ -219,6 +220,11 @@ UpgradeTrack BuildTrack(World& w, GameObject* panel, const char* name, std::stri
     GameObject* b = &t.button->gameObject();
     UiPicture(w, b, "Icon", "icon_coin", {52, 52}, {-105, 4});
     t.price = UiLabel(w, b, "TxtPrice", "", 42, {200, 64}, {30, 4}, kWhite);
+    // A full track's button says so, over the coin.
+    t.full = UiRect(w, b, "Full", {330, 100}, {});
+    t.full->AddComponent<engine::Image>("button_disabled")->raycastTarget = false;
+    UiLabel(w, t.full, "Text", "FULL", 42, {280, 64}, {0, 4}, kWhite);
+    t.full->SetActive(false);
     return t;
 }
 
@@ -293,12 +299,14 @@ ShopParts BuildShopScreen(World& w, GameObject* canvas) {
     up->txtValuePower = power.value;
     up->txtPricePower = power.price;
     up->trnPerPower = power.pips;
+    up->goFullPower = power.full;
     UpgradeTrack max = BuildTrack(w, panel, "Max", "icon_max", "MAX POWER",
                                   "COMING SOON: BOUGHT LEVELS ARE KEPT FOR IT", {0, -180});
     up->btnUpgradeMax = max.button;
     up->txtValueMax = max.value;
     up->txtPriceMax = max.price;
     up->trnPerMax = max.pips;
+    up->goFullMax = max.full;
     UiLabel(w, panel, "Hint", "WIN COINS IN THE LEVELS TO BUY MORE", 26, {680, 40}, {0, -480}, kDim);
 
     auto* keys = panel->AddComponent<engine::FocusNavigator>();

@@ -94,6 +94,8 @@ TEST_F(UpgradeManagerTest, ATrackShowsItsLevelsValuePriceAndPipsAndEachPurchaseM
     EXPECT_EQ(Text("Power", "TxtValue"), "");
     EXPECT_EQ(Price("BtnUpgradePower"), "");
     EXPECT_EQ(Lit("Power"), 10) << "a full track shows every pip";
+    EXPECT_TRUE(On("ShopManager", "BtnUpgradePower")->FindChild("Full")->activeSelf());
+    EXPECT_FALSE(On("ShopManager", "BtnUpgradeMax")->FindChild("Full")->activeSelf());
     Tap(On("ShopManager", "BtnUpgradePower"));
     EXPECT_EQ(ReadKey(keys::Power), 4);
     EXPECT_EQ(gm().coin, 400);
