@@ -27,9 +27,6 @@ using engine::GameObject;
 using engine::Vec2;
 using engine::World;
 
-constexpr Color kWhite{1, 1, 1, 1};
-constexpr Color kGold{1, 0.86f, 0.3f, 1};
-constexpr Color kSky{0.62f, 0.86f, 1, 1};
 constexpr Color kLoadingBack{0.04f, 0.05f, 0.13f, 1};
 constexpr int kPips = 5;
 constexpr int32_t kOrderHitSparks = 46;

@@ -27,11 +27,6 @@ using engine::GameObject;
 using engine::Vec2;
 using engine::World;
 
-constexpr Color kWhite{1, 1, 1, 1};
-constexpr Color kGold{1, 0.86f, 0.3f, 1};
-constexpr Color kSky{0.62f, 0.86f, 1, 1};
-constexpr Color kDim{0.55f, 0.62f, 0.8f, 1};
-
 constexpr Vec2 kWideButton{420, 110};
 constexpr Vec2 kRoundButton{112, 112};
 // The carousel's window and the spacing of its slides, canvas pixels.
@@ -39,48 +34,11 @@ constexpr Vec2 kSlideWindow{580, 160};
 // One copy of the information strip's message; the strip holds four side by side.
 constexpr float kInfoCopy = 460;
 
-// A button's action: gets the button's own object.
-using Action = std::function<void(GameObject*)>;
-
-template <typename P>
-Action Call(P* owner, void (P::*fn)(GameObject*)) {
-    engine::Handle<P> h(owner);
-    return [h, fn](GameObject* button) {
-        if (P* p = h.get()) (p->*fn)(button);
-    };
-}
-
-Button* Bind(Button* b, Action action) {
-    GameObject* o = &b->gameObject();
-    b->AddListener([o, action = std::move(action)] { action(o); });
-    return b;
-}
-
 // A full-screen panel on a space background.
 GameObject* ScreenPanel(World& w, GameObject* canvas, const char* name, std::string_view background) {
     GameObject* p = UiRect(w, canvas, name, kCanvasSize);
     p->AddComponent<engine::Image>(background);
     return p;
-}
-
-// A wide button with its icon left of its label.
-Button* WideButton(World& w, GameObject* parent, const char* name, std::string_view icon,
-                   std::string_view label, Vec2 pos, Action action) {
-    Button* b = UiButton(w, parent, name, "button", kWideButton, pos);
-    b->pressedSprite = "button_pressed";
-    GameObject* o = &b->gameObject();
-    UiPicture(w, o, "Icon", icon, {66, 66}, {-140, 4});
-    UiLabel(w, o, "Text", label, 44, {300, 70}, {40, 4});
-    return Bind(b, std::move(action));
-}
-
-// A round icon button with a caption under it.
-Button* RoundButton(World& w, GameObject* parent, const char* name, std::string_view icon,
-                    std::string_view caption, Vec2 pos, Action action) {
-    Button* b = UiButton(w, parent, name, "button_round", kRoundButton, pos);
-    UiPicture(w, &b->gameObject(), "Icon", icon, {62, 62}, {0, 3});
-    UiLabel(w, parent, "Caption", caption, 22, {180, 32}, {pos.x, pos.y - kRoundButton.y / 2 - 20}, kSky);
-    return Bind(b, std::move(action));
 }
 
 // A window that cuts the drawing of its subtree to its rectangle: a scroll view that nobody
@@ -247,18 +205,18 @@ HomeParts BuildHomeScreen(World& w, GameObject* canvas) {
     parts.logo = BuildLogo(w, panel, *h);
 
     auto* keys = panel->AddComponent<engine::FocusNavigator>();
-    keys->Add(WideButton(w, panel, "BtnClassic", "icon_map", "CLASSIC", {0, 185},
-                         Call(h, &HomeManager::OnClickClassic)));
-    keys->Add(WideButton(w, panel, "BtnEndless", "icon_infinity", "ENDLESS", {0, 60},
-                         Call(h, &HomeManager::OnClickEndless)));
-    keys->Add(
-        WideButton(w, panel, "BtnShop", "icon_shop", "SHOP", {0, -65}, Call(h, &HomeManager::OnClickShop)));
-    keys->Add(RoundButton(w, panel, "BtnRateGame", "icon_star", "RATE", {-200, -192},
-                          Call(h, &HomeManager::OnClickRate)));
-    keys->Add(RoundButton(w, panel, "BtnSettings", "icon_settings", "SETTINGS", {0, -192},
-                          Call(h, &HomeManager::OnClickSetting)));
-    keys->Add(RoundButton(w, panel, "BtnMoreGame", "icon_games", "MORE GAMES", {200, -192},
-                          Call(h, &HomeManager::OnClickMoreGame)));
+    keys->Add(UiWideButton(w, panel, "BtnClassic", "icon_map", "CLASSIC", {0, 185},
+                           UiCall(h, &HomeManager::OnClickClassic), kWideButton));
+    keys->Add(UiWideButton(w, panel, "BtnEndless", "icon_infinity", "ENDLESS", {0, 60},
+                           UiCall(h, &HomeManager::OnClickEndless), kWideButton));
+    keys->Add(UiWideButton(w, panel, "BtnShop", "icon_shop", "SHOP", {0, -65},
+                           UiCall(h, &HomeManager::OnClickShop), kWideButton));
+    keys->Add(UiRoundButton(w, panel, "BtnRateGame", "icon_star", "RATE", {-200, -192},
+                            UiCall(h, &HomeManager::OnClickRate), kRoundButton));
+    keys->Add(UiRoundButton(w, panel, "BtnSettings", "icon_settings", "SETTINGS", {0, -192},
+                            UiCall(h, &HomeManager::OnClickSetting), kRoundButton));
+    keys->Add(UiRoundButton(w, panel, "BtnMoreGame", "icon_games", "MORE GAMES", {200, -192},
+                            UiCall(h, &HomeManager::OnClickMoreGame), kRoundButton));
 
     // The light sweeps down over the buttons; its window keeps it off the logo and the cards.
     GameObject* sweep = ClipWindow(w, panel, "SweepWindow", {kCanvasSize.x, 560}, {0, -10});
@@ -288,7 +246,7 @@ ShopParts BuildShopScreen(World& w, GameObject* canvas) {
 
     Button* back = UiButton(w, panel, "BtnBack", "button_round", {96, 96}, {-290, 570});
     UiPicture(w, &back->gameObject(), "Icon", "icon_back", {56, 56}, {0, 3});
-    Bind(back, Call(shop, &ShopManager::ClickBack));
+    UiBind(back, UiCall(shop, &ShopManager::ClickBack));
     UiLabel(w, panel, "Title", "SHOP", 64, {300, 90}, {0, 570}, kGold);
     shop->txtCoin = UiPurse(w, panel, {-130, -70}, {1, 1});
     UiLabel(w, panel, "Info", "UPGRADES ARE YOURS FOR GOOD", 28, {600, 44}, {0, 460}, kSky);

@@ -23,18 +23,10 @@ using engine::Vec2;
 using engine::World;
 
 constexpr Vec2 kDialog{600, 700};
-constexpr Vec2 kRoundButton{124, 124};
-constexpr Vec2 kWideButton{380, 110};
-constexpr Color kWhite{1, 1, 1, 1};
-constexpr Color kGold{1, 0.86f, 0.3f, 1};
-constexpr Color kSky{0.62f, 0.86f, 1, 1};
-constexpr Color kRed{1, 0.42f, 0.38f, 1};
-constexpr Color kDim{0.55f, 0.62f, 0.8f, 1};
 constexpr Color kBackdrop{0.01f, 0.02f, 0.08f, 0.62f};
 constexpr Color kPlate{0.04f, 0.05f, 0.16f, 1};
 
-// A button's action: gets the button's own object.
-using Action = std::function<void(GameObject*)>;
+using Action = UiAction;
 
 // A full-screen panel, inactive: a dimmed backdrop that takes every press behind the dialog.
 GameObject* Backdrop(World& w, GameObject* parent, const char* name, GameObject** bg = nullptr) {
@@ -59,34 +51,14 @@ GameObject* Dialog(World& w, GameObject* panel, Vec2 size = kDialog, Vec2 pos = 
     return d;
 }
 
-Button* Bind(Button* b, Action action) {
-    GameObject* o = &b->gameObject();
-    b->AddListener([o, action = std::move(action)] { action(o); });
-    return b;
-}
-
-// A round icon button with a caption under it.
 Button* RoundButton(World& w, GameObject* parent, const char* name, std::string_view icon,
                     std::string_view caption, Vec2 pos, Action action) {
-    Button* b = UiButton(w, parent, name, "button_round", kRoundButton, pos);
-    UiPicture(w, &b->gameObject(), "Icon", icon, {70, 70}, {0, 2});
-    UiLabel(w, parent, "Caption", caption, 24, {180, 34}, {pos.x, pos.y - kRoundButton.y / 2 - 24}, kSky);
-    return Bind(b, std::move(action));
+    return UiRoundButton(w, parent, name, icon, caption, pos, std::move(action));
 }
 
-// A wide button with an optional icon left of its label.
 Button* WideButton(World& w, GameObject* parent, const char* name, std::string_view icon,
                    std::string_view label, Vec2 pos, Action action) {
-    Button* b = UiButton(w, parent, name, "button", kWideButton, pos);
-    b->pressedSprite = "button_pressed";
-    GameObject* o = &b->gameObject();
-    if (icon.empty()) {
-        UiLabel(w, o, "Text", label, 42, {kWideButton.x - 40, 70}, {0, 4});
-    } else {
-        UiPicture(w, o, "Icon", icon, {60, 60}, {-135, 4});
-        UiLabel(w, o, "Text", label, 40, {280, 70}, {35, 4});
-    }
-    return Bind(b, std::move(action));
+    return UiWideButton(w, parent, name, icon, label, pos, std::move(action));
 }
 
 // One switch row: icon, name and the check box, which is the switch's button.
@@ -98,16 +70,13 @@ engine::Image* SwitchRow(World& w, GameObject* parent, const char* name, std::st
     GameObject* box = UiRect(w, row, "Check", {80, 80}, {190, 0});
     auto* img = box->AddComponent<engine::Image>("check_on");
     img->preserveAspect = true;
-    Bind(box->AddComponent<Button>(), std::move(action));
+    UiBind(box->AddComponent<Button>(), std::move(action));
     return img;
 }
 
 template <typename P>
 Action Call(P* panel, void (P::*fn)(GameObject*)) {
-    engine::Handle<P> h(panel);
-    return [h, fn](GameObject* button) {
-        if (P* p = h.get()) (p->*fn)(button);
-    };
+    return UiCall(panel, fn);
 }
 
 PanelPause* BuildPause(World& w, GameObject* parent) {

@@ -53,4 +53,33 @@ engine::Button* UiButton(World& w, GameObject* parent, const char* name, std::st
     return o->AddComponent<engine::Button>();
 }
 
+engine::Button* UiBind(engine::Button* b, UiAction action) {
+    GameObject* o = &b->gameObject();
+    b->AddListener([o, action = std::move(action)] { action(o); });
+    return b;
+}
+
+engine::Button* UiRoundButton(World& w, GameObject* parent, const char* name, std::string_view icon,
+                              std::string_view caption, Vec2 pos, UiAction action, Vec2 size) {
+    engine::Button* b = UiButton(w, parent, name, "button_round", size, pos);
+    const float iconSide = size.x * 0.565f;
+    UiPicture(w, &b->gameObject(), "Icon", icon, {iconSide, iconSide}, {0, 2});
+    UiLabel(w, parent, "Caption", caption, 24, {200, 34}, {pos.x, pos.y - size.y / 2 - 22}, kSky);
+    return UiBind(b, std::move(action));
+}
+
+engine::Button* UiWideButton(World& w, GameObject* parent, const char* name, std::string_view icon,
+                             std::string_view label, Vec2 pos, UiAction action, Vec2 size) {
+    engine::Button* b = UiButton(w, parent, name, "button", size, pos);
+    b->pressedSprite = "button_pressed";
+    GameObject* o = &b->gameObject();
+    if (icon.empty()) {
+        UiLabel(w, o, "Text", label, 42, {size.x - 40, 70}, {0, 4});
+    } else {
+        UiPicture(w, o, "Icon", icon, {60, 60}, {-size.x / 2 + 55, 4});
+        UiLabel(w, o, "Text", label, 40, {size.x - 100, 70}, {35 + (size.x - 380) / 2, 4});
+    }
+    return UiBind(b, std::move(action));
+}
+
 }  // namespace game

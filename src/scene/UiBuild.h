@@ -3,6 +3,7 @@
 // Positions are anchored positions in canvas pixels (y up); anchor and pivot
 // default to the centre, where the anchored position is the local position.
 
+#include <functional>
 #include <string_view>
 
 #include "platform/Button.h"
@@ -14,6 +15,13 @@
 #include "platform/World.h"
 
 namespace game {
+
+// The menus' text colours.
+inline constexpr engine::Color kWhite{1, 1, 1, 1};
+inline constexpr engine::Color kGold{1, 0.86f, 0.3f, 1};
+inline constexpr engine::Color kSky{0.62f, 0.86f, 1, 1};
+inline constexpr engine::Color kRed{1, 0.42f, 0.38f, 1};
+inline constexpr engine::Color kDim{0.55f, 0.62f, 0.8f, 1};
 
 // The reference canvas: a full-screen UI object's size.
 inline constexpr engine::Vec2 kCanvasSize{engine::Camera::kCanvasWidth, engine::Camera::kCanvasHeight};
@@ -48,5 +56,30 @@ engine::Text* UiPurse(engine::World& w, engine::GameObject* parent, engine::Vec2
 // A button drawn with `sprite` (its own image, which takes the presses), without listeners.
 engine::Button* UiButton(engine::World& w, engine::GameObject* parent, const char* name,
                          std::string_view sprite, engine::Vec2 size, engine::Vec2 pos);
+
+// A button's action: gets the button's own object.
+using UiAction = std::function<void(engine::GameObject*)>;
+
+// Adds `action` as the button's listener.
+engine::Button* UiBind(engine::Button* b, UiAction action);
+
+// An action that calls `fn` on `owner` while it lives.
+template <typename P>
+UiAction UiCall(P* owner, void (P::*fn)(engine::GameObject*)) {
+    engine::Handle<P> h(owner);
+    return [h, fn](engine::GameObject* button) {
+        if (P* p = h.get()) (p->*fn)(button);
+    };
+}
+
+// A round icon button of `size` with a caption under it (beside the button, under `parent`).
+engine::Button* UiRoundButton(engine::World& w, engine::GameObject* parent, const char* name,
+                              std::string_view icon, std::string_view caption, engine::Vec2 pos,
+                              UiAction action, engine::Vec2 size = {124, 124});
+
+// A wide button of `size` with an optional icon left of its label.
+engine::Button* UiWideButton(engine::World& w, engine::GameObject* parent, const char* name,
+                             std::string_view icon, std::string_view label, engine::Vec2 pos, UiAction action,
+                             engine::Vec2 size = {380, 110});
 
 }  // namespace game

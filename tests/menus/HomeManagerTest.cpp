@@ -6,12 +6,12 @@
 
 #include <cmath>
 
-#include "MenuTestWorld.h"
 #include "platform/FocusNavigator.h"
 #include "platform/SystemServices.h"
 #include "platform/Text.h"
 #include "platform/WaypointFollower.h"
 #include "platform/WaypointPaths.h"
+#include "scene/BootedGame.h"
 #include "session/PanelSetting.h"
 
 namespace game::testing {
@@ -19,7 +19,7 @@ namespace {
 
 using engine::GameObject;
 
-class HomeManagerTest : public MenuTestWorld {
+class HomeManagerTest : public BootedGame {
   protected:
     GameObject* Home() { return Screen("HomeManager"); }
     HomeManager& home() { return *Home()->GetComponent<HomeManager>(); }

@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "MenuTestWorld.h"
 #include "platform/Image.h"
 #include "platform/Text.h"
+#include "scene/BootedGame.h"
 #include "shell/SavedKeys.h"
 
 namespace game::testing {
@@ -15,10 +15,10 @@ namespace {
 
 using engine::GameObject;
 
-class UpgradeManagerTest : public MenuTestWorld {
+class UpgradeManagerTest : public BootedGame {
   protected:
     void SetUp() override {
-        MenuTestWorld::SetUp();
+        BootedGame::SetUp();
         GameConfig& c = gm().config;
         c.valuePower = {1.f, 1.5f, 2.f, 2.25f, 3.f};
         c.pricePower = {5, 100, 200, 300, 400};

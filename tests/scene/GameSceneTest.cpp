@@ -12,6 +12,7 @@
 #include "platform/RectTransform.h"
 #include "platform/headless/HeadlessApp.h"
 #include "platform/headless/HeadlessAudioDevice.h"
+#include "scene/BootedGame.h"
 #include "scene/GameBoot.h"
 #include "scene/SoundBank.h"
 #include "shell/GameManager.h"
@@ -22,38 +23,7 @@ using engine::GameObject;
 
 namespace {
 
-// The game booted headless on a clean in-memory store, up to its home screen.
-class GameSceneTest : public ::testing::Test {
-  protected:
-    engine::HeadlessApp app;
-    engine::World& w = app.world();
-    std::shared_ptr<engine::MemoryKeyValueStore> store = std::make_shared<engine::MemoryKeyValueStore>();
-
-    void SetUp() override {
-        static const SoundBank bank = BuildSoundBank();  // rendered once for all tests
-        w.SetService<engine::KeyValueStore>(store);
-        w.SetService<engine::AudioDevice>(std::make_shared<engine::HeadlessAudioDevice>());
-        w.SetService(std::make_shared<SoundBank>(bank));
-        BootGame(w);
-        app.RunFrames(2);
-    }
-
-    GameObject* Screen(const char* name) const {
-        GameObject* canvas = w.Find("Canvas");
-        return canvas ? canvas->FindChild(name) : nullptr;
-    }
-    // Presses and releases the middle of a button through the input, then waits out the pulse.
-    void Tap(GameObject* button) {
-        ASSERT_NE(button, nullptr);
-        ASSERT_TRUE(button->activeInHierarchy()) << button->name();
-        const engine::Vec2 at = engine::RectTransform::Of(*button).CanvasRect().center();
-        engine::Input& input = *engine::Input::Get(w);
-        input.FeedPointer(0, engine::TouchPhase::Began, at);
-        app.RunFrames(1);
-        input.FeedPointer(0, engine::TouchPhase::Ended, at);
-        app.RunFrames(1);
-    }
-};
+using GameSceneTest = game::testing::BootedGame;
 
 TEST_F(GameSceneTest, BootOpensTheHomeScreenWithTheMenuMusic) {
     EXPECT_EQ(w.sceneName(), "Game");
@@ -74,7 +44,7 @@ TEST_F(GameSceneTest, BootOpensTheHomeScreenWithTheMenuMusic) {
 
 TEST_F(GameSceneTest, ClassicThenLevelOneStartsTheGameplayScreen) {
     GameObject* home = Screen("HomeManager");
-    Tap(home->FindChild("BtnClassic"));
+    Press(home->FindChild("BtnClassic"));
     EXPECT_TRUE(home->activeSelf()) << "the action waits for the pulse";
     app.RunFor(0.25f);
     GameObject* select = Screen("SelectLevelManager");
@@ -86,11 +56,11 @@ TEST_F(GameSceneTest, ClassicThenLevelOneStartsTheGameplayScreen) {
     GameObject* levels = select->FindChild("Levels");
     EXPECT_TRUE(levels->FindChild("Level1")->GetComponent<engine::Button>()->interactable());
     EXPECT_FALSE(levels->FindChild("Level2")->GetComponent<engine::Button>()->interactable());
-    Tap(levels->FindChild("Level2"));
+    Press(levels->FindChild("Level2"));
     app.RunFor(0.25f);
     EXPECT_TRUE(select->activeSelf()) << "a locked level does nothing";
 
-    Tap(levels->FindChild("Level1"));
+    Press(levels->FindChild("Level1"));
     app.RunFor(0.25f);
     EXPECT_EQ(GameManager::scene, Scene::GAMEPLAY);
     EXPECT_EQ(GameManager::Instance().level, 1);
@@ -105,7 +75,7 @@ TEST_F(GameSceneTest, UnlockedLevelsFollowTheSavedMax) {
     GameObject* levels = Screen("SelectLevelManager")->FindChild("Levels");
     EXPECT_TRUE(levels->FindChild("Level3")->GetComponent<engine::Button>()->interactable());
     EXPECT_FALSE(levels->FindChild("Level4")->GetComponent<engine::Button>()->interactable());
-    Tap(levels->FindChild("Level3"));
+    Press(levels->FindChild("Level3"));
     app.RunFor(0.25f);
     EXPECT_EQ(GameManager::Instance().level, 3);
     EXPECT_EQ(store->GetInt("level", -1), 3);
@@ -113,17 +83,17 @@ TEST_F(GameSceneTest, UnlockedLevelsFollowTheSavedMax) {
 
 TEST_F(GameSceneTest, EndlessAndShopButtonsAndTheWayBack) {
     GameObject* home = Screen("HomeManager");
-    Tap(home->FindChild("BtnShop"));
+    Press(home->FindChild("BtnShop"));
     app.RunFor(0.25f);
     GameObject* shop = Screen("ShopManager");
     ASSERT_TRUE(shop->activeSelf());
     EXPECT_EQ(SoundManager::Instance().SoundBG->clip()->Name(), "music_menu");
-    Tap(shop->FindChild("BtnBack"));
+    Press(shop->FindChild("BtnBack"));
     app.RunFor(0.25f);
     ASSERT_TRUE(home->activeSelf());
 
     GameManager::Instance().level = 7;
-    Tap(home->FindChild("BtnEndless"));
+    Press(home->FindChild("BtnEndless"));
     app.RunFor(0.25f);
     EXPECT_EQ(GameManager::scene, Scene::GAMEPLAY);
     EXPECT_TRUE(GameManager::Instance().isEndless);

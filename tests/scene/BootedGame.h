@@ -21,7 +21,7 @@
 
 namespace game::testing {
 
-class MenuTestWorld : public ::testing::Test {
+class BootedGame : public ::testing::Test {
   protected:
     engine::HeadlessApp app;
     engine::World& w = app.world();
@@ -45,8 +45,8 @@ class MenuTestWorld : public ::testing::Test {
         engine::GameObject* s = Screen(screen);
         return s ? s->FindDeep(name) : nullptr;
     }
-    // Presses and releases the middle of a shown button, then waits out its pulse.
-    void Tap(engine::GameObject* button) {
+    // Presses and releases the middle of a shown button.
+    void Press(engine::GameObject* button) {
         ASSERT_NE(button, nullptr);
         ASSERT_TRUE(button->activeInHierarchy()) << button->name();
         const engine::Vec2 at = engine::RectTransform::Of(*button).CanvasRect().center();
@@ -55,6 +55,10 @@ class MenuTestWorld : public ::testing::Test {
         app.RunFrames(1);
         input.FeedPointer(0, engine::TouchPhase::Ended, at);
         app.RunFrames(1);
+    }
+    // The same, then waits out the press feedback.
+    void Tap(engine::GameObject* button) {
+        Press(button);
         app.RunFor(0.25f);
     }
     void Key(engine::Key k) {
