@@ -5,6 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/FromChars.h"
+
 namespace game {
 namespace {
 
@@ -18,7 +20,7 @@ json Number(float f) {
     char buf[64];
     const auto r = std::to_chars(buf, buf + sizeof buf, f);
     double d = f;
-    std::from_chars(buf, r.ptr, d);
+    engine::FromChars(buf, r.ptr, d);
     return json(d);
 }
 

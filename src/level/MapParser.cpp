@@ -6,6 +6,8 @@
 #include <optional>
 #include <system_error>
 
+#include "platform/FromChars.h"
+
 namespace game {
 namespace {
 
@@ -124,7 +126,7 @@ bool ParseFloat(std::string_view piece, float& out, std::string_view what, std::
         return false;
     }
     float v = 0;
-    const auto r = std::from_chars(s.data(), s.data() + s.size(), v, std::chars_format::fixed);
+    const auto r = engine::FromChars(s.data(), s.data() + s.size(), v, std::chars_format::fixed);
     if (r.ec != std::errc{} || r.ptr != s.data() + s.size() || !std::isfinite(v)) {
         reason = std::string(what) + ": " + Quote(s) + " is out of range";
         return false;

@@ -13,6 +13,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "platform/FromChars.h"
 #include "platform/Log.h"
 #include "platform/sdl/ShelfPacker.h"
 
@@ -59,7 +60,7 @@ std::optional<float> Number(std::string_view& s) {
     while (!s.empty() && (std::isspace(static_cast<unsigned char>(s.front())) || s.front() == ','))
         s.remove_prefix(1);
     float v = 0;
-    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    auto [end, ec] = engine::FromChars(s.data(), s.data() + s.size(), v);
     if (ec != std::errc{}) return std::nullopt;
     s.remove_prefix(static_cast<size_t>(end - s.data()));
     return v;
