@@ -26,7 +26,7 @@ fail() {
 # --- Debian packages of this release --------------------------------------------------------
 host_packages=(clang-19 lld-19 llvm-19 binaryen node-acorn nodejs python3 cmake ninja-build
   pkg-config dpkg-dev tcl xz-utils nlohmann-json3-dev libspdlog-dev libfmt-dev libcli11-dev
-  fonts-dejavu-core gzip)
+  fonts-dejavu-core gzip librsvg2-bin)
 missing=()
 for p in "${host_packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
@@ -176,7 +176,12 @@ export EGGSTORM_WEB_PREFIX="$prefix"
 cmake --preset web >"$log/game.configure.log" 2>&1 || { tail -30 "$log/game.configure.log"; fail "configuring the game failed"; }
 cmake --build --preset web --parallel "$(nproc)" >"$log/game.build.log" 2>&1 ||
   { tail -40 "$log/game.build.log"; fail "building the game failed"; }
-say "built $(ls build/web/eggstorm.* | tr '\n' ' ')"
+# Icons from our own art, and a cache version for the service worker from the build's content.
+rsvg-convert -w 192 -h 192 web/icon.svg -o build/web/icon-192.png
+rsvg-convert -w 512 -h 512 web/icon.svg -o build/web/icon-512.png
+id=$(cat build/web/eggstorm.js build/web/eggstorm.wasm build/web/eggstorm.data web/* | sha256sum | cut -c1-16)
+sed "s/@BUILD_ID@/$id/" web/sw.js >build/web/sw.js
+say "built build/web ($id): $(cd build/web && ls | tr '\n' ' ')"
 
 if [[ "${1:-}" == serve ]]; then
   say "serving build/web on http://localhost:8080 (Ctrl-C stops)"

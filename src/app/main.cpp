@@ -8,6 +8,7 @@
 #include <future>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 #include "app/CommandLine.h"
@@ -21,6 +22,17 @@
 #include "platform/sdl/Gallery.h"
 #include "platform/sdl/SdlApp.h"
 #include "scene/SoundBank.h"
+
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+#include <fmt/format.h>
+
+#include "platform/Camera.h"
+#include "platform/GameObject.h"
+#include "platform/RectTransform.h"
+#include "shell/GameManager.h"
+#include "shell/GameTypes.h"
+#endif
 
 namespace {
 
@@ -47,11 +59,59 @@ bool HasDisplay() {
     return shown;
 }
 
+#if defined(__EMSCRIPTEN__)
+constexpr bool kBrowser = true;
+#else
+constexpr bool kBrowser = false;
+#endif
+
 }  // namespace
+
+#if defined(__EMSCRIPTEN__)
+// The page's read-only view of the game, for its tests and tools.
+namespace WebState {
+engine::World* world = nullptr;
+double firstFrameMs = -1;  // since the page's navigation
+std::string json;
+}  // namespace WebState
+
+// Screen, level, coins and the time of the first frame, as JSON.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* eggstorm_state_json() {
+    const game::GameManager* gm = game::GameManager::Existing();
+    const engine::KeyValueStore* store =
+        WebState::world ? WebState::world->GetService<engine::KeyValueStore>() : nullptr;
+    WebState::json =
+        fmt::format(R"({{"screen": "{}", "level": {}, "coins": {}, "firstFrameMs": {:.0f}}})",
+                    gm ? std::string(game::Name(game::GameManager::scene)) : "", gm ? gm->level : 0,
+                    store ? store->GetInt("coin", 0) : 0, WebState::firstFrameMs);
+    return WebState::json.c_str();
+}
+
+// Where the active object of that name is, in canvas pixels of the window (a UI object's rect;
+// a world object's position as an empty rect); "null" when there is none.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* eggstorm_find_json(const char* name) {
+    engine::GameObject* o = WebState::world && name ? WebState::world->Find(name) : nullptr;
+    if (!o) return "null";
+    const engine::Camera& camera = engine::Camera::Of(*WebState::world);
+    engine::Vec2 a{}, b{};
+    if (const auto* rt = o->GetComponent<engine::RectTransform>()) {
+        const engine::Rect r = rt->CanvasRect();
+        a = camera.CanvasToWindow({r.x, r.y});
+        b = camera.CanvasToWindow({r.xMax(), r.yMax()});
+    } else {
+        a = b = camera.CanvasToWindow(engine::Camera::WorldToScreen(o->position()));
+    }
+    WebState::json =
+        fmt::format(R"({{"x": {:.1f}, "y": {:.1f}, "w": {:.1f}, "h": {:.1f}}})", std::min(a.x, b.x),
+                    std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y));
+    return WebState::json.c_str();
+}
+#endif
 
 int main(int argc, char** argv) {
     const auto started = std::chrono::steady_clock::now();
-    app::Options options;
+    static app::Options options;  // the scene keeps it; in the browser past main()
+    std::optional<engine::World> localWorld;
     if (auto status = app::ParseCommandLine(argc, argv, options)) return *status;
 
     // Tools for level authors: no window, no log file.
@@ -67,7 +127,7 @@ int main(int argc, char** argv) {
                       << (badShots == 1 ? " bad pattern file\n" : " bad pattern files\n");
         return maps != 0 ? maps : (badShots != 0 ? 1 : 0);
     }
-    if (!options.headless && !HasDisplay()) {
+    if (!options.headless && !kBrowser && !HasDisplay()) {
         std::fprintf(stderr,
                      "eggstorm: no display to open a window on; use --headless (e.g. eggstorm --headless "
                      "--autoplay --level 1 --report) or run under xvfb-run\n");
@@ -75,12 +135,13 @@ int main(int argc, char** argv) {
     }
 
     engine::LogOptions logOptions;
-    logOptions.toFile = !options.headless;
+    logOptions.toFile = !options.headless && !kBrowser;  // the browser's console has it
     logOptions.consoleLevel = options.headless ? engine::LogLevel::Warn : engine::LogLevel::Info;
     engine::Log::Init(logOptions);
     options.seed = SeedFrom(options);
 
-    engine::World world(options.seed);
+    // In the browser the main loop outlives main(), and so must the world.
+    engine::World& world = *(kBrowser ? new engine::World(options.seed) : &localWorld.emplace(options.seed));
     if (std::string refusal; !app::InstallServices(world, options, refusal)) {
         std::fprintf(stderr, "eggstorm: %s\n", refusal.c_str());
         if (!options.headless) engine::ShowErrorBox("Eggstorm", refusal);
@@ -99,6 +160,9 @@ int main(int argc, char** argv) {
     sdl.frames = options.frames;
     sdl.fixedStep = !options.screenshot.empty();
     sdl.windowStore = world.GetService<engine::KeyValueStore>();
+#if defined(__EMSCRIPTEN__)
+    sdl.onFirstFrame = [] { WebState::firstFrameMs = emscripten_get_now(); };
+#endif
     if (options.report) {
         sdl.onFirstFrame = [started] {
             const double ms =
@@ -107,9 +171,14 @@ int main(int argc, char** argv) {
             std::fflush(stdout);
         };
     }
-    // The sounds are synthesised while the window opens and the sprites are rasterised.
+    // The sounds are synthesised while the window opens and the sprites are rasterised (in the
+    // browser, which has no threads here, before).
     std::future<game::SoundBank> sounds;
-    if (!options.gallery) sounds = std::async(std::launch::async, game::BuildSoundBank);
+    if (!options.gallery)
+        sounds = std::async(kBrowser ? std::launch::deferred : std::launch::async, game::BuildSoundBank);
+#if defined(__EMSCRIPTEN__)
+    WebState::world = &world;
+#endif
     return engine::RunSdl(world, sdl, [&](engine::World& w) {
         if (options.gallery) {
             engine::BuildGallery(w);

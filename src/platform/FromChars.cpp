@@ -12,11 +12,13 @@ namespace engine {
 
 #if !defined(__EMSCRIPTEN__)
 
-std::from_chars_result FromChars(const char* first, const char* last, float& value, std::chars_format format) {
+std::from_chars_result FromChars(const char* first, const char* last, float& value,
+                                 std::chars_format format) {
     return std::from_chars(first, last, value, format);
 }
 
-std::from_chars_result FromChars(const char* first, const char* last, double& value, std::chars_format format) {
+std::from_chars_result FromChars(const char* first, const char* last, double& value,
+                                 std::chars_format format) {
     return std::from_chars(first, last, value, format);
 }
 
@@ -76,11 +78,13 @@ std::from_chars_result Parse(const char* first, const char* last, T& value, std:
 
 }  // namespace
 
-std::from_chars_result FromChars(const char* first, const char* last, float& value, std::chars_format format) {
+std::from_chars_result FromChars(const char* first, const char* last, float& value,
+                                 std::chars_format format) {
     return Parse(first, last, value, format);
 }
 
-std::from_chars_result FromChars(const char* first, const char* last, double& value, std::chars_format format) {
+std::from_chars_result FromChars(const char* first, const char* last, double& value,
+                                 std::chars_format format) {
     return Parse(first, last, value, format);
 }
 

@@ -16,6 +16,7 @@
 #include <utility>
 
 #include "platform/Log.h"
+#include "platform/PersistentStorage.h"
 
 namespace engine {
 namespace {
@@ -238,9 +239,18 @@ SqliteKeyValueStore::OpenResult SqliteKeyValueStore::TryOpen(std::string& reason
     if (const OpenResult r = ReadSchema(reason, forPlayer, false); r != OpenResult::Ok) return r;
 
     std::string mode;
-    if ((rc = QueryText(db_, "PRAGMA journal_mode = WAL", mode)) != SQLITE_OK) return fail(rc);
-    if (mode != "wal")
-        LogWarn("save store {}: WAL not available, using journal mode {}", file_.string(), mode);
+#if defined(__EMSCRIPTEN__)
+    // The browser's file system has no shared memory for a write-ahead log; a rollback
+    // journal is as safe there, since every commit is synced to IndexedDB whole.
+    const char* journal = "PRAGMA journal_mode = DELETE";
+    const char* wanted = "delete";
+#else
+    const char* journal = "PRAGMA journal_mode = WAL";
+    const char* wanted = "wal";
+#endif
+    if ((rc = QueryText(db_, journal, mode)) != SQLITE_OK) return fail(rc);
+    if (mode != wanted)
+        LogWarn("save store {}: journal mode {} not available, using {}", file_.string(), wanted, mode);
     if ((rc = Exec(db_, "PRAGMA synchronous = FULL")) != SQLITE_OK) return fail(rc);
     // One real commit now, so that a file that cannot take writes is found before play, not
     // at the first level's end.
@@ -417,6 +427,7 @@ void SqliteKeyValueStore::SetInt(std::string_view key, int32_t value) {
     sqlite3_reset(upsert_);
     sqlite3_clear_bindings(upsert_);
     if (rc != SQLITE_DONE) StopSaving(rc, fmt::format("write key '{}'", key));
+    if (!groupOpen_) SyncPersistentStorage();
 }
 
 void SqliteKeyValueStore::DeleteKey(std::string_view key) {
@@ -427,6 +438,7 @@ void SqliteKeyValueStore::DeleteKey(std::string_view key) {
     sqlite3_reset(delete_);
     sqlite3_clear_bindings(delete_);
     if (rc != SQLITE_DONE) StopSaving(rc, fmt::format("delete key '{}'", key));
+    if (!groupOpen_) SyncPersistentStorage();
 }
 
 void SqliteKeyValueStore::BeginGroup() {
@@ -447,6 +459,7 @@ void SqliteKeyValueStore::EndGroup() {
         Exec(db_, "ROLLBACK");
         StopSaving(rc, "commit a group of writes");
     }
+    SyncPersistentStorage();
 }
 
 void SqliteKeyValueStore::StopSaving(int rc, std::string_view what) {

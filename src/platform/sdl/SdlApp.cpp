@@ -23,6 +23,10 @@
 #include "platform/sdl/SdlSystemServices.h"
 #include "platform/sdl/SvgAtlas.h"
 
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+#endif
+
 namespace engine {
 
 namespace {
@@ -252,63 +256,83 @@ bool SdlApp::SaveScreenshot(const std::filesystem::path& file) {
     return ok;
 }
 
-int SdlApp::Run(World& w) {
-    UpdateWindowSize(w);
+bool SdlApp::Frame(World& w) {
     Input& input = Input::Install(w);
     const Uint64 frequency = SDL_GetPerformanceFrequency();
-    Uint64 last = SDL_GetPerformanceCounter();
-    int frame = 0;
-    int status = 0;
-    bool running = true;
     try {
-        while (running) {
-            SDL_Event e;
-            while (SDL_PollEvent(&e)) {
-                if (e.type == SDL_QUIT) {
-                    running = false;
-                } else if (e.type == SDL_WINDOWEVENT) {
-                    if (e.window.event == SDL_WINDOWEVENT_CLOSE) running = false;
-                    if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
-                        e.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED)
-                        UpdateWindowSize(w);
-                } else if (e.type == SDL_RENDER_TARGETS_RESET || e.type == SDL_RENDER_DEVICE_RESET) {
-                    LogInfo("video: the renderer lost its textures; making them again");
-                    drawer_->RecreateTextures(Camera::Of(w));
-                } else if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11 && !e.key.repeat &&
-                           !screenshotRun()) {
-                    ToggleFullscreen(w);
-                }
-                if (!screenshotRun()) input_.Handle(e, input, Camera::Of(w), pixelRatio_);
+        SDL_Event e;
+        bool running = true;
+        while (SDL_PollEvent(&e)) {
+            if (e.type == SDL_QUIT) {
+                running = false;
+            } else if (e.type == SDL_WINDOWEVENT) {
+                if (e.window.event == SDL_WINDOWEVENT_CLOSE) running = false;
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                    e.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED)
+                    UpdateWindowSize(w);
+            } else if (e.type == SDL_RENDER_TARGETS_RESET || e.type == SDL_RENDER_DEVICE_RESET) {
+                LogInfo("video: the renderer lost its textures; making them again");
+                drawer_->RecreateTextures(Camera::Of(w));
+            } else if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11 && !e.key.repeat &&
+                       !screenshotRun()) {
+                ToggleFullscreen(w);
             }
-            if (!running) break;
-
-            const Uint64 now = SDL_GetPerformanceCounter();
-            const float real =
-                static_cast<float>(static_cast<double>(now - last) / static_cast<double>(frequency));
-            last = now;
-            w.Step(options_.fixedStep ? kFixedStep : real);
-
-            const bool minimized = (SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED) != 0;
-            if (!minimized || target_) RenderFrame(w);
-            ++frame;
-            if (frame == 1 && options_.onFirstFrame) options_.onFirstFrame();
-            if (options_.frames > 0 && frame >= options_.frames) {
-                if (screenshotRun() && !SaveScreenshot(options_.screenshot)) status = 1;
-                break;
-            }
-            if (!target_ && (minimized || (options_.vsync && (!vsync_ || software_)))) {
-                // Pace to the display ourselves.
-                const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / frequency;
-                const double budget = minimized ? 0.05 : 1.0 / refreshRate_;
-                if (spent < budget) SDL_Delay(static_cast<Uint32>((budget - spent) * 1000.0));
-            }
+            if (!screenshotRun()) input_.Handle(e, input, Camera::Of(w), pixelRatio_);
         }
+        if (!running) return false;
+
+        const Uint64 now = SDL_GetPerformanceCounter();
+        const float real =
+            static_cast<float>(static_cast<double>(now - last_) / static_cast<double>(frequency));
+        last_ = now;
+        w.Step(options_.fixedStep ? kFixedStep : real);
+
+        const bool minimized = (SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED) != 0;
+        if (!minimized || target_) RenderFrame(w);
+        ++frame_;
+        if (frame_ == 1 && options_.onFirstFrame) options_.onFirstFrame();
+        if (options_.frames > 0 && frame_ >= options_.frames) {
+            if (screenshotRun() && !SaveScreenshot(options_.screenshot)) status_ = 1;
+            return false;
+        }
+#if !defined(__EMSCRIPTEN__)
+        if (!target_ && (minimized || (options_.vsync && (!vsync_ || software_)))) {
+            // Pace to the display ourselves.
+            const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / frequency;
+            const double budget = minimized ? 0.05 : 1.0 / refreshRate_;
+            if (spent < budget) SDL_Delay(static_cast<Uint32>((budget - spent) * 1000.0));
+        }
+#endif
     } catch (const std::exception& ex) {
         LogError("{}", ex.what());
-        status = 1;
+        status_ = 1;
+        return false;
     }
+    return true;
+}
+
+int SdlApp::Run(World& w) {
+    UpdateWindowSize(w);
+    Input::Install(w);
+    last_ = SDL_GetPerformanceCounter();
+    frame_ = 0;
+    status_ = 0;
+#if defined(__EMSCRIPTEN__)
+    // The browser calls one frame per display refresh; this call does not return, and the
+    // app and the world must outlive main().
+    world_ = &w;
+    emscripten_set_main_loop_arg(
+        [](void* self) {
+            auto* app = static_cast<SdlApp*>(self);
+            if (!app->Frame(*app->world_)) emscripten_cancel_main_loop();
+        },
+        this, 0, true);
+#else
+    while (Frame(w)) {
+    }
+#endif
     SaveWindowSize();
-    return status;
+    return status_;
 }
 
 int RunSdl(World& world, const SdlOptions& options, const std::function<void(World&)>& build) {
@@ -341,7 +365,12 @@ int RunSdl(World& world, const SdlOptions& options, const std::function<void(Wor
         LogError("{}", e.what());
         return 1;
     }
+#if defined(__EMSCRIPTEN__)
+    // Run does not return in the browser; the app lives on with the page.
+    return app.release()->Run(world);
+#else
     return app->Run(world);
+#endif
 }
 
 void ShowErrorBox(const std::string& title, const std::string& text) {

@@ -103,6 +103,9 @@ class SdlApp final {
     void UpdateWindowSize(World& w);
     void ToggleFullscreen(World& w);
     void SaveWindowSize();
+    // One pass of the main loop: events, a step of the world, drawing. False when the loop ends
+    // (window closed, frame count reached, error).
+    bool Frame(World& w);
     bool screenshotRun() const { return !options_.screenshot.empty(); }
 
     SdlOptions options_;
@@ -121,6 +124,10 @@ class SdlApp final {
     std::unique_ptr<SdlRenderer> drawer_;
     std::shared_ptr<SdlAudioDevice> audio_;
     SdlInput input_;
+    Uint64 last_ = 0;  // performance counter at the last step
+    int frame_ = 0;
+    int status_ = 0;
+    World* world_ = nullptr;  // the browser's main loop
 };
 
 // Opens the desktop front end, attaches it to `world`, calls `build` (the game's scene; may be

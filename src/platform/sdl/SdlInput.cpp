@@ -216,12 +216,14 @@ void SdlInput::Handle(const SDL_Event& e, Input& input, const Camera& camera, fl
             switch (e.window.event) {
                 case SDL_WINDOWEVENT_FOCUS_LOST:
                 case SDL_WINDOWEVENT_MINIMIZED:
+                case SDL_WINDOWEVENT_HIDDEN:  // also a browser tab put in the background
                     if (mouseDown_) mouseDown_ = false;
                     used_.fill(false);
                     input.FeedFocus(false);
                     return;
                 case SDL_WINDOWEVENT_FOCUS_GAINED:
                 case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_SHOWN:
                     input.FeedFocus(true);
                     return;
                 default:
