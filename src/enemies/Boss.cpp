@@ -16,6 +16,10 @@
 namespace game {
 
 void Boss::Awake() {
+    DefineMethod("Init", [this] { Init(); });
+    DefineMethod("MoveDone", [this] { MoveDone(); });
+    DefineMethod("OnHit", [this](const engine::Value& v) { OnHit(v.AsFloat()); });
+    DefineMethod("Move", [this] { Move(); });
     RegisterListener(this, EventID::Disable, [this](const engine::Value&) { HideObject(&gameObject()); });
 }
 

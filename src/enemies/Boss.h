@@ -47,7 +47,13 @@ class Boss : public engine::Component {
     static inline int32_t defeated = 0;
     static inline double lastFightSeconds = 0;
 
+    // Defines the messages "Init", "MoveDone", "OnHit" (float damage) and the timed call "Move",
+    // and hides the boss on EventID::Disable.
     void Awake() override;
+    virtual void Init() = 0;
+    virtual void MoveDone() = 0;
+    virtual void Move() = 0;
+    virtual void OnHit(float damage) = 0;
 
   protected:
     // Kill the tweens on the body and make it opaque white.

@@ -44,14 +44,6 @@ const ShotBoss::Variant& ShotBoss::VariantOf(int32_t member) {
     return kVariants[member >= 1 && member <= 5 ? static_cast<size_t>(member - 1) : 0];
 }
 
-void ShotBoss::Awake() {
-    Boss::Awake();
-    DefineMethod("Init", [this] { Init(); });
-    DefineMethod("MoveDone", [this] { MoveDone(); });
-    DefineMethod("OnHit", [this](const engine::Value& v) { OnHit(v.AsFloat()); });
-    DefineMethod("Move", [this] { Move(); });
-}
-
 void ShotBoss::Start() {
     if (!variant().startsWhenActive) return;
     MoveDone();

@@ -48,19 +48,18 @@ class ShotBoss final : public Boss {
     // The controller now firing, if any.
     engine::Handle<engine::ShotController> shotCtrl;
 
-    void Awake() override;
     void Start() override;
     void Update() override;
 
-    void Init();
-    void MoveDone();
+    void Init() override;
+    void MoveDone() override;
     // Stops the current pattern and starts pattern i (none when element i has no controller).
     // Nothing once Health is exactly 0.
     void ShotControl(int32_t i);
-    void Move();
+    void Move() override;
     // Rest: pattern 1, the next move in 5-6 s.
     void Attack();
-    void OnHit(float damage);
+    void OnHit(float damage) override;
 
   protected:
     void StopShots() override;

@@ -26,14 +26,6 @@ constexpr int32_t kRewardMin = 30, kRewardMax = 44;
 
 }  // namespace
 
-void VolleyBoss::Awake() {
-    Boss::Awake();
-    DefineMethod("Init", [this] { Init(); });
-    DefineMethod("MoveDone", [this] { MoveDone(); });
-    DefineMethod("OnHit", [this](const engine::Value& v) { OnHit(v.AsFloat()); });
-    DefineMethod("Move", [this] { Move(); });
-}
-
 bool VolleyBoss::Gone() const {
     return Health <= 0 || !gameObject().activeInHierarchy();
 }

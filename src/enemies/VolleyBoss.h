@@ -21,16 +21,14 @@ class VolleyBoss final : public Boss {
     // Bonuses dropped in this fight, minus one.
     int32_t id = -1;
 
-    void Awake() override;
-
-    void Init();
-    void MoveDone();
-    void Move();
+    void Init() override;
+    void MoveDone() override;
+    void Move() override;
     // A volley and the next move in 3-4 s; nothing once dead or hidden.
     void Attack();
     // Nine bobs of 0.2 s, one egg at the end of each.
     void Volley();
-    void OnHit(float damage);
+    void OnHit(float damage) override;
 
   private:
     void VolleyLeg(int leg, float baseY);

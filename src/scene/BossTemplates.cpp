@@ -43,10 +43,10 @@ struct BossLook {
 
 constexpr std::array<BossLook, BossTemplates::kBosses> kLooks{{
     {"Boss0", "boss1", 0, 1500, "", "", {}, {}},
-    {"Boss1", "boss2", 1, 1200, "Boss1Travel", "Boss1Rest", {0, -0.8f}, {0, -0.2f}},
-    {"Boss2", "boss3", 2, 700, "Boss2Travel", "Boss2Rest", {0, -0.8f}, {0, 0}},
+    {"Boss1", "boss2", 1, 1500, "Boss1Travel", "Boss1Rest", {0, -0.8f}, {0, -0.2f}},
+    {"Boss2", "boss3", 2, 850, "Boss2Travel", "Boss2Rest", {0, -0.8f}, {0, 0}},
     {"Boss3", "boss4", 3, 900, "Boss3Travel", "Boss3Rest", {0, -0.8f}, {0, -0.2f}},
-    {"Boss4", "boss5", 4, 500, "Boss4Travel", "Boss4Rest", {0, -0.7f}, {0, 0}},
+    {"Boss4", "boss5", 4, 850, "Boss4Travel", "Boss4Rest", {0, -0.7f}, {0, 0}},
     {"Boss5", "boss6", 5, 650, "Boss5Travel", "Boss5Rest", {0, -0.8f}, {0, -0.1f}},
 }};
 
