@@ -11,6 +11,7 @@
 #include "level/ItemSpawner.h"
 #include "level/MapParser.h"
 #include "platform/Log.h"
+#include "platform/ObjectPool.h"
 #include "platform/SpriteRenderer.h"
 #include "platform/TweenManager.h"
 #include "platform/World.h"
@@ -348,19 +349,17 @@ bool LevelLoader::HasTemplate(const std::vector<engine::Prefab>& list, TypeEnemy
 }
 
 engine::GameObject* LevelLoader::TakeIdle(engine::GameObject* parent, const engine::Prefab& tmpl) {
-    for (size_t i = 0; i < parent->childCount(); ++i) {
-        engine::GameObject* child = parent->GetChild(i);
-        if (child->activeSelf()) break;
-        if (child->name() != tmpl.name()) continue;
-        child->SetAsLastSibling();
-        if (child->childCount() > 0) child->GetChild(0)->SetActive(true);
-        child->SetActive(true);
-        return child;
+    engine::ObjectPool& pool = engine::ObjectPool::For(*parent, tmpl);
+    if (engine::GameObject* idle = pool.PopIdle()) {
+        if (idle->childCount() > 0) idle->GetChild(0)->SetActive(true);
+        idle->SetActive(true);
+        return idle;
     }
     engine::GameObject* obj = world().Instantiate(tmpl, nullptr);
     if (!obj) return nullptr;
     obj->SetName(tmpl.name());
     obj->SetParent(parent, true);
+    pool.Adopt(*obj);
     return obj;
 }
 
@@ -392,7 +391,6 @@ engine::Routine LevelLoader::LoadEnemy(InfoEnemy prInfo, int32_t count, std::vec
     engine::GameObject* chicken = TakeIdle(&gameObject(), *tmpl);
     if (!chicken) co_return;
     SendBonus(chicken, TypeBullet::None);
-    chicken->SetParent(&gameObject(), true);
     if (IsCarrier(bonus, count))
         if (const TypeBullet kind = DrawBonusKind(); kind != TypeBullet::None) SendBonus(chicken, kind);
     chicken->SetLocalScale(1.f);
@@ -402,9 +400,7 @@ engine::Routine LevelLoader::LoadEnemy(InfoEnemy prInfo, int32_t count, std::vec
 }
 
 engine::GameObject* LevelLoader::IdleVehicle(const engine::Prefab& tmpl) {
-    for (const auto& child : gameObject().children())
-        if (!child->activeSelf() && child->name() == tmpl.name()) return child.get();
-    return nullptr;
+    return engine::ObjectPool::For(gameObject(), tmpl).PopIdle();
 }
 
 engine::Routine LevelLoader::LoadChickenSpace(InfoEnemy prInfo, int32_t count, std::vector<int32_t> bonus) {
@@ -416,14 +412,16 @@ engine::Routine LevelLoader::LoadChickenSpace(InfoEnemy prInfo, int32_t count, s
     if (made) {
         if (made->childCount() > 0) made->GetChild(0)->SetActive(true);
         made->SetActive(true);
-        made->SetAsLastSibling();
     } else {
         made = world().Instantiate(*tmpl, nullptr);
         if (!made) co_return;
         made->SetName(tmpl->name());
     }
     made->SetLocalScale(0.f);
-    made->SetParent(&gameObject(), true);
+    if (made->parent() != &gameObject()) {
+        made->SetParent(&gameObject(), true);
+        engine::ObjectPool::For(gameObject(), *tmpl).Adopt(*made);
+    }
     made->SetPosition(kParked);
     SendBonus(made, TypeBullet::None);
     const engine::Handle<engine::GameObject> vehicle(made);
@@ -455,7 +453,6 @@ engine::Routine LevelLoader::LoadMeteors(InfoEnemy prInfo, std::vector<int32_t> 
     engine::GameObject* meteor = TakeIdle(parent, *tmpl);
     if (!meteor) co_return;
     SendBonus(meteor, TypeBullet::None);
-    meteor->SetParent(parent, true);
     if (IsCarrier(bonus, count))
         if (const TypeBullet kind = DrawBonusKind(); kind != TypeBullet::None) SendBonus(meteor, kind);
     isDone = true;
@@ -481,7 +478,6 @@ int32_t LevelLoader::PlacePathWave(const std::vector<int32_t>& draws) {
             engine::GameObject* chicken = TakeIdle(&gameObject(), *tmpl);
             if (!chicken) continue;
             SendBonus(chicken, TypeBullet::None);
-            chicken->SetParent(&gameObject(), true);
             chicken->SetLocalScale(0.f);
             if (IsCarrier(draws, n))
                 if (const TypeBullet kind = DrawBonusKind(); kind != TypeBullet::None)

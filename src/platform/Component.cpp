@@ -22,9 +22,11 @@ void Component::SetEnabled(bool e) {
     if (!owner_ || !owner_->activeInHierarchy() || !awoken_) return;
     if (e && !enabledCalled_) {
         enabledCalled_ = true;
+        world().Listen(this);
         OnEnable();
     } else if (!e && enabledCalled_) {
         enabledCalled_ = false;
+        world().Unlisten(this);
         OnDisable();
     }
 }

@@ -49,7 +49,9 @@ class Component : public Object {
     virtual void OnEnable() {}
     virtual void OnDisable() {}
     virtual void Start() {}
-    virtual void Update() {}
+    // Every frame while active and enabled. A component that does not override it is left out of
+    // the world's per-frame list after its first frame.
+    virtual void Update() { wantsUpdate_ = false; }
     virtual void OnDestroy() {}
     virtual void OnTriggerEnter(Collider2D& /*other*/) {}
     virtual void OnCollisionEnter(Collider2D& /*other*/) {}
@@ -96,6 +98,14 @@ class Component : public Object {
     bool awoken_ = false;
     bool started_ = false;
     bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not
+    // The world's per-frame list: registration order, place in the list (kNoSlot: none), whether
+    // it runs now, whether it waits to join the list.
+    static constexpr size_t kNoSlot = static_cast<size_t>(-1);
+    uint64_t order_ = 0;
+    size_t updateSlot_ = kNoSlot;
+    bool listening_ = false;
+    bool joinPending_ = false;
+    bool wantsUpdate_ = true;
     std::vector<Method> methods_;
 };
 

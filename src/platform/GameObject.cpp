@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "platform/Component.h"
+#include "platform/ObjectPool.h"
 #include "platform/World.h"
 
 namespace engine {
@@ -21,7 +22,9 @@ Vec3 Rotate(const Vec3& v, float degrees) {
 
 GameObject::GameObject(World& w, std::string_view name) : world_(&w), name_(name) {}
 
-GameObject::~GameObject() = default;
+GameObject::~GameObject() {
+    if (pool_) pool_->Leave(*this);
+}
 
 GameObject* GameObject::FindChild(std::string_view name) const {
     for (auto& c : children_)
@@ -90,6 +93,7 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
     const Vec3 wp = position();
     const float wr = rotation();
     const Vec3 ws = lossyScale();
+    if (pool_) pool_->Leave(*this);  // pools hold children of their parent only
     auto self = DetachFromParent();
     newParent->AddChildAt(std::move(self), newParent->children_.size());
     if (worldPositionStays) {
@@ -153,6 +157,7 @@ void GameObject::SetActive(bool active) {
     activeSelf_ = active;
     const bool parentActive = parent_ ? parent_->activeInHierarchy_ : true;
     UpdateActiveInHierarchy(parentActive);
+    if (pool_) pool_->ActiveChanged(*this);
 }
 
 void GameObject::UpdateActiveInHierarchy(bool parentActive) {
@@ -169,6 +174,7 @@ void GameObject::UpdateActiveInHierarchy(bool parentActive) {
             }
             if (c->enabled_ && activeInHierarchy_ && !c->enabledCalled_) {
                 c->enabledCalled_ = true;
+                world_->Listen(c);
                 c->OnEnable();
             }
         }
@@ -178,6 +184,7 @@ void GameObject::UpdateActiveInHierarchy(bool parentActive) {
             world_->scheduler_.StopAll(c);
             if (c->enabledCalled_) {
                 c->enabledCalled_ = false;
+                world_->Unlisten(c);
                 c->OnDisable();
             }
         }
@@ -198,6 +205,7 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
         raw->Awake();
         if (raw->enabled_ && activeInHierarchy_ && !raw->enabledCalled_) {
             raw->enabledCalled_ = true;
+            world_->Listen(raw);
             raw->OnEnable();
         }
     }

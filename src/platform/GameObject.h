@@ -16,6 +16,7 @@
 namespace engine {
 
 class Component;
+class ObjectPool;
 class World;
 
 class GameObject final : public Object {
@@ -131,6 +132,7 @@ class GameObject final : public Object {
 
   private:
     friend class World;
+    friend class ObjectPool;
     GameObject(World& w, std::string_view name);
     void Attach(std::unique_ptr<Component> c);
     void UpdateActiveInHierarchy(bool parentActive);
@@ -144,11 +146,18 @@ class GameObject final : public Object {
     bool activeInHierarchy_ = true;
     bool destroyQueued_ = false;
     GameObject* parent_ = nullptr;  // the world root for scene roots
+    // Pools of templates under this object; declared before the children, which go first.
+    std::vector<std::unique_ptr<ObjectPool>> pools_;
     std::vector<std::unique_ptr<GameObject>> children_;
     std::vector<std::unique_ptr<Component>> components_;
     Vec3 localPosition_{};
     float localRotation_ = 0;
     Vec3 localScale_{1, 1, 1};
+    // The pool this object belongs to, and its links in the pool's idle list.
+    ObjectPool* pool_ = nullptr;
+    GameObject* poolPrev_ = nullptr;
+    GameObject* poolNext_ = nullptr;
+    bool poolIdle_ = false;
 };
 
 }  // namespace engine

@@ -21,7 +21,8 @@ World::~World() {
     tweens_.Clear();
     for (auto& r : root_->children_) TeardownSubtree(*r);
     root_->children_.clear();
-    components_.clear();
+    updates_.clear();
+    joined_.clear();
     services_.clear();
     if (current_ == this) current_ = nullptr;
 }
@@ -47,7 +48,68 @@ GameObject* World::CreateObject(std::string_view name, GameObject* parent) {
 }
 
 void World::RegisterComponent(Component* c) {
-    components_.push_back(c);
+    c->order_ = ++nextOrder_;
+}
+
+void World::Listen(Component* c) {
+    c->listening_ = true;
+    if (c->started_ && !c->wantsUpdate_) return;
+    if (c->updateSlot_ != Component::kNoSlot) return;  // still in the list
+    if (!c->joinPending_) {
+        c->joinPending_ = true;
+        joined_.push_back(c);
+    }
+    // Joining while the list runs: it runs this frame if the list has not passed its place yet
+    // (and it existed when the list began), as it would in a list of every component.
+    if (updating_ && c->order_ <= loopLimit_ && c->order_ > loopLast_) {
+        auto at =
+            std::upper_bound(loopJoined_.begin(), loopJoined_.end(), c,
+                             [](const Component* a, const Component* b) { return a->order_ < b->order_; });
+        if (at == loopJoined_.begin() || *(at - 1) != c) loopJoined_.insert(at, c);
+    }
+}
+
+void World::Unlisten(Component* c) {
+    c->listening_ = false;
+}
+
+void World::ForgetComponent(Component* c) {
+    c->listening_ = false;
+    if (c->updateSlot_ != Component::kNoSlot) updates_[c->updateSlot_] = nullptr;
+    c->updateSlot_ = Component::kNoSlot;
+    if (c->joinPending_) std::erase(joined_, c);
+    c->joinPending_ = false;
+    if (auto at = std::find(loopJoined_.begin(), loopJoined_.end(), c); at != loopJoined_.end()) {
+        if (static_cast<size_t>(at - loopJoined_.begin()) < loopNext_) --loopNext_;
+        loopJoined_.erase(at);
+    }
+}
+
+void World::CompactUpdates() {
+    size_t w = 0;
+    for (Component* c : updates_) {
+        if (!c) continue;
+        if (!c->listening_ || (c->started_ && !c->wantsUpdate_)) {
+            c->updateSlot_ = Component::kNoSlot;
+            continue;
+        }
+        updates_[w++] = c;
+    }
+    updates_.resize(w);
+    if (!joined_.empty()) {
+        std::erase_if(joined_, [](Component* c) {
+            c->joinPending_ = false;
+            return !c->listening_ || c->updateSlot_ != Component::kNoSlot;
+        });
+        const auto byOrder = [](const Component* a, const Component* b) { return a->order_ < b->order_; };
+        std::sort(joined_.begin(), joined_.end(), byOrder);
+        merged_.resize(updates_.size() + joined_.size());
+        std::merge(updates_.begin(), updates_.end(), joined_.begin(), joined_.end(), merged_.begin(),
+                   byOrder);
+        updates_.swap(merged_);
+        joined_.clear();
+    }
+    for (size_t i = 0; i < updates_.size(); ++i) updates_[i]->updateSlot_ = i;
 }
 
 void World::AwakeSubtree(GameObject& obj) {
@@ -63,6 +125,7 @@ void World::AwakeSubtree(GameObject& obj) {
         Component* c = obj.components_[i].get();
         if (c->enabled_ && obj.activeInHierarchy_ && !c->enabledCalled_) {
             c->enabledCalled_ = true;
+            Listen(c);
             c->OnEnable();
         }
     }
@@ -111,6 +174,7 @@ Prefab Prefab::FromPrototype(GameObject& prototype) {
     Prefab p;
     p.name_ = prototype.name();
     p.proto_ = Handle<GameObject>(&prototype);
+    p.id_ = std::make_shared<char>();
     return p;
 }
 
@@ -133,21 +197,16 @@ void World::TeardownSubtree(GameObject& obj) {
     for (auto& c : obj.components_) {
         if (c->enabledCalled_) {
             c->enabledCalled_ = false;
+            Unlisten(c.get());
             c->OnDisable();
         }
         if (c->awoken_) c->OnDestroy();
         scheduler_.Forget(c.get());
+        ForgetComponent(c.get());
     }
     for (auto* s : systems_) s->OnObjectDestroyed(obj);
     if (tearingDown_) return;
     tweens_.OnTargetDestroyed(&obj);
-    for (auto& c : obj.components_) {
-        auto it = std::find(components_.begin(), components_.end(), c.get());
-        if (it != components_.end()) {
-            *it = nullptr;
-            componentsDirty_ = true;
-        }
-    }
 }
 
 void World::DestroyNow(GameObject* obj) {
@@ -170,15 +229,12 @@ void World::DestroyComponentNow(Component* c) {
     GameObject* o = c->owner_;
     if (c->enabledCalled_) {
         c->enabledCalled_ = false;
+        Unlisten(c);
         c->OnDisable();
     }
     if (c->awoken_) c->OnDestroy();
     scheduler_.Forget(c);
-    auto it = std::find(components_.begin(), components_.end(), c);
-    if (it != components_.end()) {
-        *it = nullptr;
-        componentsDirty_ = true;
-    }
+    ForgetComponent(c);
     auto& list = o->components_;
     list.erase(std::remove_if(list.begin(), list.end(), [c](auto& p) { return p.get() == c; }), list.end());
 }
@@ -258,22 +314,36 @@ void World::RemoveSystem(WorldSystem* s) {
 }
 
 void World::RunUpdates() {
-    const size_t n = components_.size();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
-        if (!c || !c->enabled_ || !c->awoken_ || !c->owner_->activeInHierarchy_) continue;
+    CompactUpdates();
+    updating_ = true;
+    loopLimit_ = nextOrder_;
+    loopLast_ = 0;
+    loopNext_ = 0;
+    const size_t n = updates_.size();
+    size_t i = 0;
+    for (;;) {
+        // The next in registration order: from the list, or among those that joined meanwhile.
+        while (i < n && (!updates_[i] || !updates_[i]->listening_)) ++i;
+        Component* c = i < n ? updates_[i] : nullptr;
+        if (loopNext_ < loopJoined_.size() && (!c || loopJoined_[loopNext_]->order_ < c->order_)) {
+            c = loopJoined_[loopNext_++];
+        } else if (c) {
+            ++i;
+        } else {
+            break;
+        }
+        loopLast_ = c->order_;
+        if (!c->listening_ || !c->enabled_ || !c->awoken_ || !c->owner_->activeInHierarchy_) continue;
         if (!c->started_) {
+            const Handle<Component> alive(c);
             c->started_ = true;
             c->Start();
-            c = components_[i];
-            if (!c || !c->enabled_ || !c->owner_->activeInHierarchy_) continue;
+            if (!alive || !c->listening_ || !c->enabled_ || !c->owner_->activeInHierarchy_) continue;
         }
         c->Update();
     }
-    if (componentsDirty_) {
-        std::erase(components_, nullptr);
-        componentsDirty_ = false;
-    }
+    loopJoined_.clear();
+    updating_ = false;
 }
 
 void World::Step(float unscaledDeltaSeconds) {

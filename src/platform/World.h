@@ -119,6 +119,12 @@ class World final {
     friend class Scheduler;
 
     void RegisterComponent(Component* c);
+    // The per-frame list: `c` is about to get OnEnable / has had OnDisable / is being freed.
+    void Listen(Component* c);
+    void Unlisten(Component* c);
+    void ForgetComponent(Component* c);
+    // Merges the components that joined since the last frame into the list, drops those gone.
+    void CompactUpdates();
     void AwakeSubtree(GameObject& obj);
     void DestroyNow(GameObject* obj);
     void DestroyComponentNow(Component* c);
@@ -130,8 +136,14 @@ class World final {
     static World* current_;
 
     std::unique_ptr<GameObject> root_;
-    std::vector<Component*> components_;
-    bool componentsDirty_ = false;
+    // Active, enabled components that update, in registration order (entries that left are
+    // skipped until the next compaction); those that joined since; those that joined while the
+    // list runs and come after the one running.
+    std::vector<Component*> updates_, joined_, loopJoined_, merged_;
+    uint64_t nextOrder_ = 0;
+    bool updating_ = false;
+    uint64_t loopLimit_ = 0, loopLast_ = 0;
+    size_t loopNext_ = 0;
     std::vector<WorldSystem*> systems_;
     std::unordered_map<std::type_index, std::shared_ptr<void>> services_;
     std::unordered_map<std::string, std::function<void(World&)>> scenes_;

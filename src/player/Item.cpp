@@ -146,9 +146,7 @@ bool Item::checkTypes(std::span<const TypeItem> types) const {
 }
 
 void Item::Disable() {
-    engine::GameObject& obj = gameObject();
-    obj.SetActive(false);
-    obj.SetAsFirstSibling();
+    gameObject().SetActive(false);
 }
 
 engine::Routine Item::DisableAtRest() {

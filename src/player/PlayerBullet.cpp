@@ -65,7 +65,6 @@ void PlayerBullet::OnTriggerEnter(engine::Collider2D& other) {
     } else if (hit.CompareTag("Enemy")) {
         if (engine::GameObject* enemy = hit.parent()) enemy->SendMessage("OnHit", damage);
         if (FieldFeedback* fx = FieldFeedback::Instance) fx->BulletHit(obj.position());
-        obj.SetAsFirstSibling();
         obj.SetActive(false);
     }
 }

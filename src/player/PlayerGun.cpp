@@ -2,6 +2,7 @@
 
 #include "platform/GameObject.h"
 #include "platform/Log.h"
+#include "platform/ObjectPool.h"
 #include "platform/World.h"
 #include "player/PlayerBullet.h"
 #include "player/PlayerController.h"
@@ -34,24 +35,25 @@ void PlayerGun::AddBullet() {
 std::span<PlayerBullet* const> PlayerGun::FillBatch(size_t n) {
     batch_.assign(n, nullptr);
     engine::GameObject& pool = gameObject();
+    if (prbBullet.empty()) {
+        if (n > 0)
+            engine::LogWarn("bullet manager '{}': no bullet template, {} bullets missing", pool.name(), n);
+        return batch_;
+    }
+    engine::ObjectPool& idle = engine::ObjectPool::For(pool, prbBullet[0]);
     size_t need = n;
-    for (size_t tries = pool.childCount(); tries > 0 && need > 0; --tries) {
-        engine::GameObject* first = pool.GetChild(0);
-        if (first->activeSelf()) break;
-        first->SetAsLastSibling();
+    while (need > 0) {
+        engine::GameObject* first = idle.PopIdle();
+        if (!first) break;
         first->SetLocalRotation(0);
         batch_[--need] = first->GetComponent<PlayerBullet>();
-    }
-    if (need > 0 && prbBullet.empty()) {
-        engine::LogWarn("bullet manager '{}': no bullet template, {} bullets missing", pool.name(), need);
-        return batch_;
     }
     engine::World& w = world();
     for (size_t slot = 0; slot < need; ++slot) {
         engine::GameObject* obj = w.Instantiate(prbBullet[0], &pool);
         if (!obj) continue;
         obj->SetLocalScale(1.f);
-        obj->SetAsLastSibling();
+        idle.Adopt(*obj, false);  // held like a popped one until it flies or goes back
         batch_[slot] = obj->GetComponent<PlayerBullet>();
     }
     return batch_;
@@ -101,8 +103,10 @@ void PlayerGun::Fire(const PatternTable& table, std::span<PlayerBullet* const> b
 }
 
 void PlayerGun::ReturnUnfired(std::span<PlayerBullet* const> batch) {
+    if (prbBullet.empty()) return;
+    engine::ObjectPool& idle = engine::ObjectPool::For(gameObject(), prbBullet[0]);
     for (PlayerBullet* b : batch)
-        if (b && !b->gameObject().activeSelf()) b->gameObject().SetAsFirstSibling();
+        if (b && !b->gameObject().activeSelf()) idle.GiveBack(b->gameObject());
 }
 
 }  // namespace game

@@ -133,9 +133,7 @@ void GamePlay::DisableItemEnemy() {
     }
     for (FallingItem* item : items_) {
         if (KeptAfterBoss(item->ItemType())) continue;
-        engine::GameObject& obj = item->ItemObject();
-        obj.SetActive(false);
-        obj.SetAsFirstSibling();
+        item->ItemObject().SetActive(false);
     }
     items_.clear();
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/Log.h"
+#include "platform/ObjectPool.h"
 #include "platform/TweenManager.h"
 #include "platform/World.h"
 #include "shell/GameManager.h"
@@ -57,24 +58,16 @@ void Hide(engine::Component* script) {
 }
 
 void HideObject(engine::GameObject* trn) {
-    if (!trn) return;
-    trn->SetActive(false);
-    trn->SetAsFirstSibling();
+    if (trn) trn->SetActive(false);
 }
 
 engine::GameObject* InstanceItemObject(engine::GameObject* trnParent, const engine::Prefab& itemTemplate) {
     if (trnParent) {
-        for (size_t i = 0; i < trnParent->childCount(); ++i) {
-            engine::GameObject* child = trnParent->GetChild(i);
-            if (child->activeSelf() || child->name() != itemTemplate.name()) continue;
-            child->SetActive(true);
-            child->SetLocalRotation(0);
-            child->SetAsLastSibling();
-            return child;
-        }
+        engine::GameObject* obj = engine::ObjectPool::For(*trnParent, itemTemplate).Take();
+        if (obj) obj->SetLocalRotation(0);
+        return obj;
     }
-    engine::World& w = trnParent ? trnParent->world() : engine::World::Current();
-    engine::GameObject* obj = w.Instantiate(itemTemplate, trnParent);
+    engine::GameObject* obj = engine::World::Current().Instantiate(itemTemplate, nullptr);
     if (obj) obj->SetName(itemTemplate.name());
     return obj;
 }

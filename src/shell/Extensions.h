@@ -4,8 +4,8 @@
 // an idle item, the press feedback of buttons, starting a sound only while
 // sound is on, and writing counters into texts.
 //
-// Idle-object order: an object parked with HideObject goes to the front of its
-// parent's children; a reused or new one goes to the end.
+// Idle objects wait in their template's pool under their parent, the most
+// recently parked first (see engine::ObjectPool); children are never moved.
 
 #include <algorithm>
 #include <climits>
@@ -28,12 +28,13 @@ void Show(engine::Component* script, float timeScale);
 void Hide(engine::GameObject* panel);
 void Hide(engine::Component* script);
 
-// Deactivates `trn` and moves it to the front of its parent's children.
+// Deactivates `trn`: it is the next one its pool hands out.
 void HideObject(engine::GameObject* trn);
 
-// The first inactive child of `trnParent` named like `itemTemplate` (active children and other
-// names are skipped), activated, its rotation reset and moved last; else a new object built
-// from the template as the last child. nullptr only when the template cannot be built.
+// The most recently parked idle object of `itemTemplate` under `trnParent` (on first use the
+// parent's inactive children named like the template count, first child first), activated and
+// its rotation reset; else a new object built from the template as the last child. nullptr only
+// when the template cannot be built.
 engine::GameObject* InstanceItemObject(engine::GameObject* trnParent, const engine::Prefab& itemTemplate);
 
 // The same, returning the item's component of type T (nullptr when the object has none).

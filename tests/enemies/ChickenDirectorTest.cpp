@@ -275,7 +275,6 @@ TEST_F(DirectorTest, ADeadPilotServesAgainWokenWithTenHealth) {
     EXPECT_EQ(again->Health, 10);
     EXPECT_EQ(again->gameObject().localScale(), (Vec3{1, 1, 1}));
     EXPECT_FLOAT_EQ(again->gameObject().localRotation(), 0);
-    EXPECT_EQ(world.loaderObj().GetChild(world.loaderObj().childCount() - 1), &again->gameObject());
 }
 
 TEST_F(DirectorTest, SpaceBulletsArePooledAndAReusedOneForgetsItsLastFlight) {

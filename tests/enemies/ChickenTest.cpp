@@ -115,7 +115,7 @@ TEST_F(ChickenTest, AKillingHitLeavesHealthAtZeroAndTheChickenGoesWhereItStands)
     EXPECT_EQ(c->Health, 0);
     world.app.RunFor(0.1f);
     EXPECT_FALSE(c->gameObject().activeSelf());
-    // Deactivated in place, not moved to the front like a hidden object.
+    // Deactivated in place; no child moves.
     EXPECT_EQ(c->gameObject().GetSiblingIndex(), world.loaderObj().childCount() - 1);
     EXPECT_EQ(c->gameObject().localPosition(), (Vec3{1, 2, 0}));
 }
@@ -193,13 +193,14 @@ TEST_F(ChickenTest, AChickenOfTheBarrierKindDropsNothing) {
     EXPECT_EQ(world.AllItems(), 0u);
 }
 
-TEST_F(ChickenTest, TheDisableEventHidesAChickenAtTheFrontOfItsSiblings) {
+TEST_F(ChickenTest, TheDisableEventHidesEveryChickenInPlace) {
     Chicken* a = world.Place(kChicken1);
     Chicken* b = world.Place(kChicken4);
+    const size_t at = b->gameObject().GetSiblingIndex();
     PostEvent(nullptr, EventID::Disable);
     EXPECT_FALSE(a->gameObject().activeSelf());
     EXPECT_FALSE(b->gameObject().activeSelf());
-    EXPECT_EQ(world.loaderObj().GetChild(0), &b->gameObject());
+    EXPECT_EQ(b->gameObject().GetSiblingIndex(), at);
 }
 
 // --- attack ---

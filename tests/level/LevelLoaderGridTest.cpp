@@ -148,22 +148,41 @@ TEST_F(IdleLookupTest, AnIdleChickenOfAnotherKindDoesNotStopTheSearch) {
 
     EXPECT_EQ(world.loader().TakeIdle(parent, chicken0), idle);
     EXPECT_TRUE(idle->activeSelf());
-    EXPECT_TRUE(part->activeSelf());  // its first child comes back too
-    EXPECT_EQ(parent->GetChild(parent->childCount() - 1), idle);
+    EXPECT_TRUE(part->activeSelf());       // its first child comes back too
+    EXPECT_EQ(parent->GetChild(1), idle);  // in place
     EXPECT_EQ(parent->childCount(), 3u);
 }
 
-TEST_F(IdleLookupTest, AnActiveChickenStopsTheSearchAndANewOneIsMade) {
+TEST_F(IdleLookupTest, AChickenIdleBehindAnActiveOneServesAgainAndOnlyThenANewOneIsMade) {
     Child("Chicken0", true);
     engine::GameObject* behind = Child("Chicken0", false);
 
+    EXPECT_EQ(world.loader().TakeIdle(parent, chicken0), behind);
+    EXPECT_TRUE(behind->activeSelf());
     engine::GameObject* made = world.loader().TakeIdle(parent, chicken0);
-    EXPECT_NE(made, behind);
-    EXPECT_FALSE(behind->activeSelf());
     ASSERT_EQ(parent->childCount(), 3u);
     EXPECT_EQ(parent->GetChild(2), made);
     EXPECT_EQ(made->name(), "Chicken0");
     EXPECT_NE(made->GetComponent<testing_level::StandInChicken>(), nullptr);
+}
+
+TEST_F(IdleLookupTest, TheLastChickenToGoIdleIsTheFirstToServeAgain) {
+    // However it went idle: hidden, deactivated in place, or made and let go.
+    engine::GameObject* a = world.loader().TakeIdle(parent, chicken0);
+    engine::GameObject* b = world.loader().TakeIdle(parent, chicken0);
+    engine::GameObject* c = world.loader().TakeIdle(parent, chicken0);
+    b->SetActive(false);
+    c->SetActive(false);
+    a->SetActive(false);
+    EXPECT_EQ(world.loader().TakeIdle(parent, chicken0), a);
+    EXPECT_EQ(world.loader().TakeIdle(parent, chicken0), c);
+    c->SetActive(false);
+    EXPECT_EQ(world.loader().TakeIdle(parent, chicken0), c);
+    EXPECT_EQ(world.loader().TakeIdle(parent, chicken0), b);
+    EXPECT_EQ(parent->childCount(), 3u);
+    w.Destroy(a);
+    a->SetActive(false);  // going at the end of the frame: never handed out
+    EXPECT_NE(world.loader().TakeIdle(parent, chicken0), a);
 }
 
 TEST_F(IdleLookupTest, ANewObjectKeepsItsWorldPlacementUnderAMovedParent) {

@@ -239,3 +239,62 @@ TEST_F(GameObjectTest, SceneLoadKeepsOnlyDontDestroyOnLoadRoots) {
 }
 
 }  // namespace
+
+namespace {
+
+// Logs its updates by name; may turn another component on or off in its own.
+class Ticker final : public Component {
+  public:
+    Ticker(std::vector<std::string>& log, std::string id) : log_(log), id_(std::move(id)) {}
+    void Update() override {
+        log_.push_back(id_);
+        if (toggle) toggle->SetActive(!toggle->activeSelf());
+    }
+    GameObject* toggle = nullptr;
+
+  private:
+    std::vector<std::string>& log_;
+    std::string id_;
+};
+
+class StartOnly final : public Component {
+  public:
+    void Start() override { ++starts; }
+    int starts = 0;
+};
+
+TEST_F(GameObjectTest, UpdatesRunInCreationOrderAndWokenOnesRunIfTheirTurnIsStillAhead) {
+    std::vector<std::string> ticks;
+    GameObject* objs[4];
+    for (int i = 0; i < 4; ++i) {
+        objs[i] = w.CreateObject("o" + std::to_string(i));
+        objs[i]->AddComponent<Ticker>(ticks, std::to_string(i));
+    }
+    app.RunFrames(1);
+    objs[0]->SetActive(false);
+    objs[3]->SetActive(false);
+    app.RunFrames(2);  // long idle: out of the list
+    ticks.clear();
+    // 1 wakes 3, which comes after it: it runs this frame. 2 wakes 0, whose turn has passed.
+    objs[1]->GetComponent<Ticker>()->toggle = objs[3];
+    objs[2]->GetComponent<Ticker>()->toggle = objs[0];
+    app.RunFrames(1);
+    EXPECT_EQ(ticks, (std::vector<std::string>{"1", "2", "3"}));
+    objs[1]->GetComponent<Ticker>()->toggle = nullptr;
+    objs[2]->GetComponent<Ticker>()->toggle = nullptr;
+    ticks.clear();
+    app.RunFrames(1);
+    EXPECT_EQ(ticks, (std::vector<std::string>{"0", "1", "2", "3"}));
+}
+
+TEST_F(GameObjectTest, AComponentWithoutUpdateStartsOnceAndAgainNeverCostsAFrame) {
+    GameObject* o = w.CreateObject("o");
+    auto* s = o->AddComponent<StartOnly>();
+    app.RunFrames(3);
+    o->SetActive(false);
+    o->SetActive(true);
+    app.RunFrames(3);
+    EXPECT_EQ(s->starts, 1);
+}
+
+}  // namespace

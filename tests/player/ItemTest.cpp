@@ -7,6 +7,7 @@
 #include "platform/SpriteRenderer.h"
 #include "platform/TweenManager.h"
 #include "shell/EventDispatcherExtension.h"
+#include "shell/Extensions.h"
 
 namespace game::playertest {
 namespace {
@@ -47,7 +48,7 @@ TEST_P(CatchTest, AnItemOnTheShipPaysByKindAndByContact) {
     Item* item = t.MakeItem(c.kind, t.shipPos());
     t.app.RunFrames(3);
     EXPECT_FALSE(item->gameObject().activeSelf());
-    EXPECT_EQ(item->gameObject().GetSiblingIndex(), 0u);
+    EXPECT_EQ(InstanceItemObject(t.itemRoot(), ItemTemplate(c.kind)), &item->gameObject());  // reused next
     EXPECT_EQ(t.session->score - score, c.score);
     EXPECT_EQ(t.session->mana - mana, c.mana);
     EXPECT_FALSE(PlayerController::isDie);

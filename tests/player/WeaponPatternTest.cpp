@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "PlayerTestWorld.h"
+#include "platform/ObjectPool.h"
 #include "player/WeaponPatterns.h"
 #include "shell/EventDispatcherExtension.h"
 #include "shell/Extensions.h"
@@ -18,6 +19,14 @@ struct Shot {
     float x, y, angle, damage, speed;
 };
 using Row = std::vector<Shot>;
+
+// The gun's free bullets, and whether `b` is among them.
+engine::ObjectPool& Free(PlayerTestWorld& t) {
+    return engine::ObjectPool::For(t.bullets->gameObject(), t.bullets->prbBullet[0]);
+}
+bool IsFree(PlayerTestWorld& t, const PlayerBullet* b) {
+    return Free(t).IsIdle(b->gameObject());
+}
 
 // Bullet1: (x, y, angle, damage), one speed per row.
 Row Fan(float speed, std::initializer_list<std::array<float, 4>> shots) {
@@ -220,7 +229,7 @@ TEST_P(VolleyTest, EachSlotFliesAsItsRowLists) {
         ASSERT_NE(b, nullptr);
         if (slot >= row.size()) {
             EXPECT_FALSE(b->gameObject().activeSelf());
-            EXPECT_LT(b->gameObject().GetSiblingIndex(), batch.size() - row.size());
+            EXPECT_TRUE(IsFree(t, b));
             continue;
         }
         const Shot& s = row[slot];
@@ -257,8 +266,7 @@ TEST_F(BulletPoolTest, FourFreeBulletsFillTheLastSlotsAndTwoNewOnesTheFirst) {
     const std::vector<PlayerBullet*> old(first.begin(), first.end());
     t.bullets->IntanceBullet(old);  // Bullet1 level 6: all six fly
     for (int i = 0; i < 4; ++i) HideObject(&old[static_cast<size_t>(i)]->gameObject());
-    // Free at the front, in flight behind.
-    ASSERT_EQ(pool().GetChild(0), &old[3]->gameObject());
+    ASSERT_EQ(Free(t).nextIdle(), &old[3]->gameObject());  // the last one hidden
 
     const auto span = t.bullets->FillBatch(6);
     const std::vector<PlayerBullet*> batch(span.begin(), span.end());
@@ -271,8 +279,8 @@ TEST_F(BulletPoolTest, FourFreeBulletsFillTheLastSlotsAndTwoNewOnesTheFirst) {
         EXPECT_FALSE(batch[slot]->gameObject().activeSelf());
     }
     EXPECT_EQ(pool().childCount(), 8u);
-    // Handed out to the back: the two in flight are now first.
-    EXPECT_EQ(pool().GetChild(0), &old[4]->gameObject());
+    // No bullet moves among the children: the new ones come last.
+    for (size_t i = 0; i < old.size(); ++i) EXPECT_EQ(pool().GetChild(i), &old[i]->gameObject());
     EXPECT_EQ(pool().GetChild(7), &batch[1]->gameObject());
 }
 
@@ -328,7 +336,7 @@ TEST_F(BulletPoolTest, AnAngledBulletFliesAlongItsHeadingUntilYEight) {
     EXPECT_NEAR(b->gameObject().position().x, -12 * std::tan(rad), 0.15);
     const float travelled = Vec3::Distance(b->gameObject().position(), {0, -4, 0});
     EXPECT_NEAR(travelled, 12 / std::cos(rad), 8.f / 60 + 1e-3);
-    EXPECT_EQ(b->gameObject().GetSiblingIndex(), 0u);
+    EXPECT_EQ(Free(t).nextIdle(), &b->gameObject());
 }
 
 TEST_F(BulletPoolTest, ABulletHitsOneEnemyWithItsPoweredDamage) {
@@ -349,7 +357,7 @@ TEST_F(BulletPoolTest, ABulletHitsOneEnemyWithItsPoweredDamage) {
         bullet->Init(1.8f, 6, {}, 0);
         t.app.RunFrames(6);
         EXPECT_FALSE(bullet->gameObject().activeSelf());
-        EXPECT_EQ(bullet->gameObject().GetSiblingIndex(), 0u);
+        EXPECT_EQ(Free(t).nextIdle(), &bullet->gameObject());
         ASSERT_EQ(a->damages.size() + b->damages.size(), 1u);
         const float got = a->damages.empty() ? b->damages[0] : a->damages[0];
         EXPECT_FLOAT_EQ(got, 1.8f * t.gm->config.valuePower[c.entry]);

@@ -139,9 +139,15 @@ TEST_F(PlayFieldTest, AfterABossOnlyRewardsStayOnTheField) {
                           t == TypeItem::Silver || t == TypeItem::Roast1 || t == TypeItem::Roast2;
         EXPECT_EQ(item->gameObject().activeSelf(), kept);
     }
-    // The hidden ones wait at the front, where the item pool looks first.
+    // The hidden ones are the next the item pool hands out: none is made, no child moves.
     engine::GameObject& root = world.spawner->gameObject();
-    for (size_t i = 0; i < 5; ++i) EXPECT_FALSE(root.GetChild(i)->activeSelf()) << i;
+    const size_t children = root.childCount();
+    for (int i = 0; i < 5; ++i) {
+        testing_level::StandInItem* again = world.spawner->Make(TypeItem::Egg);
+        EXPECT_NE(std::find(items.begin(), items.end(), again), items.end());
+    }
+    EXPECT_EQ(root.childCount(), children);
+    for (size_t i = 0; i < items.size(); ++i) EXPECT_EQ(root.GetChild(i), &items[i]->gameObject());
 }
 
 TEST_F(PlayFieldTest, OutsideTheBossWaveBossBulletsAreLeftAlone) {

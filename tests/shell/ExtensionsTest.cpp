@@ -60,7 +60,7 @@ TEST_F(ExtensionsTest, InstanceItemReusesTheFirstInactiveChildOfTheTemplatesName
     EXPECT_EQ(got, idle);
     EXPECT_TRUE(got->activeSelf());
     EXPECT_EQ(got->localRotation(), 0.f);
-    EXPECT_EQ(Order(), (std::vector<std::string>{"Egg-", "Coin+", "Coin-", "Coin+"}));
+    EXPECT_EQ(Order(), (std::vector<std::string>{"Egg-", "Coin+", "Coin+", "Coin-"}));  // nothing moves
 }
 
 TEST_F(ExtensionsTest, InstanceItemBuildsANewLastChildWhenNoneIsIdle) {
@@ -72,14 +72,21 @@ TEST_F(ExtensionsTest, InstanceItemBuildsANewLastChildWhenNoneIsIdle) {
     EXPECT_EQ(Order(), (std::vector<std::string>{"Coin+", "Egg-", "Coin+"}));
 }
 
-TEST_F(ExtensionsTest, AHiddenItemGoesFirstAndIsTheNextOneReused) {
+TEST_F(ExtensionsTest, TheLastHiddenItemIsTheNextOneReusedAndNothingMoves) {
     Item* a = InstanceItem<Item>(parent, kCoin);
     Item* b = InstanceItem<Item>(parent, kCoin);
-    HideObject(&b->gameObject());
-    EXPECT_EQ(Order(), (std::vector<std::string>{"Coin-", "Coin+"}));
-    EXPECT_EQ(InstanceItem<Item>(parent, kCoin), b);
-    EXPECT_EQ(parent->GetChild(1), &b->gameObject());
+    Item* c = InstanceItem<Item>(parent, kCoin);
+    HideObject(&a->gameObject());
+    HideObject(&c->gameObject());
+    EXPECT_EQ(Order(), (std::vector<std::string>{"Coin-", "Coin+", "Coin-"}));
+    EXPECT_EQ(InstanceItem<Item>(parent, kCoin), c);
+    EXPECT_EQ(InstanceItem<Item>(parent, kCoin), a);
     EXPECT_EQ(parent->GetChild(0), &a->gameObject());
+    EXPECT_EQ(parent->GetChild(2), &c->gameObject());
+    // Turned off any other way (a clean-up, a pool clear) counts the same.
+    b->gameObject().SetActive(false);
+    EXPECT_EQ(InstanceItem<Item>(parent, kCoin), b);
+    EXPECT_EQ(parent->childCount(), 3u);
 }
 
 TEST_F(ExtensionsTest, ClickDuringPausePulsesOnRealTimeThenActs) {
