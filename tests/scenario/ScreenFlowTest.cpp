@@ -70,6 +70,9 @@ TEST_F(ScreenFlowTest, FromHomeThroughALevelToTheNextOne) {
     EXPECT_EQ(gm().coin, score / 2);
     EXPECT_EQ(game::ReadKey(game::keys::Max), 2);
     EXPECT_EQ(w.timeScale(), 0);
+    // A card may cover the panel now and then (by the random draw); the bot closes it.
+    const engine::AdService* ads = engine::AdService::Of(w);
+    ASSERT_TRUE(Until([&] { return !ads || !ads->IsShowingFullScreen(); }, 1));
 
     Tap("BtnNext");
     ASSERT_EQ(GameManager::scene, Scene::SELECTLEVEL);
