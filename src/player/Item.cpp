@@ -150,10 +150,14 @@ void Item::Disable() {
 }
 
 engine::Routine Item::DisableAtRest() {
-    co_await engine::WaitUntil([this] {
-        if (!rigid2D) return true;
+    float slow = 0;  // seconds below the settle speed
+    co_await engine::WaitUntil([this, &slow] {
+        if (!rigid2D || rigid2D->IsSleeping()) return true;
         const engine::Vec2 v = rigid2D->velocity();
-        return std::sqrt(v.x * v.x + v.y * v.y) < kRestSpeed;
+        const float speed = std::sqrt(v.x * v.x + v.y * v.y);
+        if (speed < kRestSpeed) return true;
+        slow = speed < kSettleSpeed ? slow + world().deltaTime() : 0;
+        return slow >= kSettleSeconds;
     });
     Disable();
 }
@@ -182,7 +186,9 @@ void Item::OnTriggerEnter(engine::Collider2D& other) {
 void Item::OnCollisionEnter(engine::Collider2D& other) {
     if (!gameObject().activeInHierarchy()) return;
     engine::GameObject& by = other.gameObject();
-    if (by.CompareTag("Floor")) {
+    const Item* under = by.GetComponent<Item>();
+    // Landing on food that lies on the floor is landing too: a heap goes as it settles.
+    if (by.CompareTag("Floor") || (under && IsThrown(typeItem) && under->IsRunning(under->resting_))) {
         ReachFloor();
     } else if (by.CompareTag("Player")) {
         Catch(by, false);

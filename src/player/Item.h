@@ -34,8 +34,12 @@ struct ItemSprites;
 
 class Item final : public engine::Component, public FallingItem {
   public:
-    // Speed below which a landed item counts as lying still.
+    // Speed below which a landed item counts as lying still. In a pile items nudge each other
+    // for ever: one asleep in the physics, or slower than kSettleSpeed for kSettleSeconds, counts
+    // as still too.
     static constexpr float kRestSpeed = 0.00001f;
+    static constexpr float kSettleSpeed = 0.04f;
+    static constexpr float kSettleSeconds = 0.25f;
     // An item flying by its own step is gone once it is beyond these world x (past the side
     // walls) or y (above or below the field) and moving away.
     static constexpr float kGoneX = 5.f;

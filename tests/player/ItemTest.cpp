@@ -232,6 +232,29 @@ TEST_F(ItemTest, AHazardGoesAtTheFloorAndFoodOnlyOnceItLiesStill) {
     EXPECT_LT(lastSpeed, 0.05f);
 }
 
+TEST_F(ItemTest, AHeapOfFoodSettlesAndGoesAndNothingFallsThroughTheFloor) {
+    t.w.SetTimeScale(1);
+    t.w.tweens().Kill(&t.shipObj());
+    t.shipObj().SetPosition({0, 4, 0});  // out of the way
+    constexpr TypeItem kKinds[] = {TypeItem::Drumstick, TypeItem::Gold, TypeItem::Silver, TypeItem::Roast1,
+                                   TypeItem::Roast2};
+    std::vector<Item*> heap;
+    for (int i = 0; i < 60; ++i)
+        heap.push_back(t.MakeItem(kKinds[i % 5], {-2.f + 0.5f * static_cast<float>(i % 9),
+                                                  -4.5f + 0.5f * static_cast<float>(i / 9), 0}));
+    float lowest = 0;
+    // Each goes once it has settled, and those above it then fall and settle in turn.
+    for (int frame = 0; frame < 60 * 10; ++frame) {
+        t.app.RunFrames(1);
+        for (Item* item : heap)
+            if (item->gameObject().activeSelf()) lowest = std::min(lowest, item->gameObject().position().y);
+    }
+    int left = 0;
+    for (Item* item : heap) left += item->gameObject().activeSelf() ? 1 : 0;
+    EXPECT_EQ(left, 0) << "still on the floor after 10 s";
+    EXPECT_GT(lowest, kFloorTop - 0.1f);
+}
+
 // Shot from the field's edge, these two fly almost level and never meet the floor.
 TEST_F(ItemTest, AShotThatMissesTheFloorGoesOnceItHasLeftTheField) {
     t.w.SetTimeScale(1);
