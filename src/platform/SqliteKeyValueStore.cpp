@@ -92,7 +92,10 @@ int Exec(sqlite3* db, const char* sql) {
 }
 
 // What a failed write means to a player, in a few words.
-std::string ForPlayer(int rc) {
+std::string ForPlayer(int rc, int systemErrno) {
+    if ((rc & 0xff) == SQLITE_FULL || systemErrno == ENOSPC || systemErrno == EDQUOT)
+        return "the disk is full";
+    if (systemErrno == EROFS) return "the save's disk is read-only";
     // The log and shared-memory files beside the save could not be made.
     if (rc == SQLITE_READONLY_DIRECTORY || rc == SQLITE_READONLY_CANTINIT || rc == SQLITE_READONLY_CANTLOCK)
         return "the save folder cannot be written";
@@ -232,7 +235,7 @@ SqliteKeyValueStore::OpenResult SqliteKeyValueStore::TryOpen(std::string& reason
 
     auto fail = [&](int code) {
         reason = Describe(db_, code);
-        forPlayer = ForPlayer(code);
+        forPlayer = ForPlayer(code, sqlite3_system_errno(db_));
         return IsDamage(code) ? OpenResult::Invalid : OpenResult::Failed;
     };
 
@@ -289,10 +292,12 @@ SqliteKeyValueStore::OpenResult SqliteKeyValueStore::OpenReadOnly(std::string& r
         return ReadRows(reason);
     };
     OpenResult r = read(file_.string(), 0);
-    // A log-mode file in a folder that takes no new file cannot be read the usual way (SQLite
-    // needs its shared-memory file). With no log beside it, the file alone holds everything.
+    // A log-mode file in a folder that takes no new file (or on a full disk) cannot be read the
+    // usual way: SQLite needs its shared-memory file. With no log beside it, or an empty one,
+    // the file alone holds everything.
     std::error_code ec;
-    if (r == OpenResult::Failed && !std::filesystem::exists(WithSuffix(file_, "-wal"), ec))
+    const std::uintmax_t log = std::filesystem::file_size(WithSuffix(file_, "-wal"), ec);
+    if (r == OpenResult::Failed && (ec || log == 0))
         r = read("file:" + UriPath(file_) + "?immutable=1", SQLITE_OPEN_URI);
     return r;
 }
@@ -301,7 +306,7 @@ SqliteKeyValueStore::OpenResult SqliteKeyValueStore::ReadSchema(std::string& rea
                                                                 bool readOnly) {
     auto fail = [&](int code) {
         reason = Describe(db_, code);
-        forPlayer = ForPlayer(code);
+        forPlayer = ForPlayer(code, sqlite3_system_errno(db_));
         return IsDamage(code) ? OpenResult::Invalid : OpenResult::Failed;
     };
     int rc = SQLITE_OK;
@@ -464,10 +469,11 @@ void SqliteKeyValueStore::EndGroup() {
 
 void SqliteKeyValueStore::StopSaving(int rc, std::string_view what) {
     const std::string why = Describe(db_, rc);
+    const int systemErrno = sqlite3_system_errno(db_);
     // Whatever a group had written so far goes with it: all or nothing.
     if (groupOpen_) Exec(db_, "ROLLBACK");
     Close();
-    notSaving_ = ForPlayer(rc);
+    notSaving_ = ForPlayer(rc, systemErrno);
     LogError("save store {}: cannot {}: {}; progress will not be saved this time", file_.string(), what, why);
 }
 
