@@ -22,8 +22,10 @@ std::string UpgradeManager::ValueText(float v) {
 }
 
 void UpgradeManager::Awake() {
-    // A purse changed elsewhere (a coin cheat, a refund) makes the buttons right again.
+    // A purse changed elsewhere while the shop is open (a coin cheat) makes the buttons right
+    // again; a hidden shop is refreshed when it shows.
     RegisterListener(this, EventID::Coin, [this](const engine::Value&) {
+        if (!gameObject().activeInHierarchy()) return;
         LoadMax();
         LoadPower();
     });

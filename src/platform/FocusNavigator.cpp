@@ -177,9 +177,13 @@ void FocusNavigator::PlaceRing() {
     RectTransform::Of(*r).SetSize(
         {(rect.width + 2 * ringMargin) * toLocal, (rect.height + 2 * ringMargin) * toLocal});
     r->SetPosition(Camera::ScreenToWorld(rect.center()));
-    if (Image* img = ringImage_.get()) {  // a slow glow, on real time
+    if (Image* img = ringImage_.get()) {
+        const bool round = rect.height > 0 && rect.width < rect.height * 1.4f;
+        const std::string& sprite = round && !roundRingSprite.empty() ? roundRingSprite : ringSprite;
+        if (img->sprite() != sprite) img->SetSprite(sprite);
+        // A slow glow, on real time.
         Color c = img->color();
-        c.a = 0.75f + 0.25f * static_cast<float>(std::sin(world().unscaledTime() * 5.0));
+        c.a = 0.85f + 0.15f * static_cast<float>(std::sin(world().unscaledTime() * 5.0));
         img->SetColor(c);
     }
 }

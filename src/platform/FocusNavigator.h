@@ -38,6 +38,8 @@ class FocusNavigator final : public Component {
     std::function<void()> onBack;
     // The ring's sprite; the ring is a child of this object, made when the navigator wakes.
     std::string ringSprite = "focus_ring";
+    // The ring for buttons about as tall as they are wide.
+    std::string roundRingSprite = "focus_ring_round";
     // The ring stands this many canvas pixels outside the button on each side.
     float ringMargin = 12;
 

@@ -171,10 +171,14 @@ TEST_F(FocusFixture, TheRingSurroundsTheFocusedButtonAndAPressHidesIt) {
     EXPECT_NEAR(r.width, btn.width + 2 * nav->ringMargin, 0.01f);
     EXPECT_NEAR(r.height, btn.height + 2 * nav->ringMargin, 0.01f);
     EXPECT_FALSE(ring->GetComponent<Image>()->raycastTarget);
+    EXPECT_EQ(ring->GetComponent<Image>()->sprite(), nav->roundRingSprite) << "a square button";
+    nav->Focus(a);
+    app.RunFrames(1);
+    EXPECT_EQ(ring->GetComponent<Image>()->sprite(), nav->ringSprite) << "a wide button";
     Press({40, 1200});
     EXPECT_FALSE(nav->ringShown());
     Release({40, 1200});
-    EXPECT_EQ(Focused(), "D");  // the focus stays where it was
+    EXPECT_EQ(Focused(), "A");  // the focus stays where it was
 }
 
 }  // namespace
