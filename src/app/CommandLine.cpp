@@ -29,6 +29,11 @@ const CLI::Validator kFrameCount(
 
 }  // namespace
 
+std::filesystem::path LogFileFor(const Options& o) {
+    if (o.save.empty()) return {};
+    return std::filesystem::absolute(o.save).parent_path() / "eggstorm.log";
+}
+
 std::optional<int> ParseCommandLine(int argc, char** argv, Options& o) {
     CLI::App cli{"Eggstorm: a vertical arcade shooter", "eggstorm"};
     cli.set_version_flag("--version", std::string("eggstorm 0.1.0"));
@@ -58,7 +63,9 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& o) {
     cli.add_flag("--report", o.report, "Print a JSON summary on stdout when the run ends");
     cli.add_option("--save", o.save, "Use this save file");
     cli.add_flag("--mute", o.mute, "No sound");
-    cli.add_flag("--windowed", o.windowed, "Start in a window (not fullscreen)");
+    auto* windowed =
+        cli.add_flag("--windowed", o.windowed, "Start in a window (default: as the game was left)");
+    cli.add_flag("--fullscreen", o.fullscreen, "Start in fullscreen (F11 toggles)")->excludes(windowed);
     cli.add_flag("--gallery", o.gallery, "Show every sprite with its name");
     cli.add_flag("--dev", o.dev, "Development shortcuts (C adds coins, 7/8/9 weapons, 1/2 boss patterns)");
     cli.add_option("--ads", o.ads, "Advertising: ok, slow (slow loads), fail (every load fails), none")

@@ -2,6 +2,7 @@
 // The game's command line: one binary serves play, tools and tests.
 
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -27,6 +28,7 @@ struct Options {
     std::string save;
     bool mute = false;
     bool windowed = false;
+    bool fullscreen = false;
     bool gallery = false;
     bool dev = false;
     // Screen to open on: "home", "map" or "shop"; empty: home.
@@ -34,6 +36,9 @@ struct Options {
     // Advertising: "ok", "slow" (slow loads), "fail" (every load fails), "none" (no provider).
     std::string ads = "ok";
 };
+
+// Where the log goes: beside the file of --save; empty (the data folder's) without one.
+std::filesystem::path LogFileFor(const Options& o);
 
 // Parses argv. Returns an exit status when the program should stop now (help, version,
 // bad arguments), nothing when it should go on.

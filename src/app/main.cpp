@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <future>
 #include <iostream>
 #include <memory>
@@ -22,6 +23,7 @@
 #include "platform/sdl/Gallery.h"
 #include "platform/sdl/SdlApp.h"
 #include "scene/SoundBank.h"
+#include "shell/GameManager.h"
 
 #if defined(__EMSCRIPTEN__)
 #include <emscripten.h>
@@ -136,6 +138,8 @@ int main(int argc, char** argv) {
 
     engine::LogOptions logOptions;
     logOptions.toFile = !options.headless && !kBrowser;  // the browser's console has it
+    // With another save file, the log sits beside it.
+    logOptions.file = app::LogFileFor(options);
     logOptions.consoleLevel = options.headless ? engine::LogLevel::Warn : engine::LogLevel::Info;
     engine::Log::Init(logOptions);
     options.seed = SeedFrom(options);
@@ -154,7 +158,11 @@ int main(int argc, char** argv) {
     }
 
     engine::SdlOptions sdl;
-    sdl.fullscreen = false;
+    sdl.fullscreen = options.fullscreen;
+    sdl.layoutGiven = options.fullscreen || options.windowed;
+    sdl.onQuit = [] {
+        if (game::GameManager* gm = game::GameManager::Existing()) gm->SaveOnQuit();
+    };
     sdl.mute = options.mute;
     sdl.screenshot = options.screenshot;
     sdl.frames = options.frames;

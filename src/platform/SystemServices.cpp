@@ -23,6 +23,11 @@ void SystemServices::ShareText(std::string_view text) {
     LogInfo("share: {}", text);
 }
 
+void SystemServices::Quit() {
+    quitRequested_ = true;
+    LogInfo("quit asked");
+}
+
 const char* SystemServices::platformName() const {
     switch (platform()) {
         case RuntimePlatform::Headless:

@@ -34,6 +34,10 @@ class SystemServices {
     // clipboard).
     virtual void ShareText(std::string_view text);
     virtual RuntimePlatform platform() const { return RuntimePlatform::Headless; }
+    // Asks the front end to end the game, as the window's close button does. Headless runs
+    // only note it (quitRequested); they end by their own bounds.
+    virtual void Quit();
+    bool quitRequested() const { return quitRequested_; }
     // "headless", "desktop", "phone".
     const char* platformName() const;
 
@@ -45,6 +49,7 @@ class SystemServices {
     void Record(std::vector<std::string>& list, std::string_view s) { list.emplace_back(s); }
     std::vector<std::string> openedUrls_;
     std::vector<std::string> sharedTexts_;
+    bool quitRequested_ = false;
 };
 
 }  // namespace engine

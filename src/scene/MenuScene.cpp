@@ -6,6 +6,7 @@
 
 #include "menus/HomeManager.h"
 #include "menus/MenuNotice.h"
+#include "menus/PanelQuit.h"
 #include "menus/ShopManager.h"
 #include "menus/Slide.h"
 #include "menus/UpgradeManager.h"
@@ -17,6 +18,7 @@
 #include "scene/PanelScene.h"
 #include "scene/UiBuild.h"
 #include "session/PanelSetting.h"
+#include "shell/Extensions.h"
 
 namespace game {
 namespace {
@@ -229,7 +231,10 @@ HomeParts BuildHomeScreen(World& w, GameObject* canvas) {
     PanelSetting* settings = BuildSettingPanel(w, panel);  // over everything of the screen
     h->panelSetting = settings;
     keys->overlays.emplace_back(&settings->gameObject());
-    // Esc on the home screen is left to the quit question (keys->onBack).
+    // Esc on the home screen asks whether to quit.
+    engine::Handle<PanelQuit> quit(BuildQuitPanel(w, panel));
+    keys->overlays.emplace_back(&quit->gameObject());
+    keys->onBack = [quit] { Show(quit.get(), 1); };
     return parts;
 }
 

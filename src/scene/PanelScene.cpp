@@ -3,8 +3,11 @@
 #include <functional>
 #include <string_view>
 
+#include "menus/PanelQuit.h"
 #include "platform/Button.h"
 #include "platform/Image.h"
+#include "platform/RectTransform.h"
+#include "platform/Slider.h"
 #include "scene/UiBuild.h"
 #include "session/GamePlayManager.h"
 #include "session/PanelComplete.h"
@@ -65,13 +68,33 @@ Button* WideButton(World& w, GameObject* parent, const char* name, std::string_v
 engine::Image* SwitchRow(World& w, GameObject* parent, const char* name, std::string_view icon,
                          std::string_view label, float y, Action action) {
     GameObject* row = UiRect(w, parent, name, {480, 90}, {0, y});
-    UiPicture(w, row, "Icon", icon, {64, 64}, {-190, 0});
-    UiLabel(w, row, "Label", label, 40, {240, 60}, {-20, 0}, kWhite, engine::TextAlign::Left);
+    if (icon.empty()) {
+        UiLabel(w, row, "Label", label, 32, {370, 60}, {-55, 0}, kWhite, engine::TextAlign::Left);
+    } else {
+        UiPicture(w, row, "Icon", icon, {64, 64}, {-190, 0});
+        UiLabel(w, row, "Label", label, 40, {240, 60}, {-20, 0}, kWhite, engine::TextAlign::Left);
+    }
     GameObject* box = UiRect(w, row, "Check", {80, 80}, {190, 0});
     auto* img = box->AddComponent<engine::Image>("check_on");
     img->preserveAspect = true;
     UiBind(box->AddComponent<Button>(), std::move(action));
     return img;
+}
+
+// A volume slider under a switch row: the track takes the presses, the knob rides on it.
+engine::Slider* SliderRow(World& w, GameObject* parent, const char* name, float y) {
+    constexpr Vec2 kTrack{360, 30};
+    GameObject* row = UiRect(w, parent, name, {480, 60}, {0, y});
+    UiLabel(w, row, "Label", "VOLUME", 22, {110, 40}, {-185, 0}, kSky, engine::TextAlign::Left);
+    GameObject* track = UiRect(w, row, "Track", kTrack, {60, 0});
+    track->AddComponent<engine::Image>("progress_back");
+    auto* slider = track->AddComponent<engine::Slider>();
+    GameObject* fill = UiRect(w, track, "Fill", {kTrack.x, kTrack.y - 10}, {0, 0}, {0, 0.5f}, {0, 0.5f});
+    fill->AddComponent<engine::Image>("progress_fill")->raycastTarget = false;
+    slider->fill = &engine::RectTransform::Of(*fill);
+    UiPicture(w, track, "Knob", "button_round", {46, 46}, {});
+    slider->knob = &engine::RectTransform::Of(*track->FindChild("Knob"));
+    return slider;
 }
 
 template <typename P>
@@ -171,15 +194,43 @@ SessionPanels BuildSessionPanels(World& w, GameObject* parent, GamePlayManager& 
 PanelSetting* BuildSettingPanel(World& w, GameObject* parent) {
     GameObject* panel = Backdrop(w, parent, "PanelSetting");
     auto* p = panel->AddComponent<PanelSetting>();
-    GameObject* d = Dialog(w, panel, {600, 820}, {0, 20});
-    UiLabel(w, d, "Title", "SETTINGS", 60, {520, 90}, {0, 310}, kGold);
-    p->checkSound = SwitchRow(w, d, "Sound", "icon_sound", "SOUND", 190, Call(p, &PanelSetting::ClickSound));
-    p->checkMusic = SwitchRow(w, d, "Music", "icon_music", "MUSIC", 80, Call(p, &PanelSetting::ClickMusic));
-    RoundButton(w, d, "BtnRate", "icon_star", "RATE", {-170, -60}, Call(p, &PanelSetting::ClickRate));
-    RoundButton(w, d, "BtnMoreGames", "icon_games", "MORE GAMES", {0, -60},
+    GameObject* d = Dialog(w, panel, {600, 1080}, {0, 20});
+    UiLabel(w, d, "Title", "SETTINGS", 60, {520, 90}, {0, 445}, kGold);
+    p->checkSound = SwitchRow(w, d, "Sound", "icon_sound", "SOUND", 350, Call(p, &PanelSetting::ClickSound));
+    engine::Handle<PanelSetting> self(p);
+    p->sliderSound = SliderRow(w, d, "SoundVolume", 280);
+    p->sliderSound->AddListener([self](float v) {
+        if (PanelSetting* s = self.get()) s->SetSoundVolume(v);
+    });
+    p->checkMusic = SwitchRow(w, d, "Music", "icon_music", "MUSIC", 195, Call(p, &PanelSetting::ClickMusic));
+    p->sliderMusic = SliderRow(w, d, "MusicVolume", 125);
+    p->sliderMusic->AddListener([self](float v) {
+        if (PanelSetting* s = self.get()) s->SetMusicVolume(v);
+    });
+    p->checkFlashing =
+        SwitchRow(w, d, "Flashing", "", "REDUCED FLASHING", 35, Call(p, &PanelSetting::ClickFlashing));
+    RoundButton(w, d, "BtnRate", "icon_star", "RATE", {-170, -120}, Call(p, &PanelSetting::ClickRate));
+    RoundButton(w, d, "BtnMoreGames", "icon_games", "MORE GAMES", {0, -120},
                 Call(p, &PanelSetting::ClickMoreGames));
-    RoundButton(w, d, "BtnShare", "icon_share", "SHARE", {170, -60}, Call(p, &PanelSetting::ClickShare));
-    p->btnExit = WideButton(w, d, "BtnExit", "", "OK", {0, -290}, Call(p, &PanelSetting::ClickExit));
+    RoundButton(w, d, "BtnShare", "icon_share", "SHARE", {170, -120}, Call(p, &PanelSetting::ClickShare));
+    p->btnExit = WideButton(w, d, "BtnExit", "", "OK", {0, -400}, Call(p, &PanelSetting::ClickExit));
+    return p;
+}
+
+PanelQuit* BuildQuitPanel(World& w, GameObject* parent) {
+    GameObject* bg = nullptr;
+    GameObject* panel = Backdrop(w, parent, "PanelQuit", &bg);
+    auto* p = panel->AddComponent<PanelQuit>();
+    p->goBg = bg;
+    GameObject* d = Dialog(w, panel, {560, 420}, {0, 40}, /*solid=*/true);
+    UiLabel(w, d, "Title", "QUIT THE GAME?", 46, {500, 70}, {0, 105}, kGold);
+    UiLabel(w, d, "Info", "YOUR PROGRESS IS SAVED", 26, {500, 40}, {0, 40}, kSky);
+    p->btnNo = UiButton(w, d, "BtnNo", "button", {220, 100}, {-120, -90});
+    UiLabel(w, &p->btnNo->gameObject(), "Text", "NO", 40, {200, 70}, {0, 4});
+    UiBind(p->btnNo.get(), Call(p, &PanelQuit::ClickNo));
+    p->btnYes = UiButton(w, d, "BtnYes", "button", {220, 100}, {120, -90});
+    UiLabel(w, &p->btnYes->gameObject(), "Text", "YES", 40, {200, 70}, {0, 4});
+    UiBind(p->btnYes.get(), Call(p, &PanelQuit::ClickYes));
     return p;
 }
 

@@ -19,6 +19,7 @@ class PanelComplete;
 class PanelGameOver;
 class PanelMoreLive;
 class PanelPause;
+class PanelQuit;
 class PanelSetting;
 
 struct SessionPanels {
@@ -36,5 +37,8 @@ SessionPanels BuildSessionPanels(engine::World& w, engine::GameObject* parent, G
 
 // The settings panel "PanelSetting" as the last child of `parent` (the home screen's panel).
 PanelSetting* BuildSettingPanel(engine::World& w, engine::GameObject* parent);
+
+// The quit question "PanelQuit" as the last child of `parent` (the home screen's panel).
+PanelQuit* BuildQuitPanel(engine::World& w, engine::GameObject* parent);
 
 }  // namespace game

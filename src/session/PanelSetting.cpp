@@ -1,16 +1,57 @@
 #include "session/PanelSetting.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "menus/ManagerAds.h"
 #include "session/PanelCheckBoxes.h"
 #include "session/PanelClick.h"
 #include "session/PanelKeys.h"
 #include "shell/Extensions.h"
+#include "shell/GameManager.h"
+#include "shell/SavedKeys.h"
+#include "shell/SoundManager.h"
 
 namespace game {
 
 void PanelSetting::OnEnable() {
     openFrame_ = world().frameCount();
     ShowChecks(checkSound.get(), checkMusic.get());
+    ShowFlashing();
+    auto percent = [](const SavedKey& k) {
+        return static_cast<float>(std::clamp(ReadKey(k), 0, 100)) / 100.f;
+    };
+    if (engine::Slider* s = sliderMusic.get()) s->SetValue(percent(keys::MusicVolume));
+    if (engine::Slider* s = sliderSound.get()) s->SetValue(percent(keys::SoundVolume));
+}
+
+void PanelSetting::ShowFlashing() {
+    if (engine::Image* check = checkFlashing.get())
+        check->SetSprite(GameManager::Instance().checks[ReadKey(keys::ReducedFlashing) == 1 ? 1 : 0]);
+}
+
+void PanelSetting::ClickFlashing(engine::GameObject* /*button*/) {
+    WriteKey(keys::ReducedFlashing, ReadKey(keys::ReducedFlashing) == 1 ? 0 : 1);
+    ShowFlashing();
+}
+
+namespace {
+
+int32_t Percent(float value) {
+    return static_cast<int32_t>(std::lround(std::clamp(value, 0.f, 1.f) * 100));
+}
+
+}  // namespace
+
+void PanelSetting::SetMusicVolume(float value) {
+    if (ReadKey(keys::MusicVolume) == Percent(value)) return;
+    WriteKey(keys::MusicVolume, Percent(value));
+    SoundManager::Instance().ApplyMusicVolume();
+}
+
+void PanelSetting::SetSoundVolume(float value) {
+    if (ReadKey(keys::SoundVolume) == Percent(value)) return;
+    WriteKey(keys::SoundVolume, Percent(value));
 }
 
 void PanelSetting::OnDisable() {
@@ -23,6 +64,8 @@ void PanelSetting::Update() {
     using engine::Key;
     if (AnyKeyDown(*in, Key::Escape, Key::Enter)) {
         ClickExit(ObjectOf(btnExit));
+    } else if (AnyKeyDown(*in, Key::F)) {
+        ClickFlashing(ObjectOf(checkFlashing));
     } else {
         FlipByKey(*in, checkSound, checkMusic);
     }

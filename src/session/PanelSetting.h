@@ -3,7 +3,7 @@
 // and music switches, the store links (rate, more games, share) and a close
 // button.
 //
-// Keys: Escape or Enter close; S and M flip the switches.
+// Keys: Escape or Enter close; S and M flip the switches, F reduced flashing.
 
 #include <cstdint>
 
@@ -12,6 +12,7 @@
 #include "platform/GameObject.h"
 #include "platform/Image.h"
 #include "platform/Object.h"
+#include "platform/Slider.h"
 
 namespace game {
 
@@ -21,6 +22,9 @@ class PanelSetting final : public engine::Component {
     engine::Handle<engine::Image> checkSound;
     engine::Handle<engine::Image> checkMusic;
     engine::Handle<engine::Button> btnExit;
+    // The reduced-flashing switch (its button's image) and the music and sound volume sliders.
+    engine::Handle<engine::Image> checkFlashing;
+    engine::Handle<engine::Slider> sliderMusic, sliderSound;
 
     void OnEnable() override;
     void OnDisable() override;
@@ -30,6 +34,11 @@ class PanelSetting final : public engine::Component {
     // feedback.
     void ClickSound(engine::GameObject* button);
     void ClickMusic(engine::GameObject* button);
+    // Flips the saved "reducedFlashing" and shows it on the pressed button's image.
+    void ClickFlashing(engine::GameObject* button);
+    // Slider changes: the saved volume in percent; the music's at once.
+    void SetMusicVolume(float value);
+    void SetSoundVolume(float value);
     // Press feedback, then Hide.
     void ClickExit(engine::GameObject* button);
     // Press feedback, then the advertising service's RateApp, MoreGame or ShareApp.
@@ -38,6 +47,8 @@ class PanelSetting final : public engine::Component {
     void ClickShare(engine::GameObject* button);
 
   private:
+    void ShowFlashing();
+
     uint64_t openFrame_ = 0;
 };
 

@@ -84,6 +84,15 @@ void GameManager::ChangeCoin(int32_t delta) {
     PostEvent(this, EventID::Coin);
 }
 
+void GameManager::SaveOnQuit() {
+    if (scene == Scene::GAMEPLAY && isEndless) {
+        const int32_t score = sessionScore ? sessionScore() : 0;
+        ChangeCoin(score / 2);
+        engine::LogInfo("closing during an endless run: {} coins paid", score / 2);
+    }
+    scene = Scene::HOME;
+}
+
 void GameManager::ChangeState(Scene next) {
     if (next == Scene::HOME && scene == Scene::GAMEPLAY && isEndless) {
         const int32_t score = sessionScore ? sessionScore() : 0;

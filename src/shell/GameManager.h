@@ -78,6 +78,8 @@ class GameManager final : public engine::Component {
     void ChangeCoin(int32_t delta);
     // Switches the visible screen. Back home from an endless run pays half the session score.
     void ChangeState(Scene next);
+    // The game is closing: what leaving would pay is paid now (an endless run's reward), once.
+    void SaveOnQuit();
     // Flip the switch, show its state on `check`, save it. No event.
     void ChangeSound(engine::Image* check);
     void ChangeMusic(engine::Image* check);

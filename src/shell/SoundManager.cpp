@@ -1,5 +1,7 @@
 #include "shell/SoundManager.h"
 
+#include <algorithm>
+
 #include "platform/GameObject.h"
 #include "platform/World.h"
 #include "shell/Extensions.h"
@@ -20,6 +22,17 @@ constexpr float kVolumeEffect = 0.6f;
 
 bool MusicOff() {
     return ReadKey(keys::Music) == 1;
+}
+
+// The settings' volume sliders, 0..1.
+float Share(const SavedKey& key) {
+    return static_cast<float>(std::clamp(ReadKey(key), 0, 100)) / 100.f;
+}
+float MusicVolume() {
+    return kVolumeMusic * Share(keys::MusicVolume);
+}
+float SoundVolume(float volume) {
+    return volume * Share(keys::SoundVolume);
 }
 
 }  // namespace
@@ -80,11 +93,15 @@ void SoundManager::PlaySoundBg(Scene scene) {
             break;
     }
     if (MusicOff()) {
-        SoundBG->SetVolume(kVolumeMusic);
+        SoundBG->SetVolume(MusicVolume());
         SoundBG->Stop();
         return;
     }
-    PlayAudio(SoundBG, kVolumeMusic);
+    PlayAudio(SoundBG, MusicVolume());
+}
+
+void SoundManager::ApplyMusicVolume() {
+    SoundBG->SetVolume(MusicVolume());
 }
 
 void SoundManager::StopMusic() {
@@ -97,7 +114,7 @@ void SoundManager::ResumeMusic(Scene current) {
 
 void SoundManager::PlayClickButton() {
     ClickButton->SetClip(clipButtonClick);
-    PlayAudio(ClickButton, kVolumeClick);
+    PlayAudio(ClickButton, SoundVolume(kVolumeClick));
 }
 
 void SoundManager::PlaySoundPlayer(int32_t id) {
@@ -112,7 +129,7 @@ void SoundManager::PlaySoundPlayer(int32_t id) {
             SoundPlayer->SetClip(nullptr);
             return;
     }
-    PlayAudio(SoundPlayer, kVolumePlayer);
+    PlayAudio(SoundPlayer, SoundVolume(kVolumePlayer));
 }
 
 void SoundManager::PlaySoundBulletPlayer(int32_t id) {
@@ -121,7 +138,7 @@ void SoundManager::PlaySoundBulletPlayer(int32_t id) {
         return;
     }
     SoundBulletPlayer->SetClip(bullets[static_cast<size_t>(id)]);
-    PlayAudio(SoundBulletPlayer, kVolumeGun);
+    PlayAudio(SoundBulletPlayer, SoundVolume(kVolumeGun));
 }
 
 void SoundManager::PlaySoundEffect(Effect e) {
@@ -131,7 +148,7 @@ void SoundManager::PlaySoundEffect(Effect e) {
     // Made on first use, so that the manager starts with its four sources only.
     if (!SoundEffects[i]) SoundEffects[i] = AddSource();
     SoundEffects[i]->SetClip(clips[i]);
-    PlayAudio(SoundEffects[i], kVolumeEffect);
+    PlayAudio(SoundEffects[i], SoundVolume(kVolumeEffect));
 }
 
 void SoundManager::PlaySoundEnemy(int32_t id) {
@@ -149,11 +166,11 @@ void SoundManager::PlaySoundEnemy(int32_t id) {
     switch (id) {
         case 0:
             source->SetClip(clipEnemyHit);
-            PlayAudio(source, kVolumeEnemyHit);
+            PlayAudio(source, SoundVolume(kVolumeEnemyHit));
             break;
         case 1:
             source->SetClip(clipEnemyDie);
-            PlayAudio(source, kVolumeEnemyDie);
+            PlayAudio(source, SoundVolume(kVolumeEnemyDie));
             break;
         default:
             source->SetClip(nullptr);

@@ -42,6 +42,26 @@ TEST(CommandLine, BadBoundsAreRejectedWithAShortReason) {
     }
 }
 
+TEST(CommandLine, FullscreenAndWindowedAreOneOrTheOther) {
+    Options o;
+    std::string err;
+    EXPECT_FALSE(Parse({"--fullscreen"}, o, err).has_value()) << err;
+    EXPECT_TRUE(o.fullscreen);
+    Options both;
+    const std::optional<int> status = Parse({"--fullscreen", "--windowed"}, both, err);
+    ASSERT_TRUE(status.has_value());
+    EXPECT_NE(*status, 0);
+}
+
+TEST(CommandLine, TheLogGoesBesideAnotherSave) {
+    Options o;
+    EXPECT_TRUE(LogFileFor(o).empty()) << "the data folder's own";
+    o.save = "/tmp/some/where/play.db";
+    EXPECT_EQ(LogFileFor(o), std::filesystem::path("/tmp/some/where/eggstorm.log"));
+    o.save = "play.db";
+    EXPECT_EQ(LogFileFor(o), std::filesystem::current_path() / "eggstorm.log");
+}
+
 TEST(CommandLine, GoodBoundsAreKept) {
     Options o;
     std::string err;

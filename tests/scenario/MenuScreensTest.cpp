@@ -12,6 +12,7 @@
 #include "platform/FocusNavigator.h"
 #include "platform/Input.h"
 #include "platform/RectTransform.h"
+#include "platform/SystemServices.h"
 #include "platform/World.h"
 #include "player/PlayerBullet.h"
 #include "player/WeaponPatterns.h"
@@ -161,6 +162,39 @@ TEST(MenuScreens, APowerLevelBoughtInTheShopMakesTheShipsBulletsHitHarder) {
                 matches |= std::abs(row.shots[k].damage * c.valuePower[2] - b->damage) < 1e-4f;
         EXPECT_TRUE(matches) << "damage " << b->damage;
     }
+}
+
+TEST(MenuScreens, EscOnTheHomeScreenAsksToQuitAndAGamepadAnswers) {
+    MenuWorld m;
+    m.Frames(5);
+    engine::SystemServices& system = engine::SystemServices::Of(m.w);
+    m.Key(engine::Key::Escape);
+    ASSERT_TRUE(m.Shown("PanelQuit"));
+    m.Key(engine::Key::N);
+    EXPECT_FALSE(m.Shown("PanelQuit"));
+    EXPECT_FALSE(system.quitRequested());
+    m.Key(engine::Key::Escape);
+    ASSERT_TRUE(m.Shown("PanelQuit"));
+    engine::Input& in = *engine::Input::Get(m.w);
+    in.FeedPad(engine::Key::PadA, true);  // A stands for Enter: yes
+    m.Frames(20);
+    EXPECT_TRUE(system.quitRequested());
+}
+
+TEST(MenuScreens, ClosingDuringAnEndlessRunPaysItsRewardOnce) {
+    MenuWorld m;
+    m.o.endless = true;
+    m.Frames(5);
+    GameManager& gm = GameManager::Instance();
+    gm.isEndless = true;
+    gm.ChangeState(Scene::GAMEPLAY);
+    m.Frames(5);
+    const int32_t coins = gm.coin;
+    gm.sessionScore = [] { return 41; };
+    gm.SaveOnQuit();
+    EXPECT_EQ(gm.coin, coins + 20);
+    gm.SaveOnQuit();
+    EXPECT_EQ(gm.coin, coins + 20);
 }
 
 }  // namespace

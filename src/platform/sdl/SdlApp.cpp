@@ -117,7 +117,10 @@ void SdlApp::CreateWindowAndRenderer() {
 
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options_.hiddenWindow) flags |= SDL_WINDOW_HIDDEN;
-    if (options_.fullscreen && !screenshotRun()) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    bool full = options_.fullscreen;
+    if (!options_.layoutGiven && options_.windowStore)
+        full = options_.windowStore->GetInt("fullscreen", 0) == 1;
+    if (full && !screenshotRun()) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     window_ =
         SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
     if (!window_) throw std::runtime_error(SdlError("cannot open the window"));
@@ -192,13 +195,25 @@ void SdlApp::Detach(World& w) {
 
 void SdlApp::ToggleFullscreen(World& w) {
     const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    if (!full) {
+        SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+        SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
+    }
     if (SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
         LogWarn("video: cannot toggle fullscreen: {}", SDL_GetError());
+    if (full && windowed_.w > 0 && windowed_.h > 0) {
+        // Back to the window as it was, not to whatever size the system picks.
+        SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
+        SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+    }
     UpdateWindowSize(w);
 }
 
 void SdlApp::SaveWindowSize() {
     if (!options_.windowStore || screenshotRun()) return;
+    const int full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0 ? 1 : 0;
+    if (options_.windowStore->GetInt("fullscreen", -1) != full)
+        options_.windowStore->SetInt("fullscreen", full);
     if (SDL_GetWindowFlags(window_) &
         (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_MINIMIZED | SDL_WINDOW_MAXIMIZED))
         return;
@@ -265,8 +280,12 @@ bool SdlApp::Frame(World& w) {
         while (SDL_PollEvent(&e)) {
             if (e.type == SDL_QUIT) {
                 running = false;
+                quit_ = true;
             } else if (e.type == SDL_WINDOWEVENT) {
-                if (e.window.event == SDL_WINDOWEVENT_CLOSE) running = false;
+                if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
+                    running = false;
+                    quit_ = true;
+                }
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
                     e.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED)
                     UpdateWindowSize(w);
@@ -317,6 +336,7 @@ int SdlApp::Run(World& w) {
     last_ = SDL_GetPerformanceCounter();
     frame_ = 0;
     status_ = 0;
+    quit_ = false;
 #if defined(__EMSCRIPTEN__)
     // The browser calls one frame per display refresh; this call does not return, and the
     // app and the world must outlive main().
@@ -331,6 +351,14 @@ int SdlApp::Run(World& w) {
     while (Frame(w)) {
     }
 #endif
+    if (quit_ && options_.onQuit) {
+        try {
+            options_.onQuit();
+        } catch (const std::exception& ex) {
+            LogError("{}", ex.what());
+            status_ = 1;
+        }
+    }
     SaveWindowSize();
     return status_;
 }

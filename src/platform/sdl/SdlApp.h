@@ -27,8 +27,10 @@ class SvgAtlas;
 class World;
 
 struct SdlOptions {
-    // Start in desktop fullscreen (F11 toggles either way).
+    // Start in desktop fullscreen (F11 toggles either way); with windowStore, the layout the
+    // window was left in is remembered (key "fullscreen") and used when `layoutGiven` is false.
     bool fullscreen = false;
+    bool layoutGiven = false;
     // Present in step with the display; without a renderer that can, frames are paced to the
     // display's rate instead.
     bool vsync = true;
@@ -57,6 +59,9 @@ struct SdlOptions {
     bool hiddenWindow = false;
     // Called once, right after the first frame has been drawn (start-up figures).
     std::function<void()> onFirstFrame;
+    // Called once when the player ends the game (window closed or the game's Quit), before the
+    // front end closes: what must be saved is saved here.
+    std::function<void()> onQuit;
 };
 
 class SdlApp final {
@@ -106,6 +111,10 @@ class SdlApp final {
     // One pass of the main loop: events, a step of the world, drawing. False when the loop ends
     // (window closed, frame count reached, error).
     bool Frame(World& w);
+    // The windowed size and place before fullscreen, put back when it ends.
+    SDL_Rect windowed_{0, 0, 0, 0};
+    // The player ended the game (window closed or the game's Quit).
+    bool quit_ = false;
     bool screenshotRun() const { return !options_.screenshot.empty(); }
 
     SdlOptions options_;

@@ -17,6 +17,13 @@ void SdlSystemServices::OpenURL(std::string_view url) {
         LogInfo("opened {}", text);
 }
 
+void SdlSystemServices::Quit() {
+    SystemServices::Quit();
+    SDL_Event e{};
+    e.type = SDL_QUIT;
+    if (SDL_PushEvent(&e) < 0) LogWarn("quit: {}", SDL_GetError());
+}
+
 void SdlSystemServices::ShareText(std::string_view text) {
     Record(sharedTexts_, text);
     const std::string s(text);

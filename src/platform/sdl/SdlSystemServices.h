@@ -10,6 +10,8 @@ class SdlSystemServices final : public SystemServices {
   public:
     void OpenURL(std::string_view url) override;
     void ShareText(std::string_view text) override;
+    // Posts SDL's quit event: the main loop ends as for the window's close button.
+    void Quit() override;
     RuntimePlatform platform() const override { return RuntimePlatform::Desktop; }
 };
 

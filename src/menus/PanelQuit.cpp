@@ -1,0 +1,41 @@
+#include "menus/PanelQuit.h"
+
+#include "platform/Canvas.h"
+#include "platform/PointerEventData.h"
+#include "platform/SystemServices.h"
+#include "platform/World.h"
+#include "session/PanelClick.h"
+#include "session/PanelKeys.h"
+#include "shell/Extensions.h"
+
+namespace game {
+
+void PanelQuit::OnEnable() {
+    openFrame_ = world().frameCount();
+}
+
+void PanelQuit::Update() {
+    const engine::Input* in = PanelInput(*this, openFrame_);
+    if (!in) return;
+    using engine::Key;
+    if (AnyKeyDown(*in, Key::Enter, Key::Y)) {
+        ClickYes(ObjectOf(btnYes));
+    } else if (AnyKeyDown(*in, Key::Escape, Key::N)) {
+        ClickNo(ObjectOf(btnNo));
+    }
+}
+
+void PanelQuit::OnPointerClick(const engine::PointerEventData& e) {
+    engine::GameObject* bg = goBg.get();
+    if (bg && engine::Canvas::RaycastTopmost(world(), e.position) == bg) Hide(this);
+}
+
+void PanelQuit::ClickYes(engine::GameObject* button) {
+    ClickWhileOpen(*this, button, [](PanelQuit& p) { engine::SystemServices::Of(p.world()).Quit(); });
+}
+
+void PanelQuit::ClickNo(engine::GameObject* button) {
+    ClickWhileOpen(*this, button, [](PanelQuit& p) { Hide(&p); });
+}
+
+}  // namespace game
