@@ -2,6 +2,8 @@
 // The space background behind the play field: the pieces (children of this
 // object, each a screen-sized sprite) stand stacked one above the other and
 // drift slowly down; a piece that has left the bottom goes back to the top.
+// Three pieces cover the field and half a piece beyond it at both ends (the
+// letterbox bars of a tall window show the backdrop too).
 
 #include "platform/Component.h"
 
@@ -15,6 +17,9 @@ class BackgroundScroller final : public engine::Component {
     float pieceHeight = 12.8f;
 
     void Update() override;
+
+  private:
+    float offset_ = 0;  // world units scrolled, modulo the pieces' whole height
 };
 
 }  // namespace game

@@ -37,6 +37,10 @@ class SpriteRenderer final : public Component, public ColorTarget {
     Color GetColor() const override { return color_; }
     void SetColor(const Color& c) override { color_ = c; }
 
+    // Sorting layers at or below this one are the backdrop: a front end may draw them across
+    // its letterbox bars too, where the rest stays inside the canvas.
+    static constexpr int32_t kBackdropLayer = -100;
+
     int32_t sortingLayer = 0;
     int32_t sortingOrder = 0;
     bool flipX = false;

@@ -99,12 +99,14 @@ constexpr float kMeteorParentY = 17.f;
 void BuildBackground(World& w, LevelLoader& loader, GameObject* field) {
     GameObject* bg = w.CreateObject("Background", field);
     bg->AddComponent<BackgroundScroller>()->pieceHeight = kBgHeight;
-    for (int i = 0; i < 2; ++i) {
-        GameObject* piece = w.CreateObject(i == 0 ? "Bg0" : "Bg1", bg);
+    // Three pieces: the two that fill the field and one more, so that the letterbox bars of a
+    // tall window, which show the backdrop too, are always covered.
+    for (int i = 0; i < 3; ++i) {
+        GameObject* piece = w.CreateObject("Bg" + std::to_string(i), bg);
         piece->SetLocalPosition({0, kBgHeight * static_cast<float>(i), 0});
         // A hair taller than the step between pieces, so no seam shows where they meet.
         auto* r = piece->AddComponent<engine::SpriteRenderer>("bg_space1", kBgWidth, kBgHeight + 0.04f);
-        r->sortingLayer = -100;
+        r->sortingLayer = engine::SpriteRenderer::kBackdropLayer;
     }
     loader.trnBg = bg;
     loader.matsBg = {"bg_space1", "bg_space2", "bg_space3", "bg_space4"};

@@ -546,19 +546,23 @@ TEST_F(LoaderTest, EachLevelShowsOneOfTheSpaceBackgroundsScrollingDown) {
     Start("[0,1,0,0,0,1,1]\n");
     engine::GameObject* bg = loader.trnBg.get();
     ASSERT_NE(bg, nullptr);
-    ASSERT_EQ(bg->childCount(), 2u);
+    ASSERT_EQ(bg->childCount(), 3u);
     const std::string look = bg->GetChild(0)->GetComponent<engine::SpriteRenderer>()->sprite();
     EXPECT_TRUE(std::find(loader.matsBg.begin(), loader.matsBg.end(), look) != loader.matsBg.end());
-    EXPECT_EQ(bg->GetChild(1)->GetComponent<engine::SpriteRenderer>()->sprite(), look);
+    for (size_t i = 1; i < 3; ++i)
+        EXPECT_EQ(bg->GetChild(i)->GetComponent<engine::SpriteRenderer>()->sprite(), look);
     const float before = bg->GetChild(0)->localPosition().y;
-    world.Run(100);
-    for (size_t i = 0; i < 2; ++i) {
-        const float y = bg->GetChild(i)->localPosition().y;
-        EXPECT_GT(y, -12.8f);
-        EXPECT_LE(y, 12.8f);
+    // At every moment the pieces cover the field and the letterbox bars of a tall phone
+    // (about 1.4 units above and below it) without a gap.
+    for (int step = 0; step < 40; ++step) {
+        world.Run(step == 20 ? 600.f : 2.5f);  // and still ten minutes on
+        std::vector<float> ys;
+        for (size_t i = 0; i < 3; ++i) ys.push_back(bg->GetChild(i)->localPosition().y);
+        std::sort(ys.begin(), ys.end());
+        EXPECT_LE(ys.front() - 6.4f, -8.f);
+        EXPECT_GE(ys.back() + 6.4f, 8.f);
+        for (size_t i = 1; i < ys.size(); ++i) EXPECT_NEAR(ys[i] - ys[i - 1], 12.8f, 1e-4f);
     }
-    EXPECT_NEAR(std::abs(bg->GetChild(0)->localPosition().y - bg->GetChild(1)->localPosition().y), 12.8f,
-                1e-3f);
     EXPECT_NE(bg->GetChild(0)->localPosition().y, before);
 }
 

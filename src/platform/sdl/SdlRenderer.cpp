@@ -183,12 +183,21 @@ void SdlRenderer::Draw(World& w, const Camera& camera) {
         if (a.particles != b.particles) return b.particles;
         return a.sequence < b.sequence;
     });
+    bool acrossBars = false;
     for (const DrawItem& item : items_) {
+        // The backdrop fills the letterbox bars too (a tall phone shows more sky, not black);
+        // software-composited frames keep their bars.
+        const bool across = !composing_ && item.layer <= SpriteRenderer::kBackdropLayer;
+        if (across != acrossBars) {
+            acrossBars = across;
+            SDL_RenderSetClipRect(renderer_, across ? nullptr : &viewport_);
+        }
         if (item.particles)
             DrawParticles(*static_cast<const ParticleSystem*>(item.component), camera);
         else
             DrawSprite(*static_cast<const SpriteRenderer*>(item.component), camera);
     }
+    if (acrossBars) SDL_RenderSetClipRect(renderer_, &viewport_);
     if (composing_) {
         composing_ = false;
         if (clearPending_) compositor_.QueueClear(0xFF000000u);
