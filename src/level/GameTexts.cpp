@@ -17,6 +17,10 @@ const engine::TextResources& GameTexts(engine::World& w) {
     return ref;
 }
 
+std::string MapResource(int32_t id) {
+    return "Maps/Map" + std::to_string(id);
+}
+
 bool HasGameText(engine::World& w, std::string_view path) {
     namespace fs = std::filesystem;
     const fs::path root = GameTexts(w).root();

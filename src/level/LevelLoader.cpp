@@ -33,10 +33,6 @@ constexpr float kBossEndY = -5.f;
 constexpr float kBossEntry = 3.f;
 constexpr float kMeteorSideOffset = 12.f;
 
-std::string MapPath(int32_t id) {
-    return "Maps/Map" + std::to_string(id);
-}
-
 std::string_view Trim(std::string_view s) {
     auto blank = [](char c) {
         return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
@@ -107,20 +103,20 @@ void LevelLoader::SlideLeg(float toX) {
 
 bool LevelLoader::LoadFullMap() {
     listInfoMap.clear();
-    const std::optional<std::string> text = GameTexts(world()).LoadText(MapPath(idMap), kMaxMapTextBytes);
+    const std::optional<std::string> text = GameTexts(world()).LoadText(MapResource(idMap), kMaxMapTextBytes);
     if (!text) {
-        engine::LogError("map {}: no usable map file \"{}\"; no wave starts", idMap, MapPath(idMap));
+        engine::LogError("map {}: no usable map file \"{}\"; no wave starts", idMap, MapResource(idMap));
         return false;
     }
     data = *text;
     const MapParseResult parsed = ParseMap(data);
     if (!parsed.ok()) {
-        engine::LogError("map {} (\"{}\"): line {}: {}; no wave starts", idMap, MapPath(idMap),
+        engine::LogError("map {} (\"{}\"): line {}: {}; no wave starts", idMap, MapResource(idMap),
                          parsed.error().line, parsed.error().reason);
         return false;
     }
     if (parsed.map().waves.empty()) {
-        engine::LogError("map {} (\"{}\"): no wave in the file; no wave starts", idMap, MapPath(idMap));
+        engine::LogError("map {} (\"{}\"): no wave in the file; no wave starts", idMap, MapResource(idMap));
         return false;
     }
     listInfoMap = parsed.map().waves;
@@ -136,7 +132,7 @@ bool LevelLoader::LoadPlayableMap() {
     GameManager& gm = GameManager::Instance();
     if (gm.isEndless) {
         for (int32_t tries = 1; tries < kMaxMapTries; ++tries) {
-            idMap = HasGameText(world(), MapPath(idMap + 1)) ? idMap + 1 : 1;
+            idMap = HasGameText(world(), MapResource(idMap + 1)) ? idMap + 1 : 1;
             engine::LogWarn("endless run: going on with map {}", idMap);
             if (LoadFullMap()) return true;
         }
@@ -263,7 +259,7 @@ void LevelLoader::NextMap() {
     ++epoch_;
     idMap += 1;
     currentWave = 1;
-    if (idMap > 1 && !HasGameText(world(), MapPath(idMap))) {
+    if (idMap > 1 && !HasGameText(world(), MapResource(idMap))) {
         engine::LogInfo("endless run: no map {} after the last one, going on with map 1", idMap);
         idMap = 1;
     }

@@ -105,6 +105,11 @@ void Input::FeedStick(Vec2 value) {
            false});
 }
 
+void Input::FeedWheel(float lines) {
+    if (lines == 0) return;
+    Queue({Kind::Wheel, TouchPhase::Stationary, false, Key::Count, 0, {0, lines}, false});
+}
+
 const Touch& Input::GetTouch(int i) const {
     static const Touch kNone{0, TouchPhase::Canceled, {}, {}, {}};
     if (i < 0 || i >= touchCount()) {
@@ -136,6 +141,7 @@ void Input::BeginFrame(World&) {
     deferredKeys_.reset();
     deferredIds_.clear();
     focusLost_ = false;
+    wheel_ = 0;
 
     working_.clear();
     working_.insert(working_.end(), deferred_.begin(), deferred_.end());
@@ -183,6 +189,9 @@ void Input::Apply(Event e) {
             break;
         case Kind::Stick:
             stick_ = e.pos;
+            break;
+        case Kind::Wheel:
+            wheel_ += e.pos.y;
             break;
     }
 }

@@ -65,6 +65,8 @@ class Input final : public WorldSystem {
     void FeedStick(Vec2 value);
     // The key a pad key stands for (Key::Count: none).
     static Key NavigationKey(Key padKey);
+    // The mouse wheel turned by `lines` notches, positive away from the user (scroll up).
+    void FeedWheel(float lines);
 
     // --- touches ---
     int touchCount() const { return static_cast<int>(touches_.size()); }
@@ -74,6 +76,8 @@ class Input final : public WorldSystem {
     std::span<const Touch> touches() const { return touches_; }
     // Last mouse position fed (canvas pixels), moved also without a button down.
     Vec2 mousePosition() const { return mousePosition_; }
+    // Wheel notches turned this frame (positive up), at the mouse position.
+    float wheelDelta() const { return wheel_; }
 
     // --- keys ---
     // Held down this frame.
@@ -97,7 +101,7 @@ class Input final : public WorldSystem {
     void BeginFrame(World& w) override;
 
   private:
-    enum class Kind : uint8_t { Pointer, Key, Focus, Stick };
+    enum class Kind : uint8_t { Pointer, Key, Focus, Stick, Wheel };
     struct Event {
         Kind kind;
         TouchPhase phase;
@@ -129,6 +133,7 @@ class Input final : public WorldSystem {
     std::vector<int> deferredIds_;
     Vec2 mousePosition_{};
     Vec2 stick_{};
+    float wheel_ = 0;
     bool mouseIgnored_ = false;
     bool focusLost_ = false;
     bool hasFocus_ = true;

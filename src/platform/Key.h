@@ -14,6 +14,8 @@ enum class Key : uint8_t {
     F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
     // Game controller buttons (Input::FeedPad also presses the keys they stand for).
     PadA, PadB, PadX, PadY, PadStart, PadBack, PadUp, PadDown, PadLeft, PadRight,
+    // + (also = unshifted and the keypad's) and -.
+    Plus, Minus,
     // clang-format on
     Count
 };

@@ -4,7 +4,9 @@
 #include <cmath>
 
 #include "platform/Camera.h"
+#include "platform/Canvas.h"
 #include "platform/GameObject.h"
+#include "platform/Input.h"
 #include "platform/RectTransform.h"
 #include "platform/World.h"
 
@@ -149,7 +151,27 @@ void ScrollView::EndDrag() {
     if (!inertia) velocity_ = {};
 }
 
+void ScrollView::ApplyWheel() {
+    const Input* in = Input::Get(world());
+    if (!in || in->wheelDelta() == 0 || dragging_) return;
+    // Only the view under the mouse, and not through a panel drawn over it.
+    bool over = false;
+    for (const GameObject* o = Canvas::RaycastTopmost(world(), in->mousePosition()); o; o = o->parent()) {
+        if (o == &gameObject()) {
+            over = true;
+            break;
+        }
+    }
+    if (!over) return;
+    // Wheel up shows what lies above: the content moves down (or right for a sideways view).
+    const float d = -in->wheelDelta() * wheelStep;
+    MoveContent({vertical ? 0 : -d, vertical ? d : 0});
+    velocity_ = {};
+    Clamp();
+}
+
 void ScrollView::Update() {
+    ApplyWheel();
     const float dt = world().unscaledDeltaTime();
     if (dt <= 0) return;
     if (dragging_) {

@@ -6,7 +6,8 @@
 // down (inertia). The content never leaves the viewport uncovered: when it is
 // larger than the viewport its edges stay outside the viewport's, when it is
 // smaller it keeps to the viewport's top (vertical) or left (horizontal).
-// Runs on real time, so it scrolls at time scale 0 too. Disabling the
+// The mouse wheel over the viewport (where nothing above it takes presses)
+// scrolls it too, `wheelStep` pixels a notch. Runs on real time, so it scrolls at time scale 0 too. Disabling the
 // component stops dragging and gliding; presses still land on its area.
 
 #include "platform/Component.h"
@@ -34,6 +35,8 @@ class ScrollView final : public Component {
     bool clip = true;
     // The viewport itself takes presses (so an empty part of it does not let them through).
     bool catchesPresses = true;
+    // Viewport pixels the content moves per wheel notch.
+    float wheelStep = 120;
 
     // Content position as the anchored position of its RectTransform (pixels).
     Vec2 contentPosition() const;
@@ -67,6 +70,8 @@ class ScrollView final : public Component {
     void MoveContent(Vec2 localDelta, bool any = false);
     // Puts the content back inside the limits; returns the offset applied.
     Vec2 Clamp();
+    // Scrolls by the wheel turned this frame when the mouse is over this view.
+    void ApplyWheel();
 
     Handle<GameObject> content_;
     Vec2 velocity_{};

@@ -7,6 +7,7 @@
 #include "level/LevelLoader.h"
 #include "level/LoadingManager.h"
 #include "menus/HomeManager.h"
+#include "menus/SelectLevelManager.h"
 #include "platform/Button.h"
 #include "platform/Canvas.h"
 #include "platform/GameObject.h"
@@ -17,11 +18,13 @@
 #include "scene/BossTemplates.h"
 #include "scene/EnemyTemplates.h"
 #include "scene/GameplayScene.h"
+#include "scene/LevelMapScene.h"
 #include "scene/MenuScene.h"
 #include "scene/PanelScene.h"
 #include "scene/PlayerScene.h"
 #include "scene/SoundBank.h"
 #include "scene/UiBuild.h"
+#include "session/PanelComplete.h"
 #include "shell/Extensions.h"
 #include "shell/GameConfig.h"
 #include "shell/GameManager.h"
@@ -38,74 +41,11 @@ using engine::Vec2;
 using engine::World;
 
 constexpr Color kBackground{0.06f, 0.07f, 0.16f, 1};
-constexpr int kLevelCount = 30;
-constexpr int kLevelColumns = 5;
-
-// The level-select placeholder: a grid of level buttons, those above the saved "max" locked.
-class PlainLevelSelect final : public engine::Component {
-  public:
-    std::vector<Button*> levels;  // level i + 1 at index i
-
-    void Awake() override {
-        engine::KeyValueStore& store = SavedStore();
-        WriteDefaultIfAbsent(store, keys::Level);
-        WriteDefaultIfAbsent(store, keys::Max);
-    }
-    void OnEnable() override {
-        const int32_t max = ReadKey(keys::Max);
-        for (size_t i = 0; i < levels.size(); ++i)
-            levels[i]->SetInteractable(static_cast<int32_t>(i) + 1 <= max);
-    }
-};
-
 // A screen panel covering the canvas, with an opaque background unless `clear`.
 GameObject* MakePanel(World& w, GameObject* canvas, const char* name, bool clear = false) {
     GameObject* p = UiRect(w, canvas, name, kCanvasSize);
     if (!clear) p->AddComponent<engine::Image>("", kBackground);
     return p;
-}
-
-// A button with the "button" sprite and a label in its child text "Text"; its action runs
-// through the press feedback.
-Button* MakeButton(World& w, GameObject* parent, const char* name, std::string_view label, Vec2 pos,
-                   std::function<void()> action, Vec2 size = {360, 110}, int fontSize = 40) {
-    Button* b = UiButton(w, parent, name, "button", size, pos);
-    UiText(w, &b->gameObject(), "Text", label, fontSize, size);
-    b->AddListener([b, action = std::move(action)] { Click(b, action); });
-    return b;
-}
-
-void BackHome() {
-    GameManager::Instance().ChangeState(Scene::HOME);
-}
-
-GameObject* BuildLevelSelectScreen(World& w, GameObject* canvas) {
-    GameObject* panel = MakePanel(w, canvas, "SelectLevelManager");
-    UiText(w, panel, "Title", "SELECT LEVEL", 56, {600, 90}, {0, 540});
-    GameObject* grid = UiRect(w, panel, "Levels", {640, 900}, {0, 20});
-    constexpr float kCell = 124;
-    const int rows = (kLevelCount + kLevelColumns - 1) / kLevelColumns;
-    std::vector<Button*> levels;
-    for (int n = 1; n <= kLevelCount; ++n) {
-        const int col = (n - 1) % kLevelColumns;
-        const int row = (n - 1) / kLevelColumns;
-        const Vec2 pos{(static_cast<float>(col) - (kLevelColumns - 1) / 2.f) * kCell,
-                       ((rows - 1) / 2.f - static_cast<float>(row)) * kCell};
-        const std::string name = "Level" + std::to_string(n);
-        levels.push_back(MakeButton(
-            w, grid, name.c_str(), std::to_string(n), pos,
-            [n] {
-                GameManager& gm = GameManager::Instance();
-                gm.level = n;
-                WriteKey(keys::Level, n);
-                gm.ChangeState(Scene::GAMEPLAY);
-            },
-            {104, 104}, 44));
-    }
-    MakeButton(w, panel, "BtnBack", "BACK", {0, -540}, BackHome, {260, 100});
-    panel->AddComponent<PlainLevelSelect>()->levels = std::move(levels);
-    AddMenuNotice(w, panel, {0, -615});
-    return panel;
 }
 
 std::shared_ptr<engine::AudioClip> Clip(const SoundBank& bank, std::string_view name) {
@@ -139,6 +79,7 @@ SoundManager* BuildSoundManager(World& w) {
     sm->clipFood = Clip(bank, "food");
     sm->clipRocketBlast = Clip(bank, "rocket_blast");
     sm->clipShield = Clip(bank, "shield");
+    sm->clipLocked = Clip(bank, "locked");
     return sm;
 }
 
@@ -146,8 +87,10 @@ SoundManager* BuildSoundManager(World& w) {
 
 void BuildGameScene(World& w) {
     GameObject* canvas = &engine::Canvas::Create(w, "Canvas")->gameObject();
+    const GameConfig config = LoadGameConfig(GameConfigPath());
     HomeParts home = BuildHomeScreen(w, canvas);
-    GameObject* select = BuildLevelSelectScreen(w, canvas);
+    SelectLevelManager* select = BuildLevelSelectScreen(w, canvas, config);
+    AddMenuNotice(w, &select->gameObject(), {0, -615});
     // No background: the play field shows through.
     GameObject* gameplay = MakePanel(w, canvas, "GamePlayManager", /*clear=*/true);
     GameObject* shop = BuildShopScreen(w, canvas).panel;
@@ -159,12 +102,12 @@ void BuildGameScene(World& w) {
 
     auto* gm = w.CreateObject("GameManager")->AddComponent<GameManager>();
     gm->homeManager = home.panel;
-    gm->selectLevelManager = select;
+    gm->selectLevelManager = &select->gameObject();
     gm->gamePlayManager = gameplay;
     gm->shopManager = shop;
     gm->playField = field;
     gm->checks = {"check_off", "check_on"};
-    gm->config = LoadGameConfig(GameConfigPath());
+    gm->config = config;
 
     // The gameplay screen needs the game manager: its session starts when it wakes.
     GameplayParts play = BuildGameplay(w, *gm, canvas, gameplay, field, home.logo);
@@ -179,8 +122,16 @@ void BuildGameScene(World& w) {
     PlayerParts player = BuildPlayer(w, field);
     player.ship->btnPause = play.pauseButton;
     BuildRocketButton(w, play.hud, *player.ship);
-    const SessionPanels panels = BuildSessionPanels(w, gameplay, *play.session);
+    SessionPanels panels = BuildSessionPanels(w, gameplay, *play.session);
     BuildAds(w, canvas, *play.session, panels);
+    engine::Handle<SelectLevelManager> map(select);
+    panels.complete->setNextLevel = [map] {
+        if (SelectLevelManager* s = map.get()) s->SetNextLevel();
+    };
+    panels.complete->levelCount = [map] {
+        const SelectLevelManager* s = map.get();
+        return s ? s->LevelCount() : PanelComplete::kCampaignLevels;
+    };
 }
 
 void RegisterGameScene(World& w) {

@@ -211,6 +211,28 @@ AudioBuffer Coin() {
                            .lowPassHz = 7000.f}}});
 }
 
+// A dull double knock, falling: the door is shut (a locked level pressed).
+AudioBuffer Locked() {
+    return RenderLayers({{{.wave = Waveform::Square,
+                           .duty = 0.4f,
+                           .frequencyHz = 220.f,
+                           .slideOctavesPerSec = -3.f,
+                           .repeatSec = 0.09f,
+                           .sustainSec = 0.14f,
+                           .punch = 0.3f,
+                           .decaySec = 0.08f,
+                           .volume = 0.5f,
+                           .lowPassHz = 1600.f}},
+                         {{.wave = Waveform::Noise,
+                           .frequencyHz = 300.f,
+                           .sustainSec = 0.01f,
+                           .decaySec = 0.05f,
+                           .volume = 0.5f,
+                           .lowPassHz = 1200.f,
+                           .seed = 41},
+                          0.4f}});
+}
+
 // Two quick gulps.
 AudioBuffer Food() {
     return RenderLayers({{{.wave = Waveform::Triangle,
@@ -430,6 +452,7 @@ SoundBank BuildSoundBank() {
     Add(bank, "rocket_blast", RocketBlast());
     Add(bank, "coin", Coin());
     Add(bank, "food", Food());
+    Add(bank, "locked", Locked());
     Add(bank, "egg_crack", EggCrack());
     Add(bank, "shield", Shield());
     Add(bank, "music_menu", engine::RenderSong(MenuSong()));

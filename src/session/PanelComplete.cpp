@@ -45,6 +45,10 @@ void PanelComplete::OnEnable() {
     ShowSessionScore(txtScore.get());
     WriteKey(keys::High, score);
     ShowHighScore(txtHighScore.get());
+    // The level's own best, shown on the level map.
+    engine::KeyValueStore& store = SavedStore();
+    const std::string best = keys::BestScoreKey(GameManager::Instance().level);
+    if (!store.HasKey(best) || score > store.GetInt(best, 0)) store.SetInt(best, score);
 
     reward_ = score / 2;
     GameManager::Instance().ChangeCoin(reward_);
@@ -106,6 +110,8 @@ void PanelComplete::ClickNext(engine::GameObject* button) {
         }
         Hide(&p);
         gm.level += 1;
+        // Saved as the chosen level too: the map opens on it, pulsing.
+        WriteKey(keys::Level, gm.level);
         gm.ChangeState(Scene::SELECTLEVEL);
     });
 }

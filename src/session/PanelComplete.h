@@ -47,7 +47,7 @@ class PanelComplete final : public engine::Component {
     // Hide, then the home screen.
     void ClickHome(engine::GameObject* button);
     // On the last level the button turns non-interactive and nothing else happens; otherwise
-    // Hide, level + 1 (not saved), then the level map.
+    // Hide, level + 1 (saved as the chosen "level", so the map opens on it), then the level map.
     void ClickNext(engine::GameObject* button);
     // Hide, then the same level again in place: the loader's ResetData and Init and the ship's
     // OnInit. Health, rockets, mana and score keep their values.

@@ -10,6 +10,7 @@
 
 #include "platform/FileSystemPaths.h"
 #include "platform/Log.h"
+#include "shell/GameTypes.h"
 
 namespace game {
 namespace {
@@ -108,6 +109,35 @@ void ReadTrack(const Json& j, const char* priceField, const char* valueField, si
     values = std::move(v);
 }
 
+// The pre-level shop's prices: an object from bonus kind name to coins. A kind left out or
+// priced wrong keeps its fallback price; a name that is no kind is reported.
+void ReadBonusPrices(const Json& j, const char* field, std::array<int32_t, 6>& out, std::string_view source) {
+    auto it = j.find(field);
+    if (it == j.end() || !it->is_object()) {
+        engine::LogError("{}: field '{}' must be an object of prices by bonus kind, using the built-in prices",
+                         source, field);
+        return;
+    }
+    for (const auto& [name, price] : it->items()) {
+        const auto kind = FromName<TypeBonus>(name);
+        if (!kind) {
+            engine::LogError("{}: '{}' names no bonus kind ({}), ignored", source, field, name);
+            continue;
+        }
+        if (!price.is_number_integer() || price.get<int64_t>() < 1 || price.get<int64_t>() > INT32_MAX) {
+            engine::LogError("{}: {}.{} must be a whole number of coins of at least 1, using {}", source, field,
+                             name, out[static_cast<size_t>(*kind)]);
+            continue;
+        }
+        out[static_cast<size_t>(*kind)] = static_cast<int32_t>(price.get<int64_t>());
+    }
+    for (size_t k = 0; k < out.size(); ++k) {
+        if (!it->contains(Name(static_cast<TypeBonus>(k))))
+            engine::LogWarn("{}: {} has no price for {}, using {}", source, field,
+                            Name(static_cast<TypeBonus>(k)), out[k]);
+    }
+}
+
 }  // namespace
 
 GameConfig GameConfig::Fallback() {
@@ -121,6 +151,7 @@ GameConfig GameConfig::Fallback() {
     c.valuePower = {1.0f, 1.0f, 1.2f, 1.4f, 1.6f, 1.8f, 2.0f, 2.25f, 2.5f, 3.0f};
     c.priceMax = {300, 600, 1000, 1500, 2000, 2800, 3600, 4500, 6000, 8000};
     c.valueMax = {0.0f, 1.0f, 2.0f, 3.0f, 4.0f, 5.0f, 6.0f, 7.0f, 8.0f, 10.0f};
+    c.priceBonus = {120, 120, 120, 250, 200, 100};
     return c;
 }
 
@@ -149,6 +180,7 @@ GameConfig ParseGameConfig(std::string_view text, std::string_view source) {
     // "power" starts at 1, so its track needs levels 0 and 1 at least.
     ReadTrack(j, "pricePower", "valuePower", 2, c.pricePower, c.valuePower, source);
     ReadTrack(j, "priceMax", "valueMax", 1, c.priceMax, c.valueMax, source);
+    ReadBonusPrices(j, "priceBonus", c.priceBonus, source);
     return c;
 }
 

@@ -3,6 +3,7 @@
 // addresses and the prices and values of the upgrade tracks. The values in
 // force come from assets/config/game.json.
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -26,6 +27,8 @@ struct GameConfig {
     std::vector<int32_t> priceMax;
     // Value shown for each "max" level; the last index is the highest level.
     std::vector<float> valueMax;
+    // Coins per pre-bought bonus of the pre-level shop, indexed by TypeBonus.
+    std::array<int32_t, 6> priceBonus{};
 
     // The built-in record used where the asset is missing or wrong (same values as the asset).
     static GameConfig Fallback();

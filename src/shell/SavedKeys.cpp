@@ -35,6 +35,10 @@ int32_t ReadBonusCount(const engine::KeyValueStore& store, TypeBonus kind) {
     return std::clamp(n, 0, keys::MaxBonusCount);
 }
 
+std::string keys::BestScoreKey(int32_t level) {
+    return "best" + std::to_string(level);
+}
+
 int32_t WriteDefaultIfAbsent(engine::KeyValueStore& store, const SavedKey& key) {
     if (store.HasKey(key.name)) return store.GetInt(key.name, key.defaultValue);
     store.SetInt(key.name, key.defaultValue);

@@ -2,10 +2,12 @@
 // Every key the game keeps in the persistent integer store, with its default.
 // A key that is absent reads as its default; only "coin" and "power" (game
 // manager), "level" and "max" (level select) and "map" (level loader) have
-// their defaults written.
+// their defaults written. Besides the fixed keys, each completed classic level
+// keeps its best score under "best" + the level number ("best1" ... "best30").
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "platform/KeyValueStore.h"
@@ -66,6 +68,10 @@ inline constexpr int32_t MaxBonusCount = 99;
 inline constexpr std::array<SavedKey, 16> All{{Coin, Power, MaxPower, Sound, Music, Level, Max, Map, High,
                                                RemoveAds, Bonus[0], Bonus[1], Bonus[2], Bonus[3], Bonus[4],
                                                Bonus[5]}};
+
+// The best score of classic level `level` (1-based), written when the level is completed;
+// absent while the level has never been completed.
+std::string BestScoreKey(int32_t level);
 
 }  // namespace keys
 

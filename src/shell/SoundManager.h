@@ -41,6 +41,7 @@ class SoundManager final : public engine::Component {
     std::shared_ptr<engine::AudioClip> clipFood;
     std::shared_ptr<engine::AudioClip> clipRocketBlast;
     std::shared_ptr<engine::AudioClip> clipShield;
+    std::shared_ptr<engine::AudioClip> clipLocked;
 
     // Sources on the manager's own object, made when it wakes.
     std::vector<engine::AudioSource*> SoundEnemies;
@@ -48,7 +49,7 @@ class SoundManager final : public engine::Component {
     engine::AudioSource* SoundBulletPlayer = nullptr;
     engine::AudioSource* SoundBG = nullptr;
     engine::AudioSource* SoundPlayer = nullptr;
-    std::array<engine::AudioSource*, 4> SoundEffects{};
+    std::array<engine::AudioSource*, 5> SoundEffects{};
 
     void Awake() override;
     void OnDestroy() override;
@@ -63,9 +64,9 @@ class SoundManager final : public engine::Component {
     void PlaySoundBulletPlayer(int32_t id);
     // 0: an enemy is hit; 1: an enemy dies; other ids clear the chosen source and start nothing.
     void PlaySoundEnemy(int32_t id);
-    // A coin or food caught, the rocket's blast, the shield coming up: each on its own source,
-    // through PlayAudio like every sound.
-    enum class Effect { Coin, Food, RocketBlast, Shield };
+    // A coin or food caught, the rocket's blast, the shield coming up, a locked level pressed:
+    // each on its own source, through PlayAudio like every sound.
+    enum class Effect { Coin, Food, RocketBlast, Shield, Locked };
     void PlaySoundEffect(Effect e);
 
     // The music switch: off stops the track now; on starts the current track again.

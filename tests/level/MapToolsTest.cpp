@@ -284,6 +284,8 @@ TEST(CampaignAssets, PathFilesAndTips) {
         EXPECT_EQ(j["name"], entry.path().stem().string());
         EXPECT_TRUE(j["closed"].is_boolean());
         ASSERT_GE(j["points"].size(), 2u) << entry.path();
+        // The level map's path stands in the map's own frame (checked with the map).
+        if (j["name"] == "LevelMap") continue;
         for (const json& p : j["points"]) {
             ASSERT_EQ(p.size(), 2u);
             EXPECT_LE(std::abs(p[0].get<double>()), 5.0) << entry.path();

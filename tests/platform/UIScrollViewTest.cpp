@@ -162,4 +162,26 @@ TEST_F(UIScrollViewTest, EmptyPartOfTheViewportStillTakesPresses) {
     EXPECT_EQ(behind, 1);
 }
 
+TEST_F(UIScrollViewTest, TheWheelOverTheViewScrollsItButNotThroughAPanelAbove) {
+    auto wheel = [&](Vec2 mouse, float notches) {
+        in.FeedPointer(Input::kMouseId, TouchPhase::Moved, mouse);  // a mouse moving, no button down
+        in.FeedWheel(notches);
+        app.RunFrames(1);
+    };
+    wheel({360, 640}, -2);  // towards the user: on down the content
+    EXPECT_NEAR(scrolled(), 240, 1e-3);
+    wheel({360, 640}, 1);
+    EXPECT_NEAR(scrolled(), 120, 1e-3);
+    wheel({360, 640}, 5);
+    EXPECT_NEAR(scrolled(), 0, 1e-3) << "kept within the limits";
+    wheel({360, 100}, -1);
+    EXPECT_NEAR(scrolled(), 0, 1e-3) << "the mouse is above the viewport";
+    // A panel drawn over the view takes the wheel away from it.
+    Picture(root, "Dialog", {360, 640}, {300, 300});
+    wheel({360, 640}, -1);
+    EXPECT_NEAR(scrolled(), 0, 1e-3);
+    wheel({360, 950}, -1);
+    EXPECT_NEAR(scrolled(), 120, 1e-3);
+}
+
 }  // namespace

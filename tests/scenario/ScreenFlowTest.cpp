@@ -5,10 +5,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
+
 #include "app/HeadlessRun.h"
+#include "menus/Lines.h"
 #include "platform/AdService.h"
 #include "platform/Button.h"
 #include "platform/Input.h"
+#include "platform/RectTransform.h"
+#include "platform/Text.h"
 #include "platform/World.h"
 #include "player/PlayerController.h"
 #include "scenario/ScenarioPlayer.h"
@@ -44,6 +50,10 @@ class ScreenFlowTest : public ::testing::Test {
     bool Until(const std::function<bool()>& done, float seconds) { return play.Until(done, seconds); }
     engine::Button* Find(const char* name) { return play.Find(name); }
     void Tap(const char* name) { play.Tap(name); }
+    void Tap(engine::GameObject* button) {
+        ASSERT_NE(button, nullptr);
+        play.TapAt(engine::RectTransform::Of(*button).CanvasRect().center());
+    }
     GameManager& gm() { return *GameManager::Existing(); }
     // The game manager has opened its first screen.
     bool HomeShown() {
@@ -52,6 +62,13 @@ class ScreenFlowTest : public ::testing::Test {
                !g->shopManager->activeSelf();
     }
     GamePlayManager& session() { return *GamePlayManager::Instance; }
+    // The text of the child `child` of the active object `name`.
+    std::string Text(const char* name, const char* child) {
+        engine::GameObject* o = w.Find(name);
+        engine::GameObject* c = o ? o->FindDeep(child) : nullptr;
+        const auto* t = c ? c->GetComponent<engine::Text>() : nullptr;
+        return t ? t->text() : "";
+    }
     bool Open(const engine::Handle<engine::GameObject>& panel) { return panel && panel->activeInHierarchy(); }
 };
 
@@ -61,6 +78,8 @@ TEST_F(ScreenFlowTest, FromHomeThroughALevelToTheNextOne) {
     ASSERT_EQ(GameManager::scene, Scene::SELECTLEVEL);
     EXPECT_FALSE(Find("Level2")->interactable());
     Tap("Level1");
+    ASSERT_TRUE(Find("BtnStart")) << "the pre-level shop opens";
+    Tap("BtnStart");
     ASSERT_EQ(GameManager::scene, Scene::GAMEPLAY);
     EXPECT_EQ(gm().level, 1);
 
@@ -80,9 +99,60 @@ TEST_F(ScreenFlowTest, FromHomeThroughALevelToTheNextOne) {
     EXPECT_EQ(w.timeScale(), 1);
     ASSERT_TRUE(Find("Level2")->interactable());
     Tap("Level2");
+    Tap("BtnStart");
     ASSERT_EQ(GameManager::scene, Scene::GAMEPLAY);
     EXPECT_EQ(session().map, 2);
     EXPECT_EQ(session().score, 0);
+}
+
+TEST_F(ScreenFlowTest, RocketsBoughtBeforeALevelArriveAndItsCompletionLightsThePathOn) {
+    gm().ChangeCoin(300);
+    ASSERT_TRUE(Until([&] { return HomeShown(); }, 5));
+    ASSERT_EQ(gm().coin, 300);
+    Tap("BtnClassic");
+    ASSERT_EQ(GameManager::scene, Scene::SELECTLEVEL);
+    EXPECT_TRUE(Find("Level1")->interactable());
+    for (int n = 2; n <= 30; ++n) EXPECT_FALSE(Find(("Level" + std::to_string(n)).c_str())->interactable()) << n;
+
+    Tap("Level1");
+    Tap("Rocket");  // select the rocket, then two bought and one returned
+    Tap("BtnPlus");
+    Tap("BtnPlus");
+    EXPECT_EQ(gm().coin, 100);
+    EXPECT_EQ(game::ReadKey(game::keys::BonusKey(game::TypeBonus::Rocket)), 2);
+    EXPECT_FALSE(Find("BtnPlus")->interactable()) << "the purse no longer exceeds the price";
+    Tap("BtnMinus");
+    EXPECT_EQ(gm().coin, 200);
+    EXPECT_EQ(Text("Rocket", "txtCount"), "x1");
+    const int32_t rockets = gm().config.Rocket;
+    Tap("BtnStart");
+    ASSERT_EQ(GameManager::scene, Scene::GAMEPLAY);
+    const game::SavedKey& bought = game::keys::BonusKey(game::TypeBonus::Rocket);
+    ASSERT_TRUE(Until([&] { return game::ReadKey(bought) == 0; }, 30)) << "used up at the level start";
+    EXPECT_EQ(session().rocket, rockets + 1) << "the rocket bought arrives";
+
+    ASSERT_TRUE(Until([&] { return Open(session().panelComplete); }, 300));
+    Tap(session().panelComplete->FindDeep("BtnHome"));
+    ASSERT_EQ(GameManager::scene, Scene::HOME);
+    Tap("BtnClassic");
+    ASSERT_EQ(GameManager::scene, Scene::SELECTLEVEL);
+    EXPECT_TRUE(Find("Level2")->interactable());
+    EXPECT_FALSE(Find("Level3")->interactable());
+    // The path is lit up to button 3, dim beyond.
+    const game::Lines& lines = *w.Find("Lines")->GetComponent<game::Lines>();
+    const engine::Vec3 third = Find("Level3")->gameObject().position();
+    size_t lit = 0;
+    for (size_t i = 0; i < lines.dashes().size(); ++i) {
+        const engine::Vec3 p = lines.dashes()[i]->position();
+        if (!lines.IsLit(i)) break;
+        lit = i + 1;
+        EXPECT_GT(std::hypot(p.x - third.x, p.y - third.y), game::Lines::kReach) << i;
+    }
+    ASSERT_LT(lit, lines.dashes().size());
+    const engine::Vec3 firstDim = lines.dashes()[lit]->position();
+    EXPECT_LT(std::hypot(firstDim.x - third.x, firstDim.y - third.y), game::Lines::kReach)
+        << "the lit part ends at button 3";
+    for (size_t i = lit; i < lines.dashes().size(); ++i) EXPECT_FALSE(lines.IsLit(i)) << i;
 }
 
 TEST_F(ScreenFlowTest, ALostShipContinuesForCoinsThenPausesAndGoesHome) {

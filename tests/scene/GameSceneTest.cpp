@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "menus/LevelButton.h"
 #include "platform/AudioDevice.h"
 #include "platform/Button.h"
 #include "platform/Input.h"
@@ -34,7 +35,6 @@ TEST_F(GameSceneTest, BootOpensTheHomeScreenWithTheMenuMusic) {
         EXPECT_FALSE(Screen(hidden)->activeSelf()) << hidden;
     EXPECT_EQ(store->GetInt("coin", -1), 0);
     EXPECT_EQ(store->GetInt("power", -1), 1);
-    EXPECT_EQ(store->GetInt("max", -1), 1) << "the level select writes its default when built";
     ASSERT_TRUE(SoundManager::Instance().SoundBG->clip());
     EXPECT_EQ(SoundManager::Instance().SoundBG->clip()->Name(), "music_menu");
     EXPECT_TRUE(SoundManager::Instance().SoundBG->isPlaying());
@@ -42,7 +42,7 @@ TEST_F(GameSceneTest, BootOpensTheHomeScreenWithTheMenuMusic) {
     EXPECT_GE(gm.config.valuePower.size(), 6u);
 }
 
-TEST_F(GameSceneTest, ClassicThenLevelOneStartsTheGameplayScreen) {
+TEST_F(GameSceneTest, ClassicThenLevelOneThroughTheShopStartsTheGameplayScreen) {
     GameObject* home = Screen("HomeManager");
     Press(home->FindChild("BtnClassic"));
     EXPECT_TRUE(home->activeSelf()) << "the action waits for the pulse";
@@ -52,30 +52,38 @@ TEST_F(GameSceneTest, ClassicThenLevelOneStartsTheGameplayScreen) {
     ASSERT_TRUE(select->activeSelf());
     EXPECT_FALSE(GameManager::Instance().isEndless);
     EXPECT_EQ(SoundManager::Instance().SoundBG->clip()->Name(), "music_level");
+    EXPECT_EQ(store->GetInt("max", -1), 1) << "the level select writes its defaults";
+    EXPECT_EQ(store->GetInt("level", -1), 1);
 
-    GameObject* levels = select->FindChild("Levels");
-    EXPECT_TRUE(levels->FindChild("Level1")->GetComponent<engine::Button>()->interactable());
-    EXPECT_FALSE(levels->FindChild("Level2")->GetComponent<engine::Button>()->interactable());
-    Press(levels->FindChild("Level2"));
-    app.RunFor(0.25f);
-    EXPECT_TRUE(select->activeSelf()) << "a locked level does nothing";
+    EXPECT_TRUE(select->FindDeep("Level1")->GetComponent<engine::Button>()->interactable());
+    EXPECT_FALSE(select->FindDeep("Level2")->GetComponent<engine::Button>()->interactable());
+    Press(select->FindDeep("Level2"));
+    EXPECT_TRUE(select->FindDeep("Level2")->GetComponent<LevelButton>()->shaking()) << "a locked level shakes";
+    app.RunFor(0.5f);
+    EXPECT_FALSE(select->FindDeep("PanelShop")->activeSelf()) << "and opens nothing";
 
-    Press(levels->FindChild("Level1"));
+    Press(select->FindDeep("Level1"));
     app.RunFor(0.25f);
-    EXPECT_EQ(GameManager::scene, Scene::GAMEPLAY);
+    GameObject* shop = select->FindDeep("PanelShop");
+    ASSERT_TRUE(shop->activeSelf());
+    EXPECT_EQ(GameManager::scene, Scene::SELECTLEVEL);
     EXPECT_EQ(GameManager::Instance().level, 1);
     EXPECT_EQ(store->GetInt("level", -1), 1);
+    Press(shop->FindChild("BtnStart"));
+    app.RunFor(0.25f);
+    EXPECT_EQ(GameManager::scene, Scene::GAMEPLAY);
     EXPECT_TRUE(Screen("GamePlayManager")->activeSelf());
+    EXPECT_FALSE(select->activeSelf());
     EXPECT_TRUE(w.Find("GamePlay") != nullptr) << "the play field is shown";
 }
 
 TEST_F(GameSceneTest, UnlockedLevelsFollowTheSavedMax) {
     store->SetInt("max", 3);
     GameManager::Instance().ChangeState(Scene::SELECTLEVEL);
-    GameObject* levels = Screen("SelectLevelManager")->FindChild("Levels");
-    EXPECT_TRUE(levels->FindChild("Level3")->GetComponent<engine::Button>()->interactable());
-    EXPECT_FALSE(levels->FindChild("Level4")->GetComponent<engine::Button>()->interactable());
-    Press(levels->FindChild("Level3"));
+    GameObject* select = Screen("SelectLevelManager");
+    EXPECT_TRUE(select->FindDeep("Level3")->GetComponent<engine::Button>()->interactable());
+    EXPECT_FALSE(select->FindDeep("Level4")->GetComponent<engine::Button>()->interactable());
+    Press(select->FindDeep("Level3"));
     app.RunFor(0.25f);
     EXPECT_EQ(GameManager::Instance().level, 3);
     EXPECT_EQ(store->GetInt("level", -1), 3);

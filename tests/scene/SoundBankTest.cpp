@@ -45,7 +45,8 @@ constexpr Expected kClips[] = {
     {"gun2", 0.02, 0.12},        {"gun3", 0.02, 0.08},
     {"rocket_blast", 0.4, 2.5},  {"coin", 0.05, 0.6},
     {"food", 0.05, 0.6},         {"egg_crack", 0.02, 0.4},
-    {"shield", 0.1, 1.5},        {"music_menu", 20.0, 40.0},
+    {"shield", 0.1, 1.5},        {"locked", 0.1, 0.5},
+    {"music_menu", 20.0, 40.0},
     {"music_level", 20.0, 40.0}, {"music_gameplay", 20.0, 40.0},
 };
 

@@ -106,11 +106,27 @@ TEST_F(PanelCompleteTest, TheLevelEndIsOneGroupOfWrites) {
     world.level.store->SetInt("high", 3);
     s.score = 40;
     Open();
-    const std::vector<std::pair<std::string, int>> expected = {{"high", 1}, {"coin", 1}, {"max", 1}};
+    const std::vector<std::pair<std::string, int>> expected = {
+        {"high", 1}, {"best4", 1}, {"coin", 1}, {"max", 1}};
     EXPECT_EQ(recorder->sets, expected);
     EXPECT_EQ(recorder->groups, 1);
     EXPECT_EQ(Saved(keys::High), 40);
     EXPECT_EQ(Saved(keys::Max), 5);
+}
+
+TEST_F(PanelCompleteTest, KeepsEachLevelsBestScoreForTheMap) {
+    struct Case {
+        int32_t level, score, best4, best5;  // -1: not saved
+    };
+    for (const Case c : {Case{4, 0, 0, -1}, Case{4, 30, 30, -1}, Case{4, 12, 30, -1}, Case{5, 8, 30, 8}}) {
+        SCOPED_TRACE(c.level * 100 + c.score);
+        Hide(&panel);
+        world.gm.level = c.level;
+        s.score = c.score;
+        Open();
+        EXPECT_EQ(world.level.store->GetInt("best4", -1), c.best4);
+        EXPECT_EQ(world.level.store->GetInt("best5", -1), c.best5);
+    }
 }
 
 TEST_F(PanelCompleteTest, NextOnTheLastLevelOnlyDisablesTheButton) {
@@ -136,7 +152,7 @@ TEST_F(PanelCompleteTest, NextGoesToTheMapWithTheNextLevelChosen) {
     world.Tap(panel.btnNext);
     EXPECT_FALSE(world.Shown(&panel));
     EXPECT_EQ(world.gm.level, 5);
-    EXPECT_EQ(Saved(keys::Level), 1);  // not saved: the map's own button saves it
+    EXPECT_EQ(Saved(keys::Level), 5) << "saved as the chosen level: the map opens on it";
     EXPECT_EQ(GameManager::scene, Scene::SELECTLEVEL);
     EXPECT_EQ(world.w.timeScale(), 1);
 }

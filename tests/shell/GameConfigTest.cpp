@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/Log.h"
+#include "shell/GameTypes.h"
 
 using namespace game;
 
@@ -36,7 +37,8 @@ TEST(GameConfigTest, ReadsEveryField) {
     const GameConfig c = ParseGameConfig(R"({"Health": 7, "Rocket": 2, "Mana": 4,
         "urlMoreGame": "https://example.com/m", "urlRateGame": "https://example.com/r",
         "pricePower": [0, 10, 20], "valuePower": [1, 1.5, 2],
-        "priceMax": [5, 6], "valueMax": [0, 1]})",
+        "priceMax": [5, 6], "valueMax": [0, 1],
+        "priceBonus": {"Bullet1": 1, "Bullet2": 2, "Bullet3": 3, "BulletAll": 4, "Upgrade": 5, "Rocket": 6}})",
                                          "t.json");
     EXPECT_EQ(c.Health, 7);
     EXPECT_EQ(c.Rocket, 2);
@@ -47,6 +49,24 @@ TEST(GameConfigTest, ReadsEveryField) {
     EXPECT_EQ(c.valuePower, (std::vector<float>{1.f, 1.5f, 2.f}));
     EXPECT_EQ(c.priceMax, (std::vector<int32_t>{5, 6}));
     EXPECT_EQ(c.valueMax, (std::vector<float>{0.f, 1.f}));
+    EXPECT_EQ(c.priceBonus, (std::array<int32_t, 6>{1, 2, 3, 4, 5, 6}));
+}
+
+TEST(GameConfigTest, ABadOrMissingBonusPriceKeepsItsFallbackAndIsReported) {
+    engine::LogCapture log;
+    const GameConfig c = ParseGameConfig(
+        R"({"priceBonus": {"Rocket": 0, "Bullet2": "cheap", "Upgrade": 300, "Laser": 5}})", "shop.json");
+    const GameConfig f = GameConfig::Fallback();
+    auto price = [&](const GameConfig& g, TypeBonus k) { return g.priceBonus[static_cast<size_t>(k)]; };
+    EXPECT_EQ(price(c, TypeBonus::Upgrade), 300);
+    EXPECT_EQ(price(c, TypeBonus::Rocket), price(f, TypeBonus::Rocket)) << "a free bonus is refused";
+    EXPECT_EQ(price(c, TypeBonus::Bullet2), price(f, TypeBonus::Bullet2));
+    EXPECT_EQ(price(c, TypeBonus::Bullet1), price(f, TypeBonus::Bullet1));
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "priceBonus.Rocket"));
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "priceBonus.Bullet2"));
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Laser"));
+    EXPECT_TRUE(log.Contains("no price for Bullet1"));
+    EXPECT_TRUE(log.Contains("shop.json"));
 }
 
 struct BadCase {

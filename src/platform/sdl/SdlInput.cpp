@@ -43,6 +43,13 @@ std::optional<Key> SdlInput::KeyFromSdl(SDL_Keycode key) {
         case SDLK_LALT:
         case SDLK_RALT:
             return Key::Alt;
+        case SDLK_PLUS:
+        case SDLK_EQUALS:  // the + key without shift
+        case SDLK_KP_PLUS:
+            return Key::Plus;
+        case SDLK_MINUS:
+        case SDLK_KP_MINUS:
+            return Key::Minus;
         default:
             return std::nullopt;
     }
@@ -207,6 +214,12 @@ void SdlInput::Handle(const SDL_Event& e, Input& input, const Camera& camera, fl
         case SDL_CONTROLLERAXISMOTION:
             HandlePad(e, input);
             return;
+        case SDL_MOUSEWHEEL: {
+            if (e.wheel.which == SDL_TOUCH_MOUSEID) return;
+            const float lines = static_cast<float>(e.wheel.y);
+            input.FeedWheel(e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -lines : lines);
+            return;
+        }
         case SDL_KEYDOWN:
         case SDL_KEYUP:
             if (e.key.repeat) return;

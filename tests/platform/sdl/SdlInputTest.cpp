@@ -141,6 +141,10 @@ TEST(SdlKeyMapTest, MapsTheKeysTheGameReads) {
         {SDLK_KP_ENTER, Key::Enter},
         {SDLK_RSHIFT, Key::Shift},
         {SDLK_LEFT, Key::Left},
+        {SDLK_EQUALS, Key::Plus},
+        {SDLK_KP_PLUS, Key::Plus},
+        {SDLK_MINUS, Key::Minus},
+        {SDLK_KP_MINUS, Key::Minus},
     };
     for (auto [sdlKey, key] : cases) {
         auto got = SdlInput::KeyFromSdl(sdlKey);

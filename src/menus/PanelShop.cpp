@@ -1,0 +1,209 @@
+#include "menus/PanelShop.h"
+
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "menus/ItemShop.h"
+#include "platform/Input.h"
+#include "platform/PointerEventData.h"
+#include "platform/RectTransform.h"
+#include "platform/World.h"
+#include "session/PanelKeys.h"
+#include "shell/EventDispatcherExtension.h"
+#include "shell/Extensions.h"
+#include "shell/GameManager.h"
+#include "shell/SavedKeys.h"
+
+namespace game {
+
+void PanelShop::Awake() {
+    engine::Handle<PanelShop> self(this);
+    RegisterListener(this, EventID::Coin, [self](const engine::Value&) {
+        if (PanelShop* p = self.get()) ShowCoin(p, p->txtCoin.get());
+    });
+    if (engine::Button* plus = btnPlus.get()) {
+        plus->AddListener([self] {
+            if (PanelShop* p = self.get()) p->Plus();
+        });
+    }
+    if (engine::Button* minus = btnMinus.get()) {
+        minus->AddListener([self] {
+            if (PanelShop* p = self.get()) p->Minus();
+        });
+    }
+}
+
+void PanelShop::OnEnable() {
+    openFrame_ = world().frameCount();
+    if (engine::GameObject* bg = goBg.get()) bg->SetActive(false);
+    if (engine::Text* t = txtTitle.get()) t->SetText("LEVEL " + std::to_string(GameManager::Instance().level));
+    PostEvent(this, EventID::Coin, 0);
+    UnSelect();
+}
+
+void PanelShop::Plus() {
+    engine::Handle<PanelShop> self(this);
+    Click(btnPlus.get(), [self] {
+        PanelShop* p = self.get();
+        ItemShop* item = p ? p->itemSelect.get() : nullptr;
+        if (item && GameManager::Instance().coin >= item->price) p->ChangeValue(-1);
+    });
+}
+
+void PanelShop::Minus() {
+    engine::Handle<PanelShop> self(this);
+    Click(btnMinus.get(), [self] {
+        if (PanelShop* p = self.get()) p->ChangeValue(+1);
+    });
+}
+
+void PanelShop::UnSelect() {
+    if (engine::GameObject* bg = goBg.get()) {
+        bg->SetAsFirstSibling();
+        bg->SetActive(false);
+    }
+    if (ItemShop* item = itemSelect.get()) item->SetPause();
+    itemSelect.Reset();
+    if (engine::GameObject* controls = trnSelect.get()) controls->SetActive(false);
+}
+
+void PanelShop::SetSelect(ItemShop* item) {
+    if (!item) return;
+    if (item == itemSelect.get()) {
+        UnSelect();
+        return;
+    }
+    // Another item selected before: it rests (a tap on the overlay deselects first itself).
+    if (ItemShop* old = itemSelect.get()) old->SetPause();
+    if (engine::GameObject* bg = goBg.get()) {
+        bg->SetAsLastSibling();
+        bg->SetActive(true);
+    }
+    item->gameObject().SetAsLastSibling();
+    itemSelect = item;
+    if (engine::GameObject* controls = trnSelect.get()) controls->SetActive(true);
+    if (engine::Text* t = txtInfo.get()) t->SetText(item->info);
+    RefreshControls(item->Count());
+    item->SetPlay();
+}
+
+void PanelShop::RefreshControls(int32_t count) {
+    const ItemShop* item = itemSelect.get();
+    if (!item) return;
+    if (engine::Button* minus = btnMinus.get()) minus->SetInteractable(count > 0);
+    if (engine::Button* plus = btnPlus.get())
+        plus->SetInteractable(GameManager::Instance().coin - item->price > 0 && count < keys::MaxBonusCount);
+}
+
+void PanelShop::ChangeValue(int32_t value) {
+    ItemShop* item = itemSelect.get();
+    if (!item) return;
+    const int32_t count = item->Count();
+    const int32_t next = count - value;
+    if (next < 0 || next > keys::MaxBonusCount) return;
+    WriteKey(keys::BonusKey(item->type), next);
+    item->ShowCount();
+    GameManager::Instance().ChangeCoin(value * item->price);
+    RefreshControls(next);
+}
+
+void PanelShop::ClickStart(engine::GameObject* button) {
+    engine::Handle<PanelShop> self(this);
+    Click(button, [self] {
+        PanelShop* p = self.get();
+        if (!p || !p->gameObject().activeInHierarchy()) return;
+        Hide(p);
+        GameManager::Instance().ChangeState(Scene::GAMEPLAY);
+    });
+}
+
+void PanelShop::Close() {
+    UnSelect();
+    gameObject().SetActive(false);
+}
+
+ItemShop* PanelShop::ItemAt(engine::Vec2 canvasPx) const {
+    for (const auto& h : items) {
+        ItemShop* item = h.get();
+        if (item && item->gameObject().activeInHierarchy() &&
+            engine::RectTransform::Of(item->gameObject()).ContainsCanvasPoint(canvasPx))
+            return item;
+    }
+    return nullptr;
+}
+
+bool PanelShop::InsideFrame(engine::Vec2 canvasPx) const {
+    engine::GameObject* f = frame.get();
+    return f && engine::RectTransform::Of(*f).ContainsCanvasPoint(canvasPx);
+}
+
+void PanelShop::OnPointerClick(const engine::PointerEventData& e) {
+    engine::GameObject* hit = e.raycastObject;
+    if (!hit) return;
+    if (hit == goBg.get()) {
+        if (ItemShop* item = ItemAt(e.position)) {
+            UnSelect();
+            SetSelect(item);
+        } else if (InsideFrame(e.position)) {
+            UnSelect();
+        } else {
+            Close();
+        }
+    } else if (hit == backdrop.get() && !InsideFrame(e.position)) {
+        Close();
+    }
+}
+
+ItemShop* PanelShop::Neighbour(int dx, int dy) const {
+    const ItemShop* from = itemSelect.get();
+    if (!from) {
+        for (const auto& h : items)
+            if (ItemShop* item = h.get()) return item;
+        return nullptr;
+    }
+    const engine::Vec3 a = from->gameObject().position();
+    ItemShop* best = nullptr;
+    float bestCost = std::numeric_limits<float>::max();
+    for (const auto& h : items) {
+        ItemShop* item = h.get();
+        if (!item || item == from) continue;
+        const engine::Vec3 b = item->gameObject().position();
+        const float along = (b.x - a.x) * static_cast<float>(dx) + (b.y - a.y) * static_cast<float>(dy);
+        if (along <= 1e-3f) continue;
+        const float across = std::fabs((b.x - a.x) * static_cast<float>(dy) - (b.y - a.y) * static_cast<float>(dx));
+        // Straight on first, then the nearest.
+        const float cost = along + 2 * across;
+        if (cost < bestCost) {
+            bestCost = cost;
+            best = item;
+        }
+    }
+    return best;
+}
+
+void PanelShop::Update() {
+    const engine::Input* in = PanelInput(*this, openFrame_);
+    if (!in) return;
+    using engine::Key;
+    int dx = 0, dy = 0;
+    if (in->GetKeyDown(Key::Left)) dx = -1;
+    if (in->GetKeyDown(Key::Right)) dx = 1;
+    if (in->GetKeyDown(Key::Up)) dy = 1;
+    if (in->GetKeyDown(Key::Down)) dy = -1;
+    if (dx != 0 || dy != 0) {
+        if (ItemShop* next = Neighbour(dx, dy)) SetSelect(next);
+    } else if (AnyKeyDown(*in, Key::Plus)) {
+        if (engine::Button* plus = btnPlus.get(); plus && plus->isActiveAndEnabled() && plus->interactable())
+            plus->Click();
+    } else if (AnyKeyDown(*in, Key::Minus)) {
+        if (engine::Button* minus = btnMinus.get(); minus && minus->isActiveAndEnabled() && minus->interactable())
+            minus->Click();
+    } else if (AnyKeyDown(*in, Key::Enter)) {
+        ClickStart(ObjectOf(btnStart));
+    } else if (AnyKeyDown(*in, Key::Escape)) {
+        Close();
+    }
+}
+
+}  // namespace game

@@ -1,0 +1,281 @@
+#include "scene/LevelMapScene.h"
+
+#include <algorithm>
+#include <array>
+#include <string>
+#include <vector>
+
+#include "enemies/GamePaths.h"
+#include "menus/ItemShop.h"
+#include "menus/LevelButton.h"
+#include "menus/Lines.h"
+#include "menus/PanelShop.h"
+#include "menus/SelectLevelManager.h"
+#include "platform/Button.h"
+#include "platform/Image.h"
+#include "platform/Log.h"
+#include "platform/RectTransform.h"
+#include "platform/ScrollView.h"
+#include "platform/WaypointPath.h"
+#include "platform/WaypointPaths.h"
+#include "scene/UiBuild.h"
+#include "session/PanelComplete.h"
+#include "shell/GameTypes.h"
+
+namespace game {
+namespace {
+
+using engine::Button;
+using engine::Color;
+using engine::GameObject;
+using engine::Vec2;
+using engine::World;
+
+constexpr Color kWhite{1, 1, 1, 1};
+constexpr Color kGold{1, 0.86f, 0.3f, 1};
+constexpr Color kSky{0.62f, 0.86f, 1, 1};
+constexpr Color kBackdrop{0.01f, 0.02f, 0.08f, 0.55f};
+constexpr Color kOverlay{0.01f, 0.02f, 0.08f, 0.72f};
+
+constexpr Vec2 kNode{110, 110};
+constexpr float kPx = Lines::kPixelsPerUnit;
+// Room above the last button for the roost at the top of the map.
+constexpr float kTopRoom = 330;
+constexpr float kTile = 1280;
+
+// What the shop sells, in reading order: the kind, its picture and what it does.
+struct Offer {
+    TypeBonus kind;
+    const char* sprite;
+    const char* info;
+};
+constexpr std::array<Offer, 6> kOffers{{
+    {TypeBonus::Bullet1, "shop_bullet1", "RED LASER GIFT"},
+    {TypeBonus::Bullet2, "shop_bullet2", "GREEN PLASMA GIFT"},
+    {TypeBonus::Bullet3, "shop_bullet3", "BLUE NEUTRON GIFT"},
+    {TypeBonus::BulletAll, "shop_bulletall", "FULL POWER BURST"},
+    {TypeBonus::Upgrade, "shop_upgrade", "WEAPON LEVEL UP"},
+    {TypeBonus::Rocket, "shop_rocket", "ONE MORE ROCKET"},
+}};
+
+// Decorations of the map's sky, bottom to top: sprite, place (map units from the bottom
+// centre), size (pixels) and tint.
+struct Decor {
+    const char* sprite;
+    Vec2 at;
+    Vec2 size;
+    Color tint;
+};
+constexpr std::array<Decor, 12> kDecor{{
+    {"map_nebula", {0.6f, 6.5f}, {720, 800}, {0.55f, 0.75f, 1, 0.8f}},
+    {"map_planet", {2.4f, 10.4f}, {200, 200}, {1, 1, 1, 1}},
+    {"map_nebula", {-0.8f, 15.5f}, {720, 800}, {1, 0.55f, 0.85f, 0.75f}},
+    {"map_planet", {-2.5f, 18.6f}, {150, 150}, {0.7f, 1, 0.75f, 1}},
+    {"map_nebula", {0.4f, 24.5f}, {720, 800}, {0.5f, 1, 0.8f, 0.7f}},
+    {"map_planet", {2.6f, 25.0f}, {120, 120}, {1, 0.7f, 0.55f, 1}},
+    {"map_nebula", {-0.5f, 33.0f}, {720, 800}, {1, 0.7f, 0.45f, 0.75f}},
+    {"map_planet", {-2.4f, 29.6f}, {230, 230}, {0.85f, 0.7f, 1, 1}},
+    {"map_planet", {2.5f, 35.6f}, {160, 160}, {1, 0.9f, 0.6f, 1}},
+    {"map_nebula", {0.2f, 40.5f}, {720, 800}, {1, 0.4f, 0.4f, 0.7f}},
+    {"map_planet", {-2.6f, 39.2f}, {120, 120}, {0.6f, 0.85f, 1, 1}},
+    {"map_planet", {1.0f, 21.6f}, {70, 70}, {1, 1, 1, 0.8f}},
+}};
+
+engine::Image* Picture(World& w, GameObject* parent, const char* name, std::string_view sprite, Vec2 size,
+                       Vec2 pos, Color tint = kWhite) {
+    engine::Image* img = UiPicture(w, parent, name, sprite, size, pos);
+    img->SetColor(tint);
+    return img;
+}
+
+// A round icon button whose press feedback runs `action`.
+Button* IconButton(World& w, GameObject* parent, const char* name, std::string_view icon, Vec2 pos,
+                   std::function<void(GameObject*)> action) {
+    Button* b = UiButton(w, parent, name, "button_round", {110, 110}, pos);
+    UiPicture(w, &b->gameObject(), "Icon", icon, {62, 62}, {0, 2});
+    GameObject* o = &b->gameObject();
+    b->AddListener([o, action = std::move(action)] { action(o); });
+    return b;
+}
+
+// The coin icon and the purse as text.
+engine::Text* Purse(World& w, GameObject* parent, Vec2 pos) {
+    GameObject* row = UiRect(w, parent, "Coin", {240, 64}, pos);
+    UiPicture(w, row, "Icon", "icon_coin", {52, 52}, {-90, 0});
+    return UiLabel(w, row, "TxtCoin", "0", 40, {170, 56}, {30, 0}, kGold, engine::TextAlign::Left);
+}
+
+// The map's background: space tiles, nebulae and planets, the launch base at the bottom and
+// the roost at the top.
+void BuildSky(World& w, GameObject* content, float height) {
+    for (int i = 0; static_cast<float>(i) * kTile < height; ++i) {
+        GameObject* tile = UiRect(w, content, "Sky", {720, kTile}, {0, static_cast<float>(i) * kTile},
+                                  {0.5f, 0}, {0.5f, 0});
+        auto* img = tile->AddComponent<engine::Image>("map_bg");
+        img->raycastTarget = false;
+    }
+    for (const Decor& d : kDecor) Picture(w, content, "Decor", d.sprite, d.size, {d.at.x * kPx, d.at.y * kPx}, d.tint);
+    Picture(w, content, "Base", "map_base", {720, 300}, {0, 150});
+    Picture(w, content, "Roost", "map_roost", {560, 300}, {0, height - 170});
+}
+
+// One level button on the map.
+Button* BuildLevelButton(World& w, GameObject* content, int n, Vec2 pos) {
+    const std::string name = "Level" + std::to_string(n);
+    Button* b = UiButton(w, content, name.c_str(), "level_node", kNode, pos);
+    b->disabledTint = kWhite;  // the locked picture is the locked look
+    GameObject* o = &b->gameObject();
+    auto* look = o->AddComponent<LevelButton>();
+    look->txtNumber = UiLabel(w, o, "Text", std::to_string(n), 44, {100, 60}, {0, 4});
+    GameObject* lock = UiRect(w, o, "Lock", {46, 46}, {34, -32});
+    lock->AddComponent<engine::Image>("icon_lock")->raycastTarget = false;
+    look->goLock = lock;
+    GameObject* boss = UiRect(w, o, "Boss", {66, 46}, {0, 58});
+    boss->AddComponent<engine::Image>("boss_mark")->raycastTarget = false;
+    boss->SetActive(false);
+    look->goBoss = boss;
+    GameObject* best = UiRect(w, o, "Best", {104, 32}, {0, -54});
+    best->AddComponent<engine::Image>("best_plate")->raycastTarget = false;
+    UiPicture(w, best, "Star", "icon_star", {26, 26}, {-34, 1});
+    look->txtBest = UiLabel(w, best, "TxtBest", "", 22, {70, 28}, {12, 0}, kGold);
+    best->SetActive(false);
+    look->goBest = best;
+    return b;
+}
+
+// The dash template: an image turned along the path.
+engine::Prefab DashTemplate() {
+    return engine::Prefab("line", [](GameObject& o) {
+        o.AddComponent<engine::RectTransform>(Vec2{14, 24});
+        o.AddComponent<engine::Image>("dash_dim")->raycastTarget = false;
+    });
+}
+
+ItemShop* BuildItem(World& w, GameObject* items, PanelShop& shop, const Offer& offer, int32_t price, Vec2 pos) {
+    Button* b = UiButton(w, items, std::string(Name(offer.kind)).c_str(), "shop_slot", {160, 186}, pos);
+    GameObject* o = &b->gameObject();
+    auto* item = o->AddComponent<ItemShop>();
+    item->type = offer.kind;
+    item->price = price;
+    item->info = offer.info;
+    item->panelShop = &shop;
+    item->imgEff = Picture(w, o, "imgEff", "shop_glow", {150, 150}, {0, 22});
+    item->img = Picture(w, o, "img", offer.sprite, {96, 96}, {0, 22});
+    item->txtCount = UiLabel(w, o, "txtCount", "x0", 28, {80, 36}, {40, 72}, kWhite, engine::TextAlign::Right);
+    GameObject* row = UiRect(w, o, "Price", {140, 40}, {0, -66});
+    UiPicture(w, row, "Icon", "icon_coin", {32, 32}, {-40, 0});
+    item->txtCoin = UiLabel(w, row, "txtCoin", "", 28, {90, 36}, {14, 0}, kGold, engine::TextAlign::Left);
+    return item;
+}
+
+PanelShop* BuildShop(World& w, GameObject* parent, const GameConfig& config) {
+    GameObject* panel = UiRect(w, parent, "PanelShop", kCanvasSize);
+    panel->SetActive(false);
+    auto* shop = panel->AddComponent<PanelShop>();
+    GameObject* backdrop = UiRect(w, panel, "Backdrop", kCanvasSize);
+    backdrop->AddComponent<engine::Image>("", kBackdrop);
+    shop->backdrop = backdrop;
+    shop->txtTitle = UiLabel(w, panel, "Title", "LEVEL 1", 64, {560, 90}, {0, 440}, kGold);
+    shop->txtCoin = Purse(w, panel, {0, 360});
+    // The frame: 6 x 6.2 world units round the middle of the screen.
+    GameObject* frame = UiRect(w, panel, "Frame", {600, 620}, {0, 0});
+    frame->AddComponent<engine::Image>("shop_frame");
+    shop->frame = frame;
+    UiLabel(w, panel, "Header", "GET A HEAD START", 32, {520, 50}, {0, 258}, kSky);
+
+    GameObject* items = UiRect(w, panel, "Items", kCanvasSize);
+    for (size_t i = 0; i < kOffers.size(); ++i) {
+        const Vec2 pos{(static_cast<float>(i % 3) - 1) * 180.f, i < 3 ? 118.f : -82.f};
+        const int32_t price = config.priceBonus[static_cast<size_t>(kOffers[i].kind)];
+        shop->items.emplace_back(BuildItem(w, items, *shop, kOffers[i], price, pos));
+    }
+    GameObject* overlay = UiRect(w, items, "Overlay", kCanvasSize);
+    overlay->AddComponent<engine::Image>("", kOverlay);
+    overlay->SetActive(false);
+    overlay->SetAsFirstSibling();
+    shop->goBg = overlay;
+
+    GameObject* controls = UiRect(w, panel, "Select", {560, 100}, {0, -240});
+    engine::Handle<PanelShop> h(shop);
+    Button* minus = UiButton(w, controls, "BtnMinus", "btn_minus", {96, 96}, {-220, 0});
+    Button* plus = UiButton(w, controls, "BtnPlus", "btn_plus", {96, 96}, {220, 0});
+    shop->btnMinus = minus;
+    shop->btnPlus = plus;
+    shop->txtInfo = UiLabel(w, controls, "Info", "", 28, {320, 80}, {0, 0}, kWhite);
+    controls->SetActive(false);
+    shop->trnSelect = controls;
+
+    Button* start = UiButton(w, panel, "BtnStart", "button", {380, 110}, {0, -430});
+    start->pressedSprite = "button_pressed";
+    UiPicture(w, &start->gameObject(), "Icon", "icon_play", {60, 60}, {-120, 4});
+    UiLabel(w, &start->gameObject(), "Text", "START", 44, {240, 70}, {30, 4});
+    GameObject* startObj = &start->gameObject();
+    start->AddListener([h, startObj] {
+        if (PanelShop* p = h.get()) p->ClickStart(startObj);
+    });
+    shop->btnStart = start;
+    return shop;
+}
+
+}  // namespace
+
+SelectLevelManager* BuildLevelSelectScreen(World& w, GameObject* canvas, const GameConfig& config) {
+    GameObject* panel = UiRect(w, canvas, "SelectLevelManager", kCanvasSize);
+    panel->SetActive(false);
+    auto* select = panel->AddComponent<SelectLevelManager>();
+
+    const engine::WaypointPath* path = GamePaths(w).Find(kLevelMapPath);
+    if (!path) engine::LogError("assets/paths: no path \"{}\"; the level map is drawn without it", kLevelMapPath);
+    std::vector<Vec2> places;
+    if (path) {
+        for (const engine::Vec3& p : path->ControlPoints()) places.push_back({p.x * kPx, p.y * kPx});
+    }
+    const int levels = PanelComplete::kCampaignLevels;
+    if (static_cast<int>(places.size()) < levels) {
+        if (path)
+            engine::LogError("path \"{}\" has {} points for {} level buttons; the rest stand in a column",
+                             kLevelMapPath, places.size(), levels);
+        while (static_cast<int>(places.size()) < levels)
+            places.push_back({0, 170 + 140 * static_cast<float>(places.size())});
+    }
+    float top = 0;
+    for (int i = 0; i < levels; ++i) top = std::max(top, places[static_cast<size_t>(i)].y);
+    const float height = top + kTopRoom;
+
+    GameObject* view = UiRect(w, panel, "Scroll", kCanvasSize);
+    GameObject* content = UiRect(w, view, "Content", {720, height}, {0, 0}, {0.5f, 0}, {0.5f, 0});
+    auto* scroll = view->AddComponent<engine::ScrollView>(content);
+    BuildSky(w, content, height);
+
+    GameObject* linesObj = UiRect(w, content, "Lines", {720, height}, {0, 0}, {0.5f, 0}, {0.5f, 0});
+    auto* lines = linesObj->AddComponent<Lines>();
+    lines->go = DashTemplate();
+    lines->spriteLines = {"dash_lit", "dash_dim"};
+    lines->selectLevel = select;
+    lines->scroll = scroll;
+    lines->pathData = path;
+
+    for (int n = 1; n <= levels; ++n)
+        select->btnLevels.emplace_back(BuildLevelButton(w, content, n, places[static_cast<size_t>(n - 1)]));
+    GameObject* glow = UiRect(w, content, "Highlight", {170, 170});
+    glow->AddComponent<engine::Image>("level_glow")->raycastTarget = false;
+    glow->SetActive(false);
+
+    GameObject* bar = UiRect(w, panel, "Top", {720, 150}, {0, 565});
+    bar->AddComponent<engine::Image>("map_top");
+    UiLabel(w, bar, "Title", "SELECT LEVEL", 44, {360, 60}, {0, 8}, kWhite);
+    engine::Handle<SelectLevelManager> h(select);
+    select->btnBack = IconButton(w, bar, "BtnBack", "icon_back", {-288, 0}, [h](GameObject* b) {
+        if (SelectLevelManager* s = h.get()) s->ClickBack(b);
+    });
+    select->txtCoin = Purse(w, bar, {240, 0});
+
+    select->panelShop = BuildShop(w, panel, config);
+    select->trnContent = content;
+    select->goEff = glow;
+    select->lines = lines;
+    select->scroll = scroll;
+    return select;
+}
+
+}  // namespace game

@@ -1,0 +1,25 @@
+#pragma once
+// The level-select screen of the scene "Game": the scrolling map with its 30
+// level buttons standing on the points of the path "LevelMap" (assets/paths),
+// the dashed path, the top bar with the back button and the purse, and the
+// pre-level shop over it.
+//
+// Object names: the panel "SelectLevelManager", the buttons "Level1" ...
+// "Level30" and "BtnBack"; the shop "PanelShop" with "BtnStart", "BtnPlus",
+// "BtnMinus" and one item per bonus kind, named after the kind ("Rocket").
+
+#include "platform/GameObject.h"
+#include "platform/World.h"
+#include "shell/GameConfig.h"
+
+namespace game {
+
+class SelectLevelManager;
+
+// The name of the map's path.
+inline constexpr const char* kLevelMapPath = "LevelMap";
+
+// Builds the screen, inactive, as the last child of `canvas`; prices from `config`.
+SelectLevelManager* BuildLevelSelectScreen(engine::World& w, engine::GameObject* canvas, const GameConfig& config);
+
+}  // namespace game
