@@ -66,6 +66,7 @@ void PanelShop::UnSelect() {
     if (ItemShop* item = itemSelect.get()) item->SetPause();
     itemSelect.Reset();
     if (engine::GameObject* controls = trnSelect.get()) controls->SetActive(false);
+    if (engine::GameObject* hint = goHint.get()) hint->SetActive(true);
 }
 
 void PanelShop::SetSelect(ItemShop* item) {
@@ -83,6 +84,7 @@ void PanelShop::SetSelect(ItemShop* item) {
     item->gameObject().SetAsLastSibling();
     itemSelect = item;
     if (engine::GameObject* controls = trnSelect.get()) controls->SetActive(true);
+    if (engine::GameObject* hint = goHint.get()) hint->SetActive(false);
     if (engine::Text* t = txtInfo.get()) t->SetText(item->info);
     RefreshControls(item->Count());
     item->SetPlay();

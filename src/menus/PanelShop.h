@@ -47,6 +47,8 @@ class PanelShop final : public engine::Component {
     // The level about to start, and what the selected item does.
     engine::Handle<engine::Text> txtTitle;
     engine::Handle<engine::Text> txtInfo;
+    // Shown while nothing is selected.
+    engine::Handle<engine::GameObject> goHint;
 
     // Listens for coin changes and gives plus and minus their actions.
     void Awake() override;

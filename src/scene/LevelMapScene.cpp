@@ -88,6 +88,14 @@ engine::Image* Picture(World& w, GameObject* parent, const char* name, std::stri
     return img;
 }
 
+// Puts a child of the map's content `px` canvas pixels from the content's bottom centre, the
+// frame of the map's path.
+template <typename C>
+C* OnMap(C* c, Vec2 px) {
+    c->gameObject().SetLocalPosition({px.x, px.y, 0});
+    return c;
+}
+
 // A round icon button whose press feedback runs `action`.
 Button* IconButton(World& w, GameObject* parent, const char* name, std::string_view icon, Vec2 pos,
                    std::function<void(GameObject*)> action) {
@@ -114,15 +122,16 @@ void BuildSky(World& w, GameObject* content, float height) {
         auto* img = tile->AddComponent<engine::Image>("map_bg");
         img->raycastTarget = false;
     }
-    for (const Decor& d : kDecor) Picture(w, content, "Decor", d.sprite, d.size, {d.at.x * kPx, d.at.y * kPx}, d.tint);
-    Picture(w, content, "Base", "map_base", {720, 300}, {0, 150});
-    Picture(w, content, "Roost", "map_roost", {560, 300}, {0, height - 170});
+    for (const Decor& d : kDecor)
+        OnMap(Picture(w, content, "Decor", d.sprite, d.size, {}, d.tint), {d.at.x * kPx, d.at.y * kPx});
+    OnMap(Picture(w, content, "Base", "map_base", {720, 300}, {}), {0, 150});
+    OnMap(Picture(w, content, "Roost", "map_roost", {560, 300}, {}), {0, height - 170});
 }
 
 // One level button on the map.
 Button* BuildLevelButton(World& w, GameObject* content, int n, Vec2 pos) {
     const std::string name = "Level" + std::to_string(n);
-    Button* b = UiButton(w, content, name.c_str(), "level_node", kNode, pos);
+    Button* b = OnMap(UiButton(w, content, name.c_str(), "level_node", kNode, {}), pos);
     b->disabledTint = kWhite;  // the locked picture is the locked look
     GameObject* o = &b->gameObject();
     auto* look = o->AddComponent<LevelButton>();
@@ -163,8 +172,8 @@ ItemShop* BuildItem(World& w, GameObject* items, PanelShop& shop, const Offer& o
     item->img = Picture(w, o, "img", offer.sprite, {96, 96}, {0, 22});
     item->txtCount = UiLabel(w, o, "txtCount", "x0", 28, {80, 36}, {40, 72}, kWhite, engine::TextAlign::Right);
     GameObject* row = UiRect(w, o, "Price", {140, 40}, {0, -66});
-    UiPicture(w, row, "Icon", "icon_coin", {32, 32}, {-40, 0});
-    item->txtCoin = UiLabel(w, row, "txtCoin", "", 28, {90, 36}, {14, 0}, kGold, engine::TextAlign::Left);
+    UiPicture(w, row, "Icon", "icon_coin", {32, 32}, {-44, 0});
+    item->txtCoin = UiLabel(w, row, "txtCoin", "", 28, {90, 36}, {22, 0}, kGold, engine::TextAlign::Left);
     return item;
 }
 
@@ -204,6 +213,7 @@ PanelShop* BuildShop(World& w, GameObject* parent, const GameConfig& config) {
     shop->txtInfo = UiLabel(w, controls, "Info", "", 28, {320, 80}, {0, 0}, kWhite);
     controls->SetActive(false);
     shop->trnSelect = controls;
+    shop->goHint = &UiLabel(w, panel, "Hint", "TAP A BONUS TO BUY IT", 28, {520, 60}, {0, -240}, kSky)->gameObject();
 
     Button* start = UiButton(w, panel, "BtnStart", "button", {380, 110}, {0, -430});
     start->pressedSprite = "button_pressed";
@@ -263,12 +273,12 @@ SelectLevelManager* BuildLevelSelectScreen(World& w, GameObject* canvas, const G
 
     GameObject* bar = UiRect(w, panel, "Top", {720, 150}, {0, 565});
     bar->AddComponent<engine::Image>("map_top");
-    UiLabel(w, bar, "Title", "SELECT LEVEL", 44, {360, 60}, {0, 8}, kWhite);
+    UiLabel(w, bar, "Title", "SELECT LEVEL", 38, {300, 56}, {-44, 8}, kWhite);
     engine::Handle<SelectLevelManager> h(select);
     select->btnBack = IconButton(w, bar, "BtnBack", "icon_back", {-288, 0}, [h](GameObject* b) {
         if (SelectLevelManager* s = h.get()) s->ClickBack(b);
     });
-    select->txtCoin = Purse(w, bar, {240, 0});
+    select->txtCoin = Purse(w, bar, {250, 8});
 
     select->panelShop = BuildShop(w, panel, config);
     select->trnContent = content;
