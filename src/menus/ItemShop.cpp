@@ -26,11 +26,13 @@ void ItemShop::Awake() {
     ShowCount();
     engine::TweenManager& tweens = world().tweens();
     if (engine::Image* picture = img.get())
-        bullet = tweens.Scale(&picture->gameObject(), kPulseScale, kPulseSeconds).SetLoops(-1, engine::LoopType::Yoyo);
+        bullet = tweens.Scale(&picture->gameObject(), kPulseScale, kPulseSeconds)
+                     .SetLoops(-1, engine::LoopType::Yoyo);
     if (engine::Image* glow = imgEff.get()) {
-        eff = tweens.LocalRotate(&glow->gameObject(), kSpinDegrees, kSpinSeconds, engine::RotateMode::Beyond360)
-                  .SetEase(engine::Ease::Linear)
-                  .SetLoops(-1, engine::LoopType::Incremental);
+        eff =
+            tweens.LocalRotate(&glow->gameObject(), kSpinDegrees, kSpinSeconds, engine::RotateMode::Beyond360)
+                .SetEase(engine::Ease::Linear)
+                .SetLoops(-1, engine::LoopType::Incremental);
     }
     SetPause();
 }
@@ -52,7 +54,7 @@ void ItemShop::SetPause() {
 }
 
 int32_t ItemShop::Count() const {
-    return ReadKey(keys::BonusKey(type));
+    return ReadBonusCount(SavedStore(), type);
 }
 
 void ItemShop::ShowCount() {

@@ -52,7 +52,7 @@ class ItemShop final : public engine::Component {
     void SetPlay();
     // Pauses both; the picture returns to its size and the glow to no turn.
     void SetPause();
-    // The number bought, as saved.
+    // The number bought, as saved (read within 0..keys::MaxBonusCount).
     int32_t Count() const;
     void ShowCount();
 };

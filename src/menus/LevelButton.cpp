@@ -20,7 +20,8 @@ constexpr float kShakeSwings = 3;
 
 void LevelButton::SetLook(Look look) {
     look_ = look;
-    if (auto* img = gameObject().GetComponent<engine::Image>()) img->SetSprite(sprites[static_cast<size_t>(look)]);
+    if (auto* img = gameObject().GetComponent<engine::Image>())
+        img->SetSprite(sprites[static_cast<size_t>(look)]);
     if (engine::GameObject* lock = goLock.get()) lock->SetActive(look == Look::Locked);
     if (engine::Text* t = txtNumber.get()) t->SetColor(look == Look::Locked ? kNumberLocked : kNumberOpen);
 }
@@ -49,7 +50,8 @@ void LevelButton::Refuse() {
     engine::GameObject* self = &gameObject();
     restX_ = self->localPosition().x;
     const float rest = restX_;
-    shake_ = world().tweens()
+    shake_ = world()
+                 .tweens()
                  .Float(self, 0, 1, kShakeSeconds,
                         [self, rest](float t) {
                             engine::Vec3 p = self->localPosition();

@@ -120,7 +120,7 @@ void Lines::CheckLines() {
         const size_t i = first + j;
         engine::GameObject* dash = dashes_[i].get();
         if (!dash) continue;
-        const engine::Vec3 home = gameObject().TransformPoint(homes_[i]);
+        const engine::Vec3 home = Place(i);
         if (hasTarget && Distance2D(home, target) < kReach) {
             // As when the path is first laid: the dash at the first locked level stands dim.
             isDone = true;
@@ -133,6 +133,10 @@ void Lines::CheckLines() {
         SetLit(*dash, true);
         March(i);
     }
+}
+
+engine::Vec3 Lines::Place(size_t dash) const {
+    return dash < homes_.size() ? gameObject().TransformPoint(homes_[dash]) : engine::Vec3{};
 }
 
 bool Lines::IsLit(size_t dash) const {

@@ -75,6 +75,8 @@ class Lines final : public engine::Component {
     bool created() const { return created_; }
     // Every dash in path order, for the looks and the tests.
     const std::vector<engine::Handle<engine::GameObject>>& dashes() const { return dashes_; }
+    // Where a dash stands when it does not march (world).
+    engine::Vec3 Place(size_t dash) const;
     bool IsLit(size_t dash) const;
     bool IsMarching(size_t dash) const;
 

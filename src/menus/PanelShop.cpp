@@ -1,10 +1,11 @@
 #include "menus/PanelShop.h"
 
-#include <cmath>
 #include <limits>
+#include <optional>
 #include <string>
 
 #include "menus/ItemShop.h"
+#include "platform/FocusNavigator.h"
 #include "platform/Input.h"
 #include "platform/PointerEventData.h"
 #include "platform/RectTransform.h"
@@ -37,7 +38,8 @@ void PanelShop::Awake() {
 void PanelShop::OnEnable() {
     openFrame_ = world().frameCount();
     if (engine::GameObject* bg = goBg.get()) bg->SetActive(false);
-    if (engine::Text* t = txtTitle.get()) t->SetText("LEVEL " + std::to_string(GameManager::Instance().level));
+    if (engine::Text* t = txtTitle.get())
+        t->SetText("LEVEL " + std::to_string(GameManager::Instance().level));
     PostEvent(this, EventID::Coin, 0);
     UnSelect();
 }
@@ -157,27 +159,23 @@ void PanelShop::OnPointerClick(const engine::PointerEventData& e) {
     }
 }
 
-ItemShop* PanelShop::Neighbour(int dx, int dy) const {
+ItemShop* PanelShop::Neighbour(engine::FocusNavigator::Direction d) const {
     const ItemShop* from = itemSelect.get();
     if (!from) {
         for (const auto& h : items)
             if (ItemShop* item = h.get()) return item;
         return nullptr;
     }
-    const engine::Vec3 a = from->gameObject().position();
+    const engine::Vec2 a = engine::RectTransform::Of(from->gameObject()).CanvasRect().center();
     ItemShop* best = nullptr;
     float bestCost = std::numeric_limits<float>::max();
     for (const auto& h : items) {
         ItemShop* item = h.get();
-        if (!item || item == from) continue;
-        const engine::Vec3 b = item->gameObject().position();
-        const float along = (b.x - a.x) * static_cast<float>(dx) + (b.y - a.y) * static_cast<float>(dy);
-        if (along <= 1e-3f) continue;
-        const float across = std::fabs((b.x - a.x) * static_cast<float>(dy) - (b.y - a.y) * static_cast<float>(dx));
-        // Straight on first, then the nearest.
-        const float cost = along + 2 * across;
-        if (cost < bestCost) {
-            bestCost = cost;
+        if (!item || item == from || !item->gameObject().activeInHierarchy()) continue;
+        const engine::Vec2 b = engine::RectTransform::Of(item->gameObject()).CanvasRect().center();
+        const std::optional<float> cost = engine::FocusNavigator::CostThatWay(a, b, d);
+        if (cost && *cost < bestCost) {
+            bestCost = *cost;
             best = item;
         }
     }
@@ -188,18 +186,20 @@ void PanelShop::Update() {
     const engine::Input* in = PanelInput(*this, openFrame_);
     if (!in) return;
     using engine::Key;
-    int dx = 0, dy = 0;
-    if (in->GetKeyDown(Key::Left)) dx = -1;
-    if (in->GetKeyDown(Key::Right)) dx = 1;
-    if (in->GetKeyDown(Key::Up)) dy = 1;
-    if (in->GetKeyDown(Key::Down)) dy = -1;
-    if (dx != 0 || dy != 0) {
-        if (ItemShop* next = Neighbour(dx, dy)) SetSelect(next);
+    using Direction = engine::FocusNavigator::Direction;
+    std::optional<Direction> arrow;
+    if (in->GetKeyDown(Key::Left)) arrow = Direction::Left;
+    if (in->GetKeyDown(Key::Right)) arrow = Direction::Right;
+    if (in->GetKeyDown(Key::Up)) arrow = Direction::Up;
+    if (in->GetKeyDown(Key::Down)) arrow = Direction::Down;
+    if (arrow) {
+        if (ItemShop* next = Neighbour(*arrow)) SetSelect(next);
     } else if (AnyKeyDown(*in, Key::Plus)) {
         if (engine::Button* plus = btnPlus.get(); plus && plus->isActiveAndEnabled() && plus->interactable())
             plus->Click();
     } else if (AnyKeyDown(*in, Key::Minus)) {
-        if (engine::Button* minus = btnMinus.get(); minus && minus->isActiveAndEnabled() && minus->interactable())
+        if (engine::Button* minus = btnMinus.get();
+            minus && minus->isActiveAndEnabled() && minus->interactable())
             minus->Click();
     } else if (AnyKeyDown(*in, Key::Enter)) {
         ClickStart(ObjectOf(btnStart));

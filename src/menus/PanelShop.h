@@ -18,6 +18,7 @@
 
 #include "platform/Button.h"
 #include "platform/Component.h"
+#include "platform/FocusNavigator.h"
 #include "platform/GameObject.h"
 #include "platform/Object.h"
 #include "platform/Text.h"
@@ -74,8 +75,9 @@ class PanelShop final : public engine::Component {
     // Plus and minus interactive by the rules: minus while some are bought, plus while the
     // purse exceeds the price and the most of a kind is not reached.
     void RefreshControls(int32_t count);
-    // The item nearest to the selected one in an arrow's direction (dx, dy: -1, 0, 1).
-    ItemShop* Neighbour(int dx, int dy) const;
+    // The item an arrow selects: the nearest one that way from the selected one (by the
+    // arrows' rule of the menus), the first one when none is selected.
+    ItemShop* Neighbour(engine::FocusNavigator::Direction d) const;
     ItemShop* ItemAt(engine::Vec2 canvasPx) const;
     bool InsideFrame(engine::Vec2 canvasPx) const;
     void Plus();

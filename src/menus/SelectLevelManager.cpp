@@ -10,7 +10,9 @@
 #include "menus/LevelButton.h"
 #include "menus/Lines.h"
 #include "menus/PanelShop.h"
+#include "platform/FocusNavigator.h"
 #include "platform/Log.h"
+#include "platform/RectTransform.h"
 #include "platform/ScrollView.h"
 #include "platform/TweenManager.h"
 #include "platform/World.h"
@@ -25,13 +27,16 @@ namespace {
 // The highlight turns slowly round the chosen button.
 constexpr float kGlowDegrees = 360;
 constexpr float kGlowSeconds = 6;
+// The map's top bar covers this much of the scroll view.
+constexpr float kTopBarPixels = 150;
 
 // The number written in a level button's child text; nullopt when it shows none.
 std::optional<int32_t> NumberOn(const engine::Button& btn) {
     const engine::Text* t = nullptr;
     if (const auto* lb = btn.gameObject().GetComponent<LevelButton>()) t = lb->txtNumber.get();
     if (!t) {
-        if (engine::GameObject* child = btn.gameObject().FindChild("Text")) t = child->GetComponent<engine::Text>();
+        if (engine::GameObject* child = btn.gameObject().FindChild("Text"))
+            t = child->GetComponent<engine::Text>();
     }
     if (!t) return std::nullopt;
     const std::string& s = t->text();
@@ -43,6 +48,7 @@ std::optional<int32_t> NumberOn(const engine::Button& btn) {
 
 // Whether level `n`'s map ends with a boss; a map that cannot be read has none.
 bool EndsWithBoss(engine::World& w, int32_t n) {
+    if (!HasGameText(w, MapResource(n))) return false;  // the level itself reports it when it starts
     const std::optional<std::string> text = GameTexts(w).LoadText(MapResource(n));
     if (!text) return false;
     const MapParseResult r = ParseMap(*text);
@@ -89,6 +95,19 @@ void SelectLevelManager::OnEnable() {
     if (engine::ScrollView* sv = scroll.get(); sv && chosen) sv->ScrollTo(chosen->gameObject());
 }
 
+void SelectLevelManager::Update() {
+    engine::FocusNavigator* nav = keys.get();
+    engine::Button* focus = nav && nav->ringShown() ? nav->focused() : nullptr;
+    if (focus == lastFocus_.get()) return;
+    lastFocus_ = focus;
+    engine::ScrollView* sv = scroll.get();
+    if (!focus || !sv) return;
+    // Scrolled to when the focus leaves the part of the map in view (below the top bar).
+    const engine::Rect view = engine::RectTransform::Of(sv->gameObject()).CanvasRect();
+    const engine::Rect b = engine::RectTransform::Of(focus->gameObject()).CanvasRect();
+    if (b.y < view.y + kTopBarPixels || b.yMax() > view.yMax()) sv->ScrollTo(focus->gameObject());
+}
+
 int32_t SelectLevelManager::ChosenLevel() const {
     return std::clamp(ReadKey(keys::Level), 1, std::max(1, LevelCount()));
 }
@@ -114,7 +133,7 @@ void SelectLevelManager::RefreshLooks() {
         auto* lb = b ? b->gameObject().GetComponent<LevelButton>() : nullptr;
         if (!lb) continue;
         const int32_t n = static_cast<int32_t>(i) + 1;
-        lb->SetLook(n > max ? LevelButton::Look::Locked
+        lb->SetLook(n > max       ? LevelButton::Look::Locked
                     : n == chosen ? LevelButton::Look::Chosen
                                   : LevelButton::Look::Open);
         const std::string best = keys::BestScoreKey(n);

@@ -20,6 +20,7 @@
 #include "platform/Text.h"
 
 namespace engine {
+class FocusNavigator;
 class ScrollView;
 }  // namespace engine
 
@@ -47,12 +48,16 @@ class SelectLevelManager final : public engine::Component {
     engine::Handle<Lines> lines;
     engine::Handle<engine::ScrollView> scroll;
     engine::Handle<engine::Button> btnBack;
+    // The keys' focus over the open levels.
+    engine::Handle<engine::FocusNavigator> keys;
 
     // Writes the defaults of "level" and "max", listens for coin changes, reads which levels
     // end with a boss and gives every level button its one click action.
     void Awake() override;
     // Purse, shop closed, path, looks, highlight, interactive buttons, scroll (see the header).
     void OnEnable() override;
+    // Keeps the key focus in view.
+    void Update() override;
 
     // Unlocks the level after the game manager's level: "max" becomes level + 1 unless it is
     // already as high. "max" never decreases; beyond the last button every level is open.
@@ -76,6 +81,7 @@ class SelectLevelManager final : public engine::Component {
     void Highlight(engine::Button& b);
 
     engine::Handle<engine::Button> pulsing_;
+    engine::Handle<engine::Button> lastFocus_;
 };
 
 }  // namespace game

@@ -86,17 +86,26 @@ int FocusNavigator::NextUsable(int from, int step) const {
     return -1;
 }
 
+int FocusNavigator::StartIndex() const {
+    if (startFocus) {
+        const Button* b = startFocus();
+        for (size_t i = 0; b && i < buttons.size(); ++i)
+            if (buttons[i].get() == b && Usable(b)) return static_cast<int>(i);
+    }
+    return NextUsable(0, 1);
+}
+
 void FocusNavigator::EnsureFocus() {
     if (index_ >= 0 && index_ < static_cast<int>(buttons.size()) &&
         Usable(buttons[static_cast<size_t>(index_)].get()))
         return;
     // The focused button went out of use (a purchase emptied the purse): on to the next one.
-    index_ = NextUsable(index_ < 0 ? 0 : index_, 1);
+    index_ = index_ < 0 ? StartIndex() : NextUsable(index_, 1);
 }
 
 Button* FocusNavigator::focused() const {
     if (index_ < 0 || index_ >= static_cast<int>(buttons.size())) {
-        const int i = NextUsable(0, 1);
+        const int i = StartIndex();
         return i < 0 ? nullptr : buttons[static_cast<size_t>(i)].get();
     }
     Button* b = buttons[static_cast<size_t>(index_)].get();
@@ -131,18 +140,22 @@ void FocusNavigator::Move(Direction d) {
     for (size_t i = 0; i < buttons.size(); ++i) {
         const Button* b = buttons[i].get();
         if (static_cast<int>(i) == index_ || !Usable(b)) continue;
-        float ahead = 0, aside = 0;
-        Split(from, CentreOf(*b), d, ahead, aside);
-        if (ahead <= 1) continue;
-        // Straight ahead beats nearer buttons far to the side.
-        const float score = ahead + 2 * aside;
-        if (score < bestScore) {
-            bestScore = score;
+        const std::optional<float> score = CostThatWay(from, CentreOf(*b), d);
+        if (score && *score < bestScore) {
+            bestScore = *score;
             best = static_cast<int>(i);
         }
     }
     if (best >= 0) index_ = best;
     ShowRing(true);
+}
+
+std::optional<float> FocusNavigator::CostThatWay(Vec2 from, Vec2 to, Direction d) {
+    float ahead = 0, aside = 0;
+    Split(from, to, d, ahead, aside);
+    if (ahead <= 1) return std::nullopt;
+    // Straight ahead beats nearer buttons far to the side.
+    return ahead + 2 * aside;
 }
 
 void FocusNavigator::Step(int step) {

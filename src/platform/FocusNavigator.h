@@ -12,11 +12,13 @@
 // being fed as these same keys.
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/Component.h"
 #include "platform/Object.h"
+#include "platform/Vec3.h"
 
 namespace engine {
 
@@ -36,6 +38,9 @@ class FocusNavigator final : public Component {
     std::vector<Handle<GameObject>> overlays;
     // Esc; unset, Esc is left to others.
     std::function<void()> onBack;
+    // The button the focus starts on each time the screen opens; unset (or not usable), the
+    // first usable one.
+    std::function<Button*()> startFocus;
     // The ring's sprite; the ring is a child of this object, made when the navigator wakes.
     std::string ringSprite = "focus_ring";
     // The ring for buttons about as tall as they are wide.
@@ -57,6 +62,11 @@ class FocusNavigator final : public Component {
     // Presses the focused button as a click would.
     void Press();
 
+    // How far off the way `d` points `to` lies from `from` (canvas pixels, y down): the lower
+    // the nearer, straight ahead beating nearer places far to the side; nothing when `to` does
+    // not lie that way. The rule the arrows follow, for screens that pick among other things.
+    static std::optional<float> CostThatWay(Vec2 from, Vec2 to, Direction d);
+
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
@@ -67,6 +77,8 @@ class FocusNavigator final : public Component {
     bool Blocked() const;
     // The usable button at or after `from` along the list; -1 when none.
     int NextUsable(int from, int step) const;
+    // Where the focus starts: startFocus's button when usable, else the first usable one.
+    int StartIndex() const;
     void EnsureFocus();
     void ShowRing(bool on);
     void PlaceRing();

@@ -7,8 +7,8 @@
 // larger than the viewport its edges stay outside the viewport's, when it is
 // smaller it keeps to the viewport's top (vertical) or left (horizontal).
 // The mouse wheel over the viewport (where nothing above it takes presses)
-// scrolls it too, `wheelStep` pixels a notch. Runs on real time, so it scrolls at time scale 0 too. Disabling the
-// component stops dragging and gliding; presses still land on its area.
+// scrolls it too, `wheelStep` pixels a notch. Runs on real time, so it scrolls at time scale 0 too. Disabling
+// the component stops dragging and gliding; presses still land on its area.
 
 #include "platform/Component.h"
 #include "platform/Object.h"

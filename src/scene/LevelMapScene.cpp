@@ -12,6 +12,7 @@
 #include "menus/PanelShop.h"
 #include "menus/SelectLevelManager.h"
 #include "platform/Button.h"
+#include "platform/FocusNavigator.h"
 #include "platform/Image.h"
 #include "platform/Log.h"
 #include "platform/RectTransform.h"
@@ -117,8 +118,8 @@ engine::Text* Purse(World& w, GameObject* parent, Vec2 pos) {
 // the roost at the top.
 void BuildSky(World& w, GameObject* content, float height) {
     for (int i = 0; static_cast<float>(i) * kTile < height; ++i) {
-        GameObject* tile = UiRect(w, content, "Sky", {720, kTile}, {0, static_cast<float>(i) * kTile},
-                                  {0.5f, 0}, {0.5f, 0});
+        GameObject* tile =
+            UiRect(w, content, "Sky", {720, kTile}, {0, static_cast<float>(i) * kTile}, {0.5f, 0}, {0.5f, 0});
         auto* img = tile->AddComponent<engine::Image>("map_bg");
         img->raycastTarget = false;
     }
@@ -160,7 +161,8 @@ engine::Prefab DashTemplate() {
     });
 }
 
-ItemShop* BuildItem(World& w, GameObject* items, PanelShop& shop, const Offer& offer, int32_t price, Vec2 pos) {
+ItemShop* BuildItem(World& w, GameObject* items, PanelShop& shop, const Offer& offer, int32_t price,
+                    Vec2 pos) {
     Button* b = UiButton(w, items, std::string(Name(offer.kind)).c_str(), "shop_slot", {160, 186}, pos);
     GameObject* o = &b->gameObject();
     auto* item = o->AddComponent<ItemShop>();
@@ -170,7 +172,8 @@ ItemShop* BuildItem(World& w, GameObject* items, PanelShop& shop, const Offer& o
     item->panelShop = &shop;
     item->imgEff = Picture(w, o, "imgEff", "shop_glow", {150, 150}, {0, 22});
     item->img = Picture(w, o, "img", offer.sprite, {96, 96}, {0, 22});
-    item->txtCount = UiLabel(w, o, "txtCount", "x0", 28, {80, 36}, {40, 72}, kWhite, engine::TextAlign::Right);
+    item->txtCount =
+        UiLabel(w, o, "txtCount", "x0", 28, {80, 36}, {40, 72}, kWhite, engine::TextAlign::Right);
     GameObject* row = UiRect(w, o, "Price", {140, 40}, {0, -66});
     UiPicture(w, row, "Icon", "icon_coin", {32, 32}, {-44, 0});
     item->txtCoin = UiLabel(w, row, "txtCoin", "", 28, {90, 36}, {22, 0}, kGold, engine::TextAlign::Left);
@@ -213,7 +216,8 @@ PanelShop* BuildShop(World& w, GameObject* parent, const GameConfig& config) {
     shop->txtInfo = UiLabel(w, controls, "Info", "", 28, {320, 80}, {0, 0}, kWhite);
     controls->SetActive(false);
     shop->trnSelect = controls;
-    shop->goHint = &UiLabel(w, panel, "Hint", "TAP A BONUS TO BUY IT", 28, {520, 60}, {0, -240}, kSky)->gameObject();
+    shop->goHint =
+        &UiLabel(w, panel, "Hint", "TAP A BONUS TO BUY IT", 28, {520, 60}, {0, -240}, kSky)->gameObject();
 
     Button* start = UiButton(w, panel, "BtnStart", "button", {380, 110}, {0, -430});
     start->pressedSprite = "button_pressed";
@@ -235,7 +239,8 @@ SelectLevelManager* BuildLevelSelectScreen(World& w, GameObject* canvas, const G
     auto* select = panel->AddComponent<SelectLevelManager>();
 
     const engine::WaypointPath* path = GamePaths(w).Find(kLevelMapPath);
-    if (!path) engine::LogError("assets/paths: no path \"{}\"; the level map is drawn without it", kLevelMapPath);
+    if (!path)
+        engine::LogError("assets/paths: no path \"{}\"; the level map is drawn without it", kLevelMapPath);
     std::vector<Vec2> places;
     if (path) {
         for (const engine::Vec3& p : path->ControlPoints()) places.push_back({p.x * kPx, p.y * kPx});
@@ -281,6 +286,18 @@ SelectLevelManager* BuildLevelSelectScreen(World& w, GameObject* canvas, const G
     select->txtCoin = Purse(w, bar, {250, 8});
 
     select->panelShop = BuildShop(w, panel, config);
+    auto* keys = panel->AddComponent<engine::FocusNavigator>();
+    for (const auto& b : select->btnLevels) keys->Add(b.get());
+    keys->overlays.emplace_back(&select->panelShop->gameObject());
+    keys->startFocus = [h] {
+        SelectLevelManager* s = h.get();
+        return s ? s->ButtonOf(s->ChosenLevel()) : nullptr;
+    };
+    keys->onBack = [h] {
+        SelectLevelManager* s = h.get();
+        if (engine::Button* back = s ? s->btnBack.get() : nullptr) s->ClickBack(&back->gameObject());
+    };
+    select->keys = keys;
     select->trnContent = content;
     select->goEff = glow;
     select->lines = lines;

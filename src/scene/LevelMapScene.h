@@ -20,6 +20,7 @@ class SelectLevelManager;
 inline constexpr const char* kLevelMapPath = "LevelMap";
 
 // Builds the screen, inactive, as the last child of `canvas`; prices from `config`.
-SelectLevelManager* BuildLevelSelectScreen(engine::World& w, engine::GameObject* canvas, const GameConfig& config);
+SelectLevelManager* BuildLevelSelectScreen(engine::World& w, engine::GameObject* canvas,
+                                           const GameConfig& config);
 
 }  // namespace game

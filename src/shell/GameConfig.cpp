@@ -114,8 +114,9 @@ void ReadTrack(const Json& j, const char* priceField, const char* valueField, si
 void ReadBonusPrices(const Json& j, const char* field, std::array<int32_t, 6>& out, std::string_view source) {
     auto it = j.find(field);
     if (it == j.end() || !it->is_object()) {
-        engine::LogError("{}: field '{}' must be an object of prices by bonus kind, using the built-in prices",
-                         source, field);
+        engine::LogError(
+            "{}: field '{}' must be an object of prices by bonus kind, using the built-in prices", source,
+            field);
         return;
     }
     for (const auto& [name, price] : it->items()) {
@@ -125,8 +126,8 @@ void ReadBonusPrices(const Json& j, const char* field, std::array<int32_t, 6>& o
             continue;
         }
         if (!price.is_number_integer() || price.get<int64_t>() < 1 || price.get<int64_t>() > INT32_MAX) {
-            engine::LogError("{}: {}.{} must be a whole number of coins of at least 1, using {}", source, field,
-                             name, out[static_cast<size_t>(*kind)]);
+            engine::LogError("{}: {}.{} must be a whole number of coins of at least 1, using {}", source,
+                             field, name, out[static_cast<size_t>(*kind)]);
             continue;
         }
         out[static_cast<size_t>(*kind)] = static_cast<int32_t>(price.get<int64_t>());

@@ -143,7 +143,8 @@ void SoundManager::PlaySoundBulletPlayer(int32_t id) {
 
 void SoundManager::PlaySoundEffect(Effect e) {
     const auto i = static_cast<size_t>(e);
-    std::shared_ptr<engine::AudioClip> clips[] = {clipCoin, clipFood, clipRocketBlast, clipShield, clipLocked};
+    std::shared_ptr<engine::AudioClip> clips[] = {clipCoin, clipFood, clipRocketBlast, clipShield,
+                                                  clipLocked};
     if (i >= SoundEffects.size() || !clips[i]) return;
     // Made on first use, so that the manager starts with its four sources only.
     if (!SoundEffects[i]) SoundEffects[i] = AddSource();

@@ -127,6 +127,23 @@ TEST_F(FocusFixture, TheKeyThatOpensTheScreenDoesNotActOnIt) {
     EXPECT_EQ(clicks[0], 1);
 }
 
+TEST_F(FocusFixture, TheFocusStartsOnTheChosenButtonEachTimeTheScreenOpens) {
+    Button* chosen = c;
+    nav->startFocus = [&chosen] { return chosen; };
+    EXPECT_EQ(Focused(), "C");
+    Hit(Key::Down);  // shows the ring where the focus starts
+    EXPECT_EQ(Focused(), "C");
+    Hit(Key::Down);
+    EXPECT_EQ(Focused(), "D");
+    screen->SetActive(false);
+    chosen = b;
+    b->SetInteractable(false);  // not usable: the first usable one instead
+    screen->SetActive(true);
+    app.RunFrames(2);
+    Hit(Key::Down);
+    EXPECT_EQ(Focused(), "A");
+}
+
 TEST_F(FocusFixture, EscRunsTheBackActionAndNothingWithoutOne) {
     Hit(Key::Escape);  // no back action: nothing happens
     int backs = 0;

@@ -112,7 +112,8 @@ TEST_F(ScreenFlowTest, RocketsBoughtBeforeALevelArriveAndItsCompletionLightsTheP
     Tap("BtnClassic");
     ASSERT_EQ(GameManager::scene, Scene::SELECTLEVEL);
     EXPECT_TRUE(Find("Level1")->interactable());
-    for (int n = 2; n <= 30; ++n) EXPECT_FALSE(Find(("Level" + std::to_string(n)).c_str())->interactable()) << n;
+    for (int n = 2; n <= 30; ++n)
+        EXPECT_FALSE(Find(("Level" + std::to_string(n)).c_str())->interactable()) << n;
 
     Tap("Level1");
     Tap("Rocket");  // select the rocket, then two bought and one returned
@@ -143,13 +144,13 @@ TEST_F(ScreenFlowTest, RocketsBoughtBeforeALevelArriveAndItsCompletionLightsTheP
     const engine::Vec3 third = Find("Level3")->gameObject().position();
     size_t lit = 0;
     for (size_t i = 0; i < lines.dashes().size(); ++i) {
-        const engine::Vec3 p = lines.dashes()[i]->position();
+        const engine::Vec3 p = lines.Place(i);
         if (!lines.IsLit(i)) break;
         lit = i + 1;
         EXPECT_GT(std::hypot(p.x - third.x, p.y - third.y), game::Lines::kReach) << i;
     }
     ASSERT_LT(lit, lines.dashes().size());
-    const engine::Vec3 firstDim = lines.dashes()[lit]->position();
+    const engine::Vec3 firstDim = lines.Place(lit);
     EXPECT_LT(std::hypot(firstDim.x - third.x, firstDim.y - third.y), game::Lines::kReach)
         << "the lit part ends at button 3";
     for (size_t i = lit; i < lines.dashes().size(); ++i) EXPECT_FALSE(lines.IsLit(i)) << i;

@@ -39,15 +39,23 @@ struct Expected {
 
 // Each gun sound is over before that weapon's next volley (0.1 s, 0.12 s, 0.08 s apart).
 constexpr Expected kClips[] = {
-    {"click", 0.01, 0.15},       {"enemy_hit", 0.02, 0.2},
-    {"enemy_die", 0.1, 0.6},     {"player_die", 0.5, 2.5},
-    {"bonus_bullet", 0.1, 1.0},  {"gun1", 0.02, 0.1},
-    {"gun2", 0.02, 0.12},        {"gun3", 0.02, 0.08},
-    {"rocket_blast", 0.4, 2.5},  {"coin", 0.05, 0.6},
-    {"food", 0.05, 0.6},         {"egg_crack", 0.02, 0.4},
-    {"shield", 0.1, 1.5},        {"locked", 0.1, 0.5},
+    {"click", 0.01, 0.15},
+    {"enemy_hit", 0.02, 0.2},
+    {"enemy_die", 0.1, 0.6},
+    {"player_die", 0.5, 2.5},
+    {"bonus_bullet", 0.1, 1.0},
+    {"gun1", 0.02, 0.1},
+    {"gun2", 0.02, 0.12},
+    {"gun3", 0.02, 0.08},
+    {"rocket_blast", 0.4, 2.5},
+    {"coin", 0.05, 0.6},
+    {"food", 0.05, 0.6},
+    {"egg_crack", 0.02, 0.4},
+    {"shield", 0.1, 1.5},
+    {"locked", 0.1, 0.5},
     {"music_menu", 20.0, 40.0},
-    {"music_level", 20.0, 40.0}, {"music_gameplay", 20.0, 40.0},
+    {"music_level", 20.0, 40.0},
+    {"music_gameplay", 20.0, 40.0},
 };
 
 TEST_F(SoundBankTest, EveryClipTheGameNeedsIsThereWithASaneLength) {
