@@ -49,7 +49,7 @@ std::optional<int32_t> NumberOn(const engine::Button& btn) {
 // Whether level `n`'s map ends with a boss; a map that cannot be read has none.
 bool EndsWithBoss(engine::World& w, int32_t n) {
     if (!HasGameText(w, MapResource(n))) return false;  // the level itself reports it when it starts
-    const std::optional<std::string> text = GameTexts(w).LoadText(MapResource(n));
+    const std::optional<std::string> text = GameTexts(w).LoadText(MapResource(n), kMaxMapTextBytes);
     if (!text) return false;
     const MapParseResult r = ParseMap(*text);
     return r.ok() && r.map().idBoss >= 0;
