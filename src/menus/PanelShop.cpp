@@ -194,10 +194,10 @@ void PanelShop::Update() {
     if (in->GetKeyDown(Key::Down)) arrow = Direction::Down;
     if (arrow) {
         if (ItemShop* next = Neighbour(*arrow)) SetSelect(next);
-    } else if (AnyKeyDown(*in, Key::Plus)) {
+    } else if (AnyKeyDown(*in, Key::Plus, Key::PadY)) {
         if (engine::Button* plus = btnPlus.get(); plus && plus->isActiveAndEnabled() && plus->interactable())
             plus->Click();
-    } else if (AnyKeyDown(*in, Key::Minus)) {
+    } else if (AnyKeyDown(*in, Key::Minus, Key::PadX)) {
         if (engine::Button* minus = btnMinus.get();
             minus && minus->isActiveAndEnabled() && minus->interactable())
             minus->Click();

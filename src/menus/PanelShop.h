@@ -11,7 +11,8 @@
 // frame deselect, outside the frame close the shop. With nothing selected a
 // tap outside the frame closes it too.
 //
-// Keys: the arrows select an item, + buys, - returns, Enter starts, Esc closes.
+// Keys: the arrows select an item, + buys, - returns, Enter starts, Esc closes;
+// on a game controller Y buys and X returns.
 
 #include <cstdint>
 #include <vector>
