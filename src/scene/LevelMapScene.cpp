@@ -32,9 +32,6 @@ using engine::GameObject;
 using engine::Vec2;
 using engine::World;
 
-constexpr Color kWhite{1, 1, 1, 1};
-constexpr Color kGold{1, 0.86f, 0.3f, 1};
-constexpr Color kSky{0.62f, 0.86f, 1, 1};
 constexpr Color kBackdrop{0.01f, 0.02f, 0.08f, 0.55f};
 constexpr Color kOverlay{0.01f, 0.02f, 0.08f, 0.72f};
 
@@ -95,23 +92,6 @@ template <typename C>
 C* OnMap(C* c, Vec2 px) {
     c->gameObject().SetLocalPosition({px.x, px.y, 0});
     return c;
-}
-
-// A round icon button whose press feedback runs `action`.
-Button* IconButton(World& w, GameObject* parent, const char* name, std::string_view icon, Vec2 pos,
-                   std::function<void(GameObject*)> action) {
-    Button* b = UiButton(w, parent, name, "button_round", {110, 110}, pos);
-    UiPicture(w, &b->gameObject(), "Icon", icon, {62, 62}, {0, 2});
-    GameObject* o = &b->gameObject();
-    b->AddListener([o, action = std::move(action)] { action(o); });
-    return b;
-}
-
-// The coin icon and the purse as text.
-engine::Text* Purse(World& w, GameObject* parent, Vec2 pos) {
-    GameObject* row = UiRect(w, parent, "Coin", {240, 64}, pos);
-    UiPicture(w, row, "Icon", "icon_coin", {52, 52}, {-90, 0});
-    return UiLabel(w, row, "TxtCoin", "0", 40, {170, 56}, {30, 0}, kGold, engine::TextAlign::Left);
 }
 
 // The map's background: space tiles, nebulae and planets, the launch base at the bottom and
@@ -188,7 +168,7 @@ PanelShop* BuildShop(World& w, GameObject* parent, const GameConfig& config) {
     backdrop->AddComponent<engine::Image>("", kBackdrop);
     shop->backdrop = backdrop;
     shop->txtTitle = UiLabel(w, panel, "Title", "LEVEL 1", 64, {560, 90}, {0, 440}, kGold);
-    shop->txtCoin = Purse(w, panel, {0, 360});
+    shop->txtCoin = UiPurse(w, panel, {0, 360});
     // The frame: 6 x 6.2 world units round the middle of the screen.
     GameObject* frame = UiRect(w, panel, "Frame", {600, 620}, {0, 0});
     frame->AddComponent<engine::Image>("shop_frame");
@@ -208,7 +188,6 @@ PanelShop* BuildShop(World& w, GameObject* parent, const GameConfig& config) {
     shop->goBg = overlay;
 
     GameObject* controls = UiRect(w, panel, "Select", {560, 100}, {0, -240});
-    engine::Handle<PanelShop> h(shop);
     Button* minus = UiButton(w, controls, "BtnMinus", "btn_minus", {96, 96}, {-220, 0});
     Button* plus = UiButton(w, controls, "BtnPlus", "btn_plus", {96, 96}, {220, 0});
     shop->btnMinus = minus;
@@ -219,14 +198,8 @@ PanelShop* BuildShop(World& w, GameObject* parent, const GameConfig& config) {
     shop->goHint =
         &UiLabel(w, panel, "Hint", "TAP A BONUS TO BUY IT", 28, {520, 60}, {0, -240}, kSky)->gameObject();
 
-    Button* start = UiButton(w, panel, "BtnStart", "button", {380, 110}, {0, -430});
-    start->pressedSprite = "button_pressed";
-    UiPicture(w, &start->gameObject(), "Icon", "icon_play", {60, 60}, {-120, 4});
-    UiLabel(w, &start->gameObject(), "Text", "START", 44, {240, 70}, {30, 4});
-    GameObject* startObj = &start->gameObject();
-    start->AddListener([h, startObj] {
-        if (PanelShop* p = h.get()) p->ClickStart(startObj);
-    });
+    Button* start = UiWideButton(w, panel, "BtnStart", "icon_play", "START", {0, -430},
+                                 UiCall(shop, &PanelShop::ClickStart));
     shop->btnStart = start;
     return shop;
 }
@@ -280,10 +253,9 @@ SelectLevelManager* BuildLevelSelectScreen(World& w, GameObject* canvas, const G
     bar->AddComponent<engine::Image>("map_top");
     UiLabel(w, bar, "Title", "SELECT LEVEL", 38, {300, 56}, {-44, 8}, kWhite);
     engine::Handle<SelectLevelManager> h(select);
-    select->btnBack = IconButton(w, bar, "BtnBack", "icon_back", {-288, 0}, [h](GameObject* b) {
-        if (SelectLevelManager* s = h.get()) s->ClickBack(b);
-    });
-    select->txtCoin = Purse(w, bar, {250, 8});
+    select->btnBack = UiRoundButton(w, bar, "BtnBack", "icon_back", "", {-288, 0},
+                                    UiCall(select, &SelectLevelManager::ClickBack), {110, 110});
+    select->txtCoin = UiPurse(w, bar, {238, 8});
 
     select->panelShop = BuildShop(w, panel, config);
     auto* keys = panel->AddComponent<engine::FocusNavigator>();

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include "scene/BootedGame.h"
 #include "menus/ItemShop.h"
 #include "menus/LevelButton.h"
 #include "menus/Lines.h"
@@ -12,6 +11,7 @@
 #include "menus/SelectLevelManager.h"
 #include "platform/FocusNavigator.h"
 #include "platform/ScrollView.h"
+#include "scene/BootedGame.h"
 #include "shell/SavedKeys.h"
 
 namespace game::testing {

@@ -62,10 +62,11 @@ class ScreenFlowTest : public ::testing::Test {
                !g->shopManager->activeSelf();
     }
     GamePlayManager& session() { return *GamePlayManager::Instance; }
-    // The text of the child `child` of the active object `name`.
-    std::string Text(const char* name, const char* child) {
+    // The text of the child `child` of `item` under the active object `name`.
+    std::string Text(const char* name, const char* child, const char* item) {
         engine::GameObject* o = w.Find(name);
-        engine::GameObject* c = o ? o->FindDeep(child) : nullptr;
+        engine::GameObject* i = o ? o->FindDeep(item) : nullptr;
+        engine::GameObject* c = i ? i->FindDeep(child) : nullptr;
         const auto* t = c ? c->GetComponent<engine::Text>() : nullptr;
         return t ? t->text() : "";
     }
@@ -116,7 +117,9 @@ TEST_F(ScreenFlowTest, RocketsBoughtBeforeALevelArriveAndItsCompletionLightsTheP
         EXPECT_FALSE(Find(("Level" + std::to_string(n)).c_str())->interactable()) << n;
 
     Tap("Level1");
-    Tap("Rocket");  // select the rocket, then two bought and one returned
+    engine::GameObject* shop = w.Find("PanelShop");
+    ASSERT_NE(shop, nullptr) << "the pre-level shop opens";
+    Tap(shop->FindDeep("Rocket"));  // select the rocket, then two bought and one returned
     Tap("BtnPlus");
     Tap("BtnPlus");
     EXPECT_EQ(gm().coin, 100);
@@ -124,7 +127,7 @@ TEST_F(ScreenFlowTest, RocketsBoughtBeforeALevelArriveAndItsCompletionLightsTheP
     EXPECT_FALSE(Find("BtnPlus")->interactable()) << "the purse no longer exceeds the price";
     Tap("BtnMinus");
     EXPECT_EQ(gm().coin, 200);
-    EXPECT_EQ(Text("Rocket", "txtCount"), "x1");
+    EXPECT_EQ(Text("PanelShop", "txtCount", "Rocket"), "x1");
     const int32_t rockets = gm().config.Rocket;
     Tap("BtnStart");
     ASSERT_EQ(GameManager::scene, Scene::GAMEPLAY);

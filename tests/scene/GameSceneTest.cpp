@@ -58,7 +58,8 @@ TEST_F(GameSceneTest, ClassicThenLevelOneThroughTheShopStartsTheGameplayScreen) 
     EXPECT_TRUE(select->FindDeep("Level1")->GetComponent<engine::Button>()->interactable());
     EXPECT_FALSE(select->FindDeep("Level2")->GetComponent<engine::Button>()->interactable());
     Press(select->FindDeep("Level2"));
-    EXPECT_TRUE(select->FindDeep("Level2")->GetComponent<LevelButton>()->shaking()) << "a locked level shakes";
+    EXPECT_TRUE(select->FindDeep("Level2")->GetComponent<LevelButton>()->shaking())
+        << "a locked level shakes";
     app.RunFor(0.5f);
     EXPECT_FALSE(select->FindDeep("PanelShop")->activeSelf()) << "and opens nothing";
 
