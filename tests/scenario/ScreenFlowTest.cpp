@@ -136,6 +136,8 @@ TEST_F(ScreenFlowTest, RocketsBoughtBeforeALevelArriveAndItsCompletionLightsTheP
     EXPECT_EQ(session().rocket, rockets + 1) << "the rocket bought arrives";
 
     ASSERT_TRUE(Until([&] { return Open(session().panelComplete); }, 300));
+    const engine::AdService* ads = engine::AdService::Of(w);
+    ASSERT_TRUE(Until([&] { return !ads || !ads->IsShowingFullScreen(); }, 1));
     Tap(session().panelComplete->FindDeep("BtnHome"));
     ASSERT_EQ(GameManager::scene, Scene::HOME);
     Tap("BtnClassic");
