@@ -58,7 +58,7 @@ for ((i = 1; i <= runs; i++)); do
     if kill -KILL "$pid" 2>/dev/null; then killed=1; kills=$((kills + 1)); fi
   fi
   status=0
-  wait "$pid" || status=$?
+  { wait "$pid"; } 2>/dev/null || status=$?
   if grep -qE 'ERROR: (Address|Leak)Sanitizer|runtime error:' "$err"; then
     reports=$((reports + 1))
     echo "run $i (seed $seed): sanitizer report, see below" >&2
