@@ -36,10 +36,16 @@ bool Shown(const engine::Handle<engine::GameObject>& panel) {
 // Follows the waves and maps of a run from outside, frame by frame.
 class WaveCount {
   public:
-    void Observe() {
+    void Observe(double now) {
         using game::LevelLoader;
         if (game::GamePlayManager::state == game::StateGame::PLAY) started_ = true;
         if (!started_) return;
+        // A wave lasts from its start to the next one's (or to the end of the run).
+        if (LevelLoader::currentWave != wave_ || LevelLoader::idMap != map_) {
+            Close(now);
+            wave_ = LevelLoader::currentWave;
+            waveStart_ = now;
+        }
         if (map_ != 0 && LevelLoader::idMap != map_) {  // an endless run went on to the next map
             clearedBefore_ += countWave_;
             ++maps_;
@@ -50,6 +56,15 @@ class WaveCount {
     }
     int32_t waves(bool complete) const { return clearedBefore_ + (complete ? countWave_ : cleared_); }
     int32_t maps(bool complete) const { return maps_ + (complete ? 1 : 0); }
+    // The wave that lasted longest so far, counting the one running at `now`.
+    void Close(double now) {
+        if (wave_ > 0 && now - waveStart_ > longestSeconds) {
+            longestSeconds = now - waveStart_;
+            longestWave = wave_;
+        }
+    }
+    int32_t longestWave = 0;
+    double longestSeconds = 0;
 
   private:
     bool started_ = false;
@@ -58,6 +73,8 @@ class WaveCount {
     int32_t cleared_ = 0;
     int32_t clearedBefore_ = 0;
     int32_t maps_ = 0;
+    int32_t wave_ = 0;
+    double waveStart_ = 0;
 };
 
 }  // namespace
@@ -136,7 +153,7 @@ RunReport RunHeadless(engine::World& w, const Options& o) {
             r.coinsBefore = gm->coin;
             coinsTaken = true;
         }
-        waves.Observe();
+        waves.Observe(w.time());
         if (game::LevelLoader::mapFailed) {
             r.result = "error";
             break;
@@ -160,6 +177,9 @@ RunReport RunHeadless(engine::World& w, const Options& o) {
     r.countWave = game::LevelLoader::countWave;
     r.wavesCleared = waves.waves(complete);
     r.mapsCompleted = waves.maps(complete);
+    waves.Close(w.time());
+    r.longestWave = waves.longestWave;
+    r.longestWaveSeconds = waves.longestSeconds;
     r.bossesDefeated = game::Boss::defeated;
     r.bossSeconds = game::Boss::lastFightSeconds;
     if (o.endless && game::LevelLoader::idMap > 0) r.level = game::LevelLoader::idMap;
@@ -173,16 +193,18 @@ RunReport RunHeadless(engine::World& w, const Options& o) {
 }
 
 std::string ToJson(const RunReport& r) {
-    char buf[512];
+    char buf[640];
     std::snprintf(
         buf, sizeof buf,
         "{\"mode\": \"%s\", \"level\": %d, \"seed\": %u, \"result\": \"%s\", \"countWave\": %d, "
         "\"wavesCleared\": %d, \"score\": %d, \"coinsBefore\": %d, \"coinsAfter\": %d, \"highScore\": %d, "
         "\"maxUnlocked\": %d, \"mapsCompleted\": %d, \"bossesDefeated\": %d, \"bossSeconds\": %.1f, "
-        "\"gameSeconds\": %.1f, \"frames\": %llu, \"wallSeconds\": %.2f}",
+        "\"longestWave\": %d, \"longestWaveSeconds\": %.1f, \"gameSeconds\": %.1f, \"frames\": %llu, "
+        "\"wallSeconds\": %.2f}",
         r.mode.c_str(), r.level, r.seed, r.result.c_str(), r.countWave, r.wavesCleared, r.score,
         r.coinsBefore, r.coinsAfter, r.highScore, r.maxUnlocked, r.mapsCompleted, r.bossesDefeated,
-        r.bossSeconds, r.gameSeconds, static_cast<unsigned long long>(r.frames), r.wallSeconds);
+        r.bossSeconds, r.longestWave, r.longestWaveSeconds, r.gameSeconds,
+        static_cast<unsigned long long>(r.frames), r.wallSeconds);
     return buf;
 }
 

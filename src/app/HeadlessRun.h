@@ -37,6 +37,10 @@ struct RunReport {
     // to its killing hit).
     int32_t bossesDefeated = 0;
     double bossSeconds = 0;
+    // The wave that took longest (its number) and its game seconds, from its start to the next
+    // wave's or to the end of the run.
+    int32_t longestWave = 0;
+    double longestWaveSeconds = 0;
     double gameSeconds = 0;
     uint64_t frames = 0;
     double wallSeconds = 0;

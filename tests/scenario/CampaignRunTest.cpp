@@ -50,6 +50,11 @@ TEST_F(CampaignRunTest, TheInvincibleBotCompletesCampaignLevels) {
         EXPECT_EQ(r.highScore, r.score);
         EXPECT_EQ(r.maxUnlocked, level + 1);
         EXPECT_LT(r.gameSeconds, 600);
+        // Its longest wave is one of its own, and takes more than the banner's wait.
+        EXPECT_GE(r.longestWave, 1);
+        EXPECT_LE(r.longestWave, r.countWave);
+        EXPECT_GT(r.longestWaveSeconds, 2);
+        EXPECT_LT(r.longestWaveSeconds, r.gameSeconds);
     }
 }
 
@@ -116,6 +121,8 @@ TEST(ReportTest, PrintsEveryKeyInOrder) {
     r.mapsCompleted = 1;
     r.bossesDefeated = 1;
     r.bossSeconds = 61.48;
+    r.longestWave = 5;
+    r.longestWaveSeconds = 61.52;
     r.gameSeconds = 95.24;
     r.frames = 5712;
     r.wallSeconds = 0.413;
@@ -124,7 +131,8 @@ TEST(ReportTest, PrintsEveryKeyInOrder) {
         "{\"mode\": \"classic\", \"level\": 3, \"seed\": 9, \"result\": \"complete\", \"countWave\": 5, "
         "\"wavesCleared\": 5, \"score\": 123, \"coinsBefore\": 0, \"coinsAfter\": 61, \"highScore\": 123, "
         "\"maxUnlocked\": 4, \"mapsCompleted\": 1, \"bossesDefeated\": 1, \"bossSeconds\": 61.5, "
-        "\"gameSeconds\": 95.2, \"frames\": 5712, \"wallSeconds\": 0.41}");
+        "\"longestWave\": 5, \"longestWaveSeconds\": 61.5, \"gameSeconds\": 95.2, \"frames\": 5712, "
+        "\"wallSeconds\": 0.41}");
 }
 
 // A level with no map file ends the run at once with an error, instead of an empty field
