@@ -16,6 +16,7 @@
 #include "app/HeadlessRun.h"
 #include "level/MapTools.h"
 #include "platform/FileSystemPaths.h"
+#include "platform/GameObject.h"
 #include "platform/KeyValueStore.h"
 #include "platform/Log.h"
 #include "platform/ShotPatterns.h"
@@ -168,6 +169,14 @@ int main(int argc, char** argv) {
     sdl.frames = options.frames;
     sdl.fixedStep = !options.screenshot.empty();
     sdl.windowStore = world.GetService<engine::KeyValueStore>();
+    sdl.spriteCacheDir = engine::CacheDir() / "sprites";
+    // Started on its home screen, the game's first frame is the one that shows it.
+    if (!options.level && !options.endless && options.screen.empty()) {
+        sdl.firstFrameReady = [] {
+            const game::GameManager* g = game::GameManager::Existing();
+            return g && g->homeManager && g->homeManager->activeInHierarchy();
+        };
+    }
 #if defined(__EMSCRIPTEN__)
     sdl.onFirstFrame = [] { WebState::firstFrameMs = emscripten_get_now(); };
 #endif

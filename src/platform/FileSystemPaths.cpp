@@ -43,6 +43,12 @@ std::filesystem::path DataDir() {
     return dir;
 }
 
+std::filesystem::path CacheDir() {
+    if (const char* xdg = NonEmptyEnv("XDG_CACHE_HOME"); xdg && std::filesystem::path(xdg).is_absolute())
+        return std::filesystem::path(xdg) / "eggstorm";
+    return HomeDir() / ".cache" / "eggstorm";
+}
+
 std::filesystem::path AssetDir() {
     if (const char* env = NonEmptyEnv("EGGSTORM_ASSETS")) return env;
     return EGGSTORM_ASSET_DIR;

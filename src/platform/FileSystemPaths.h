@@ -9,6 +9,9 @@ namespace engine {
 // created the path is still returned and the failure logged (writers then fail and say so).
 std::filesystem::path DataDir();
 
+// $XDG_CACHE_HOME/eggstorm, or ~/.cache/eggstorm: what can be made again (created by its writers).
+std::filesystem::path CacheDir();
+
 // $EGGSTORM_ASSETS when set and not empty, else the build's asset folder (EGGSTORM_ASSET_DIR).
 std::filesystem::path AssetDir();
 

@@ -66,6 +66,7 @@ SdlApp::SdlApp(SdlOptions options) : options_(std::move(options)) {
     try {
         fonts_ = std::make_unique<Fonts>(options_.fontDir);
         atlas_ = std::make_unique<SvgAtlas>();
+        if (!options_.spriteCacheDir.empty()) atlas_->SetCache(SpriteCache(options_.spriteCacheDir));
         atlas_->Load(options_.spriteDir);
         LogInfo("sprites: {} files in {}", atlas_->size(), options_.spriteDir.string());
         CreateWindowAndRenderer();
@@ -309,7 +310,10 @@ bool SdlApp::Frame(World& w) {
         const bool minimized = (SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED) != 0;
         if (!minimized || target_) RenderFrame(w);
         ++frame_;
-        if (frame_ == 1 && options_.onFirstFrame) options_.onFirstFrame();
+        if (!firstShown_ && (!options_.firstFrameReady || options_.firstFrameReady())) {
+            firstShown_ = true;
+            if (options_.onFirstFrame) options_.onFirstFrame();
+        }
         if (options_.frames > 0 && frame_ >= options_.frames) {
             if (screenshotRun() && !SaveScreenshot(options_.screenshot)) status_ = 1;
             return false;

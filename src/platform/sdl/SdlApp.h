@@ -49,6 +49,8 @@ struct SdlOptions {
     float screenshotScale = 1.f;
     // Empty: AssetDir() / "sprites".
     std::filesystem::path spriteDir;
+    // Rasterised sprites kept between runs; empty: none kept.
+    std::filesystem::path spriteCacheDir;
     // Empty: the system's font folders.
     std::filesystem::path fontDir;
     // Where the window size is remembered (keys "windowW", "windowH", in window points);
@@ -62,6 +64,8 @@ struct SdlOptions {
     // Called once when the player ends the game (window closed or the game's Quit), before the
     // front end closes: what must be saved is saved here.
     std::function<void()> onQuit;
+    // When set, the first frame is the first one drawn once it says the screen is complete.
+    std::function<bool()> firstFrameReady;
 };
 
 class SdlApp final {
@@ -135,6 +139,7 @@ class SdlApp final {
     SdlInput input_;
     Uint64 last_ = 0;  // performance counter at the last step
     int frame_ = 0;
+    bool firstShown_ = false;  // the first frame was reported
     int status_ = 0;
     World* world_ = nullptr;  // the browser's main loop
 };

@@ -208,12 +208,16 @@ void SvgAtlas::Build(SDL_Renderer* renderer, float scale) {
             if (longest > static_cast<float>(maxTexture)) fit = static_cast<float>(maxTexture) / longest;
             const int w = std::max(1, static_cast<int>(std::ceil(s.size.x * scale * fit)));
             const int h = std::max(1, static_cast<int>(std::ceil(s.size.y * scale * fit)));
-            SDL_RWops* rw = SDL_RWFromConstMem(data_[i].data(), static_cast<int>(data_[i].size()));
-            SDL_Surface* surface = rw ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr;
-            if (rw) SDL_RWclose(rw);
+            SDL_Surface* surface = cache_.Find(data_[i], w, h);
             if (!surface) {
-                errors[i] = IMG_GetError();
-                continue;
+                SDL_RWops* rw = SDL_RWFromConstMem(data_[i].data(), static_cast<int>(data_[i].size()));
+                surface = rw ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr;
+                if (rw) SDL_RWclose(rw);
+                if (!surface) {
+                    errors[i] = IMG_GetError();
+                    continue;
+                }
+                cache_.Store(data_[i], *surface);
             }
             SDL_SetSurfaceBlendMode(surface, SDL_BLENDMODE_NONE);
             pictures[i].reset(surface);

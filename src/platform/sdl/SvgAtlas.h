@@ -15,6 +15,7 @@
 
 #include "platform/Vec3.h"
 #include "platform/sdl/SoftwareCompositor.h"
+#include "platform/sdl/SpriteCache.h"
 
 namespace engine {
 
@@ -43,6 +44,8 @@ class SvgAtlas final {
     SvgAtlas(const SvgAtlas&) = delete;
     SvgAtlas& operator=(const SvgAtlas&) = delete;
 
+    // Where rasterised pictures are kept between runs (none by default).
+    void SetCache(SpriteCache cache) { cache_ = std::move(cache); }
     // Reads every .svg file of `dir`, sorted by name. Throws std::runtime_error naming the folder
     // or the file that is missing, unreadable or not an SVG document with a size.
     void Load(const std::filesystem::path& dir);
@@ -82,6 +85,7 @@ class SvgAtlas final {
     AtlasSprite white_;
     AtlasSprite dot_;
     float scale_ = 0;
+    SpriteCache cache_;
 };
 
 }  // namespace engine

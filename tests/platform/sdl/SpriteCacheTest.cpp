@@ -1,0 +1,68 @@
+#include "platform/sdl/SpriteCache.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+
+#include "../TempDir.h"
+
+namespace engine {
+namespace {
+
+constexpr std::string_view kSvg = R"(<svg xmlns="http://www.w3.org/2000/svg" width="4" height="3"/>)";
+
+SDL_Surface* Picture() {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 4, 3, 32, SDL_PIXELFORMAT_ARGB8888);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 4; ++x)
+            reinterpret_cast<uint32_t*>(static_cast<char*>(s->pixels) + y * s->pitch)[x] =
+                0x01020304u * (x + 4 * y);
+    return s;
+}
+
+TEST(SpriteCache, KeepsAPictureAndGivesItBackOnlyWhenEverythingMatches) {
+    testing_support::TempDir dir;
+    const SpriteCache cache(dir.path());
+    SDL_Surface* original = Picture();
+    EXPECT_EQ(cache.Find(kSvg, 4, 3), nullptr);  // cold
+    cache.Store(kSvg, *original);
+
+    SDL_Surface* back = cache.Find(kSvg, 4, 3);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->format->format, original->format->format);
+    for (int y = 0; y < 3; ++y)
+        EXPECT_EQ(std::memcmp(static_cast<char*>(back->pixels) + y * back->pitch,
+                              static_cast<char*>(original->pixels) + y * original->pitch, 16),
+                  0);
+    SDL_FreeSurface(back);
+    EXPECT_EQ(cache.Find(kSvg, 8, 6), nullptr);  // another scale
+    EXPECT_EQ(cache.Find(R"(<svg xmlns="http://www.w3.org/2000/svg" width="4" height="4"/>)", 4, 3), nullptr);
+
+    // A damaged or cut file is not used; storing again mends it.
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+        std::fstream f(entry.path(), std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp(-1, std::ios::end);
+        f.put('\x7f');
+    }
+    EXPECT_EQ(cache.Find(kSvg, 4, 3), nullptr);
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+        std::filesystem::resize_file(entry.path(), 20);
+    EXPECT_EQ(cache.Find(kSvg, 4, 3), nullptr);
+    cache.Store(kSvg, *original);
+    back = cache.Find(kSvg, 4, 3);
+    EXPECT_NE(back, nullptr);
+    SDL_FreeSurface(back);
+    SDL_FreeSurface(original);
+}
+
+TEST(SpriteCache, WithoutAFolderNothingIsKept) {
+    const SpriteCache none;
+    SDL_Surface* original = Picture();
+    none.Store(kSvg, *original);
+    EXPECT_EQ(none.Find(kSvg, 4, 3), nullptr);
+    SDL_FreeSurface(original);
+}
+
+}  // namespace
+}  // namespace engine
