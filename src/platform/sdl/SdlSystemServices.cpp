@@ -6,6 +6,10 @@
 
 #include "platform/Log.h"
 
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+#endif
+
 namespace engine {
 
 void SdlSystemServices::OpenURL(std::string_view url) {
@@ -24,9 +28,33 @@ void SdlSystemServices::Quit() {
     if (SDL_PushEvent(&e) < 0) LogWarn("quit: {}", SDL_GetError());
 }
 
+RuntimePlatform SdlSystemServices::platform() const {
+#if defined(__EMSCRIPTEN__)
+    const int coarse =
+        EM_ASM_INT({ return window.matchMedia && matchMedia("(pointer: coarse)").matches ? 1 : 0; });
+    return coarse ? RuntimePlatform::Phone : RuntimePlatform::Desktop;
+#else
+    return RuntimePlatform::Desktop;
+#endif
+}
+
 void SdlSystemServices::ShareText(std::string_view text) {
     Record(sharedTexts_, text);
     const std::string s(text);
+#if defined(__EMSCRIPTEN__)
+    // A phone's share sheet where the browser has one.
+    const int shared = EM_ASM_INT(
+        {
+            if (!navigator.share) return 0;
+            navigator.share({text : UTF8ToString($0)}).catch(function(e){});
+            return 1;
+        },
+        s.c_str());
+    if (shared) {
+        LogInfo("share: offered to the system: {}", s);
+        return;
+    }
+#endif
     if (SDL_SetClipboardText(s.c_str()) != 0)
         LogWarn("share: cannot copy to the clipboard: {}", SDL_GetError());
     else

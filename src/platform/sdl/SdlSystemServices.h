@@ -12,7 +12,8 @@ class SdlSystemServices final : public SystemServices {
     void ShareText(std::string_view text) override;
     // Posts SDL's quit event: the main loop ends as for the window's close button.
     void Quit() override;
-    RuntimePlatform platform() const override { return RuntimePlatform::Desktop; }
+    // In the browser: a phone when the main pointer is a finger.
+    RuntimePlatform platform() const override;
 };
 
 }  // namespace engine
