@@ -77,6 +77,7 @@ void CollectSubtree(GameObject& o, bool clipped, Rect clip, std::vector<UIDrawIt
         if (!item.image && !item.text) continue;
         item.clipped = clipped;
         item.clip = clip;
+        item.overBars = g->drawsOverBars;
         out.push_back(item);
     }
     if (auto* s = o.GetComponent<ScrollView>(); s && s->clip) {

@@ -41,6 +41,9 @@ class Graphic : public Component, public ColorTarget {
 
     // Whether pointer presses can land on this graphic.
     bool raycastTarget = true;
+    // Drawn over the letterbox bars too, where the rest of its canvas stays inside (a backdrop
+    // larger than the canvas fills the bars of a tall or wide window).
+    bool drawsOverBars = false;
 
     void Awake() override;
     // The object's rectangle (added if missing).

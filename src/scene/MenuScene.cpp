@@ -30,16 +30,22 @@ using engine::Vec2;
 using engine::World;
 
 constexpr Vec2 kWideButton{420, 110};
+// A menu backdrop's size in canvases: covers windows from 0.32 to 1.0 wide per unit of height.
+constexpr float kBackdropScale = 1.78f;
 constexpr Vec2 kRoundButton{112, 112};
 // The carousel's window and the spacing of its slides, canvas pixels.
 constexpr Vec2 kSlideWindow{580, 160};
 // One copy of the information strip's message; the strip holds four side by side.
 constexpr float kInfoCopy = 460;
 
-// A full-screen panel on a space background.
+// A full-screen panel on a space background. The background is larger than the canvas (its
+// shape kept) and fills the letterbox bars of a tall or a wide window as well.
 GameObject* ScreenPanel(World& w, GameObject* canvas, const char* name, std::string_view background) {
     GameObject* p = UiRect(w, canvas, name, kCanvasSize);
-    p->AddComponent<engine::Image>(background);
+    GameObject* back =
+        UiRect(w, p, "Backdrop", {kCanvasSize.x * kBackdropScale, kCanvasSize.y * kBackdropScale});
+    auto* image = back->AddComponent<engine::Image>(background);
+    image->drawsOverBars = true;
     return p;
 }
 
