@@ -186,6 +186,8 @@ PanelShop* BuildShop(World& w, GameObject* parent, const GameConfig& config) {
     overlay->SetActive(false);
     overlay->SetAsFirstSibling();
     shop->goBg = overlay;
+    // The purse stays bright over the overlay: it shows what a purchase costs.
+    shop->txtCoin->gameObject().parent()->SetAsLastSibling();
 
     GameObject* controls = UiRect(w, panel, "Select", {560, 100}, {0, -240});
     Button* minus = UiButton(w, controls, "BtnMinus", "btn_minus", {96, 96}, {-220, 0});
