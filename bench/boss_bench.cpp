@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "AllocCounter.h"
+#include "HeadlessGame.h"
 #include "app/CommandLine.h"
 #include "app/HeadlessRun.h"
 #include "enemies/ChickenDirector.h"
@@ -90,11 +91,7 @@ struct Heaviest {
 }  // namespace
 
 int main() {
-    engine::LogOptions log;
-    log.toFile = false;
-    log.consoleLevel = engine::LogLevel::Error;
-    engine::Log::Init(log);
-
+    bench::QuietLog();
     app::Options o;
     o.headless = true;
     o.level = 30;
@@ -102,12 +99,7 @@ int main() {
     o.invincible = true;
     o.seed = 1;
     engine::World w(o.seed);
-    std::string refusal;
-    if (!app::InstallServices(w, o, refusal)) {
-        std::printf("%s\n", refusal.c_str());
-        return 1;
-    }
-    app::BuildGame(w, o);
+    if (!bench::BuildHeadlessGame(w, o)) return 1;
 
     ShotBoss* boss = nullptr;
     for (int i = 0; i < 60 * 60 && !boss; ++i) {

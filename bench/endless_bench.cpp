@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <string>
 
+#include "HeadlessGame.h"
+
 #include "app/CommandLine.h"
 #include "app/HeadlessRun.h"
 #include "level/LevelLoader.h"
@@ -31,11 +33,7 @@ size_t CountObjects(const engine::GameObject& o) {
 }  // namespace
 
 int main() {
-    engine::LogOptions log;
-    log.toFile = false;
-    log.consoleLevel = engine::LogLevel::Error;
-    engine::Log::Init(log);
-
+    bench::QuietLog();
     app::Options o;
     o.headless = true;
     o.endless = true;
@@ -43,12 +41,7 @@ int main() {
     o.invincible = true;
     o.seed = 1;
     engine::World w(o.seed);
-    std::string refusal;
-    if (!app::InstallServices(w, o, refusal)) {
-        std::printf("%s\n", refusal.c_str());
-        return 1;
-    }
-    app::BuildGame(w, o);
+    if (!bench::BuildHeadlessGame(w, o)) return 1;
 
     double early = 0, late = 0;  // ms
     long long earlyFrames = 0, lateFrames = 0;

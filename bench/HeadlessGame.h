@@ -1,0 +1,33 @@
+#pragma once
+// Benchmarks that play the real game: quiet logging, and the game built headless into a world.
+
+#include <cstdio>
+#include <string>
+
+#include "app/CommandLine.h"
+#include "app/HeadlessRun.h"
+#include "platform/Log.h"
+#include "platform/World.h"
+
+namespace bench {
+
+// Logs errors only, on the console.
+inline void QuietLog() {
+    engine::LogOptions log;
+    log.toFile = false;
+    log.consoleLevel = engine::LogLevel::Error;
+    engine::Log::Init(log);
+}
+
+// Installs the services and builds the game the options ask for; false (said why) when refused.
+inline bool BuildHeadlessGame(engine::World& w, const app::Options& o) {
+    std::string refusal;
+    if (!app::InstallServices(w, o, refusal)) {
+        std::printf("%s\n", refusal.c_str());
+        return false;
+    }
+    app::BuildGame(w, o);
+    return true;
+}
+
+}  // namespace bench
