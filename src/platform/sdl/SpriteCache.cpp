@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/Log.h"
+#include "platform/PersistentStorage.h"
 
 namespace engine {
 namespace {
@@ -104,7 +105,9 @@ void SpriteCache::Store(std::string_view svg, const SDL_Surface& picture) const 
     if (ec) {
         LogWarn("sprite cache: cannot keep {}: {}", file.string(), ec.message());
         std::filesystem::remove(temp, ec);
+        return;
     }
+    SyncPersistentStorage();  // the browser keeps it for the next start
 }
 
 }  // namespace engine
