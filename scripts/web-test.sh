@@ -20,7 +20,6 @@ if ! cmp -s tests/web/package.json "$node_dir/package.json" || [[ ! -d "$node_di
   cp tests/web/package.json "$node_dir/package.json"
   (cd "$node_dir" && PUPPETEER_SKIP_DOWNLOAD=1 npm install --no-audit --no-fund --loglevel=error >/dev/null)
 fi
-cp tests/web/web_test.mjs "$node_dir/web_test.mjs"
 
 port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
 python3 -m http.server "$port" --bind 127.0.0.1 --directory build/web >/dev/null 2>&1 &
@@ -29,8 +28,11 @@ trap 'kill $server 2>/dev/null || true' EXIT
 for _ in $(seq 50); do curl -fs "http://127.0.0.1:$port/index.html" >/dev/null && break; sleep 0.1; done
 
 mkdir -p build/web-test
+# The test runs from the build tree, next to a link to the cached packages.
+cp tests/web/web_test.mjs build/web-test/web_test.mjs
+ln -sfn "$node_dir/node_modules" build/web-test/node_modules
 status=0
-node "$node_dir/web_test.mjs" "http://127.0.0.1:$port/index.html" "$(command -v chromium)" "$PWD/build/web-test" || status=$?
+node build/web-test/web_test.mjs "http://127.0.0.1:$port/index.html" "$(command -v chromium)" "$PWD/build/web-test" || status=$?
 
 kib() { echo $(($(gzip -9 -c "$1" | wc -c) / 1024)); }
 python3 - "$PWD/build/web-test/web-figures.json" "$(kib build/web/eggstorm.wasm)" "$(kib build/web/eggstorm.data)" <<'PY'

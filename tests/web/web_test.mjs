@@ -1,7 +1,7 @@
 // The browser build in headless Chromium as a phone (390 x 844, touch, scale 3):
 // the home screen draws, a tap on classic opens the map, a level starts and a
-// drag moves the ship, a coin change survives a reload, a second tab finds the
-// save in use. Prints the figures line last.
+// drag moves the ship, a coin change survives a reload, the game starts offline,
+// a second tab finds the save in use. Prints the figures line last.
 //   node web_test.mjs URL CHROMIUM
 import puppeteer from "puppeteer-core";
 import fs from "node:fs";
@@ -130,7 +130,16 @@ await page.goto(url, { waitUntil: "load" });
 s = await waitFor(page, "the home screen after a reload", (s) => s.screen === "HOME");
 check(s && s.coins === coins + 50, `coins survive a reload (${coins} + 50 -> ${s ? s.coins : "?"})`);
 
-// 4. A second tab finds the save in use and leaves it alone.
+// 4. Offline: once the service worker holds the build, the game starts with no network.
+await page.evaluate(() => navigator.serviceWorker.ready.then(() => true));
+await sleep(1000);
+await page.setOfflineMode(true);
+await page.goto(url, { waitUntil: "load" });
+s = await waitFor(page, "the game starts offline", (s) => s.screen === "HOME" && s.firstFrameMs >= 0, 60);
+check(s !== null && s.coins === coins + 50, "the game starts offline, with its save");
+await page.setOfflineMode(false);
+
+// 5. A second tab finds the save in use and leaves it alone.
 const second = await browser.newPage();
 await second.emulate(phone);
 await second.goto(url, { waitUntil: "load" });
@@ -139,7 +148,7 @@ const text = await second.evaluate(() => document.getElementById("status").textC
 check(/another tab/.test(text), `a second tab says the save is in use ("${text}")`);
 await second.close();
 
-// 5. Start-up on a slow phone: 4x CPU throttling, warm (this profile) and cold (a new one).
+// 6. Start-up on a slow phone: 4x CPU throttling, warm (this profile) and cold (a new one).
 await page.close();
 page = await openPage(browser, "", 4);
 s = await waitFor(page, "warm start at 4x throttle", (s) => s.screen === "HOME" && s.firstFrameMs >= 0, 120);
