@@ -36,7 +36,7 @@ std::filesystem::path LogFileFor(const Options& o) {
 
 std::optional<int> ParseCommandLine(int argc, char** argv, Options& o) {
     CLI::App cli{"Eggstorm: a vertical arcade shooter", "eggstorm"};
-    cli.set_version_flag("--version", std::string("eggstorm 0.1.0"));
+    cli.set_version_flag("--version", std::string("eggstorm ") + EGGSTORM_VERSION);
     cli.add_flag("--headless", o.headless, "Run without a window or sound");
     auto* level =
         cli.add_option("--level", o.level, "Start this classic level directly")->check(CLI::Range(1, 9999));
@@ -70,6 +70,9 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& o) {
     cli.add_flag("--dev", o.dev, "Development shortcuts (C adds coins, 7/8/9 weapons, 1/2 boss patterns)");
     cli.add_option("--ads", o.ads, "Advertising: ok, slow (slow loads), fail (every load fails), none")
         ->check(CLI::IsMember({"ok", "slow", "fail", "none"}));
+    auto* record = cli.add_option("--record", o.record, "Write the run's replay to FILE");
+    cli.add_option("--replay", o.replay, "Play the replay FILE (with --headless: to its end)")
+        ->excludes(record);
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

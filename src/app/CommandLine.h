@@ -35,6 +35,13 @@ struct Options {
     std::string screen;
     // Advertising: "ok", "slow" (slow loads), "fail" (every load fails), "none" (no provider).
     std::string ads = "ok";
+    // Write the run's replay to this file.
+    std::string record;
+    // Play this replay instead of the live input.
+    std::string replay;
+    // Set from a replay: the front end it was recorded in ("headless" or "window"), whose
+    // timings the run keeps; empty: this program's own.
+    std::string recordedIn;
 };
 
 // Where the log goes: beside the file of --save; empty (the data folder's) without one.

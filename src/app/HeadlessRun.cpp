@@ -6,12 +6,15 @@
 #include <memory>
 
 #include "app/DirectStart.h"
+#include "app/ReplaySetup.h"
 #include "enemies/Boss.h"
 #include "level/LevelLoader.h"
 #include "menus/AdSettings.h"
 #include "platform/FileSystemPaths.h"
+#include "platform/Input.h"
 #include "platform/LocalAdProvider.h"
 #include "platform/MemoryKeyValueStore.h"
+#include "platform/ReplayRecorder.h"
 #include "platform/SqliteKeyValueStore.h"
 #include "platform/TextResources.h"
 #include "platform/WaypointPaths.h"
@@ -79,9 +82,10 @@ class WaveCount {
 
 }  // namespace
 
-bool InstallServices(engine::World& w, const Options& o, std::string& refusal) {
-    std::shared_ptr<engine::KeyValueStore> store;
-    if (!o.save.empty() || !o.headless) {
+bool InstallServices(engine::World& w, const Options& o, std::string& refusal,
+                     std::shared_ptr<engine::KeyValueStore> store) {
+    // With a replay's scratch store the save is not opened at all.
+    if (!store && (!o.save.empty() || !o.headless)) {
         auto saved = o.save.empty() ? std::make_shared<engine::SqliteKeyValueStore>()
                                     : std::make_shared<engine::SqliteKeyValueStore>(o.save);
         if (saved->inUse()) {
@@ -90,7 +94,7 @@ bool InstallServices(engine::World& w, const Options& o, std::string& refusal) {
             return false;
         }
         store = std::move(saved);
-    } else {
+    } else if (!store) {
         store = std::make_shared<engine::MemoryKeyValueStore>();
     }
     w.SetService<engine::KeyValueStore>(store);
@@ -102,8 +106,10 @@ bool InstallServices(engine::World& w, const Options& o, std::string& refusal) {
         const engine::AdFaults faults = o.ads == "fail"   ? engine::AdFaults::Fail
                                         : o.ads == "slow" ? engine::AdFaults::Slow
                                                           : engine::AdFaults::Ok;
+        // A replay's ads behave as in the front end that recorded it.
+        const bool headless = o.recordedIn.empty() ? o.headless : o.recordedIn == "headless";
         engine::LocalAdProvider::Install(
-            w, game::LoadAdSettings(game::AdSettingsPath()).ProviderOptions(faults, o.headless));
+            w, game::LoadAdSettings(game::AdSettingsPath()).ProviderOptions(faults, headless));
     }
     return true;
 }
@@ -133,63 +139,110 @@ void BuildGame(engine::World& w, const Options& o) {
     }
 }
 
-RunReport RunHeadless(engine::World& w, const Options& o) {
-    BuildGame(w, o);  // the boot starts from the class-wide values of a first start
-    RunReport r;
-    r.mode = o.endless ? "endless" : "classic";
-    r.level = o.endless ? 1 : o.level.value_or(1);
-    r.seed = o.seed;
+namespace {
 
-    WaveCount waves;
-    bool coinsTaken = false;
-    bool complete = false;
+// Follows a headless run frame by frame and sums it up.
+class RunWatch {
+  public:
+    explicit RunWatch(const Options& o) : o_(o) {
+        r_.mode = o.endless ? "endless" : "classic";
+        r_.level = o.endless ? 1 : o.level.value_or(1);
+        r_.seed = o.seed;
+    }
+
+    // After each frame; true once a result panel is open or the level's map failed.
+    bool AfterFrame(const engine::World& w) {
+        ++r_.frames;
+        game::GameManager* gm = game::GameManager::Existing();
+        if (gm && !coinsTaken_ && game::GameManager::scene == game::Scene::GAMEPLAY) {
+            r_.coinsBefore = gm->coin;
+            coinsTaken_ = true;
+        }
+        waves_.Observe(w.time());
+        return Result() != "timeout";
+    }
+
+    RunReport Finish(const engine::World& w, double wallSeconds) {
+        r_.result = Result();
+        const bool complete = r_.result == "complete";
+        r_.wallSeconds = wallSeconds;
+        r_.gameSeconds = w.time();
+        r_.countWave = game::LevelLoader::countWave;
+        r_.wavesCleared = waves_.waves(complete);
+        r_.mapsCompleted = waves_.maps(complete);
+        waves_.Close(w.time());
+        r_.longestWave = waves_.longestWave;
+        r_.longestWaveSeconds = waves_.longestSeconds;
+        r_.bossesDefeated = game::Boss::defeated;
+        r_.bossSeconds = game::Boss::lastFightSeconds;
+        if (o_.endless && game::LevelLoader::idMap > 0) r_.level = game::LevelLoader::idMap;
+        if (const game::GamePlayManager* s = game::GamePlayManager::Instance) r_.score = s->score;
+        if (const game::GameManager* gm = game::GameManager::Existing()) r_.coinsAfter = gm->coin;
+        if (const auto* store = w.GetService<engine::KeyValueStore>()) {
+            r_.highScore = game::ReadKey(*store, game::keys::High);
+            r_.maxUnlocked = game::ReadKey(*store, game::keys::Max);
+        }
+        return r_;
+    }
+
+  private:
+    static std::string Result() {
+        if (game::LevelLoader::mapFailed) return "error";
+        if (const game::GamePlayManager* s = game::GamePlayManager::Instance) {
+            if (Shown(s->panelComplete)) return "complete";
+            if (Shown(s->panelGameOver)) return "gameover";
+        }
+        return "timeout";
+    }
+
+    const Options& o_;
+    RunReport r_;
+    WaveCount waves_;
+    bool coinsTaken_ = false;
+};
+
+double SecondsSince(std::chrono::steady_clock::time_point t0) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+}  // namespace
+
+RunReport RunHeadless(engine::World& w, const Options& o) {
+    std::unique_ptr<engine::ReplayRecorder> recorder;
+    nlohmann::json header;
+    if (!o.record.empty()) {
+        // The saved values as the run finds them, before the game reads or writes any.
+        const engine::MemoryKeyValueStore empty;
+        const auto* store = w.GetService<engine::KeyValueStore>();
+        header = MakeReplayHeader(o, store ? *store : empty, "headless");
+        recorder = std::make_unique<engine::ReplayRecorder>(GameReplayCheck);
+    }
+    BuildGame(w, o);  // the boot starts from the class-wide values of a first start
+    if (recorder) engine::Input::Install(w).SetTape(recorder.get());
+
+    RunWatch watch(o);
     const auto t0 = std::chrono::steady_clock::now();
     const uint64_t limit = o.frames > 0 ? static_cast<uint64_t>(o.frames) : 0;
-    while (w.time() < o.maxGameSeconds && (limit == 0 || r.frames < limit)) {
+    for (uint64_t frames = 0; w.time() < o.maxGameSeconds && (limit == 0 || frames < limit); ++frames) {
         w.Step(kFrame);
-        ++r.frames;
-        game::GameManager* gm = game::GameManager::Existing();
-        if (gm && !coinsTaken && game::GameManager::scene == game::Scene::GAMEPLAY) {
-            r.coinsBefore = gm->coin;
-            coinsTaken = true;
-        }
-        waves.Observe(w.time());
-        if (game::LevelLoader::mapFailed) {
-            r.result = "error";
-            break;
-        }
-        if (const game::GamePlayManager* s = game::GamePlayManager::Instance) {
-            if (Shown(s->panelComplete)) {
-                r.result = "complete";
-                complete = true;
-                break;
-            }
-            if (Shown(s->panelGameOver)) {
-                r.result = "gameover";
-                break;
-            }
-        }
+        if (watch.AfterFrame(w)) break;
         // A panel holds the time scale at 0: without a player nothing would ever end the run.
         if (w.unscaledTime() > o.maxGameSeconds * 4) break;
     }
-    r.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    r.gameSeconds = w.time();
-    r.countWave = game::LevelLoader::countWave;
-    r.wavesCleared = waves.waves(complete);
-    r.mapsCompleted = waves.maps(complete);
-    waves.Close(w.time());
-    r.longestWave = waves.longestWave;
-    r.longestWaveSeconds = waves.longestSeconds;
-    r.bossesDefeated = game::Boss::defeated;
-    r.bossSeconds = game::Boss::lastFightSeconds;
-    if (o.endless && game::LevelLoader::idMap > 0) r.level = game::LevelLoader::idMap;
-    if (const game::GamePlayManager* s = game::GamePlayManager::Instance) r.score = s->score;
-    if (const game::GameManager* gm = game::GameManager::Existing()) r.coinsAfter = gm->coin;
-    if (const auto* store = w.GetService<engine::KeyValueStore>()) {
-        r.highScore = game::ReadKey(*store, game::keys::High);
-        r.maxUnlocked = game::ReadKey(*store, game::keys::Max);
+    const RunReport r = watch.Finish(w, SecondsSince(t0));
+    if (recorder) {
+        engine::Input::Install(w).SetTape(nullptr);
+        recorder->Save(o.record, header, {{"report", ComparableReport(ToJson(r))}, {"frames", r.frames}});
     }
     return r;
+}
+
+RunReport RunReplayHeadless(engine::World& w, const Options& o, engine::ReplayPlayer& player) {
+    BuildGame(w, o);
+    RunWatch watch(o);
+    const auto t0 = std::chrono::steady_clock::now();
+    while (player.Step(w)) watch.AfterFrame(w);
+    return watch.Finish(w, SecondsSince(t0));
 }
 
 std::string ToJson(const RunReport& r) {

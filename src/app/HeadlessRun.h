@@ -7,7 +7,11 @@
 #include <cstdint>
 #include <string>
 
+#include <memory>
+
 #include "app/CommandLine.h"
+#include "platform/KeyValueStore.h"
+#include "platform/ReplayPlayer.h"
 #include "platform/World.h"
 
 namespace app {
@@ -46,15 +50,18 @@ struct RunReport {
     double wallSeconds = 0;
 };
 
-// The services every run needs: the settings store (--save FILE; else an in-memory one for a
-// headless run, so a bot never touches the player's save; else the player's own), the text
-// resources, the named paths and the advertising provider (--ads; none: no provider).
-// Returns false, and installs nothing, when another copy of the
-// game holds the save; `refusal` then says so in a sentence for the player.
-bool InstallServices(engine::World& w, const Options& o, std::string& refusal);
+// The services every run needs: the settings store (`store` when given, a replay's scratch
+// store; else --save FILE; else an in-memory one for a headless run, so a bot never touches the
+// player's save; else the player's own), the text resources, the named paths and the
+// advertising provider (--ads; none: no provider). Returns false, and installs nothing, when
+// another copy of the game holds the save; `refusal` then says so in a sentence for the player.
+bool InstallServices(engine::World& w, const Options& o, std::string& refusal,
+                     std::shared_ptr<engine::KeyValueStore> store = {});
 
 // The exit status of a copy of the game that found its save in use by another one.
 inline constexpr int kExitSaveInUse = 3;
+// The exit status of a replay that did not play as it was recorded.
+inline constexpr int kExitReplayDiffers = 4;
 
 // Boots the game into `w` and adds what the options ask for: a direct start of a level or of
 // the endless mode, the screen to open on (--screen), the bot (--autoplay) and the ship's
@@ -63,8 +70,13 @@ void BuildGame(engine::World& w, const Options& o);
 
 // Builds the game (BuildGame) into `w`, whose services are installed, and runs it headless.
 // The run ends when the level-complete or the game-over panel opens, after --frames frames
-// (when above 0), or after --max-game-seconds of game time.
+// (when above 0), or after --max-game-seconds of game time. With --record the run's replay is
+// written to that file when it ends (throws engine::ReplayError when it cannot be).
 RunReport RunHeadless(engine::World& w, const Options& o);
+
+// Builds the game as `o` says (OptionsFromReplay) and plays every frame of `player`'s replay;
+// the result is what the panels show at its end.
+RunReport RunReplayHeadless(engine::World& w, const Options& o, engine::ReplayPlayer& player);
 
 // One line of JSON with the keys in a fixed order.
 std::string ToJson(const RunReport& r);

@@ -14,12 +14,15 @@
 
 #include "app/CommandLine.h"
 #include "app/HeadlessRun.h"
+#include "app/ReplaySetup.h"
 #include "level/MapTools.h"
 #include "platform/FileSystemPaths.h"
 #include "platform/GameObject.h"
 #include "platform/KeyValueStore.h"
 #include "platform/Log.h"
 #include "platform/ShotPatterns.h"
+#include "platform/ReplayFile.h"
+#include "platform/ReplayPlayer.h"
 #include "platform/World.h"
 #include "platform/sdl/Gallery.h"
 #include "platform/sdl/SdlApp.h"
@@ -145,16 +148,40 @@ int main(int argc, char** argv) {
     engine::Log::Init(logOptions);
     options.seed = SeedFrom(options);
 
+    // A replay brings its own seed, options and saved values; it is checked before anything runs.
+    std::unique_ptr<engine::ReplayPlayer> replay;
+    std::shared_ptr<engine::KeyValueStore> scratch;
+    if (!options.replay.empty()) {
+        try {
+            engine::ReplayFile file = engine::ReplayFile::Load(options.replay);
+            app::CheckReplayHeader(file.header, options.replay);
+            options = app::OptionsFromReplay(file.header, options);
+            scratch = app::StoreFromReplay(file.header);
+            replay = std::make_unique<engine::ReplayPlayer>(std::move(file), app::GameReplayCheck);
+        } catch (const engine::ReplayError& e) {
+            std::fprintf(stderr, "eggstorm: %s\n", e.what());
+            return 2;
+        }
+    }
+
     // In the browser the main loop outlives main(), and so must the world.
     engine::World& world = *(kBrowser ? new engine::World(options.seed) : &localWorld.emplace(options.seed));
-    if (std::string refusal; !app::InstallServices(world, options, refusal)) {
+    if (std::string refusal; !app::InstallServices(world, options, refusal, scratch)) {
         std::fprintf(stderr, "eggstorm: %s\n", refusal.c_str());
         if (!options.headless) engine::ShowErrorBox("Eggstorm", refusal);
         return app::kExitSaveInUse;
     }
     if (options.headless) {
-        const app::RunReport report = app::RunHeadless(world, options);
+        app::RunReport report;
+        try {
+            report =
+                replay ? app::RunReplayHeadless(world, options, *replay) : app::RunHeadless(world, options);
+        } catch (const engine::ReplayError& e) {
+            std::fprintf(stderr, "eggstorm: %s\n", e.what());
+            return 1;
+        }
         if (options.report) std::printf("%s\n", app::ToJson(report).c_str());
+        if (replay && !app::ReplayVerdict(*replay, options.replay, report)) return app::kExitReplayDiffers;
         return report.result == "error" ? 1 : 0;
     }
 

@@ -41,13 +41,22 @@ Input::~Input() {
     world_.RemoveSystem(this);
 }
 
-void Input::Queue(const Event& e) {
+void Input::Feed(const InputEvent& e) {
     pending_.push_back(e);
+    if (e.kind == Kind::Pointer) {
+        Vec2& p = pending_.back().pos;
+        p = {InputEvent::QuantizePosition(p.x), InputEvent::QuantizePosition(p.y)};
+    }
 }
 
 void Input::FeedPointer(int id, TouchPhase phase, Vec2 canvasPx) {
     if (phase == TouchPhase::Stationary) return;
-    Queue({Kind::Pointer, phase, false, Key::Count, id, canvasPx, false});
+    InputEvent e;
+    e.kind = Kind::Pointer;
+    e.phase = phase;
+    e.id = id;
+    e.pos = canvasPx;
+    Feed(e);
 }
 
 void Input::FeedPointerWindow(int id, TouchPhase phase, Vec2 windowPx) {
@@ -59,11 +68,18 @@ void Input::FeedKey(Key k, bool down) {
         LogWarn("Input: key code {} out of range, ignored", static_cast<int>(k));
         return;
     }
-    Queue({Kind::Key, TouchPhase::Stationary, down, k, 0, {}, false});
+    InputEvent e;
+    e.kind = Kind::Key;
+    e.down = down;
+    e.key = k;
+    Feed(e);
 }
 
 void Input::FeedFocus(bool focused) {
-    Queue({Kind::Focus, TouchPhase::Stationary, focused, Key::Count, 0, {}, false});
+    InputEvent e;
+    e.kind = Kind::Focus;
+    e.down = focused;
+    Feed(e);
 }
 
 Key Input::NavigationKey(Key padKey) {
@@ -96,18 +112,18 @@ void Input::FeedPad(Key padKey, bool down) {
 }
 
 void Input::FeedStick(Vec2 value) {
-    Queue({Kind::Stick,
-           TouchPhase::Stationary,
-           false,
-           Key::Count,
-           0,
-           {std::clamp(value.x, -1.f, 1.f), std::clamp(value.y, -1.f, 1.f)},
-           false});
+    InputEvent e;
+    e.kind = Kind::Stick;
+    e.pos = {std::clamp(value.x, -1.f, 1.f), std::clamp(value.y, -1.f, 1.f)};
+    Feed(e);
 }
 
 void Input::FeedWheel(float lines) {
     if (lines == 0) return;
-    Queue({Kind::Wheel, TouchPhase::Stationary, false, Key::Count, 0, {0, lines}, false});
+    InputEvent e;
+    e.kind = Kind::Wheel;
+    e.pos = {0, lines};
+    Feed(e);
 }
 
 const Touch& Input::GetTouch(int i) const {
@@ -130,7 +146,8 @@ bool Input::AnyRealTouch() const {
                        [](const Touch& t) { return t.id != kMouseId && !IsOver(t.phase); });
 }
 
-void Input::BeginFrame(World&) {
+void Input::BeginFrame(World& w) {
+    if (tape_) tape_->OnFrameInput(w, pending_);
     std::erase_if(touches_, [](const Touch& t) { return IsOver(t.phase); });
     for (auto& t : touches_) {
         t.phase = TouchPhase::Stationary;
@@ -145,7 +162,11 @@ void Input::BeginFrame(World&) {
 
     working_.clear();
     working_.insert(working_.end(), deferred_.begin(), deferred_.end());
-    working_.insert(working_.end(), pending_.begin(), pending_.end());
+    for (const InputEvent& e : pending_) {
+        Event ev;
+        static_cast<InputEvent&>(ev) = e;
+        working_.push_back(ev);
+    }
     deferred_.clear();
     pending_.clear();
     // Receivers may feed more events while these are applied; those wait for the next frame.

@@ -24,12 +24,18 @@
 // one also presses the key it stands for, so that every screen that takes
 // keys takes the pad: the d-pad the arrows, A Enter, B and Start Escape. The
 // left stick is one steady value, -1..1 on each axis, y up.
+//
+// Every feed becomes one InputEvent. At the start of each frame the events
+// fed since the last one pass the InputTape when one is set: a recorder keeps
+// them with the frame time, a player puts its recorded ones in their place.
+// A new kind of input must come through these feeds, or a replay misses it.
 
 #include <bitset>
 #include <memory>
 #include <span>
 #include <vector>
 
+#include "platform/InputEvent.h"
 #include "platform/Key.h"
 #include "platform/PointerRouter.h"
 #include "platform/Touch.h"
@@ -37,6 +43,18 @@
 #include "platform/WorldSystem.h"
 
 namespace engine {
+
+class World;
+
+// Sees each frame's input before it is applied.
+class InputTape {
+  public:
+    virtual ~InputTape() = default;
+    // Called once a frame, at the start of the input step (the world's frame time and frame
+    // count already set for this frame), with the events fed since the last frame in the order
+    // fed. A recorder copies them; a player replaces them with the recorded ones.
+    virtual void OnFrameInput(World& w, std::vector<InputEvent>& events) = 0;
+};
 
 class Input final : public WorldSystem {
   public:
@@ -67,6 +85,12 @@ class Input final : public WorldSystem {
     static Key NavigationKey(Key padKey);
     // The mouse wheel turned by `lines` notches, positive away from the user (scroll up).
     void FeedWheel(float lines);
+    // Any event as it stands (a replay's); pointer positions are rounded as FeedPointer does.
+    void Feed(const InputEvent& e);
+
+    // Not owned; nullptr removes it. The tape must outlive its setting.
+    void SetTape(InputTape* tape) { tape_ = tape; }
+    InputTape* tape() const { return tape_; }
 
     // --- touches ---
     int touchCount() const { return static_cast<int>(touches_.size()); }
@@ -101,19 +125,12 @@ class Input final : public WorldSystem {
     void BeginFrame(World& w) override;
 
   private:
-    enum class Kind : uint8_t { Pointer, Key, Focus, Stick, Wheel };
-    struct Event {
-        Kind kind;
-        TouchPhase phase;
-        bool down;
-        Key key;
-        int id;
-        Vec2 pos;
-        bool routed;  // a deferred release already went through the router
+    using Kind = InputKind;
+    struct Event : InputEvent {
+        bool routed = false;  // a deferred release already went through the router
     };
     static size_t Index(Key k) { return static_cast<size_t>(k); }
 
-    void Queue(const Event& e);
     void Apply(Event e);
     void ApplyPointer(Event e);
     void ApplyKey(const Event& e);
@@ -125,9 +142,10 @@ class Input final : public WorldSystem {
 
     World& world_;
     PointerRouter router_;
-    std::vector<Event> pending_;   // fed since the last frame
-    std::vector<Event> deferred_;  // held over to the next frame
-    std::vector<Event> working_;   // being applied
+    InputTape* tape_ = nullptr;
+    std::vector<InputEvent> pending_;  // fed since the last frame
+    std::vector<Event> deferred_;      // held over to the next frame
+    std::vector<Event> working_;       // being applied
     std::vector<Touch> touches_;
     std::bitset<kKeyCount> held_, down_, up_, deferredKeys_;
     std::vector<int> deferredIds_;

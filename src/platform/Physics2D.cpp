@@ -903,8 +903,8 @@ void Physics2D::Step() {
 }
 
 size_t Physics2D::OverlapBoxAll(const Vec3& center, Vec2 size, float angleDegrees,
-                                std::vector<Collider2D*>& out, uint32_t layerMask) {
-    SyncTransforms();
+                                std::vector<Collider2D*>& out, uint32_t layerMask, bool observeOnly) {
+    if (!observeOnly) SyncTransforms();
     b2PolygonShape box;
     box.SetAsBox(std::max(std::fabs(size.x) * 0.5f, b2_linearSlop),
                  std::max(std::fabs(size.y) * 0.5f, b2_linearSlop));

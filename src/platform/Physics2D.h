@@ -91,8 +91,12 @@ class Physics2D final : public WorldSystem {
     // Colliders overlapping a box of `size` centred at `center`, turned by `angleDegrees`.
     // Clears `out`, fills it (each collider once) and returns the count; `out` keeps its
     // capacity, so a warm vector allocates nothing.
+    // A query first brings every body to its object's pose, so that it sees what code moved this
+    // frame; that changes how the next step finds its contacts. An observer whose presence must
+    // not change the run (a bot: a replay runs without it) passes `observeOnly`: the query sees
+    // the bodies as they are and changes nothing.
     size_t OverlapBoxAll(const Vec3& center, Vec2 size, float angleDegrees, std::vector<Collider2D*>& out,
-                         uint32_t layerMask = kAllLayers);
+                         uint32_t layerMask = kAllLayers, bool observeOnly = false);
     size_t OverlapCircleAll(const Vec3& center, float radius, std::vector<Collider2D*>& out,
                             uint32_t layerMask = kAllLayers);
     // Colliders containing the point.

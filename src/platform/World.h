@@ -61,6 +61,7 @@ class World final {
     float maximumDeltaTime = 0.1f;
 
     engine::Random& random() { return random_; }
+    const engine::Random& random() const { return random_; }
     int32_t RandomInt(int32_t smallest, int32_t largest) { return random_.RandomInt(smallest, largest); }
     float RandomFloat(float a, float b) { return random_.RandomFloat(a, b); }
 

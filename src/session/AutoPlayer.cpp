@@ -167,7 +167,7 @@ void AutoPlayer::Look(const Vec3& ship) {
     if (!physics) return;
     physics->OverlapBoxAll({0, 0, 0},
                            {2 * engine::Camera::kHalfWidthUnits + 0.4f, 2 * engine::Camera::kHalfHeightUnits},
-                           0, hits_, lookMask);
+                           0, hits_, lookMask, true);
 
     float bestScore = 1e9f;
     float bestX = 0;

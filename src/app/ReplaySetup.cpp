@@ -1,0 +1,186 @@
+#include "app/ReplaySetup.h"
+
+#include <bit>
+#include <vector>
+
+#include <cstdio>
+
+#include "app/HeadlessRun.h"
+#include "platform/ContentHash.h"
+#include "platform/FileSystemPaths.h"
+#include "platform/GameObject.h"
+#include "platform/MemoryKeyValueStore.h"
+#include "platform/ReplayFile.h"
+#include "platform/ReplayRecorder.h"
+#include "player/PlayerController.h"
+#include "session/GamePlayManager.h"
+#include "shell/SavedKeys.h"
+
+namespace app {
+
+namespace {
+
+struct ContentPart {
+    const char* key;
+    const char* path;  // under the asset folder
+    const char* what;
+};
+constexpr ContentPart kContent[] = {
+    {"maps", "Maps", "the maps"},
+    {"paths", "paths", "the paths"},
+    {"shots", "shots", "the shot patterns"},
+    {"tuning", "config", "the tuning"},
+    {"tips", "Tut.txt", "the tips"},
+};
+
+}  // namespace
+
+std::string GameVersion() {
+    return EGGSTORM_VERSION;
+}
+
+nlohmann::json ContentFingerprint() {
+    nlohmann::json c = nlohmann::json::object();
+    const auto assets = engine::AssetDir();
+    for (const auto& part : kContent) c[part.key] = engine::HashContent(assets / part.path);
+    return c;
+}
+
+nlohmann::json MakeReplayHeader(const Options& o, const engine::KeyValueStore& store,
+                                const std::string& recordedIn) {
+    nlohmann::json saved = nlohmann::json::object();
+    for (const game::SavedKey& k : game::keys::All)
+        if (store.HasKey(k.name)) saved[std::string(k.name)] = store.GetInt(k.name);
+    nlohmann::json options = {
+        {"endless", o.endless},
+        {"invincible", o.invincible},
+        {"dev", o.dev},
+        {"autoplay", o.autoplay},
+        {"screen", o.screen},
+        {"ads", o.ads},
+        {"wave", o.wave},
+    };
+    options["level"] = o.level ? nlohmann::json(*o.level) : nlohmann::json(nullptr);
+    return {
+        {"game", "eggstorm"},
+        {"version", GameVersion()},
+        {"seed", o.seed},
+        {"mode", o.endless ? "endless"
+                 : o.level ? "classic"
+                           : "home"},
+        {"level", o.endless ? 1 : o.level.value_or(1)},
+        {"wave", o.wave},
+        {"options", options},
+        {"saved", saved},
+        {"content", ContentFingerprint()},
+        {"recordedIn", recordedIn},
+    };
+}
+
+void CheckReplayHeader(const nlohmann::json& h, const std::string& file) {
+    const std::string prefix = "replay " + file + ": ";
+    auto lacks = [&](const char* key, nlohmann::json::value_t type) {
+        const auto it = h.find(key);
+        if (it == h.end() || it->type() != type)
+            throw engine::ReplayError(prefix + "corrupt: its header lacks \"" + key + "\"");
+    };
+    using T = nlohmann::json::value_t;
+    lacks("game", T::string);
+    lacks("version", T::string);
+    if (h["game"] != "eggstorm") throw engine::ReplayError(prefix + "not a replay of this game");
+    if (h["version"] != GameVersion())
+        throw engine::ReplayError(prefix + "made by eggstorm " + h["version"].get<std::string>() +
+                                  "; this is eggstorm " + GameVersion() +
+                                  ", and a replay plays only in the version that made it");
+    lacks("content", T::object);
+    lacks("options", T::object);
+    lacks("saved", T::object);
+    if (!h.contains("seed") || !h["seed"].is_number_unsigned())
+        throw engine::ReplayError(prefix + "corrupt: its header lacks \"seed\"");
+    const nlohmann::json now = ContentFingerprint();
+    const nlohmann::json& then = h["content"];
+    std::vector<std::string> differ;
+    for (const auto& part : kContent) {
+        const auto it = then.find(part.key);
+        if (it == then.end() || *it != now[part.key])
+            differ.push_back(std::string(part.what) + " (assets/" + part.path + ")");
+    }
+    if (differ.empty()) return;
+    std::string list;
+    for (size_t i = 0; i < differ.size(); ++i)
+        list += (i == 0 ? "" : i + 1 == differ.size() ? " and " : ", ") + differ[i];
+    throw engine::ReplayError(prefix + "made with other content: " + list +
+                              (differ.size() == 1 ? " differs" : " differ") +
+                              " from this game's, so it would not play the same");
+}
+
+Options OptionsFromReplay(const nlohmann::json& h, Options o) {
+    const nlohmann::json& opt = h.at("options");
+    o.seed = h.at("seed").get<uint32_t>();
+    o.seedGiven = true;
+    o.level.reset();
+    if (const auto it = opt.find("level"); it != opt.end() && it->is_number_integer())
+        o.level = it->get<int>();
+    o.endless = opt.value("endless", false);
+    o.invincible = opt.value("invincible", false);
+    o.dev = opt.value("dev", false);
+    o.screen = opt.value("screen", std::string());
+    o.ads = opt.value("ads", std::string("ok"));
+    o.wave = opt.value("wave", 1);
+    o.recordedIn = h.value("recordedIn", std::string("headless"));
+    o.autoplay = false;
+    o.record.clear();
+    return o;
+}
+
+std::shared_ptr<engine::KeyValueStore> StoreFromReplay(const nlohmann::json& h) {
+    auto store = std::make_shared<engine::MemoryKeyValueStore>();
+    for (const auto& [key, value] : h.at("saved").items())
+        if (value.is_number_integer()) store->SetInt(key, value.get<int32_t>());
+    return store;
+}
+
+uint32_t GameReplayCheck(const engine::World& w) {
+    uint32_t h = engine::ReplayCheck(w);
+    auto mix = [&h](uint32_t v) { h = (h ^ v) * 16777619u; };
+    if (const game::GamePlayManager* s = game::GamePlayManager::Instance)
+        mix(static_cast<uint32_t>(s->score));
+    if (const game::PlayerController* ship = game::PlayerController::Instance) {
+        const engine::Vec3 p = ship->gameObject().position();
+        mix(std::bit_cast<uint32_t>(p.x));
+        mix(std::bit_cast<uint32_t>(p.y));
+    }
+    return h;
+}
+
+nlohmann::json ComparableReport(const std::string& reportJson) {
+    nlohmann::json j = nlohmann::json::parse(reportJson, nullptr, false);
+    if (j.is_object()) j.erase("wallSeconds");
+    return j;
+}
+
+std::string ReplayDifference(const engine::ReplayPlayer& player, const RunReport& report) {
+    if (player.offFrame() >= 0)
+        return "the run went off its recording at frame " + std::to_string(player.offFrame()) +
+               ": this game plays differently from the one that recorded it";
+    const auto it = player.file().trailer.find("report");
+    if (it == player.file().trailer.end()) return {};
+    const nlohmann::json now = ComparableReport(ToJson(report));
+    std::string diff;
+    for (const auto& [key, value] : it->items()) {
+        const auto n = now.find(key);
+        if (n != now.end() && *n == value) continue;
+        diff += (diff.empty() ? "" : ", ") + key + " " + value.dump() + " recorded, " +
+                (n == now.end() ? std::string("none") : n->dump()) + " now";
+    }
+    return diff.empty() ? diff : "the run ended otherwise than recorded: " + diff;
+}
+
+bool ReplayVerdict(const engine::ReplayPlayer& player, const std::string& file, const RunReport& report) {
+    const std::string diff = ReplayDifference(player, report);
+    if (diff.empty()) return true;
+    std::fprintf(stderr, "eggstorm: replay %s: %s\n", file.c_str(), diff.c_str());
+    return false;
+}
+
+}  // namespace app

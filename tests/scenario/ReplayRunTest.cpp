@@ -1,0 +1,253 @@
+// Whole games recorded and played back headless, as `eggstorm --headless
+// --record FILE` and `--replay FILE` do: a bot's run and a person's input give
+// the same report again, a replay runs on a scratch store seeded from its
+// header and leaves the player's save alone, a replay made with other content
+// or by another version is refused, and the replays kept under tests/replays
+// still play as they were recorded.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <string>
+
+#include "app/HeadlessRun.h"
+#include "app/ReplaySetup.h"
+#include "platform/Camera.h"
+#include "platform/Component.h"
+#include "platform/GameObject.h"
+#include "platform/Input.h"
+#include "platform/ReplayFile.h"
+#include "platform/SqliteKeyValueStore.h"
+#include "platform/TempDir.h"
+#include "platform/World.h"
+#include "player/PlayerController.h"
+#include "session/GamePlayManager.h"
+
+namespace app {
+namespace {
+
+constexpr const char* kRerecord =
+    "if the change of play is deliberate, re-record with scripts/record-replays.sh";
+
+class ReplayRunTest : public ::testing::Test {
+  protected:
+    void TearDown() override { game::PlayerController::invincible = false; }
+
+    // Records a run of `o` into the temp folder; `before` may add to the world first.
+    RunReport Record(Options o, const std::function<void(engine::World&)>& before = {}) {
+        o.headless = true;
+        o.seedGiven = true;
+        o.record = (dir / "run.replay").string();
+        engine::World w(o.seed);
+        std::string refusal;
+        EXPECT_TRUE(InstallServices(w, o, refusal)) << refusal;
+        if (before) before(w);
+        return RunHeadless(w, o);
+    }
+
+    // Plays a replay file as `eggstorm --headless --replay FILE` does; fills `difference`.
+    static RunReport Replay(const std::filesystem::path& file, std::string& difference, Options base = {}) {
+        engine::ReplayFile r = engine::ReplayFile::Load(file);
+        CheckReplayHeader(r.header, file.string());
+        base.headless = true;
+        const Options o = OptionsFromReplay(r.header, base);
+        const auto scratch = StoreFromReplay(r.header);
+        engine::ReplayPlayer player(std::move(r), GameReplayCheck);
+        engine::World w(o.seed);
+        std::string refusal;
+        EXPECT_TRUE(InstallServices(w, o, refusal, scratch)) << refusal;
+        const RunReport report = RunReplayHeadless(w, o, player);
+        difference = ReplayDifference(player, report);
+        return report;
+    }
+
+    void ExpectSameRun(const RunReport& recorded) {
+        std::string difference;
+        const RunReport again = Replay(dir / "run.replay", difference);
+        EXPECT_EQ(difference, "");
+        EXPECT_EQ(ComparableReport(ToJson(again)), ComparableReport(ToJson(recorded)));
+    }
+
+    testing_support::TempDir dir;
+};
+
+struct BotRun {
+    const char* name;
+    std::optional<int> level;
+    bool endless;
+    bool invincible;
+    uint32_t seed;
+    float seconds;
+    bool boss = false;
+};
+
+class BotReplayTest : public ReplayRunTest, public ::testing::WithParamInterface<BotRun> {};
+
+TEST_P(BotReplayTest, ABotRunPlaysBackToTheSameReport) {
+    const BotRun& c = GetParam();
+    Options o;
+    o.autoplay = true;
+    o.level = c.level;
+    o.endless = c.endless;
+    o.invincible = c.invincible;
+    o.seed = c.seed;
+    o.maxGameSeconds = c.seconds;
+    const RunReport recorded = Record(o);
+    if (c.endless) {
+        EXPECT_GE(recorded.mapsCompleted, 1) << ToJson(recorded);
+    }
+    if (c.boss) {
+        EXPECT_EQ(recorded.bossesDefeated, 1) << ToJson(recorded);
+    }
+    ExpectSameRun(recorded);
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, BotReplayTest,
+                         ::testing::Values(BotRun{"classic_level_12", 12, false, false, 4, 600},
+                                           BotRun{"boss_level_5", 5, false, true, 1, 600, true},
+                                           BotRun{"endless_over_several_maps", std::nullopt, true, true, 5,
+                                                  150}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A person's play, scripted: a finger on the ship dragging it to and fro, the rocket key, and a
+// pause through the Escape key that Enter ends.
+class ScriptedPerson final : public engine::Component {
+  public:
+    void Update() override {
+        engine::Input& in = *engine::Input::Get(world());
+        const game::PlayerController* ship = game::PlayerController::Instance;
+        if (!ship || game::GamePlayManager::state == game::StateGame::LOADING) return;
+        ++frame_;
+        const engine::Vec3 at = ship->gameObject().position();
+        if (frame_ == 60) {
+            finger_ = {at.x, at.y, 0};
+            in.FeedPointer(4, engine::TouchPhase::Began, engine::Camera::WorldToScreen(finger_));
+        } else if (frame_ > 60 && frame_ < 1500) {
+            finger_.x = 2.5f * std::sin(static_cast<float>(frame_) * 0.02f);
+            finger_.y = -3.5f + 0.8f * std::cos(static_cast<float>(frame_) * 0.05f);
+            in.FeedPointer(4, engine::TouchPhase::Moved, engine::Camera::WorldToScreen(finger_));
+        } else if (frame_ == 1500) {
+            in.FeedPointer(4, engine::TouchPhase::Ended, engine::Camera::WorldToScreen(finger_));
+        }
+        if (frame_ % 400 == 200) in.FeedKey(engine::Key::Space, true);
+        if (frame_ % 400 == 201) in.FeedKey(engine::Key::Space, false);
+        if (frame_ == 700) in.FeedKey(engine::Key::Escape, true);
+        if (frame_ == 701) in.FeedKey(engine::Key::Escape, false);
+        if (frame_ == 790) in.FeedKey(engine::Key::Enter, true);
+        if (frame_ == 791) in.FeedKey(engine::Key::Enter, false);
+    }
+
+  private:
+    int frame_ = 0;
+    engine::Vec3 finger_{};
+};
+
+TEST_F(ReplayRunTest, APersonsTouchesAndKeysPlayBackToTheSameReport) {
+    Options o;
+    o.level = 2;
+    o.seed = 3;
+    o.invincible = true;
+    o.maxGameSeconds = 40;
+    const RunReport recorded = Record(o, [](engine::World& w) {
+        engine::GameObject* person = w.CreateObject("Person");
+        person->AddComponent<ScriptedPerson>();
+        w.DontDestroyOnLoad(person);
+    });
+    EXPECT_GT(recorded.score, 0) << ToJson(recorded);
+    ExpectSameRun(recorded);
+}
+
+TEST_F(ReplayRunTest, AReplayStartsFromTheSavedValuesOfItsRunAndLeavesTheSaveAlone) {
+    const auto save = dir / "save.db";
+    {
+        engine::SqliteKeyValueStore store(save);
+        store.SetInt("coin", 1234);
+        store.SetInt("max", 3);
+    }
+    Options o;
+    o.autoplay = true;
+    o.invincible = true;
+    o.level = 1;
+    o.seed = 1;
+    o.save = save.string();
+    const RunReport recorded = Record(o);
+    ASSERT_EQ(recorded.result, "complete") << ToJson(recorded);
+    EXPECT_EQ(recorded.coinsBefore, 1234);
+    const int32_t coinsAfterRun = engine::SqliteKeyValueStore(save).GetInt("coin");
+    EXPECT_GT(coinsAfterRun, 1234);
+
+    std::string difference;
+    Options base;
+    base.save = save.string();  // as if the player named the save too: the replay still leaves it
+    const RunReport again = Replay(dir / "run.replay", difference, base);
+    EXPECT_EQ(difference, "");
+    EXPECT_EQ(again.coinsBefore, 1234) << "the coins the run began with, not today's";
+    EXPECT_EQ(again.coinsAfter, recorded.coinsAfter);
+    EXPECT_EQ(engine::SqliteKeyValueStore(save).GetInt("coin"), coinsAfterRun) << "no coins paid twice";
+}
+
+TEST_F(ReplayRunTest, AReplayOfOtherContentOrAnotherVersionIsRefusedNamingWhatDiffers) {
+    Options o;
+    o.level = 1;
+    o.seed = 2;
+    const nlohmann::json good = MakeReplayHeader(o, engine::MemoryKeyValueStore(), "headless");
+    EXPECT_NO_THROW(CheckReplayHeader(good, "r.bin"));
+    struct Case {
+        const char* name;
+        std::function<void(nlohmann::json&)> change;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"another version", [](nlohmann::json& h) { h["version"] = "9.9"; },
+         "made by eggstorm 9.9; this is eggstorm " EGGSTORM_VERSION},
+        {"other maps", [](nlohmann::json& h) { h["content"]["maps"] = "0123456789abcdef"; },
+         "other content: the maps (assets/Maps) differs"},
+        {"other maps and tuning",
+         [](nlohmann::json& h) {
+             h["content"]["maps"] = "x";
+             h["content"]["tuning"] = "y";
+         },
+         "the maps (assets/Maps) and the tuning (assets/config) differ"},
+        {"no shot patterns named", [](nlohmann::json& h) { h["content"].erase("shots"); },
+         "the shot patterns (assets/shots)"},
+        {"another game", [](nlohmann::json& h) { h["game"] = "other"; }, "not a replay of this game"},
+        {"no content", [](nlohmann::json& h) { h.erase("content"); }, "lacks \"content\""},
+        {"no seed", [](nlohmann::json& h) { h["seed"] = "four"; }, "lacks \"seed\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        nlohmann::json h = good;
+        c.change(h);
+        try {
+            CheckReplayHeader(h, "r.bin");
+            ADD_FAILURE() << "accepted";
+        } catch (const engine::ReplayError& e) {
+            EXPECT_NE(std::string(e.what()).find("replay r.bin: "), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos) << e.what();
+        }
+    }
+}
+
+// The kept replays of campaign levels: each still plays as it was recorded.
+TEST_F(ReplayRunTest, KeptReplaysStillPlayAsRecorded) {
+    const std::filesystem::path folder = std::filesystem::path(EGGSTORM_TEST_DIR) / "replays";
+    int played = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        if (entry.path().extension() != ".replay") continue;
+        SCOPED_TRACE(entry.path().filename().string());
+        ++played;
+        std::string difference;
+        try {
+            Replay(entry.path(), difference);
+        } catch (const engine::ReplayError& e) {
+            ADD_FAILURE() << e.what() << "; " << kRerecord;
+            continue;
+        }
+        EXPECT_EQ(difference, "") << entry.path().string() << ": " << difference << "; " << kRerecord;
+    }
+    EXPECT_GT(played, 0) << "no replays in " << folder.string();
+}
+
+}  // namespace
+}  // namespace app
