@@ -9,10 +9,10 @@ out=build/fuzz
 mkdir -p "$out"
 flags=(-std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined -I src)
 logDefs=(-DSPDLOG_COMPILED_LIB -DSPDLOG_FMT_EXTERNAL -DSPDLOG_SHARED_LIB -DFMT_SHARED)
-clang++-14 "${flags[@]}" fuzz/map_parser_fuzz.cpp src/level/MapParser.cpp src/level/MapJson.cpp \
+clang++-14 "${flags[@]}" fuzz/map_parser_fuzz.cpp src/level/MapParser.cpp src/level/MapJson.cpp src/platform/FromChars.cpp \
   src/shell/GameTypes.cpp -o "$out/map_parser_fuzz" &
 clang++-14 "${flags[@]}" "${logDefs[@]}" fuzz/game_config_fuzz.cpp src/shell/GameConfig.cpp \
-  src/platform/Log.cpp src/platform/FileSystemPaths.cpp -lspdlog -lfmt -o "$out/game_config_fuzz" &
+  src/shell/GameTypes.cpp src/platform/Log.cpp src/platform/FileSystemPaths.cpp -lspdlog -lfmt -o "$out/game_config_fuzz" &
 clang++-14 "${flags[@]}" fuzz/shot_pattern_fuzz.cpp src/platform/ShotPattern.cpp -o "$out/shot_pattern_fuzz" &
 for job in $(jobs -p); do wait "$job"; done
 
