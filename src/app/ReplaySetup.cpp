@@ -52,12 +52,8 @@ nlohmann::json MakeReplayHeader(const Options& o, const engine::KeyValueStore& s
     for (const game::SavedKey& k : game::keys::All)
         if (store.HasKey(k.name)) saved[std::string(k.name)] = store.GetInt(k.name);
     nlohmann::json options = {
-        {"endless", o.endless},
-        {"invincible", o.invincible},
-        {"dev", o.dev},
-        {"autoplay", o.autoplay},
-        {"screen", o.screen},
-        {"ads", o.ads},
+        {"endless", o.endless},   {"invincible", o.invincible}, {"dev", o.dev},
+        {"autoplay", o.autoplay}, {"screen", o.screen},         {"ads", o.ads},
         {"wave", o.wave},
     };
     options["level"] = o.level ? nlohmann::json(*o.level) : nlohmann::json(nullptr);

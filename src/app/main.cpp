@@ -14,15 +14,18 @@
 
 #include "app/CommandLine.h"
 #include "app/HeadlessRun.h"
+#include "app/LastReplayKeeper.h"
 #include "app/ReplaySetup.h"
 #include "level/MapTools.h"
 #include "platform/FileSystemPaths.h"
 #include "platform/GameObject.h"
+#include "platform/Input.h"
 #include "platform/KeyValueStore.h"
 #include "platform/Log.h"
-#include "platform/ShotPatterns.h"
 #include "platform/ReplayFile.h"
 #include "platform/ReplayPlayer.h"
+#include "platform/ReplayRecorder.h"
+#include "platform/ShotPatterns.h"
 #include "platform/World.h"
 #include "platform/sdl/Gallery.h"
 #include "platform/sdl/SdlApp.h"
@@ -223,12 +226,40 @@ int main(int argc, char** argv) {
 #if defined(__EMSCRIPTEN__)
     WebState::world = &world;
 #endif
-    return engine::RunSdl(world, sdl, [&](engine::World& w) {
+    sdl.replay = replay.get();
+    // A window session is recorded from its start; each finished classic run keeps it as
+    // last.replay beside the save (and in the --record file).
+    static engine::ReplayRecorder recorder(app::GameReplayCheck);
+    static nlohmann::json header;
+    const bool recording = !replay && !options.gallery && options.screenshot.empty();
+    const int status = engine::RunSdl(world, sdl, [&](engine::World& w) {
         if (options.gallery) {
             engine::BuildGallery(w);
-        } else {
-            w.SetService(std::make_shared<game::SoundBank>(sounds.get()));
-            app::BuildGame(w, options);
+            return;
         }
+        w.SetService(std::make_shared<game::SoundBank>(sounds.get()));
+        if (recording)
+            header = app::MakeReplayHeader(options, *w.GetService<engine::KeyValueStore>(), "window");
+        app::BuildGame(w, options);
+        if (!recording) return;
+        engine::Input::Install(w).SetTape(&recorder);
+        std::vector<std::filesystem::path> files{
+            (options.save.empty() ? engine::DataDir() : std::filesystem::path(options.save).parent_path()) /
+            "last.replay"};
+        if (!options.record.empty()) files.emplace_back(options.record);
+        engine::GameObject* keep = w.CreateObject("LastReplayKeeper");
+        keep->AddComponent<app::LastReplayKeeper>(recorder, header, std::move(files));
+        w.DontDestroyOnLoad(keep);
     });
+    if (!kBrowser && recording) {
+        engine::Input::Install(world).SetTape(nullptr);
+        if (!options.record.empty()) {
+            try {
+                recorder.Save(options.record, header, {{"frames", recorder.frames()}, {"result", "closed"}});
+            } catch (const engine::ReplayError& e) {
+                std::fprintf(stderr, "eggstorm: %s\n", e.what());
+            }
+        }
+    }
+    return status;
 }

@@ -26,6 +26,8 @@ class ReplayPlayer final : public InputTape {
     // nothing, once every frame has been played.
     bool Step(World& w);
     bool finished() const { return next_ >= file_.frames.frameCount(); }
+    // The frame time of the frame Step runs next (0 when finished).
+    float nextFrameTime() const { return finished() ? 0.f : file_.frames.frameTimes[next_]; }
     // Frames played so far, and in all.
     uint64_t frame() const { return next_; }
     uint64_t frameCount() const { return file_.frames.frameCount(); }

@@ -13,6 +13,7 @@
 #include "platform/Input.h"
 #include "platform/KeyValueStore.h"
 #include "platform/Log.h"
+#include "platform/ReplayPlayer.h"
 #include "platform/SystemServices.h"
 #include "platform/World.h"
 #include "platform/headless/HeadlessAudioDevice.h"
@@ -297,15 +298,22 @@ bool SdlApp::Frame(World& w) {
                        !screenshotRun()) {
                 ToggleFullscreen(w);
             }
-            if (!screenshotRun()) input_.Handle(e, input, Camera::Of(w), pixelRatio_);
+            if (options_.replay)
+                HandleReplayKey(e);  // the devices are not the replay's
+            else if (!screenshotRun())
+                input_.Handle(e, input, Camera::Of(w), pixelRatio_);
         }
         if (!running) return false;
 
         const Uint64 now = SDL_GetPerformanceCounter();
-        const float real =
-            static_cast<float>(static_cast<double>(now - last_) / static_cast<double>(frequency));
+        // Whole microseconds: a replay keeps them in a few bits.
+        const float real = static_cast<float>(
+            std::round(static_cast<double>(now - last_) / static_cast<double>(frequency) * 1e6) / 1e6);
         last_ = now;
-        w.Step(options_.fixedStep ? kFixedStep : real);
+        if (options_.replay)
+            StepReplay(w, real);
+        else
+            w.Step(options_.fixedStep ? kFixedStep : real);
 
         const bool minimized = (SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED) != 0;
         if (!minimized || target_) RenderFrame(w);
@@ -403,6 +411,52 @@ int RunSdl(World& world, const SdlOptions& options, const std::function<void(Wor
 #else
     return app->Run(world);
 #endif
+}
+
+void SdlApp::HandleReplayKey(const SDL_Event& e) {
+    if (e.type != SDL_KEYDOWN || e.key.repeat) return;
+    switch (e.key.keysym.sym) {
+        case SDLK_SPACE:
+        case SDLK_p:
+            replayPaused_ = !replayPaused_;
+            break;
+        case SDLK_1:
+            replaySpeed_ = 1;
+            break;
+        case SDLK_2:
+            replaySpeed_ = 2;
+            break;
+        case SDLK_4:
+            replaySpeed_ = 4;
+            break;
+        default:
+            break;
+    }
+}
+
+void SdlApp::StepReplay(World& w, float real) {
+    constexpr int kMostStepsPerFrame = 32;
+    ReplayPlayer& r = *options_.replay;
+    if (!replayPaused_) {
+        replayBudget_ += static_cast<double>(real) * replaySpeed_;
+        for (int n = 0; n < kMostStepsPerFrame && !r.finished(); ++n) {
+            const float dt = r.nextFrameTime();
+            if (replayBudget_ < dt) break;
+            replayBudget_ -= dt;
+            r.Step(w);
+        }
+        if (replayBudget_ > 0.25) replayBudget_ = 0;  // far behind: slow down rather than race
+    }
+    std::string title = options_.title + " - replay";
+    if (r.finished())
+        title += " ended";
+    else
+        title += " x" + std::to_string(replaySpeed_) + (replayPaused_ ? " paused" : "") +
+                 " (Space pauses, 1 2 4 speed)";
+    if (title != replayTitle_) {
+        replayTitle_ = title;
+        SDL_SetWindowTitle(window_, title.c_str());
+    }
 }
 
 void ShowErrorBox(const std::string& title, const std::string& text) {

@@ -24,6 +24,7 @@ class KeyValueStore;
 class SdlAudioDevice;
 class SdlRenderer;
 class SvgAtlas;
+class ReplayPlayer;
 class World;
 
 struct SdlOptions {
@@ -59,6 +60,9 @@ struct SdlOptions {
     std::string title = "Eggstorm";
     // Keep the window hidden (benchmarks; screenshots hide it anyway).
     bool hiddenWindow = false;
+    // Plays this replay instead of the live input and the clock (not owned): Space or P pauses,
+    // 1, 2 and 4 set the speed; the window's title says where the replay is.
+    ReplayPlayer* replay = nullptr;
     // Called once, right after the first frame has been drawn (start-up figures).
     std::function<void()> onFirstFrame;
     // Called once when the player ends the game (window closed or the game's Quit), before the
@@ -119,6 +123,13 @@ class SdlApp final {
     SDL_Rect windowed_{0, 0, 0, 0};
     // The player ended the game (window closed or the game's Quit).
     bool quit_ = false;
+    // Replay playback.
+    void HandleReplayKey(const SDL_Event& e);
+    void StepReplay(World& w, float real);
+    bool replayPaused_ = false;
+    int replaySpeed_ = 1;
+    double replayBudget_ = 0;
+    std::string replayTitle_;
     bool screenshotRun() const { return !options_.screenshot.empty(); }
 
     SdlOptions options_;

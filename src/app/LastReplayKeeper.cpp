@@ -1,0 +1,46 @@
+#include "app/LastReplayKeeper.h"
+
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "platform/ReplayFile.h"
+#include "session/GamePlayManager.h"
+#include "shell/GameManager.h"
+
+namespace app {
+
+namespace {
+
+bool Shown(const engine::Handle<engine::GameObject>& panel) {
+    const engine::GameObject* p = panel.get();
+    return p && p->activeInHierarchy();
+}
+
+}  // namespace
+
+void LastReplayKeeper::Update() {
+    const game::GamePlayManager* s = game::GamePlayManager::Instance;
+    const game::GameManager* gm = game::GameManager::Existing();
+    const bool complete = s && Shown(s->panelComplete);
+    const bool over = s && Shown(s->panelGameOver);
+    const bool finished = (complete || over) && gm && !gm->isEndless;
+    if (finished && !finished_) Save(complete ? "complete" : "gameover");
+    finished_ = finished;
+}
+
+void LastReplayKeeper::Save(const char* result) const {
+    nlohmann::json header = header_;
+    if (const game::GameManager* gm = game::GameManager::Existing()) header["lastLevel"] = gm->level;
+    const nlohmann::json trailer = {{"frames", recorder_.frames()}, {"result", result}};
+    const std::vector<uint8_t> bytes = recorder_.Compose(header, trailer);
+    for (const auto& file : files_) {
+        try {
+            engine::ReplayFile::Write(file, bytes);
+            engine::LogInfo("replay: {} ({} frames, {} bytes)", file.string(), recorder_.frames(),
+                            bytes.size());
+        } catch (const engine::ReplayError& e) {
+            engine::LogWarn("{}", e.what());
+        }
+    }
+}
+
+}  // namespace app
