@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The browser build tested in a real browser: builds it (scripts/web.sh), serves
 # build/web on a local port and drives Debian's Chromium through puppeteer-core
-# (from npm) as a phone. Prints the figures line last:
+# (from npm) as a phone. Prints the cold starts, then the figures line last (warm starts):
 #   web: first frame <ms> ms, first frame at 4x throttle <ms> ms, fps <n>, wasm gzip <KiB> KiB, data gzip <KiB> KiB
 set -euo pipefail
 cd "$(dirname "$0")/.."
