@@ -41,16 +41,7 @@ void AddScore(int32_t score, int32_t mana, const engine::Vec3& at) {
 }  // namespace
 
 bool Item::IsThrown(TypeItem t) {
-    switch (t) {
-        case TypeItem::Drumstick:
-        case TypeItem::Gold:
-        case TypeItem::Silver:
-        case TypeItem::Roast1:
-        case TypeItem::Roast2:
-            return true;
-        default:
-            return false;
-    }
+    return IsFoodOrCoin(t);
 }
 
 void Item::Awake() {

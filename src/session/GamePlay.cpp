@@ -22,17 +22,7 @@ std::string Upper(std::string s) {
 
 // Kinds that stay on the field after a boss: the player may still catch them.
 bool KeptAfterBoss(TypeItem t) {
-    switch (t) {
-        case TypeItem::BonusBullet:
-        case TypeItem::Drumstick:
-        case TypeItem::Gold:
-        case TypeItem::Silver:
-        case TypeItem::Roast1:
-        case TypeItem::Roast2:
-            return true;
-        default:
-            return false;
-    }
+    return t == TypeItem::BonusBullet || IsFoodOrCoin(t);
 }
 
 }  // namespace

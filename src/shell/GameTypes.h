@@ -67,6 +67,13 @@ enum class TypeItem : int32_t {
     Burger = 10,
 };
 
+// Food and coins: the kinds that are thrown, land and roll, and that the player may still
+// catch when a boss's death clears the field.
+constexpr bool IsFoodOrCoin(TypeItem t) {
+    return t == TypeItem::Drumstick || t == TypeItem::Gold || t == TypeItem::Silver ||
+           t == TypeItem::Roast1 || t == TypeItem::Roast2;
+}
+
 // Pre-bought bonuses; the enumerator names are their saved keys.
 enum class TypeBonus : int32_t {
     Bullet1 = 0,
