@@ -90,7 +90,7 @@ void BuildGameScene(World& w) {
     const GameConfig config = LoadGameConfig(GameConfigPath());
     HomeParts home = BuildHomeScreen(w, canvas);
     SelectLevelManager* select = BuildLevelSelectScreen(w, canvas, config);
-    AddMenuNotice(w, &select->gameObject(), {0, -615});
+    AddMenuNotice(w, &select->gameObject(), {0, -615}, {700, 40});
     // No background: the play field shows through.
     GameObject* gameplay = MakePanel(w, canvas, "GamePlayManager", /*clear=*/true);
     GameObject* shop = BuildShopScreen(w, canvas).panel;

@@ -196,8 +196,11 @@ UpgradeTrack BuildTrack(World& w, GameObject* panel, const char* name, std::stri
 
 }  // namespace
 
-void AddMenuNotice(World& w, GameObject* screen, Vec2 pos) {
-    engine::Text* line = UiText(w, screen, "TxtNotice", "", 24, {700, 40}, pos, Color{1, 0.8f, 0.35f, 1});
+void AddMenuNotice(World& w, GameObject* screen, Vec2 pos, Vec2 size, Vec2 anchor, int fontSize,
+                   engine::TextAlign align) {
+    engine::Text* line =
+        UiText(w, screen, "TxtNotice", "", fontSize, size, pos, Color{1, 0.8f, 0.35f, 1}, anchor);
+    line->alignment = align;
     screen->AddComponent<MenuNotice>()->txt = line;
 }
 
@@ -233,7 +236,8 @@ HomeParts BuildHomeScreen(World& w, GameObject* canvas) {
 
     BuildCarousel(w, panel, {0, -458});
 
-    AddMenuNotice(w, panel, {0, 524});                     // under the purse: the carousel takes the bottom
+    // Beside the purse, above the logo's rockets: the logo, the buttons and the carousel fill the rest.
+    AddMenuNotice(w, panel, {240, -50}, {448, 84}, {0, 1}, 20, engine::TextAlign::Left);
     PanelSetting* settings = BuildSettingPanel(w, panel);  // over everything of the screen
     h->panelSetting = settings;
     keys->overlays.emplace_back(&settings->gameObject());

@@ -8,6 +8,7 @@
 // "BtnUpgradePower", "BtnUpgradeMax".
 
 #include "platform/GameObject.h"
+#include "platform/Text.h"
 #include "platform/Vec3.h"
 #include "platform/World.h"
 
@@ -30,8 +31,11 @@ struct ShopParts {
     UpgradeManager* upgrades = nullptr;
 };
 
-// The notice line of a menu screen (empty most of the time), "TxtNotice" at `pos`.
-void AddMenuNotice(engine::World& w, engine::GameObject* screen, engine::Vec2 pos);
+// The notice of a menu screen (empty most of the time), "TxtNotice": a box of `size` at `pos`
+// from `anchor`, wrapping its lines inside it.
+void AddMenuNotice(engine::World& w, engine::GameObject* screen, engine::Vec2 pos, engine::Vec2 size,
+                   engine::Vec2 anchor = {0.5f, 0.5f}, int fontSize = 24,
+                   engine::TextAlign align = engine::TextAlign::Center);
 
 // "HomeManager" under `canvas`, with its settings panel. Built hidden (the game manager shows it).
 HomeParts BuildHomeScreen(engine::World& w, engine::GameObject* canvas);

@@ -1,11 +1,14 @@
 // The home screen of the real scene: the sweeping light, the rockets around
 // the logo and the logo's trip to the loading screen, the purse and the
-// buttons.
+// buttons, and the notice clear of them.
 
 #include "menus/HomeManager.h"
 
 #include <cmath>
+#include <vector>
 
+#include "platform/Camera.h"
+#include "platform/Canvas.h"
 #include "platform/FocusNavigator.h"
 #include "platform/SystemServices.h"
 #include "platform/Text.h"
@@ -165,6 +168,34 @@ TEST_F(HomeManagerTest, SettingsOpenOverTheHomeScreenAndKeepItsKeys) {
     EXPECT_EQ(GameManager::scene, Scene::HOME);
     Key(engine::Key::Down);
     EXPECT_TRUE(keys->ringShown());
+}
+
+TEST_F(HomeManagerTest, TheNoticeOverlapsNothingOfTheScreenWhileTheRocketsGoRound) {
+    GameObject* notice = On("HomeManager", "TxtNotice");
+    ASSERT_NE(notice, nullptr);
+    const engine::Rect box = engine::RectTransform::Of(*notice).CanvasRect();
+    const auto overlap = [](const engine::Rect& a, const engine::Rect& b) {
+        return a.x < b.xMax() && b.x < a.xMax() && a.y < b.yMax() && b.y < a.yMax();
+    };
+    std::vector<engine::UIDrawItem> items;
+    // A lap and a bit: each rocket passes every point of its path.
+    const int frames = static_cast<int>(LapLength() / HomeManager::kRocketSpeed * 60) + 10;
+    for (int f = 0; f < frames; f += 3) {
+        items.clear();
+        engine::Canvas::CollectDrawList(w, items);
+        for (const engine::UIDrawItem& item : items) {
+            const GameObject& o = item.graphic->gameObject();
+            if (&o == notice || !o.IsChildOf(Home())) continue;
+            const auto* rect = o.GetComponent<engine::RectTransform>();
+            if (!rect) continue;
+            const engine::Rect r = rect->CanvasRect();
+            if (r.width >= engine::Camera::kCanvasWidth && r.height >= engine::Camera::kCanvasHeight)
+                continue;                                          // the backdrop
+            if (item.clipped && !overlap(r, item.clip)) continue;  // clipped away
+            ASSERT_FALSE(overlap(box, r)) << o.name() << " at frame " << f;
+        }
+        app.RunFrames(3);
+    }
 }
 
 }  // namespace

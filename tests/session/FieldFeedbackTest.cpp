@@ -1,7 +1,7 @@
 // What the play field shows in answer to play, through the whole game booted
 // headless: hit flashes and sparks where the ship's bullets land, score
 // pop-ups where points are earned, and the rocket's flash and shake, which the
-// reduced-flashing setting turns off.
+// reduced-flashing setting turns off; all of it under the display's strip.
 
 #include "session/FieldFeedback.h"
 
@@ -13,8 +13,10 @@
 #include "enemies/Chicken.h"
 #include "enemies/HitFlash.h"
 #include "platform/Camera.h"
+#include "platform/Canvas.h"
 #include "platform/Input.h"
 #include "platform/MemoryKeyValueStore.h"
+#include "platform/RectTransform.h"
 #include "platform/headless/HeadlessApp.h"
 #include "platform/headless/HeadlessAudioDevice.h"
 #include "player/Item.h"
@@ -121,6 +123,41 @@ TEST_F(FieldFeedbackTest, TheBlastFlashesAndShakesUnlessFlashingIsReduced) {
         GameManager::Instance().ChangeState(Scene::HOME);
         app.RunFrames(2);
     }
+}
+
+TEST_F(FieldFeedbackTest, APopUpAtTheTopDrawsUnderTheDisplaysStrip) {
+    FieldFeedback& fx = Play();
+    fx.ScorePopup({0, 5.9f, 0}, 5);  // where the strip is
+    engine::GameObject* hud = w.Find("GamePlayManager")->FindChild("Hud");
+    engine::GameObject* strip = hud->FindChild("Strip");
+    engine::GameObject* field = w.Find("FieldCanvas");
+    ASSERT_TRUE(strip && field);
+    const engine::Rect r = engine::RectTransform::Of(*strip).CanvasRect();
+    // The strip spans the top of the screen.
+    EXPECT_NEAR(r.x, 0, 0.01f);
+    EXPECT_NEAR(r.y, 0, 0.01f);
+    EXPECT_NEAR(r.width, engine::Camera::kCanvasWidth, 0.01f);
+    EXPECT_NEAR(r.height, 160, 0.01f);
+    // The world's sprites draw before any canvas; of the canvases, the field's comes first.
+    std::vector<engine::UIDrawItem> items;
+    engine::Canvas::CollectDrawList(w, items);
+    size_t stripAt = items.size(), fieldItems = 0, popups = 0, hudItems = 0;
+    for (size_t i = 0; i < items.size(); ++i) {
+        const engine::GameObject& o = items[i].graphic->gameObject();
+        if (&o == strip) stripAt = i;
+        if (o.IsChildOf(field)) {
+            EXPECT_EQ(stripAt, items.size()) << o.name() << " draws over the strip";
+            ++fieldItems;
+            popups += o.name() == "Popup" && o.activeInHierarchy();
+        } else if (o.IsChildOf(hud) && &o != strip) {
+            EXPECT_LT(stripAt, i) << o.name() << " is hidden under the strip";
+            ++hudItems;
+        }
+    }
+    EXPECT_LT(stripAt, items.size());
+    EXPECT_EQ(popups, 1u);
+    EXPECT_GT(fieldItems, 0u);
+    EXPECT_GT(hudItems, 0u);
 }
 
 }  // namespace
