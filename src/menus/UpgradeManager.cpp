@@ -52,13 +52,14 @@ UpgradeManager::Track UpgradeManager::PowerTrack() {
     const GameConfig& c = GameManager::Instance().config;
     return {keys::Power,       c.valuePower,          c.pricePower,        valuePower,
             pricePower,        btnUpgradePower.get(), txtValuePower.get(), txtPricePower.get(),
-            trnPerPower.get(), goFullPower.get()};
+            trnPerPower.get(), goFullPower.get(),     onSalePower,         goSoonPower.get()};
 }
 
 UpgradeManager::Track UpgradeManager::MaxTrack() {
     const GameConfig& c = GameManager::Instance().config;
-    return {keys::MaxPower,      c.valueMax,        c.priceMax,        valueMax,        priceMax,
-            btnUpgradeMax.get(), txtValueMax.get(), txtPriceMax.get(), trnPerMax.get(), goFullMax.get()};
+    return {keys::MaxPower,  c.valueMax,          c.priceMax,        valueMax,
+            priceMax,        btnUpgradeMax.get(), txtValueMax.get(), txtPriceMax.get(),
+            trnPerMax.get(), goFullMax.get(),     onSaleMax,         goSoonMax.get()};
 }
 
 void UpgradeManager::LoadPower() {
@@ -74,12 +75,13 @@ void UpgradeManager::Load(const Track& t) {
     const auto n = static_cast<int32_t>(t.values.size());
     const bool priced = level >= 0 && level < static_cast<int32_t>(t.prices.size());
     if (t.full) t.full->SetActive(level >= n - 1);
+    if (t.soon) t.soon->SetActive(!t.onSale && level < n - 1);
     if (level < n - 1 && level >= 0 && priced) {
         t.value = t.values[static_cast<size_t>(level)];
         t.price = t.prices[static_cast<size_t>(level)];
         if (t.txtValue) t.txtValue->SetText(ValueText(t.value));
-        if (t.txtPrice) t.txtPrice->SetText(std::to_string(t.price));
-        if (t.button) t.button->SetInteractable(GameManager::Instance().coin >= t.price);
+        if (t.txtPrice) t.txtPrice->SetText(t.onSale ? std::to_string(t.price) : std::string());
+        if (t.button) t.button->SetInteractable(t.onSale && GameManager::Instance().coin >= t.price);
         const int32_t filled = level * kPips / n;
         if (t.pips) {
             for (size_t i = 0; i < t.pips->childCount(); ++i) {
@@ -119,7 +121,8 @@ void UpgradeManager::Buy(bool power) {
         if (!u) return;
         const Track t = power ? u->PowerTrack() : u->MaxTrack();
         // A second press during the pulse finds the button as the first purchase left it.
-        if (!t.button || !t.button->interactable() || GameManager::Instance().coin < t.price) return;
+        if (!t.onSale || !t.button || !t.button->interactable() || GameManager::Instance().coin < t.price)
+            return;
         WriteKey(t.key, ReadKey(t.key) + 1);
         GameManager::Instance().ChangeCoin(-t.price);
         u->Load(t);

@@ -3,7 +3,8 @@
 // damage factor of the ship's bullets) and "maxpower". Each shows its current
 // value with a plus sign, the price of its next level, ten pips and a button
 // usable exactly when the purse covers that price. A track of N values has
-// levels 0 to N - 1; level N - 1 is full and sells nothing more.
+// levels 0 to N - 1; level N - 1 is full and sells nothing more. A track not on
+// sale yet shows the level bought so far, and its dimmed button takes no coins.
 
 #include <array>
 #include <cstdint>
@@ -39,6 +40,12 @@ class UpgradeManager final : public engine::Component {
     // Shown over a track's button while the track is full (optional).
     engine::Handle<engine::GameObject> goFullPower;
     engine::Handle<engine::GameObject> goFullMax;
+    // Set in the scene: a track that does nothing yet is not sold. Its button stays dimmed under
+    // its "soon" overlay and a press takes no coins.
+    bool onSalePower = true;
+    bool onSaleMax = true;
+    engine::Handle<engine::GameObject> goSoonPower;
+    engine::Handle<engine::GameObject> goSoonMax;
     // [0] empty pip, [1] filled pip.
     std::array<std::string, 2> spritePer;
 
@@ -68,6 +75,8 @@ class UpgradeManager final : public engine::Component {
         engine::Text* txtPrice;
         engine::GameObject* pips;
         engine::GameObject* full;
+        bool onSale;
+        engine::GameObject* soon;
     };
     Track PowerTrack();
     Track MaxTrack();

@@ -159,6 +159,7 @@ struct UpgradeTrack {
     engine::Text* price = nullptr;
     GameObject* pips = nullptr;
     GameObject* full = nullptr;
+    GameObject* soon = nullptr;
 };
 
 // One track's card: icon, name, what it does, its value, ten pips and the buy button with the
@@ -186,11 +187,16 @@ UpgradeTrack BuildTrack(World& w, GameObject* panel, const char* name, std::stri
     GameObject* b = &t.button->gameObject();
     UiPicture(w, b, "Icon", "icon_coin", {52, 52}, {-105, 4});
     t.price = UiLabel(w, b, "TxtPrice", "", 42, {200, 64}, {30, 4}, kWhite);
-    // A full track's button says so, over the coin.
-    t.full = UiRect(w, b, "Full", {330, 100}, {});
-    t.full->AddComponent<engine::Image>("button_disabled")->raycastTarget = false;
-    UiLabel(w, t.full, "Text", "FULL", 42, {280, 64}, {0, 4}, kWhite);
-    t.full->SetActive(false);
+    // A full track's button, or one not on sale yet, says so over the coin.
+    const auto cover = [&](const char* coverName, std::string_view text, int fontSize) {
+        GameObject* c = UiRect(w, b, coverName, {330, 100}, {});
+        c->AddComponent<engine::Image>("button_disabled")->raycastTarget = false;
+        UiLabel(w, c, "Text", text, fontSize, {280, 64}, {0, 4}, kWhite);
+        c->SetActive(false);
+        return c;
+    };
+    t.full = cover("Full", "FULL", 42);
+    t.soon = cover("Soon", "COMING SOON", 34);
     return t;
 }
 
@@ -273,8 +279,12 @@ ShopParts BuildShopScreen(World& w, GameObject* canvas) {
     up->txtPricePower = power.price;
     up->trnPerPower = power.pips;
     up->goFullPower = power.full;
+    up->goSoonPower = power.soon;
+    // Nothing reads the max level yet: the track shows what was bought and sells nothing.
     UpgradeTrack max = BuildTrack(w, panel, "Max", "icon_max", "MAX POWER",
-                                  "COMING SOON: BOUGHT LEVELS ARE KEPT FOR IT", {0, -180});
+                                  "LEVELS BOUGHT SO FAR ARE KEPT FOR IT", {0, -180});
+    up->onSaleMax = false;
+    up->goSoonMax = max.soon;
     up->btnUpgradeMax = max.button;
     up->txtValueMax = max.value;
     up->txtPriceMax = max.price;

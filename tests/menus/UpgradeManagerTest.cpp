@@ -1,5 +1,5 @@
 // The upgrade tracks on the real shop screen: values, prices, pips, when the
-// buttons can be used, purchases and the full track.
+// buttons can be used, purchases, the full track and the track not on sale.
 
 #include "menus/UpgradeManager.h"
 
@@ -67,9 +67,6 @@ TEST_F(UpgradeManagerTest, ATrackShowsItsLevelsValuePriceAndPipsAndEachPurchaseM
     EXPECT_EQ(Text("Power", "TxtValue"), "+1.5");
     EXPECT_EQ(Price("BtnUpgradePower"), "100");
     EXPECT_EQ(Lit("Power"), 2);
-    EXPECT_EQ(Text("Max", "TxtValue"), "+0") << "the max track starts at level 0";
-    EXPECT_EQ(Price("BtnUpgradeMax"), "50");
-    EXPECT_EQ(Lit("Max"), 0);
 
     struct Step {
         const char* value;
@@ -105,7 +102,6 @@ TEST_F(UpgradeManagerTest, TheButtonIsUsableExactlyWhenThePurseCoversThePrice) {
     gm().ChangeCoin(99);
     OpenShop();
     EXPECT_FALSE(Usable("BtnUpgradePower"));
-    EXPECT_TRUE(Usable("BtnUpgradeMax"));
     Tap(On("ShopManager", "BtnUpgradePower"));
     EXPECT_EQ(ReadKey(keys::Power), 1) << "a tap on a button out of use buys nothing";
     gm().ChangeCoin(1);  // now exactly the price
@@ -114,7 +110,6 @@ TEST_F(UpgradeManagerTest, TheButtonIsUsableExactlyWhenThePurseCoversThePrice) {
     EXPECT_EQ(gm().coin, 0);
     EXPECT_EQ(ReadKey(keys::Power), 2);
     EXPECT_FALSE(Usable("BtnUpgradePower"));
-    EXPECT_FALSE(Usable("BtnUpgradeMax"));
 }
 
 TEST_F(UpgradeManagerTest, ASecondPressDuringThePulseBuysNothingMore) {
@@ -139,6 +134,36 @@ TEST_F(UpgradeManagerTest, ASavedLevelBeyondTheTrackIsBroughtBackToItsLast) {
     EXPECT_EQ(ReadKey(keys::MaxPower), 2);
     EXPECT_FALSE(Usable("BtnUpgradeMax"));
     EXPECT_EQ(Price("BtnUpgradeMax"), "");
+}
+
+TEST_F(UpgradeManagerTest, TheMaxTrackIsNotOnSaleAndAPressSpendsNothing) {
+    store->SetInt("maxpower", 1);  // bought before the track was closed
+    gm().ChangeCoin(1000);
+    OpenShop();
+    GameObject* soon = On("ShopManager", "BtnUpgradeMax")->FindChild("Soon");
+    EXPECT_TRUE(soon->activeSelf()) << "the button says the track is coming";
+    EXPECT_FALSE(On("ShopManager", "BtnUpgradeMax")->FindChild("Full")->activeSelf());
+    EXPECT_FALSE(Usable("BtnUpgradeMax"));
+    EXPECT_EQ(Price("BtnUpgradeMax"), "");
+    EXPECT_EQ(Text("Max", "TxtValue"), "+1") << "the level bought is kept and shown";
+    EXPECT_EQ(Lit("Max"), 3);
+    Tap(On("ShopManager", "BtnUpgradeMax"));
+    up().ClickUpgradeMax();  // even when called straight
+    app.RunFor(0.3f);
+    EXPECT_EQ(gm().coin, 1000);
+    EXPECT_EQ(ReadKey(keys::MaxPower), 1);
+    gm().ChangeCoin(5);
+    EXPECT_FALSE(Usable("BtnUpgradeMax")) << "a change of purse does not open it";
+    EXPECT_FALSE(On("ShopManager", "BtnUpgradePower")->FindChild("Soon")->activeSelf());
+
+    // Put on sale, the same track sells its next level.
+    up().onSaleMax = true;
+    up().LoadMax();
+    EXPECT_FALSE(soon->activeSelf());
+    EXPECT_EQ(Price("BtnUpgradeMax"), "80");
+    Tap(On("ShopManager", "BtnUpgradeMax"));
+    EXPECT_EQ(gm().coin, 925);
+    EXPECT_EQ(ReadKey(keys::MaxPower), 2);
 }
 
 TEST_F(UpgradeManagerTest, TheShopPurseAndTheWayBack) {
