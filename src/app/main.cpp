@@ -124,7 +124,10 @@ int main(int argc, char** argv) {
     if (auto status = app::ParseCommandLine(argc, argv, options)) return *status;
 
     // Tools for level authors: no window, no log file.
-    if (!options.checkMap.empty()) return game::RunCheckMap(options.checkMap, std::cout, std::cerr);
+    if (!options.checkMap.empty()) {
+        const std::string paths = (engine::AssetDir() / "paths").string();
+        return game::RunCheckMap(options.checkMap, game::DefaultMapLintRules(paths), std::cout, std::cerr);
+    }
     if (options.lintMaps) {
         const auto assets = engine::AssetDir();
         const std::string dir = options.lintDir.empty() ? (assets / "Maps").string() : options.lintDir;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -70,6 +71,7 @@ class MapLinter final {
 
     void File(const std::string& name, const std::string& text) {
         file_ = name;
+        if (NotText(text)) return;
         MapLines lines;
         const MapParseResult result = ParseMap(text, &lines);
         if (!result.ok()) {
@@ -96,7 +98,7 @@ class MapLinter final {
 
     void Problem(int line, const std::string& what) {
         out_ << file_ << ':' << line << ": " << what << '\n';
-        ++problems_;
+        if (problems_++ == 0) first_ = {line, what};
     }
 
     void Warning(int line, const std::string& what) {
@@ -106,9 +108,28 @@ class MapLinter final {
 
     int problems() const { return problems_; }
     int warnings() const { return warnings_; }
+    // The first problem reported.
+    const MapError& firstProblem() const { return first_; }
 
   private:
     enum class Kind { Boss, Meteor, Grid, Path };
+
+    // A control byte other than white space: the file is no text (a wrong file, or a damaged
+    // one), so its waves mean nothing and only this is reported.
+    bool NotText(const std::string& text) {
+        int line = 1;
+        for (const char ch : text) {
+            const auto b = static_cast<unsigned char>(ch);
+            if (b == '\n') ++line;
+            if ((b < 0x20 && b != '\n' && b != '\r' && b != '\t' && b != '\v' && b != '\f') || b == 0x7f) {
+                char hex[8];
+                std::snprintf(hex, sizeof hex, "0x%02x", b);
+                Problem(line, std::string("byte ") + hex + " is no text: a map file is plain text");
+                return true;
+            }
+        }
+        return false;
+    }
 
     static const char* KindName(Kind k) {
         switch (k) {
@@ -273,6 +294,7 @@ class MapLinter final {
     std::string file_;
     int problems_ = 0;
     int warnings_ = 0;
+    MapError first_;
 };
 
 // The number N of "MapN.txt" (N without leading zeros), if the name is one.
@@ -318,20 +340,21 @@ bool InField(std::pair<float, float> p) {
 
 }  // namespace
 
-int RunCheckMap(const std::string& file, std::ostream& out, std::ostream& err) {
+int RunCheckMap(const std::string& file, const MapLintRules& rules, std::ostream& out, std::ostream& err) {
     std::string why;
     const auto text = ReadText(file, why);
     if (!text) {
         err << file << ": cannot read map file: " << why << '\n';
         return 2;
     }
-    const MapParseResult result = ParseMap(*text);
-    if (!result.ok()) {
-        out << MapErrorToJson(result.error()) << '\n';
-        err << file << ':' << result.error().line << ": " << result.error().reason << '\n';
+    // What parses may still be refused by the linter (a file of noise parses as empty waves).
+    MapLinter linter(rules, err);
+    linter.File(file, *text);
+    if (linter.problems() > 0) {
+        out << MapErrorToJson(linter.firstProblem()) << '\n';
         return 1;
     }
-    out << MapToJson(result.map()) << '\n';
+    out << MapToJson(ParseMap(*text).map()) << '\n';
     return 0;
 }
 

@@ -10,11 +10,13 @@
 
 namespace game {
 
-// eggstorm --check-map FILE. Writes the parsed waves as JSON (MapToJson) to
-// `out` and returns 0. On a content error writes {"error": {"line", "reason"}}
-// to `out`, "FILE:LINE: reason" to `err` and returns 1. A file that cannot be
-// read returns 2 with a message on `err`.
-int RunCheckMap(const std::string& file, std::ostream& out, std::ostream& err);
+// eggstorm --check-map FILE. Checks the file as --lint-maps checks a level
+// against `rules` and writes the parsed waves as JSON (MapToJson) to `out` and
+// returns 0; the linter's warnings go to `err` as "FILE:LINE: warning: ...".
+// On a content error or any problem the linter finds, writes the first as
+// {"error": {"line", "reason"}} to `out`, each as "FILE:LINE: reason" to `err`
+// and returns 1. A file that cannot be read returns 2 with a message on `err`.
+int RunCheckMap(const std::string& file, const MapLintRules& rules, std::ostream& out, std::ostream& err);
 
 // eggstorm --lint-maps [DIR]. Checks every MapN.txt of `dir` against `rules`
 // and prints one "file:line: problem" (or "file:line: warning: ...") per

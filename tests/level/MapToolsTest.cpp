@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <random>
 #include <set>
 #include <sstream>
 #include <string>
@@ -36,9 +37,9 @@ struct ToolRun {
     std::string err;
 };
 
-ToolRun Check(const std::string& file) {
+ToolRun Check(const std::string& file, const MapLintRules& rules = {}) {
     std::ostringstream out, err;
-    const int code = RunCheckMap(file, out, err);
+    const int code = RunCheckMap(file, rules, out, err);
     return {code, out.str(), err.str()};
 }
 
@@ -103,6 +104,28 @@ class LintMaps : public ::testing::Test {
         dir.Write("Map1.txt", text);
         return Lint(dir.path(), rules_);
     }
+    // The linter's findings on one file, and --check-map on the same file, which must refuse
+    // what the linter refuses and report the same findings.
+    ToolRun LintAndCheck(std::string_view text) {
+        TempDir dir;
+        const fs::path file = dir.Write("Map1.txt", text);
+        const ToolRun lint = Lint(dir.path(), rules_);
+        const ToolRun check = Check(file.string(), rules_);
+        const std::string findings = lint.out.substr(0, lint.out.find("lint-maps: "));
+        EXPECT_EQ(check.code, lint.code) << check.err;
+        EXPECT_EQ(check.err, findings);
+        if (check.code == 0) {
+            EXPECT_TRUE(json::parse(check.out).contains("waves"));
+        } else {
+            const json e = json::parse(check.out)["error"];
+            EXPECT_EQ(findings.rfind(file.string() + ":" + std::to_string(e["line"].get<int>()) + ": " +
+                                         e["reason"].get<std::string>() + "\n",
+                                     0),
+                      0u)
+                << "the JSON holds the first finding";
+        }
+        return lint;
+    }
 
     MapLintRules rules_;
 };
@@ -145,9 +168,15 @@ TEST_F(LintMaps, ReportsEachProblemAtItsLine) {
         {"formation too wide is a warning", "[0,1,0,0,0,1,1][0,1,9,0,0,1,1]\n",
          "1: warning: wave 1: the formation spans x", false},
         {"no waves", ";\n;", "1: the map holds no wave", true},
+        {"control byte",
+         "tile=a\n[0,1,0,0,0,1,1]\n;\ntile=\x01"
+         "b\n[0,1,0,0,0,1,1]\n",
+         "4: byte 0x01 is no text", true},
+        {"tabs and carriage returns are text", "tile=a\r\n\t[0,1,0,0,0,1,1]\r\n", "", false},
     };
     for (const LintCase& c : cases) {
-        const ToolRun r = LintOne(c.text);
+        SCOPED_TRACE(c.name);
+        const ToolRun r = LintAndCheck(c.text);
         EXPECT_EQ(r.code, c.fails ? 1 : 0) << c.name << "\n" << r.out;
         if (*c.finding) {
             EXPECT_NE(r.out.find("Map1.txt:" + std::string(c.finding)), std::string::npos) << c.name << "\n"
@@ -156,6 +185,21 @@ TEST_F(LintMaps, ReportsEachProblemAtItsLine) {
             EXPECT_EQ(r.out.find("Map1.txt:"), std::string::npos) << c.name << "\n" << r.out;
         }
     }
+}
+
+TEST_F(LintMaps, NoiseParsesButIsRefusedByBothTools) {
+    std::mt19937 random(7);
+    for (int round = 0; round < 5; ++round) {
+        std::string noise(2000, '\0');
+        for (char& ch : noise) ch = static_cast<char>(random() & 0xff);
+        const ToolRun r = LintAndCheck(noise);
+        EXPECT_EQ(r.code, 1) << r.out;
+        EXPECT_NE(r.out.find(" is no text: a map file is plain text\n"), std::string::npos) << r.out;
+        EXPECT_NE(r.out.find("1 problem,"), std::string::npos) << "only that is reported";
+    }
+    // Text that is no map at all parses into one empty wave.
+    EXPECT_TRUE(ParseMap("hello world\n").ok());
+    EXPECT_EQ(LintAndCheck("hello world\n").code, 1);
 }
 
 TEST_F(LintMaps, BossBeyondKnownTemplatesFails) {
