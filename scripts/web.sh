@@ -24,7 +24,7 @@ fail() {
 }
 
 # --- Debian packages of this release --------------------------------------------------------
-host_packages=(clang-19 lld-19 llvm-19 binaryen node-acorn nodejs python3 cmake ninja-build
+host_packages=(clang-19 lld-19 llvm-19 node-acorn nodejs python3 cmake ninja-build
   pkg-config dpkg-dev tcl xz-utils nlohmann-json3-dev libspdlog-dev libfmt-dev libcli11-dev
   fonts-dejavu-core gzip librsvg2-bin)
 missing=()
@@ -76,6 +76,32 @@ if [[ ! -f "$ems/ready" ]]; then
   rm -rf "$ems/deb"
   touch "$ems/ready"
 fi
+# --- binaryen ------------------------------------------------------------------------------
+# Emscripten's optimiser passes need the binaryen of the same release (bookworm's is too old);
+# its tools are built from Debian's source package, once.
+binver=120-4
+binaryen="$cache/binaryen-$binver"
+if [[ ! -f "$binaryen/ready" ]]; then
+  say "building binaryen $binver from its Debian source (a few minutes, once)"
+  conf=$(private_apt trixie-src trixie deb-src)
+  rm -rf "$binaryen" && mkdir -p "$binaryen/src"
+  (cd "$binaryen/src" && APT_CONFIG="$conf" apt-get source -q "binaryen=$binver" >"$log/binaryen-src.log" 2>&1) ||
+    fail "cannot fetch the source of binaryen: $log/binaryen-src.log"
+  bsrc=$(find "$binaryen/src" -maxdepth 1 -type d -name "binaryen-[0-9]*" | head -1)
+  cmake -S "$bsrc" -B "$binaryen/build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DENABLE_WERROR=OFF \
+    -DBUILD_TESTS=OFF -DBUILD_STATIC_LIB=ON -DCMAKE_C_COMPILER=clang-19 -DCMAKE_CXX_COMPILER=clang++-19 \
+    >"$log/binaryen.configure.log" 2>&1 || fail "configuring binaryen failed: $log/binaryen.configure.log"
+  cmake --build "$binaryen/build" --parallel "$(nproc)" \
+    --target wasm-opt wasm-metadce wasm-emscripten-finalize wasm-ctor-eval >"$log/binaryen.build.log" 2>&1 ||
+    fail "building binaryen failed: $log/binaryen.build.log"
+  mkdir -p "$binaryen/bin"
+  for t in wasm-opt wasm-metadce wasm-emscripten-finalize wasm-ctor-eval; do
+    cp "$binaryen/build/bin/$t" "$binaryen/bin/$t"
+  done
+  rm -rf "$binaryen/src" "$binaryen/build"
+  touch "$binaryen/ready"
+fi
+
 EMSCRIPTEN_ROOT="$ems/root/usr/share/emscripten"
 mkdir -p "$EMSCRIPTEN_ROOT/node_modules"
 ln -sfn /usr/share/nodejs/acorn "$EMSCRIPTEN_ROOT/node_modules/acorn"
@@ -86,7 +112,7 @@ fi
 export EM_CONFIG="$cache/emscripten.config"
 cat >"$EM_CONFIG" <<EOF
 LLVM_ROOT = '/usr/bin'
-BINARYEN_ROOT = '/usr'
+BINARYEN_ROOT = '$binaryen'
 NODE_JS = '/usr/bin/node'
 LLVM_ADD_VERSION = '19'
 CLANG_ADD_VERSION = '19'

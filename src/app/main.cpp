@@ -26,6 +26,7 @@
 #include "platform/ReplayPlayer.h"
 #include "platform/ReplayRecorder.h"
 #include "platform/ShotPatterns.h"
+#include "platform/StartupMark.h"
 #include "platform/World.h"
 #include "platform/sdl/Gallery.h"
 #include "platform/sdl/SdlApp.h"
@@ -119,6 +120,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* eggstorm_find_json(const char* name)
 
 int main(int argc, char** argv) {
     const auto started = std::chrono::steady_clock::now();
+    engine::MarkStartup("main");
     static app::Options options;  // the scene keeps it; in the browser past main()
     std::optional<engine::World> localWorld;
     if (auto status = app::ParseCommandLine(argc, argv, options)) return *status;
@@ -177,6 +179,7 @@ int main(int argc, char** argv) {
         if (!options.headless) engine::ShowErrorBox("Eggstorm", refusal);
         return app::kExitSaveInUse;
     }
+    engine::MarkStartup("save opened");
     if (options.headless) {
         app::RunReport report;
         try {
@@ -211,7 +214,10 @@ int main(int argc, char** argv) {
         };
     }
 #if defined(__EMSCRIPTEN__)
-    sdl.onFirstFrame = [] { WebState::firstFrameMs = emscripten_get_now(); };
+    sdl.onFirstFrame = [] {
+        WebState::firstFrameMs = emscripten_get_now();
+        engine::MarkStartup("first frame");
+    };
 #endif
     if (options.report) {
         sdl.onFirstFrame = [started] {
@@ -241,9 +247,11 @@ int main(int argc, char** argv) {
             return;
         }
         w.SetService(std::make_shared<game::SoundBank>(sounds.get()));
+        engine::MarkStartup("sounds made");
         if (recording)
             header = app::MakeReplayHeader(options, *w.GetService<engine::KeyValueStore>(), "window");
         app::BuildGame(w, options);
+        engine::MarkStartup("scene built");
         if (!recording) return;
         engine::Input::Install(w).SetTape(&recorder);
         std::vector<std::filesystem::path> files{

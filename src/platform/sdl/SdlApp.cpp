@@ -14,6 +14,7 @@
 #include "platform/KeyValueStore.h"
 #include "platform/Log.h"
 #include "platform/ReplayPlayer.h"
+#include "platform/StartupMark.h"
 #include "platform/SystemServices.h"
 #include "platform/World.h"
 #include "platform/headless/HeadlessAudioDevice.h"
@@ -66,10 +67,12 @@ SdlApp::SdlApp(SdlOptions options) : options_(std::move(options)) {
         LogInfo("input: no game controllers ({})", SDL_GetError());
     try {
         fonts_ = std::make_unique<Fonts>(options_.fontDir);
+        MarkStartup("fonts read");
         atlas_ = std::make_unique<SvgAtlas>();
         if (!options_.spriteCacheDir.empty()) atlas_->SetCache(SpriteCache(options_.spriteCacheDir));
         atlas_->Load(options_.spriteDir);
         LogInfo("sprites: {} files in {}", atlas_->size(), options_.spriteDir.string());
+        MarkStartup("sprites read");
         CreateWindowAndRenderer();
         drawer_ = std::make_unique<SdlRenderer>(renderer_, *atlas_, *fonts_);
     } catch (...) {
@@ -158,8 +161,10 @@ void SdlApp::CreateWindowAndRenderer() {
         SDL_QueryTexture(target_, nullptr, nullptr, &ow, &oh);
     else
         SDL_GetRendererOutputSize(renderer_, &ow, &oh);
-    // Rasterise for the first frame's scale now, so that a bad sprite stops the start.
-    atlas_->Build(renderer_, std::min(ow / Camera::kCanvasWidth, oh / Camera::kCanvasHeight));
+    MarkStartup("window open");
+    // Pages for the first frame's scale; each sprite is rasterised when first drawn, the rest a
+    // little each frame.
+    atlas_->Begin(renderer_, std::min(ow / Camera::kCanvasWidth, oh / Camera::kCanvasHeight));
 }
 
 void SdlApp::UpdateWindowSize(World& w) {
@@ -322,6 +327,9 @@ bool SdlApp::Frame(World& w) {
             firstShown_ = true;
             if (options_.onFirstFrame) options_.onFirstFrame();
         }
+        // What the frames so far have not drawn is rasterised ahead of use, a little at a time.
+        if (firstShown_ && !screenshotRun() && atlas_->pending() > 0)
+            atlas_->RasteriseSome(kRasteriseMsPerFrame);
         if (options_.frames > 0 && frame_ >= options_.frames) {
             if (screenshotRun() && !SaveScreenshot(options_.screenshot)) status_ = 1;
             return false;
@@ -391,6 +399,7 @@ int RunSdl(World& world, const SdlOptions& options, const std::function<void(Wor
     try {
         app->Attach(world);
         if (build) build(world);
+        app->drawer().PreferSceneSprites(world);
         std::vector<std::string> missing;
         app->drawer().FindMissingSprites(world, missing);
         if (!missing.empty()) {

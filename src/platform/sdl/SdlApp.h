@@ -77,6 +77,8 @@ class SdlApp final {
     static constexpr float kFixedStep = 1.f / 60.f;
     // Default window height as a share of the display's usable height.
     static constexpr float kDefaultHeightShare = 0.85f;
+    // Milliseconds of each frame spent rasterising sprites not yet drawn (at least one sprite).
+    static constexpr double kRasteriseMsPerFrame = 4.0;
 
     // Opens the window, the renderer, the fonts and the sprites. Throws std::runtime_error saying
     // what is missing (no display, a font, a sprite file).

@@ -81,7 +81,7 @@ const AtlasSprite* SdlRenderer::Lookup(int32_t& cachedId, const std::string& nam
             return nullptr;
         }
     }
-    return &atlas_.sprite(cachedId);
+    return &atlas_.Ensure(cachedId);
 }
 
 void SdlRenderer::Collect(GameObject& obj) {
@@ -136,14 +136,14 @@ void SdlRenderer::Draw(World& w, const Camera& camera) {
     // once the size has settled, for crisp pictures and the software path's 1:1 copies.
     const float scale = camera.scale();
     if (atlas_.NeedsRebuild(scale)) {
-        atlas_.Build(renderer_, scale);
+        atlas_.Begin(renderer_, scale);
         scaleSettling_ = 0;
     } else if (std::fabs(scale / atlas_.scale() - 1.f) > 0.01f) {
         const uint32_t now = std::max<uint32_t>(1, SDL_GetTicks());
         if (scaleSettling_ == 0) {
             scaleSettling_ = now;
         } else if (now - scaleSettling_ > 500) {
-            atlas_.Build(renderer_, scale);
+            atlas_.Begin(renderer_, scale);
             scaleSettling_ = 0;
         }
     } else {
@@ -250,7 +250,7 @@ void SdlRenderer::RecreateTextures(const Camera& camera) {
     texts_.clear();
     if (worldLayer_) SDL_DestroyTexture(worldLayer_);
     worldLayer_ = nullptr;
-    atlas_.Build(renderer_, camera.scale());
+    atlas_.Begin(renderer_, camera.scale());
     scaleSettling_ = 0;
 }
 
@@ -318,7 +318,7 @@ void SdlRenderer::DrawParticles(const ParticleSystem& p, const Camera& camera) {
                 LogWarn("sprite '{}' not found: no file {}.svg in the sprite folder", name, name);
             return;
         }
-        sprite = &atlas_.sprite(id);
+        sprite = &atlas_.Ensure(id);
     }
     const float k = Camera::kPixelsPerUnit * camera.scale();
     // The sprite's longer side spans the particle's size.
@@ -437,25 +437,36 @@ void SdlRenderer::PruneTexts() {
     }
 }
 
-void SdlRenderer::FindMissingSprites(World& w, std::vector<std::string>& out) const {
-    auto need = [&](const std::string& name) {
-        if (!name.empty() && atlas_.Find(name) < 0 && std::find(out.begin(), out.end(), name) == out.end())
-            out.push_back(name);
-    };
+void SdlRenderer::ForEachSpriteName(World& w, const std::function<void(const std::string&)>& fn) {
     auto walk = [&](auto& self, const GameObject& o) -> void {
         for (const auto& c : o.components()) {
             if (auto* s = dynamic_cast<const SpriteRenderer*>(c.get())) {
-                need(s->sprite());
+                fn(s->sprite());
             } else if (auto* img = dynamic_cast<const Image*>(c.get())) {
-                need(img->sprite());
-                need(img->overrideSprite());
+                fn(img->sprite());
+                fn(img->overrideSprite());
             } else if (auto* p = dynamic_cast<const ParticleSystem*>(c.get())) {
-                need(p->settings().sprite);
+                fn(p->settings().sprite);
             }
         }
         for (const auto& ch : o.children()) self(self, *ch);
     };
     for (const auto& root : w.roots()) walk(walk, *root);
+}
+
+void SdlRenderer::FindMissingSprites(World& w, std::vector<std::string>& out) const {
+    ForEachSpriteName(w, [&](const std::string& name) {
+        if (!name.empty() && atlas_.Find(name) < 0 && std::find(out.begin(), out.end(), name) == out.end())
+            out.push_back(name);
+    });
+}
+
+void SdlRenderer::PreferSceneSprites(World& w) {
+    std::vector<int32_t> ids;
+    ForEachSpriteName(w, [&](const std::string& name) {
+        if (const int32_t id = name.empty() ? -1 : atlas_.Find(name); id >= 0) ids.push_back(id);
+    });
+    atlas_.Prefer(ids);
 }
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -61,6 +62,9 @@ class SdlRenderer final {
     // Appends the names of sprites that objects of the tree (inactive ones too) ask for but
     // the atlas lacks, each once.
     void FindMissingSprites(World& w, std::vector<std::string>& out) const;
+    // The sprites that objects of the tree (inactive ones too) ask for are the first that the
+    // atlas rasterises ahead of use, in tree order.
+    void PreferSceneSprites(World& w);
 
     struct Stats {
         int sprites = 0, particles = 0, images = 0, texts = 0;
@@ -69,6 +73,8 @@ class SdlRenderer final {
     const Stats& stats() const { return stats_; }
 
   private:
+    // Calls `fn` with every sprite name that objects of the tree (inactive ones too) ask for.
+    static void ForEachSpriteName(World& w, const std::function<void(const std::string&)>& fn);
     struct DrawItem {
         int32_t layer;
         int32_t order;

@@ -15,7 +15,6 @@
 
 #include "platform/FromChars.h"
 #include "platform/Log.h"
-#include "platform/sdl/ShelfPacker.h"
 
 namespace engine {
 
@@ -75,19 +74,18 @@ std::optional<float> Length(std::string_view s) {
 }
 
 bool IsOpaque(SDL_Surface* s) {
+    const Uint32 mask = s->format->Amask;
+    if (mask == 0) return true;
     SDL_LockSurface(s);
     bool opaque = true;
     for (int y = 0; y < s->h && opaque; ++y) {
         const auto* row =
             reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch);
-        for (int x = 0; x < s->w; ++x) {
-            Uint8 r, g, b, a;
-            SDL_GetRGBA(row[x], s->format, &r, &g, &b, &a);
-            if (a != 255) {
+        for (int x = 0; x < s->w; ++x)
+            if ((row[x] & mask) != mask) {
                 opaque = false;
                 break;
             }
-        }
     }
     SDL_UnlockSurface(s);
     return opaque;
@@ -182,46 +180,201 @@ int32_t SvgAtlas::Find(std::string_view name) const {
 }
 
 bool SvgAtlas::NeedsRebuild(float scale) const {
-    if (scale_ <= 0 || textures_.empty()) return true;
+    if (scale_ <= 0 || !renderer_) return true;
     const float ratio = scale / scale_;
     return ratio > 1.25f || ratio < 0.8f;
 }
 
-void SvgAtlas::Build(SDL_Renderer* renderer, float scale) {
-    const uint32_t started = SDL_GetTicks();
+void SvgAtlas::PixelSize(size_t i, int& w, int& h) const {
+    const AtlasSprite& s = sprites_[i];
+    float fit = 1.f;  // a picture larger than a texture can hold is made smaller
+    const float longest = std::max(s.size.x, s.size.y) * scale_;
+    if (longest > static_cast<float>(maxTexture_)) fit = static_cast<float>(maxTexture_) / longest;
+    w = std::max(1, static_cast<int>(std::ceil(s.size.x * scale_ * fit)));
+    h = std::max(1, static_cast<int>(std::ceil(s.size.y * scale_ * fit)));
+}
+
+SDL_Surface* SvgAtlas::Rasterise(size_t i, std::string& error) const {
+    int w = 0, h = 0;
+    PixelSize(i, w, h);
+    SDL_Surface* surface = cache_.Find(data_[i], w, h);
+    if (!surface) {
+        SDL_RWops* rw = SDL_RWFromConstMem(data_[i].data(), static_cast<int>(data_[i].size()));
+        surface = rw ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr;
+        if (rw) SDL_RWclose(rw);
+        if (!surface) {
+            error = IMG_GetError();
+            return nullptr;
+        }
+        cache_.Store(data_[i], *surface);
+    }
+    SDL_SetSurfaceBlendMode(surface, SDL_BLENDMODE_NONE);
+    return surface;
+}
+
+void SvgAtlas::Fail(size_t i, const std::string& error) const {
+    throw std::runtime_error("sprite " + sprites_[i].file.string() + ": cannot be rasterised: " + error);
+}
+
+void SvgAtlas::Begin(SDL_Renderer* renderer, float scale) {
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(renderer, &info);
-    int maxTexture = std::min(info.max_texture_width > 0 ? info.max_texture_width : 16384,
-                              info.max_texture_height > 0 ? info.max_texture_height : 16384);
-    maxTexture = std::min(maxTexture, kMaxRasterSide);
+    maxTexture_ = std::min(info.max_texture_width > 0 ? info.max_texture_width : 16384,
+                           info.max_texture_height > 0 ? info.max_texture_height : 16384);
+    maxTexture_ = std::min(maxTexture_, kMaxRasterSide);
+    software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    FreeTextures();
+    pages_.clear();
+    renderer_ = renderer;
+    scale_ = scale;
+    begun_ = SDL_GetTicks();
+    for (AtlasSprite& s : sprites_) {
+        s.page = -1;
+        s.rect = {};
+        s.opaque = false;
+    }
+    pending_ = sprites_.size();
+    if (order_.size() != sprites_.size()) {
+        order_.resize(sprites_.size());
+        for (size_t i = 0; i < order_.size(); ++i) order_[i] = static_cast<int32_t>(i);
+    }
+    next_ = 0;
 
+    SurfacePtr block(SDL_CreateRGBSurfaceWithFormat(0, kWhiteSize, kWhiteSize, 32, SDL_PIXELFORMAT_RGBA32));
+    SDL_FillRect(block.get(), nullptr, 0xffffffffu);
+    SDL_SetSurfaceBlendMode(block.get(), SDL_BLENDMODE_NONE);
+    Place(block.get(), white_);
+    // Sample the inside only, so that filtering never reaches the padding.
+    white_.rect = {white_.rect.x + 1, white_.rect.y + 1, kWhiteSize - 2, kWhiteSize - 2};
+    white_.size = {kWhiteSize - 2, kWhiteSize - 2};
+
+    SurfacePtr dot(SDL_CreateRGBSurfaceWithFormat(0, kDotSize, kDotSize, 32, SDL_PIXELFORMAT_RGBA32));
+    SDL_LockSurface(dot.get());
+    for (int y = 0; y < kDotSize; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(dot->pixels) + y * dot->pitch);
+        for (int x = 0; x < kDotSize; ++x) {
+            const float dx = (x + 0.5f) / kDotSize * 2 - 1, dy = (y + 0.5f) / kDotSize * 2 - 1;
+            const float d = std::min(1.f, std::sqrt(dx * dx + dy * dy));
+            const float a = 1 - d * d * (3 - 2 * d);  // smooth fall to 0 at the rim
+            row[x] = SDL_MapRGBA(dot->format, 255, 255, 255, static_cast<Uint8>(std::lround(a * 255)));
+        }
+    }
+    SDL_UnlockSurface(dot.get());
+    SDL_SetSurfaceBlendMode(dot.get(), SDL_BLENDMODE_NONE);
+    Place(dot.get(), dot_);
+    dot_.size = {kDotSize, kDotSize};
+}
+
+void SvgAtlas::Place(SDL_Surface* picture, AtlasSprite& target) {
+    const int pageSize = std::min(kPageSize, maxTexture_);
+    std::optional<PackedRect> r;
+    size_t index = 0;
+    const bool own = picture->w + 2 * kPadding > pageSize || picture->h + 2 * kPadding > pageSize;
+    for (size_t i = 0; i < pages_.size() && !own && !r; ++i) {
+        if (pages_[i].w != pageSize) continue;
+        r = pages_[i].packer.Insert(picture->w, picture->h);
+        index = i;
+    }
+    if (!r) {
+        // A new page: a whole one, or one of its own for a picture larger than that.
+        const int w = own ? picture->w + 2 * kPadding : pageSize;
+        const int h = own ? picture->h + 2 * kPadding : pageSize;
+        SDL_Texture* t = SDL_CreateTexture(renderer_, kPageFormat, SDL_TEXTUREACCESS_STATIC, w, h);
+        if (!t)
+            throw std::runtime_error(std::string("sprite atlas: cannot make a texture: ") + SDL_GetError());
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+        textures_.push_back(t);
+        SDL_Surface* kept = nullptr;
+        if (software_) {
+            kept = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, kPageFormat);
+            if (!kept)
+                throw std::runtime_error(std::string("sprite atlas: out of memory: ") + SDL_GetError());
+            SDL_FillRect(kept, nullptr, 0);
+        }
+        kept_.push_back(kept);
+        pages_.push_back({w, h, ShelfPacker(w, h, kPadding)});
+        index = pages_.size() - 1;
+        r = pages_.back().packer.Insert(picture->w, picture->h);
+    }
+    SDL_Rect dst{r->x, r->y, r->w, r->h};
+    // Uploaded with a clear pixel around it: the padding is what filtering reaches.
+    SurfacePtr framed(SDL_CreateRGBSurfaceWithFormat(0, picture->w + 2, picture->h + 2, 32, kPageFormat));
+    if (!framed) throw std::runtime_error(std::string("sprite atlas: out of memory: ") + SDL_GetError());
+    SDL_FillRect(framed.get(), nullptr, 0);
+    SDL_Rect inside{1, 1, picture->w, picture->h};
+    SDL_BlitSurface(picture, nullptr, framed.get(), &inside);
+    const SDL_Rect around{dst.x - 1, dst.y - 1, dst.w + 2, dst.h + 2};
+    SDL_UpdateTexture(textures_[index], &around, framed->pixels, framed->pitch);
+    if (kept_[index]) SDL_BlitSurface(picture, nullptr, kept_[index], &dst);
+    target.page = static_cast<int>(index);
+    target.rect = dst;
+}
+
+const AtlasSprite& SvgAtlas::Ensure(int32_t id) {
+    AtlasSprite& s = sprites_[static_cast<size_t>(id)];
+    if (s.page >= 0) return s;
+    if (!renderer_)
+        throw std::runtime_error("sprite atlas: a sprite was asked for before the pages were begun");
+    std::string error;
+    SurfacePtr picture(Rasterise(static_cast<size_t>(id), error));
+    if (!picture) Fail(static_cast<size_t>(id), error);
+    if (std::max(s.size.x, s.size.y) * scale_ > static_cast<float>(maxTexture_))
+        LogWarn("sprite {}: {}x{} is more than {} pixels on its longest side; drawn at {}x{}",
+                s.file.string(), s.size.x, s.size.y, maxTexture_, picture->w, picture->h);
+    s.opaque = IsOpaque(picture.get());
+    Place(picture.get(), s);
+    if (--pending_ == 0)
+        LogInfo("sprites: {} rasterised at scale {:.2f} onto {} page(s), the last {} ms after the first",
+                sprites_.size(), scale_, textures_.size(), SDL_GetTicks() - begun_);
+    return s;
+}
+
+void SvgAtlas::Prefer(const std::vector<int32_t>& ids) {
+    std::vector<char> taken(sprites_.size(), 0);
+    order_.clear();
+    for (int32_t id : ids)
+        if (id >= 0 && static_cast<size_t>(id) < sprites_.size() && !taken[static_cast<size_t>(id)]) {
+            taken[static_cast<size_t>(id)] = 1;
+            order_.push_back(id);
+        }
+    const auto preferred = static_cast<std::ptrdiff_t>(order_.size());
+    for (size_t i = 0; i < sprites_.size(); ++i)
+        if (!taken[i]) order_.push_back(static_cast<int32_t>(i));
+    // Tallest first within each group, which keeps the shelves of the pages full.
+    auto taller = [&](int32_t a, int32_t b) {
+        return sprites_[static_cast<size_t>(a)].size.y > sprites_[static_cast<size_t>(b)].size.y;
+    };
+    std::stable_sort(order_.begin(), order_.begin() + preferred, taller);
+    std::stable_sort(order_.begin() + preferred, order_.end(), taller);
+    next_ = 0;
+}
+
+size_t SvgAtlas::RasteriseSome(double budgetMs) {
+    if (!renderer_ || pending_ == 0) return pending_;
+    const Uint64 start = SDL_GetPerformanceCounter();
+    const double perMs = static_cast<double>(SDL_GetPerformanceFrequency()) / 1000.0;
+    while (next_ < order_.size() && pending_ > 0) {
+        const int32_t id = order_[next_++];
+        if (sprites_[static_cast<size_t>(id)].page >= 0) continue;
+        Ensure(id);
+        if (static_cast<double>(SDL_GetPerformanceCounter() - start) >= budgetMs * perMs) break;
+    }
+    return pending_;
+}
+
+void SvgAtlas::Build(SDL_Renderer* renderer, float scale) {
+    const uint32_t started = SDL_GetTicks();
+    Begin(renderer, scale);
     // Rasterise everything first (on a few threads: each picture is independent and this is
-    // most of the start-up time), then pack the tallest first.
+    // most of the time), then pack the tallest first.
     std::vector<SurfacePtr> pictures(sprites_.size());
     std::vector<std::string> errors(sprites_.size());
     std::atomic<size_t> next{0};
     auto work = [&] {
         for (size_t i = next++; i < sprites_.size(); i = next++) {
-            const AtlasSprite& s = sprites_[i];
-            float fit = 1.f;  // a picture larger than a texture can hold is made smaller
-            const float longest = std::max(s.size.x, s.size.y) * scale;
-            if (longest > static_cast<float>(maxTexture)) fit = static_cast<float>(maxTexture) / longest;
-            const int w = std::max(1, static_cast<int>(std::ceil(s.size.x * scale * fit)));
-            const int h = std::max(1, static_cast<int>(std::ceil(s.size.y * scale * fit)));
-            SDL_Surface* surface = cache_.Find(data_[i], w, h);
-            if (!surface) {
-                SDL_RWops* rw = SDL_RWFromConstMem(data_[i].data(), static_cast<int>(data_[i].size()));
-                surface = rw ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr;
-                if (rw) SDL_RWclose(rw);
-                if (!surface) {
-                    errors[i] = IMG_GetError();
-                    continue;
-                }
-                cache_.Store(data_[i], *surface);
-            }
-            SDL_SetSurfaceBlendMode(surface, SDL_BLENDMODE_NONE);
-            pictures[i].reset(surface);
-            sprites_[i].opaque = IsOpaque(surface);
+            pictures[i].reset(Rasterise(i, errors[i]));
+            if (pictures[i]) sprites_[i].opaque = IsOpaque(pictures[i].get());
         }
     };
     const size_t threads = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 8);
@@ -230,102 +383,18 @@ void SvgAtlas::Build(SDL_Renderer* renderer, float scale) {
     work();
     for (auto& t : pool) t.join();
     for (size_t i = 0; i < sprites_.size(); ++i) {
-        if (!pictures[i])
-            throw std::runtime_error("sprite " + sprites_[i].file.string() +
-                                     ": cannot be rasterised: " + errors[i]);
+        if (!pictures[i]) Fail(i, errors[i]);
         const AtlasSprite& s = sprites_[i];
-        if (std::max(s.size.x, s.size.y) * scale > static_cast<float>(maxTexture))
+        if (std::max(s.size.x, s.size.y) * scale > static_cast<float>(maxTexture_))
             LogWarn("sprite {}: {}x{} is more than {} pixels on its longest side; drawn at {}x{}",
-                    s.file.string(), s.size.x, s.size.y, maxTexture, pictures[i]->w, pictures[i]->h);
+                    s.file.string(), s.size.x, s.size.y, maxTexture_, pictures[i]->w, pictures[i]->h);
     }
     std::vector<size_t> order(sprites_.size());
     for (size_t i = 0; i < order.size(); ++i) order[i] = i;
     std::stable_sort(order.begin(), order.end(),
                      [&](size_t a, size_t b) { return pictures[a]->h > pictures[b]->h; });
-
-    struct Page {
-        SurfacePtr surface;
-        ShelfPacker packer;
-    };
-    std::vector<Page> pages;
-    auto newPage = [&](int w, int h) -> Page& {
-        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, kPageFormat);
-        if (!s) throw std::runtime_error(std::string("sprite atlas: out of memory: ") + SDL_GetError());
-        SDL_FillRect(s, nullptr, 0);
-        pages.push_back({SurfacePtr(s), ShelfPacker(w, h, kPadding)});
-        return pages.back();
-    };
-    auto place = [&](SDL_Surface* picture, AtlasSprite& target) {
-        const int pageSize = std::min(kPageSize, maxTexture);
-        std::optional<PackedRect> r;
-        size_t pageIndex = 0;
-        if (picture->w + 2 * kPadding > pageSize || picture->h + 2 * kPadding > pageSize) {
-            // A page of its own.
-            newPage(picture->w + 2 * kPadding, picture->h + 2 * kPadding);
-            pageIndex = pages.size() - 1;
-            r = pages.back().packer.Insert(picture->w, picture->h);
-        } else {
-            for (size_t i = 0; i < pages.size() && !r; ++i) {
-                if (pages[i].surface->w != pageSize) continue;
-                r = pages[i].packer.Insert(picture->w, picture->h);
-                pageIndex = i;
-            }
-            if (!r) {
-                newPage(pageSize, pageSize);
-                pageIndex = pages.size() - 1;
-                r = pages.back().packer.Insert(picture->w, picture->h);
-            }
-        }
-        SDL_Rect dst{r->x, r->y, r->w, r->h};
-        SDL_BlitSurface(picture, nullptr, pages[pageIndex].surface.get(), &dst);
-        target.page = static_cast<int>(pageIndex);
-        target.rect = dst;
-    };
-
-    for (size_t i : order) place(pictures[i].get(), sprites_[i]);
-    {
-        SurfacePtr block(
-            SDL_CreateRGBSurfaceWithFormat(0, kWhiteSize, kWhiteSize, 32, SDL_PIXELFORMAT_RGBA32));
-        SDL_FillRect(block.get(), nullptr, 0xffffffffu);
-        SDL_SetSurfaceBlendMode(block.get(), SDL_BLENDMODE_NONE);
-        place(block.get(), white_);
-        // Sample the inside only, so that filtering never reaches the padding.
-        white_.rect = {white_.rect.x + 1, white_.rect.y + 1, kWhiteSize - 2, kWhiteSize - 2};
-        white_.size = {kWhiteSize - 2, kWhiteSize - 2};
-    }
-    {
-        SurfacePtr dot(SDL_CreateRGBSurfaceWithFormat(0, kDotSize, kDotSize, 32, SDL_PIXELFORMAT_RGBA32));
-        SDL_LockSurface(dot.get());
-        for (int y = 0; y < kDotSize; ++y) {
-            auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(dot->pixels) + y * dot->pitch);
-            for (int x = 0; x < kDotSize; ++x) {
-                const float dx = (x + 0.5f) / kDotSize * 2 - 1, dy = (y + 0.5f) / kDotSize * 2 - 1;
-                const float d = std::min(1.f, std::sqrt(dx * dx + dy * dy));
-                const float a = 1 - d * d * (3 - 2 * d);  // smooth fall to 0 at the rim
-                row[x] = SDL_MapRGBA(dot->format, 255, 255, 255, static_cast<Uint8>(std::lround(a * 255)));
-            }
-        }
-        SDL_UnlockSurface(dot.get());
-        SDL_SetSurfaceBlendMode(dot.get(), SDL_BLENDMODE_NONE);
-        place(dot.get(), dot_);
-        dot_.size = {kDotSize, kDotSize};
-    }
-
-    FreeTextures();
-    const bool keep = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
-    for (Page& p : pages) {
-        const int used = std::min(p.surface->h, p.packer.usedHeight() + kPadding);
-        SDL_Texture* t =
-            SDL_CreateTexture(renderer, kPageFormat, SDL_TEXTUREACCESS_STATIC, p.surface->w, used);
-        if (!t)
-            throw std::runtime_error(std::string("sprite atlas: cannot make a texture: ") + SDL_GetError());
-        SDL_UpdateTexture(t, nullptr, p.surface->pixels, p.surface->pitch);
-        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-        textures_.push_back(t);
-        kept_.push_back(keep ? p.surface.release() : nullptr);
-    }
-    scale_ = scale;
+    for (size_t i : order) Place(pictures[i].get(), sprites_[i]);
+    pending_ = 0;
     LogInfo("sprites: {} rasterised at scale {:.2f} onto {} page(s) in {} ms", sprites_.size(), scale,
             textures_.size(), SDL_GetTicks() - started);
 }

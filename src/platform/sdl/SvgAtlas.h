@@ -2,7 +2,9 @@
 // The art set: every SVG file of the sprite folder, rasterised at the pixel
 // size the window needs and packed into a few atlas textures. The files are
 // read once; a change of window scale by more than a quarter rasterises them
-// again (sprite ids stay the same).
+// again (sprite ids stay the same). A sprite is rasterised when it is first
+// drawn (Ensure) or a little each frame (RasteriseSome), so that a start only
+// waits for what its first screen shows; Build does them all at once.
 
 #include <SDL.h>
 
@@ -14,6 +16,7 @@
 #include <vector>
 
 #include "platform/Vec3.h"
+#include "platform/sdl/ShelfPacker.h"
 #include "platform/sdl/SoftwareCompositor.h"
 #include "platform/sdl/SpriteCache.h"
 
@@ -49,16 +52,32 @@ class SvgAtlas final {
     // Reads every .svg file of `dir`, sorted by name. Throws std::runtime_error naming the folder
     // or the file that is missing, unreadable or not an SVG document with a size.
     void Load(const std::filesystem::path& dir);
-    // Rasterises every sprite at `scale` window pixels per canvas pixel and uploads the pages.
-    // Throws std::runtime_error naming a file that cannot be rasterised.
+    // Starts new pages at `scale` window pixels per canvas pixel with no sprite on them yet: each
+    // is rasterised on its first Ensure or by RasteriseSome.
+    void Begin(SDL_Renderer* renderer, float scale);
+    // Begin, then rasterises every sprite and uploads the pages. Throws std::runtime_error naming
+    // a file that cannot be rasterised.
     void Build(SDL_Renderer* renderer, float scale);
-    // True when the scale moved more than a quarter away from the one of the last Build.
+    // True when the scale moved more than a quarter away from the one of the last Begin.
     bool NeedsRebuild(float scale) const;
     float scale() const { return scale_; }
+
+    // The sprite, rasterised and on its page (now, if it was not yet). Throws std::runtime_error
+    // naming a file that cannot be rasterised.
+    const AtlasSprite& Ensure(int32_t id);
+    // These sprites are the first that RasteriseSome takes, then the rest; tallest first within
+    // each group, which packs the pages tightly.
+    void Prefer(const std::vector<int32_t>& ids);
+    // Rasterises sprites not yet on a page, for about `budgetMs` (at least one), and returns
+    // how many are left.
+    size_t RasteriseSome(double budgetMs);
+    // Sprites not yet rasterised at the current scale.
+    size_t pending() const { return pending_; }
 
     // Id of a sprite by name, -1 when there is none.
     int32_t Find(std::string_view name) const;
     size_t size() const { return sprites_.size(); }
+    // The sprite as it stands: page -1 while it is not yet rasterised (Ensure does that).
     const AtlasSprite& sprite(int32_t id) const { return sprites_[static_cast<size_t>(id)]; }
     const std::vector<AtlasSprite>& sprites() const { return sprites_; }
     SDL_Texture* texture(int page) const { return textures_[static_cast<size_t>(page)]; }
@@ -77,14 +96,33 @@ class SvgAtlas final {
 
   private:
     void FreeTextures();
+    // The pixel size of sprite i at the current scale.
+    void PixelSize(size_t i, int& w, int& h) const;
+    // The picture of sprite i from the cache or its SVG text; nullptr with `error` set.
+    SDL_Surface* Rasterise(size_t i, std::string& error) const;
+    // Packs the picture onto a page (a new one when none has room) and uploads it there.
+    void Place(SDL_Surface* picture, AtlasSprite& target);
+    [[noreturn]] void Fail(size_t i, const std::string& error) const;
 
+    struct Page {
+        int w, h;
+        ShelfPacker packer;
+    };
     std::vector<AtlasSprite> sprites_;
     std::vector<std::string> data_;  // file contents, by sprite id
+    std::vector<Page> pages_;
     std::vector<SDL_Texture*> textures_;
     std::vector<SDL_Surface*> kept_;  // by page, software renderer only
     AtlasSprite white_;
     AtlasSprite dot_;
+    SDL_Renderer* renderer_ = nullptr;
+    bool software_ = false;
+    int maxTexture_ = kMaxRasterSide;
     float scale_ = 0;
+    uint32_t begun_ = 0;          // SDL ticks at Begin
+    std::vector<int32_t> order_;  // RasteriseSome's order
+    size_t next_ = 0;             // in order_
+    size_t pending_ = 0;
     SpriteCache cache_;
 };
 

@@ -6,6 +6,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "platform/Log.h"
 #include "platform/TempDir.h"
@@ -108,6 +109,113 @@ TEST_F(SvgAtlasLoadTest, OversizedArtIsRefusedOrDrawnSmallerNamingTheFile) {
     }
     SDL_DestroyRenderer(renderer);
     SDL_FreeSurface(target);
+}
+
+// A plain rectangle of one colour, w x h pixels at scale 1.
+std::string Block(int w, int h, const char* fill) {
+    return "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(w) + "\" height=\"" +
+           std::to_string(h) + "\"><rect width=\"" + std::to_string(w) + "\" height=\"" + std::to_string(h) +
+           "\" fill=\"" + fill + "\"/></svg>";
+}
+
+// A software renderer over a small surface: the atlas keeps its pages' pixels for it.
+struct SoftwareTarget {
+    SoftwareTarget()
+        : surface(SDL_CreateRGBSurfaceWithFormat(0, 16, 16, 32, SDL_PIXELFORMAT_ARGB8888)),
+          renderer(SDL_CreateSoftwareRenderer(surface)) {}
+    ~SoftwareTarget() {
+        SDL_DestroyRenderer(renderer);
+        SDL_FreeSurface(surface);
+    }
+    SDL_Surface* surface;
+    SDL_Renderer* renderer;
+};
+
+// The sprite's pixels as they lie on its page, row by row (ARGB).
+std::vector<uint32_t> PixelsOf(const SvgAtlas& atlas, const AtlasSprite& s) {
+    const PixelView page = atlas.pixels(s.page);
+    std::vector<uint32_t> out;
+    for (int y = s.rect.y; y < s.rect.y + s.rect.h; ++y)
+        for (int x = s.rect.x; x < s.rect.x + s.rect.w; ++x) out.push_back(page.pixels[y * page.pitch + x]);
+    return out;
+}
+
+// A sprite asked for before its turn is rasterised on the spot, with the same pixels and
+// opacity as when every sprite is rasterised at once, and nothing else is rasterised with it.
+TEST_F(SvgAtlasLoadTest, ASpriteAskedForBeforeItsTurnIsRasterisedThenLikeInAWholeBuild) {
+    Write("blue.svg", Block(20, 10, "#0000ff"));
+    Write("green.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="8" height="8">)"
+                       R"(<rect width="8" height="4" fill="#00ff00"/></svg>)");
+    Write("red.svg", Block(10, 12, "#ff0000"));
+    SoftwareTarget target;
+    ASSERT_NE(target.renderer, nullptr) << SDL_GetError();
+    SvgAtlas lazy, whole;
+    lazy.Load(dir.path());
+    whole.Load(dir.path());
+    whole.Build(target.renderer, 1.f);
+    lazy.Begin(target.renderer, 1.f);
+    EXPECT_EQ(lazy.pending(), 3u);
+    EXPECT_FALSE(lazy.NeedsRebuild(1.f));
+    const int32_t blue = lazy.Find("blue");
+    EXPECT_EQ(lazy.sprite(blue).page, -1);  // nothing rasterised before it is asked for
+
+    const AtlasSprite& got = lazy.Ensure(blue);
+    EXPECT_GE(got.page, 0);
+    EXPECT_EQ(got.rect.w, 20);
+    EXPECT_EQ(got.rect.h, 10);
+    EXPECT_TRUE(got.opaque);
+    EXPECT_EQ(lazy.pending(), 2u);
+    EXPECT_EQ(lazy.sprite(lazy.Find("red")).page, -1);
+    EXPECT_EQ(&lazy.Ensure(blue), &got);  // once only
+    for (uint32_t px : PixelsOf(lazy, got)) ASSERT_EQ(px, 0xff0000ffu);
+
+    EXPECT_EQ(lazy.RasteriseSome(1000.0), 0u);
+    for (const char* name : {"blue", "green", "red"}) {
+        const AtlasSprite& a = lazy.sprite(lazy.Find(name));
+        const AtlasSprite& b = whole.sprite(whole.Find(name));
+        EXPECT_EQ(PixelsOf(lazy, a), PixelsOf(whole, b)) << name;
+        EXPECT_EQ(a.opaque, b.opaque) << name;
+    }
+    EXPECT_FALSE(lazy.sprite(lazy.Find("green")).opaque);
+    // Each picture keeps a clear border on its page, which filtering may reach.
+    const PixelView page = lazy.pixels(got.page);
+    for (int x = got.rect.x - 1; x <= got.rect.x + got.rect.w; ++x) {
+        EXPECT_EQ(page.pixels[(got.rect.y - 1) * page.pitch + x] >> 24, 0u);
+        EXPECT_EQ(page.pixels[(got.rect.y + got.rect.h) * page.pitch + x] >> 24, 0u);
+    }
+}
+
+// Ahead of use the preferred sprites come first, then the rest, tallest first in each group;
+// one that was drawn already is not done again, and a new scale starts over in the same order.
+TEST_F(SvgAtlasLoadTest, RasterisesAheadPreferredFirstThenByNameAndAgainAtANewScale) {
+    for (const char* name : {"a", "b", "c"}) Write(std::string(name) + ".svg", Block(4, 4, "#fff"));
+    Write("d.svg", Block(4, 2, "#fff"));
+    Write("e.svg", Block(4, 6, "#fff"));
+    SoftwareTarget target;
+    SvgAtlas atlas;
+    atlas.Load(dir.path());
+    atlas.Prefer({atlas.Find("c"), -1, atlas.Find("a"), atlas.Find("c")});
+    atlas.Begin(target.renderer, 1.f);
+    atlas.Ensure(atlas.Find("b"));
+    auto rasterised = [&] {
+        std::string out;
+        for (const char* name : {"a", "b", "c", "d", "e"})
+            if (atlas.sprite(atlas.Find(name)).page >= 0) out += name;
+        return out;
+    };
+    const struct {
+        size_t left;
+        const char* done;
+    } steps[] = {{3, "bc"}, {2, "abc"}, {1, "abce"}, {0, "abcde"}, {0, "abcde"}};
+    for (const auto& step : steps) {
+        EXPECT_EQ(atlas.RasteriseSome(0.0), step.left);  // a budget of nothing still does one
+        EXPECT_EQ(rasterised(), step.done);
+    }
+    atlas.Begin(target.renderer, 2.f);
+    EXPECT_EQ(rasterised(), "");
+    EXPECT_EQ(atlas.RasteriseSome(0.0), 4u);
+    EXPECT_EQ(rasterised(), "c");
+    EXPECT_EQ(atlas.sprite(atlas.Find("c")).rect.w, 8);
 }
 
 TEST(SvgAtlasMissingTest, MissingFolderIsNamed) {
