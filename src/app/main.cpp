@@ -30,6 +30,7 @@
 #include "platform/World.h"
 #include "platform/sdl/Gallery.h"
 #include "platform/sdl/SdlApp.h"
+#include "scene/BossTable.h"
 #include "scene/SoundBank.h"
 #include "shell/GameManager.h"
 
@@ -139,7 +140,10 @@ int main(int argc, char** argv) {
         if (badShots >= 0)
             std::cout << "lint-shots: " << badShots
                       << (badShots == 1 ? " bad pattern file\n" : " bad pattern files\n");
-        return maps != 0 ? maps : (badShots != 0 ? 1 : 0);
+        const int badBosses =
+            game::LintBossTable(game::BossTablePath(), assets / "shots", assets / "sprites", std::cout);
+        std::cout << "lint-bosses: " << badBosses << (badBosses == 1 ? " problem\n" : " problems\n");
+        return maps != 0 ? maps : (badShots != 0 || badBosses != 0 ? 1 : 0);
     }
     if (!options.headless && !kBrowser && !HasDisplay()) {
         std::fprintf(stderr,

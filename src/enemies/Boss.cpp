@@ -1,5 +1,7 @@
 #include "enemies/Boss.h"
 
+#include <algorithm>
+
 #include "enemies/ChickenDirector.h"
 #include "enemies/EnemyEffects.h"
 #include "level/LevelLoader.h"
@@ -28,6 +30,12 @@ void Boss::ResetLook() {
         world().tweens().Kill(&r->gameObject());
         r->SetColor({1, 1, 1, 1});
     }
+}
+
+void Boss::ResetHealth() {
+    const GamePlayManager* session = GamePlayManager::Instance;
+    const int32_t level = std::clamp(session ? session->bullet : 1, 1, kTopWeaponLevel);
+    Health = MaxHealth = baseHealth + healthPerWeaponLevel * static_cast<float>(level - 1);
 }
 
 void Boss::SetHealthBar(float fraction) {

@@ -33,6 +33,12 @@ class Boss : public engine::Component {
     // Remaining and full health; the bar shows Health / MaxHealth.
     float Health = 300;
     float MaxHealth = 300;
+    // What "Init" makes the full health: baseHealth with the ship's weapon at level 1, and
+    // healthPerWeaponLevel more for each level above it (up to kTopWeaponLevel). A stronger
+    // weapon still ends the fight sooner, but not several times sooner.
+    float baseHealth = 300;
+    float healthPerWeaponLevel = 0;
+    static constexpr int32_t kTopWeaponLevel = 12;
     // The death explosion, inactive until the boss dies.
     engine::Handle<engine::GameObject> Eff;
     // The health bar: its horizontal scale is the health fraction.
@@ -58,6 +64,8 @@ class Boss : public engine::Component {
   protected:
     // Kill the tweens on the body and make it opaque white.
     void ResetLook();
+    // Health and MaxHealth for the session's weapon level now (level 1 without a session).
+    void ResetHealth();
     void SetHealthBar(float fraction);
     // The arrival has happened (for the fight's length).
     void MarkArrival();

@@ -53,6 +53,7 @@ void ShotBoss::Start() {
 void ShotBoss::Init() {
     isDie = false;
     ResetLook();
+    ResetHealth();
     for (size_t i = 0; i < goShotList.size(); ++i)
         if (engine::ShotController* c = Controller(i)) Arm(*c);
     // The bullets of a whole fight, made now rather than while it is fought.

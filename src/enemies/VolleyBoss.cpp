@@ -32,7 +32,7 @@ bool VolleyBoss::Gone() const {
 
 void VolleyBoss::Init() {
     ResetLook();
-    Health = MaxHealth = kFullHealth;
+    ResetHealth();
     isDie = false;
 }
 

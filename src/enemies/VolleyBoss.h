@@ -16,6 +16,8 @@ namespace game {
 class VolleyBoss final : public Boss {
   public:
     static constexpr float kFullHealth = 1500.f;
+
+    VolleyBoss() { baseHealth = kFullHealth; }
     static constexpr int kVolleyLegs = 9;
 
     // Bonuses dropped in this fight, minus one.

@@ -1,7 +1,5 @@
 #include "scene/BossTemplates.h"
 
-#include <array>
-
 #include "enemies/BossBullet.h"
 #include "enemies/ShotBoss.h"
 #include "enemies/VolleyBoss.h"
@@ -31,25 +29,6 @@ constexpr float kBarY = 1.3f;
 constexpr Vec2 kBar{2.f, 0.22f};
 constexpr float kBarInset = 0.04f;
 
-struct BossLook {
-    const char* name;
-    const char* sprite;
-    int member;  // 0: the volley boss; 1-5: the shot-controller family
-    float health;
-    const char* travel;
-    const char* rest;
-    Vec2 gunTravel, gunRest;  // gun positions on the boss
-};
-
-constexpr std::array<BossLook, BossTemplates::kBosses> kLooks{{
-    {"Boss0", "boss1", 0, 1500, "", "", {}, {}},
-    {"Boss1", "boss2", 1, 1500, "Boss1Travel", "Boss1Rest", {0, -0.8f}, {0, -0.2f}},
-    {"Boss2", "boss3", 2, 850, "Boss2Travel", "Boss2Rest", {0, -0.8f}, {0, 0}},
-    {"Boss3", "boss4", 3, 900, "Boss3Travel", "Boss3Rest", {0, -0.8f}, {0, -0.2f}},
-    {"Boss4", "boss5", 4, 850, "Boss4Travel", "Boss4Rest", {0, -0.7f}, {0, 0}},
-    {"Boss5", "boss6", 5, 650, "Boss5Travel", "Boss5Rest", {0, -0.8f}, {0, -0.1f}},
-}};
-
 engine::SpriteRenderer* Sprite(GameObject& o, const char* sprite, Vec2 size, int32_t order) {
     auto* r = o.AddComponent<engine::SpriteRenderer>(sprite, size.x, size.y);
     r->sortingOrder = order;
@@ -71,14 +50,14 @@ GameObject* HealthBar(GameObject& boss) {
     return pivot;
 }
 
-GameObject* Gun(GameObject& boss, const char* name, const char* pattern, Vec2 at) {
+GameObject* Gun(GameObject& boss, const char* name, const BossGun& g) {
     GameObject* gun = boss.world().CreateObject(name, &boss);
-    gun->SetLocalPosition({at.x, at.y, 0});
-    gun->AddComponent<engine::ShotController>()->pattern = pattern;
+    gun->SetLocalPosition({g.at.x, g.at.y, 0});
+    gun->AddComponent<engine::ShotController>()->pattern = g.pattern;
     return gun;
 }
 
-void BuildBoss(GameObject& o, const BossLook& look) {
+void BuildBoss(GameObject& o, const BossEntry& look) {
     engine::World& w = o.world();
     Boss* boss = nullptr;
     if (look.member == 0) {
@@ -86,14 +65,14 @@ void BuildBoss(GameObject& o, const BossLook& look) {
     } else {
         auto* shots = o.AddComponent<ShotBoss>();
         shots->member = look.member;
-        shots->goShotList = {Gun(o, "Gun0", look.travel, look.gunTravel),
-                             Gun(o, "Gun1", look.rest, look.gunRest)};
+        shots->goShotList = {Gun(o, "Gun0", look.travel), Gun(o, "Gun1", look.rest)};
         boss = shots;
     }
-    boss->Health = boss->MaxHealth = look.health;
+    boss->baseHealth = boss->Health = boss->MaxHealth = look.health;
+    boss->healthPerWeaponLevel = look.healthPerWeaponLevel;
 
     GameObject* body = w.CreateObject("Body", &o);
-    boss->spriteRender = Sprite(*body, look.sprite, kPicture, kOrderBody);
+    boss->spriteRender = Sprite(*body, look.sprite.c_str(), kPicture, kOrderBody);
     body->SetTag("Enemy");
     auto* c = body->AddComponent<engine::Collider2D>();
     c->SetBox(kHitBox);
@@ -104,16 +83,22 @@ void BuildBoss(GameObject& o, const BossLook& look) {
 
 }  // namespace
 
+engine::Prefab BossTemplates::Boss(const BossEntry& entry) {
+    return engine::Prefab(entry.name, [entry](GameObject& o) { BuildBoss(o, entry); });
+}
+
 engine::Prefab BossTemplates::Boss(int index) {
-    if (index < 0 || index >= kBosses) return {};
-    const BossLook& look = kLooks[static_cast<size_t>(index)];
-    return engine::Prefab(look.name, [&look](GameObject& o) { BuildBoss(o, look); });
+    const BossTable& table = GameBossTable();
+    if (index < 0 || static_cast<size_t>(index) >= table.bosses.size()) return {};
+    const auto& entry = table.bosses[static_cast<size_t>(index)];
+    return entry ? Boss(*entry) : engine::Prefab{};
 }
 
 std::vector<engine::Prefab> BossTemplates::Bosses() {
     std::vector<engine::Prefab> out;
-    out.reserve(kBosses);
-    for (int i = 0; i < kBosses; ++i) out.push_back(Boss(i));
+    const size_t n = GameBossTable().bosses.size();
+    out.reserve(n);
+    for (size_t i = 0; i < n; ++i) out.push_back(Boss(static_cast<int>(i)));
     return out;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The boss templates of the campaign, by the boss number of a map (the level
-// loader's arrBoss), and the shot pool their guns fire from.
+// loader's arrBoss), built from the bosses of assets/config/bosses.json
+// (BossTable), and the shot pool their guns fire from. The shipped table has
 //
 //   0 (level 5)  the volley boss
 //   1-5          members 1-5 of the shot-controller family, two guns each,
@@ -18,6 +19,7 @@
 #include "platform/GameObject.h"
 #include "platform/Prefab.h"
 #include "platform/World.h"
+#include "scene/BossTable.h"
 
 namespace engine {
 class ShotPool;
@@ -31,11 +33,12 @@ class BossTemplates final {
   public:
     BossTemplates() = delete;
 
-    static constexpr int kBosses = 6;
-
+    // The game's bosses by number; an invalid template where the table's entry is bad.
     static std::vector<engine::Prefab> Bosses();
-    // One template by boss number; an invalid one outside 0-5.
+    // One template by boss number of the game's table; an invalid one past its end.
     static engine::Prefab Boss(int index);
+    // A template built from one entry of a table.
+    static engine::Prefab Boss(const BossEntry& entry);
     // The pool object "ShotPool" at the origin of `field`: bullets on the boss-bullet layer
     // meeting only the ship, each with a BossBullet. Set as the play field's shotPool.
     static engine::ShotPool* BuildShotPool(engine::World& w, engine::GameObject* field, GamePlay& gamePlay);

@@ -70,6 +70,29 @@ TEST_F(BossTest, VolleyBossHitThatJumpsABandPaysNoBandAfterIt) {
     EXPECT_EQ(world.ItemCount(TypeItem::BonusBullet), 0u);
 }
 
+// The full health follows the weapon the ship brings to the fight, up to the top level.
+TEST_F(BossTest, FullHealthGrowsWithTheWeaponLevelAtInit) {
+    BossEntry entry = *GameBossTable().bosses[3];
+    entry.health = 500;
+    entry.healthPerWeaponLevel = 100;
+    struct Case {
+        int32_t weaponLevel;
+        float health;
+    };
+    for (const Case& c : {Case{1, 500}, Case{4, 800}, Case{Boss::kTopWeaponLevel + 8, 1600}}) {
+        SCOPED_TRACE(c.weaponLevel);
+        world.session->bullet = c.weaponLevel;
+        engine::GameObject* o = world.w.Instantiate(BossTemplates::Boss(entry), &world.loaderObj());
+        o->SendMessage("Init");
+        const auto* boss = o->GetComponent<ShotBoss>();
+        EXPECT_FLOAT_EQ(boss->MaxHealth, c.health);
+        EXPECT_FLOAT_EQ(boss->Health, c.health);
+    }
+    // The volley boss keeps its 1500 whatever the weapon.
+    world.session->bullet = 7;
+    EXPECT_FLOAT_EQ(Make<VolleyBoss>(0)->MaxHealth, 1500);
+}
+
 TEST_F(BossTest, ShotBossTravelsOnPatternZeroAndRestsOnPatternOne) {
     auto* boss = Make<ShotBoss>(2);
     boss->gameObject().SendMessage("MoveDone");
