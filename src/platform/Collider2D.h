@@ -93,6 +93,26 @@ class Collider2D final : public Component {
     // Returns the number of shapes (0 when the outline has none).
     int BuildShapes(const Placement& p, std::vector<b2PolygonShape>& polys, b2CircleShape& circle) const;
 
+    // Owned by Physics2D while registered; first, so that a step reads few cache lines.
+    Physics2D* physics_ = nullptr;
+    Rigidbody2D* attached_ = nullptr;  // body it is attached to; nullptr with a body of its own
+    b2Body* ownBody_ = nullptr;        // Box2D static body of a body-less solid that has not moved
+    // In the physics' own pass (moved by code), not in Box2D: its slot there, and its shape count.
+    int32_t own_ = -1;
+    int ownShapes_ = 0;
+    uint32_t contactId_ = 0;  // new each time its shapes are made: contacts with it begin again
+    std::vector<b2Fixture*> fixtures_;
+    Placement placed_;  // placement the fixtures were built for
+    size_t regIndex_ = 0;
+    // Places in the physics' lists of colliders with Box2D fixtures and of colliders without a
+    // body; kNotListed when not there.
+    static constexpr size_t kNotListed = ~size_t{0};
+    size_t boxIndex_ = kNotListed, looseIndex_ = kNotListed;
+    bool registered_ = false;
+    bool pending_ = false;
+    uint32_t enableSerial_ = 0;
+    uint32_t queryStamp_ = 0;
+    float lastX_ = 0, lastY_ = 0, lastDeg_ = 0;  // own body: pose last given to it
     ColliderShape shape_ = ColliderShape::Box;
     Vec2 size_{1, 1};
     float radius_ = 0.5f;
@@ -106,23 +126,6 @@ class Collider2D final : public Component {
     float density_ = 1;
     int layer_ = 0;
     uint16_t collisionMask_ = 0xFFFF;
-
-    // Owned by Physics2D while registered.
-    Physics2D* physics_ = nullptr;
-    Rigidbody2D* attached_ = nullptr;  // body it is attached to; nullptr with a body of its own
-    b2Body* ownBody_ = nullptr;        // Box2D static body of a body-less solid that has not moved
-    // In the physics' own pass (moved by code), not in Box2D: its slot there, and its shape count.
-    int32_t own_ = -1;
-    int ownShapes_ = 0;
-    uint32_t contactId_ = 0;  // new each time its shapes are made: contacts with it begin again
-    std::vector<b2Fixture*> fixtures_;
-    Placement placed_;  // placement the fixtures were built for
-    size_t regIndex_ = 0;
-    bool registered_ = false;
-    bool pending_ = false;
-    uint32_t enableSerial_ = 0;
-    uint32_t queryStamp_ = 0;
-    float lastX_ = 0, lastY_ = 0, lastDeg_ = 0;  // own body: pose last given to it
 };
 
 }  // namespace engine

@@ -11,12 +11,14 @@ ContactGrid::ContactGrid(float minX, float minY, float maxX, float maxY, float c
     : minX_(minX), minY_(minY), inv_(1 / cell) {
     columns_ = std::max(1, static_cast<int>(std::ceil((maxX - minX) * inv_)));
     rows_ = std::max(1, static_cast<int>(std::ceil((maxY - minY) * inv_)));
-    cellStart_.assign(static_cast<size_t>(columns_ * rows_) * kLayers + 1, 0);
+    cellLayers_.assign(static_cast<size_t>(columns_ * rows_), 0);
     layerPairs_.reserve(kLayers * kLayers);
 }
 
 void ContactGrid::Clear() {
     entries_.clear();
+    spans_.clear();
+    layerOf_.clear();
     std::fill(std::begin(layerMasks_), std::end(layerMasks_), uint16_t{0});
     layersPresent_ = layersOurs_ = 0;
 }
@@ -31,6 +33,9 @@ uint32_t ContactGrid::Add(const Entry& e) {
     layersPresent_ |= static_cast<uint16_t>(1u << layer);
     if (e.ours) layersOurs_ |= static_cast<uint16_t>(1u << layer);
     entries_.push_back(e);
+    spans_.push_back({Column(e.box.lowerBound.x), Row(e.box.lowerBound.y), Column(e.box.upperBound.x),
+                      Row(e.box.upperBound.y)});
+    layerOf_.push_back(static_cast<uint8_t>(layer));
     return static_cast<uint32_t>(entries_.size() - 1);
 }
 
@@ -48,35 +53,55 @@ int ContactGrid::Row(float y) const {
 }
 
 void ContactGrid::Sort() {
+    // The layers present, numbered densely: the per-cell table is only as wide as they are.
+    uint8_t dense[kLayers] = {};
+    layerCount_ = 0;
+    uint16_t oursDense = 0;
+    for (uint32_t l = 0; l < kLayers; ++l) {
+        if (!(layersPresent_ & (1u << l))) continue;
+        if (layersOurs_ & (1u << l)) oursDense |= static_cast<uint16_t>(1u << layerCount_);
+        dense[l] = static_cast<uint8_t>(layerCount_++);
+    }
     layerPairs_.clear();
     for (uint32_t a = 0; a < kLayers; ++a) {
         for (uint32_t b = a; b < kLayers; ++b) {
             const uint32_t both = (1u << a) | (1u << b);
             if ((layersPresent_ & both) != both || !(layersOurs_ & both)) continue;
-            if ((layerMasks_[a] & (1u << b)) && (layerMasks_[b] & (1u << a))) layerPairs_.push_back({a, b});
+            if ((layerMasks_[a] & (1u << b)) && (layerMasks_[b] & (1u << a)))
+                layerPairs_.push_back(
+                    {dense[a], dense[b], static_cast<uint16_t>((1u << dense[a]) | (1u << dense[b]))});
         }
     }
-    std::fill(cellStart_.begin(), cellStart_.end(), 0u);
+    layersOurs_ = oursDense;
+    for (uint8_t& l : layerOf_) l = dense[l];
+
+    const uint32_t stride = layerCount_;
+    const size_t cells = static_cast<size_t>(columns_ * rows_);
+    cellStart_.assign(cells * stride + 1, 0);
+    std::fill(cellLayers_.begin(), cellLayers_.end(), uint16_t{0});
     // Count, then place (a counting sort by cell and layer).
-    for (const Entry& e : entries_) {
-        const uint32_t layer = LayerOf(e.category);
-        const int x0 = Column(e.box.lowerBound.x), x1 = Column(e.box.upperBound.x);
-        const int y0 = Row(e.box.lowerBound.y), y1 = Row(e.box.upperBound.y);
-        for (int y = y0; y <= y1; ++y)
-            for (int x = x0; x <= x1; ++x)
-                ++cellStart_[static_cast<size_t>(y * columns_ + x) * kLayers + layer + 1];
+    for (size_t i = 0; i < entries_.size(); ++i) {
+        const Span& s = spans_[i];
+        const uint32_t layer = layerOf_[i];
+        for (int y = s.y0; y <= s.y1; ++y) {
+            for (int x = s.x0; x <= s.x1; ++x) {
+                const size_t cell = static_cast<size_t>(y * columns_ + x);
+                ++cellStart_[cell * stride + layer + 1];
+                cellLayers_[cell] |= static_cast<uint16_t>(1u << layer);
+            }
+        }
     }
     for (size_t i = 1; i < cellStart_.size(); ++i) cellStart_[i] += cellStart_[i - 1];
     cellItems_.resize(cellStart_.back());
     // Each slot's start runs ahead while placing; shifted back afterwards.
     for (uint32_t i = 0; i < entries_.size(); ++i) {
+        const Span& s = spans_[i];
         const Entry& e = entries_[i];
-        const uint32_t layer = LayerOf(e.category);
-        const int x0 = Column(e.box.lowerBound.x), x1 = Column(e.box.upperBound.x);
-        const int y0 = Row(e.box.lowerBound.y), y1 = Row(e.box.upperBound.y);
-        for (int y = y0; y <= y1; ++y)
-            for (int x = x0; x <= x1; ++x)
-                cellItems_[cellStart_[static_cast<size_t>(y * columns_ + x) * kLayers + layer]++] = i;
+        const Item item{e.box, e.body, i, e.category, e.mask, static_cast<uint8_t>(e.ours)};
+        const uint32_t layer = layerOf_[i];
+        for (int y = s.y0; y <= s.y1; ++y)
+            for (int x = s.x0; x <= s.x1; ++x)
+                cellItems_[cellStart_[static_cast<size_t>(y * columns_ + x) * stride + layer]++] = item;
     }
     for (size_t i = cellStart_.size() - 1; i > 0; --i) cellStart_[i] = cellStart_[i - 1];
     cellStart_[0] = 0;

@@ -140,19 +140,20 @@ class GameObject final : public Object {
     std::unique_ptr<GameObject> DetachFromParent();
 
     World* world_;
-    std::string name_;
-    std::string tag_;
+    // What every physics step reads comes first, in one cache line.
+    GameObject* parent_ = nullptr;  // the world root for scene roots
+    Vec3 localPosition_{};
+    float localRotation_ = 0;
+    Vec3 localScale_{1, 1, 1};
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool destroyQueued_ = false;
-    GameObject* parent_ = nullptr;  // the world root for scene roots
+    std::string name_;
+    std::string tag_;
     // Pools of templates under this object; declared before the children, which go first.
     std::vector<std::unique_ptr<ObjectPool>> pools_;
     std::vector<std::unique_ptr<GameObject>> children_;
     std::vector<std::unique_ptr<Component>> components_;
-    Vec3 localPosition_{};
-    float localRotation_ = 0;
-    Vec3 localScale_{1, 1, 1};
     // The pool this object belongs to, and its links in the pool's idle list.
     ObjectPool* pool_ = nullptr;
     GameObject* poolPrev_ = nullptr;

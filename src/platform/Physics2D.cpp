@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
+#include <type_traits>
 
 #include "platform/Collider2D.h"
 #include "platform/ContactGrid.h"
@@ -68,29 +70,77 @@ uint64_t PairKey(uint32_t a, uint32_t b) {
     return a < b ? (uint64_t{a} << 32 | b) : (uint64_t{b} << 32 | a);
 }
 
+// The exact-test data of a collider of one circle or one upright box: tested without Box2D's
+// general distance.
+struct SimpleCore {
+    enum class Kind : uint8_t { No, Circle, Box };
+    Kind kind = Kind::No;
+    b2Vec2 lo, hi;  // the core in the world: the circle's centre (lo), or the box's corners
+    float radius = 0;
+};
+
 // A collider of the own pass: its shapes in its body's frame and where that frame is.
 struct OwnShapes {
-    // One circle or one upright box: tested without Box2D's general distance.
-    enum class Simple : uint8_t { No, Circle, Box };
-
     Collider2D* collider = nullptr;  // nullptr: a free slot
+    // Its grid entry's filter, kept here so that a step reads only this slot.
+    uint16_t category = 0, mask = 0;
+    bool simulated = true;       // its body takes part in the world
+    const void* body = nullptr;  // the body, or the collider itself without one
+    uint32_t contactId = 0;      // the collider's
+    uint32_t reg = 0;            // the collider's place among the registered ones
     std::vector<b2PolygonShape> polys;
     b2CircleShape circle;
     bool isCircle = false;
     bool uprightBox = false;  // a single box piece not turned in its body's frame
     int count = 0;
+    b2Vec2 boxLo, boxHi;                                    // the upright box's corners in the body's frame
+    float angle = std::numeric_limits<float>::quiet_NaN();  // of xf.q
     b2Transform xf;
     b2AABB box;
-    Simple simple = Simple::No;
-    b2Vec2 lo, hi;  // the core in the world: the circle's centre (lo), or the box's corners
-    float radius = 0;
+    SimpleCore core;
 
     const b2Shape* Shape(int i) const {
         return isCircle ? static_cast<const b2Shape*>(&circle)
                         : static_cast<const b2Shape*>(&polys[static_cast<size_t>(i)]);
     }
-    void Place(float x, float y, float angle) {
-        xf.Set(b2Vec2(x, y), angle);
+    // After the shapes were (re)built.
+    void Shaped() {
+        angle = std::numeric_limits<float>::quiet_NaN();
+        if (count != 1 || isCircle || !uprightBox) return;
+        const b2PolygonShape& p = polys[0];
+        boxLo = boxHi = p.m_vertices[0];
+        for (int i = 1; i < p.m_count; ++i) {
+            boxLo = b2Min(boxLo, p.m_vertices[i]);
+            boxHi = b2Max(boxHi, p.m_vertices[i]);
+        }
+    }
+    void Place(float x, float y, float a) {
+        xf.p.Set(x, y);
+        if (a != angle) {  // the sine and cosine only when the angle changed
+            xf.q.Set(a);
+            angle = a;
+        }
+        core.kind = SimpleCore::Kind::No;
+        if (count == 1 && isCircle) {
+            // As b2CircleShape::ComputeAABB.
+            core.kind = SimpleCore::Kind::Circle;
+            core.lo = b2Mul(xf, circle.m_p);
+            core.radius = circle.m_radius;
+            box.lowerBound.Set(core.lo.x - core.radius, core.lo.y - core.radius);
+            box.upperBound.Set(core.lo.x + core.radius, core.lo.y + core.radius);
+            return;
+        }
+        if (count == 1 && uprightBox && xf.q.s == 0 && xf.q.c == 1) {
+            // As b2PolygonShape::ComputeAABB, which gives the same corners unturned.
+            core.kind = SimpleCore::Kind::Box;
+            core.lo = boxLo + xf.p;
+            core.hi = boxHi + xf.p;
+            core.radius = polys[0].m_radius;
+            const b2Vec2 r(core.radius, core.radius);
+            box.lowerBound = core.lo - r;
+            box.upperBound = core.hi + r;
+            return;
+        }
         for (int i = 0; i < count; ++i) {
             b2AABB a;
             Shape(i)->ComputeAABB(&a, xf, 0);
@@ -98,24 +148,6 @@ struct OwnShapes {
                 box = a;
             else
                 box.Combine(a);
-        }
-        simple = Simple::No;
-        if (count != 1) return;
-        if (isCircle) {
-            simple = Simple::Circle;
-            lo = b2Mul(xf, circle.m_p);
-            radius = circle.m_radius;
-        } else if (uprightBox && xf.q.s == 0 && xf.q.c == 1) {
-            const b2PolygonShape& p = polys[0];
-            simple = Simple::Box;
-            lo = hi = p.m_vertices[0];
-            for (int i = 1; i < p.m_count; ++i) {
-                lo = b2Min(lo, p.m_vertices[i]);
-                hi = b2Max(hi, p.m_vertices[i]);
-            }
-            lo += xf.p;
-            hi += xf.p;
-            radius = p.m_radius;
         }
     }
 };
@@ -129,19 +161,19 @@ float BoxPointDistance2(b2Vec2 lo, b2Vec2 hi, b2Vec2 p) {
 
 // Box2D's overlap test (distance within 10 epsilon once the radii are taken off) for two simple
 // shapes; -1 when either is not simple.
-int SimpleOverlap(const OwnShapes& a, const OwnShapes& b) {
-    using Simple = OwnShapes::Simple;
-    if (a.simple == Simple::No || b.simple == Simple::No) return -1;
+int SimpleOverlap(const SimpleCore& a, const SimpleCore& b) {
+    using Kind = SimpleCore::Kind;
+    if (a.kind == Kind::No || b.kind == Kind::No) return -1;
     float d2;
-    if (a.simple == Simple::Circle && b.simple == Simple::Circle) {
+    if (a.kind == Kind::Circle && b.kind == Kind::Circle) {
         d2 = b2DistanceSquared(a.lo, b.lo);
-    } else if (a.simple == Simple::Box && b.simple == Simple::Box) {
+    } else if (a.kind == Kind::Box && b.kind == Kind::Box) {
         const float dx = std::max({a.lo.x - b.hi.x, b.lo.x - a.hi.x, 0.f});
         const float dy = std::max({a.lo.y - b.hi.y, b.lo.y - a.hi.y, 0.f});
         d2 = dx * dx + dy * dy;
     } else {
-        const OwnShapes& bx = a.simple == Simple::Box ? a : b;
-        const OwnShapes& c = a.simple == Simple::Box ? b : a;
+        const SimpleCore& bx = a.kind == Kind::Box ? a : b;
+        const SimpleCore& c = a.kind == Kind::Box ? b : a;
         d2 = BoxPointDistance2(bx.lo, bx.hi, c.lo);
     }
     const float reach = a.radius + b.radius + 10 * b2_epsilon;
@@ -226,8 +258,17 @@ struct Physics2D::Impl final : b2ContactListener, b2QueryCallback {
     std::vector<OwnShapes> own;
     std::vector<int32_t> freeOwn;
     ContactGrid grid;
-    std::vector<Collider2D*> gridColliders;  // by grid entry
-    PairSet pairs, nextPairs;                // keys of the pairs overlapping after the last pass
+    std::vector<Collider2D*> gridColliders;   // by grid entry
+    std::vector<SimpleCore> gridCores;        // by grid entry
+    std::vector<uint32_t> gridIds;            // by grid entry: the collider's contact id
+    std::vector<Collider2D*> boxColliders;    // those with Box2D fixtures
+    std::vector<Rigidbody2D*> movers;         // kinematic bodies with a velocity, as of the last sync
+    std::vector<Rigidbody2D*> dynamicBodies;  // enabled dynamic Box2D bodies, as of the last sync
+    // Without a body: on a static body of their own, or in the own pass; sorted as registered.
+    std::vector<Collider2D*> loose;
+    bool looseSorted = true;
+    std::vector<uint32_t> gridSource;  // by registered collider: where its grid entry comes from
+    PairSet pairs, nextPairs;          // keys of the pairs overlapping after the last pass
     uint32_t nextContactId = 0;
 
     // Query in progress.
@@ -269,11 +310,18 @@ struct Physics2D::Impl final : b2ContactListener, b2QueryCallback {
         list.push_back(x);
     }
     template <typename T>
-    static void Remove(std::vector<T*>& list, T* x) {
+    void Remove(std::vector<T*>& list, T* x) {
         const size_t i = x->regIndex_;
         list[i] = list.back();
         list[i]->regIndex_ = i;
         list.pop_back();
+        if constexpr (std::is_same_v<T, Collider2D>)
+            if (i < list.size()) Renumbered(list[i]);
+    }
+    // A collider's place among the registered ones changed: the lists that keep that order follow.
+    void Renumbered(Collider2D* c) {
+        if (c->own_ >= 0) own[static_cast<size_t>(c->own_)].reg = static_cast<uint32_t>(c->regIndex_);
+        if (c->looseIndex_ != Collider2D::kNotListed) looseSorted = false;
     }
     // The pending lists: waiting for their Box2D parts, each entry once.
     template <typename T>
@@ -290,6 +338,37 @@ struct Physics2D::Impl final : b2ContactListener, b2QueryCallback {
     }
 
     void Queue(Collider2D* c) { Enqueue(pendingColliders, c); }
+
+    // Keeps `c` in `list` (its place in `index`) exactly while `in`.
+    static void List(std::vector<Collider2D*>& list, Collider2D* c, size_t Collider2D::*index, bool in) {
+        size_t& i = c->*index;
+        if (in == (i != Collider2D::kNotListed)) return;
+        if (in) {
+            i = list.size();
+            list.push_back(c);
+            return;
+        }
+        list[i] = list.back();
+        list[i]->*index = i;
+        list.pop_back();
+        i = Collider2D::kNotListed;
+    }
+    // After a collider's fixtures, body or slot changed.
+    void Relist(Collider2D* c) {
+        List(boxColliders, c, &Collider2D::boxIndex_, !c->fixtures_.empty());
+        const bool wasLoose = c->looseIndex_ != Collider2D::kNotListed;
+        List(loose, c, &Collider2D::looseIndex_,
+             c->registered_ && !c->attached_ && (c->ownBody_ || c->own_ >= 0));
+        if (wasLoose != (c->looseIndex_ != Collider2D::kNotListed)) looseSorted = false;
+    }
+    // The colliders without a body in the order they were registered, as the step visits them.
+    void SortLoose() {
+        if (looseSorted) return;
+        looseSorted = true;
+        std::sort(loose.begin(), loose.end(),
+                  [](const Collider2D* a, const Collider2D* b) { return a->regIndex_ < b->regIndex_; });
+        for (size_t i = 0; i < loose.size(); ++i) loose[i]->looseIndex_ = i;
+    }
 
     Rigidbody2D* NearestBody(const Collider2D* c) const {
         for (const GameObject* o = &c->gameObject(); o; o = o->parent()) {
@@ -370,6 +449,7 @@ struct Physics2D::Impl final : b2ContactListener, b2QueryCallback {
             freeOwn.pop_back();
         }
         own[static_cast<size_t>(c->own_)].collider = c;
+        own[static_cast<size_t>(c->own_)].reg = static_cast<uint32_t>(c->regIndex_);
     }
 
     void ReleaseSlot(Collider2D* c) {
@@ -390,6 +470,12 @@ struct Physics2D::Impl final : b2ContactListener, b2QueryCallback {
         s.uprightBox = c->shape_ == ColliderShape::Box && pl.deg == 0;
         c->ownShapes_ = s.count;
         c->placed_ = pl;
+        s.category = static_cast<uint16_t>(1u << c->layer_);
+        s.mask = c->collisionMask_;
+        s.body = c->attached_ ? static_cast<const void*>(c->attached_) : c;
+        s.simulated = !c->attached_ || c->attached_->simulated_;
+        s.contactId = c->contactId_;
+        s.Shaped();
         s.Place(x, y, angle);
     }
 
@@ -405,6 +491,7 @@ struct Physics2D::Impl final : b2ContactListener, b2QueryCallback {
             for (b2Fixture* f : c->fixtures_) body->DestroyFixture(f);
             c->fixtures_.clear();
             CreateFixtures(c, body, pl);
+            Relist(c);
             return;
         }
         for (int i = 0; i < n; ++i) {
@@ -435,9 +522,16 @@ struct Physics2D::Impl final : b2ContactListener, b2QueryCallback {
         }
         ReleaseSlot(c);
         c->fixtures_.clear();
+        Relist(c);
     }
 
     void Attach(Collider2D* c) {
+        Place(c);
+        Relist(c);
+    }
+
+    // Gives a collider its shapes: on its body, in the own pass, or on a static body of its own.
+    void Place(Collider2D* c) {
         c->contactId_ = ++nextContactId;
         if (Rigidbody2D* rb = NearestBody(c); rb && rb->live_) {
             c->attached_ = rb;
@@ -544,10 +638,20 @@ struct Physics2D::Impl final : b2ContactListener, b2QueryCallback {
 
     // Objects moved by code or tweens carry their bodies along.
     void SyncPoses() {
+        // The step after this sync moves and writes back only these, in the same order.
+        movers.clear();
+        dynamicBodies.clear();
         for (Rigidbody2D* rb : bodies) {
             if (!rb->live_) continue;
             b2Body* b = rb->body_;
             if (b ? !b->IsEnabled() : !rb->simulated_) continue;
+            if (!b) {
+                if (rb->velocity_.x != 0 || rb->velocity_.y != 0 ||
+                    (!rb->freezeRotation_ && rb->angularVelocity_ != 0))
+                    movers.push_back(rb);
+            } else if (rb->type_ != RigidbodyType2D::Static) {
+                dynamicBodies.push_back(rb);
+            }
             GameObject& o = rb->gameObject();
             const Pose p = WorldPose(o);
             const bool moved = p.x != rb->lastX_ || p.y != rb->lastY_ || p.deg != rb->lastDeg_;
@@ -584,7 +688,8 @@ struct Physics2D::Impl final : b2ContactListener, b2QueryCallback {
             }
             if (reshaped) rb->ApplyMass();
         }
-        for (Collider2D* c : colliders) {
+        SortLoose();
+        for (Collider2D* c : loose) {
             if (c->attached_ || (!c->ownBody_ && c->own_ < 0)) continue;
             const Pose p = WorldPose(c->gameObject());
             const bool moved = p.x != c->lastX_ || p.y != c->lastY_ || p.deg != c->lastDeg_;
@@ -607,6 +712,7 @@ struct Physics2D::Impl final : b2ContactListener, b2QueryCallback {
                 c->contactId_ = ++nextContactId;
                 TakeSlot(c);
                 BuildOwn(c, pl, p.x, p.y, p.deg * kDegToRad);
+                Relist(c);
             } else if (!SamePlacement(pl, c->placed_)) {
                 BuildOwn(c, pl, p.x, p.y, p.deg * kDegToRad);
             } else if (moved) {
@@ -616,13 +722,40 @@ struct Physics2D::Impl final : b2ContactListener, b2QueryCallback {
     }
 
     // --- the own pass ---
+    // The exact-test data of a collider on a Box2D body at `xf`: simple when it is one circle, or
+    // one box upright in the world.
+    static SimpleCore CoreOf(const Collider2D* c, const b2Transform& xf) {
+        SimpleCore core;
+        if (c->fixtures_.size() != 1) return core;
+        const b2Shape* shape = c->fixtures_[0]->GetShape();
+        if (shape->GetType() == b2Shape::e_circle) {
+            const auto* circle = static_cast<const b2CircleShape*>(shape);
+            core.kind = SimpleCore::Kind::Circle;
+            core.lo = b2Mul(xf, circle->m_p);
+            core.radius = circle->m_radius;
+        } else if (c->shape_ == ColliderShape::Box && c->placed_.deg == 0 && xf.q.s == 0 && xf.q.c == 1 &&
+                   shape->GetType() == b2Shape::e_polygon) {
+            const auto* p = static_cast<const b2PolygonShape*>(shape);
+            core.kind = SimpleCore::Kind::Box;
+            core.lo = core.hi = p->m_vertices[0];
+            for (int i = 1; i < p->m_count; ++i) {
+                core.lo = b2Min(core.lo, p->m_vertices[i]);
+                core.hi = b2Max(core.hi, p->m_vertices[i]);
+            }
+            core.lo += xf.p;
+            core.hi += xf.p;
+            core.radius = p->m_radius;
+        }
+        return core;
+    }
+
     // Whether two colliders' shapes overlap now (their grid boxes do).
     bool Touching(const Collider2D* a, const Collider2D* b) const {
         if (a->own_ >= 0 && b->own_ < 0) std::swap(a, b);
         const OwnShapes* sb = &own[static_cast<size_t>(b->own_)];  // b is always of the own pass
         if (a->own_ >= 0) {
             const OwnShapes& sa = own[static_cast<size_t>(a->own_)];
-            if (const int simple = SimpleOverlap(sa, *sb); simple >= 0) return simple == 1;
+            if (const int simple = SimpleOverlap(sa.core, sb->core); simple >= 0) return simple == 1;
             for (int i = 0; i < sa.count; ++i)
                 for (int j = 0; j < sb->count; ++j)
                     if (b2TestOverlap(sa.Shape(i), 0, sb->Shape(j), 0, sa.xf, sb->xf)) return true;
@@ -639,54 +772,69 @@ struct Physics2D::Impl final : b2ContactListener, b2QueryCallback {
     void FindOwnContacts() {
         grid.Clear();
         gridColliders.clear();
-        for (Collider2D* c : colliders) {
+        gridCores.clear();
+        gridIds.clear();
+        // The grid takes the colliders in the order they were registered: contacts that begin in
+        // one step are delivered in that order.
+        constexpr uint32_t kNone = ~0u, kBox = 1u << 31;
+        gridSource.assign(colliders.size(), kNone);
+        for (size_t i = 0; i < own.size(); ++i) {
+            const OwnShapes& s = own[i];
+            if (s.collider && s.count > 0 && s.simulated) gridSource[s.reg] = static_cast<uint32_t>(i);
+        }
+        for (size_t i = 0; i < boxColliders.size(); ++i)
+            if (boxColliders[i]->fixtures_[0]->GetBody()->IsEnabled())
+                gridSource[boxColliders[i]->regIndex_] = kBox | static_cast<uint32_t>(i);
+        for (const uint32_t from : gridSource) {
+            if (from == kNone) continue;
+            if (!(from & kBox)) {
+                const OwnShapes& s = own[from];
+                grid.Add({s.box, s.category, s.mask, true, s.body});
+                gridColliders.push_back(s.collider);
+                gridCores.push_back(s.core);
+                gridIds.push_back(s.contactId);
+                continue;
+            }
+            Collider2D* c = boxColliders[from & ~kBox];
+            const b2Body* b = c->fixtures_[0]->GetBody();
             ContactGrid::Entry e;
             e.category = static_cast<uint16_t>(1u << c->layer_);
             e.mask = c->collisionMask_;
-            if (c->own_ >= 0) {
-                if (c->attached_ && !c->attached_->simulated_) continue;
-                const OwnShapes& s = own[static_cast<size_t>(c->own_)];
-                if (s.count == 0) continue;
-                e.box = s.box;
-                e.ours = true;
-                e.body = c->attached_ ? static_cast<const void*>(c->attached_) : c;
-            } else if (!c->fixtures_.empty()) {
-                const b2Body* b = c->fixtures_[0]->GetBody();
-                if (!b->IsEnabled()) continue;
-                for (size_t i = 0; i < c->fixtures_.size(); ++i) {
-                    b2AABB a;
-                    c->fixtures_[i]->GetShape()->ComputeAABB(&a, b->GetTransform(), 0);
-                    if (i == 0)
-                        e.box = a;
-                    else
-                        e.box.Combine(a);
-                }
-                e.body = b;
-            } else {
-                continue;
+            for (size_t i = 0; i < c->fixtures_.size(); ++i) {
+                b2AABB a;
+                c->fixtures_[i]->GetShape()->ComputeAABB(&a, b->GetTransform(), 0);
+                if (i == 0)
+                    e.box = a;
+                else
+                    e.box.Combine(a);
             }
+            e.body = b;
             grid.Add(e);
             gridColliders.push_back(c);
+            gridCores.push_back(CoreOf(c, b->GetTransform()));
+            gridIds.push_back(c->contactId_);
         }
         nextPairs.Reset(pairs.size());
+        grid.Sort();
         grid.ForEachPair([&](uint32_t i, uint32_t j) {
-            Collider2D* a = gridColliders[i];
-            Collider2D* b = gridColliders[j];
-            if (!Touching(a, b)) return;
-            const uint64_t key = PairKey(a->contactId_, b->contactId_);
+            const int simple = SimpleOverlap(gridCores[i], gridCores[j]);
+            if (simple == 0 || (simple < 0 && !Touching(gridColliders[i], gridColliders[j]))) return;
+            const uint64_t key = PairKey(gridIds[i], gridIds[j]);
             nextPairs.Insert(key);
             // Pairs not there after the last pass begin now.
-            if (!pairs.Contains(key))
+            if (!pairs.Contains(key)) {
+                Collider2D* a = gridColliders[i];
+                Collider2D* b = gridColliders[j];
                 events.push_back(
                     {Handle<Collider2D>(a), Handle<Collider2D>(b), a->isTrigger_ || b->isTrigger_});
+            }
         });
         std::swap(pairs, nextPairs);
     }
 
     // Kinematic bodies with a velocity move by it, as Box2D would move them in one step.
     void MoveKinematic(float dt) {
-        for (Rigidbody2D* rb : bodies) {
-            if (!rb->live_ || rb->body_ || !rb->simulated_) continue;
+        for (Rigidbody2D* rb : movers) {
             const float w = rb->freezeRotation_ ? 0.f : rb->angularVelocity_ * kDegToRad;
             if (rb->velocity_.x == 0 && rb->velocity_.y == 0 && w == 0) continue;
             b2Vec2 t(dt * rb->velocity_.x, dt * rb->velocity_.y);
@@ -701,9 +849,9 @@ struct Physics2D::Impl final : b2ContactListener, b2QueryCallback {
 
     // Dynamic bodies that moved in the step write their pose back to their objects.
     void WriteBack() {
-        for (Rigidbody2D* rb : bodies) {
+        for (Rigidbody2D* rb : dynamicBodies) {
             b2Body* b = rb->body_;
-            if (!b || rb->type_ == RigidbodyType2D::Static || !b->IsEnabled() || !b->IsAwake()) continue;
+            if (!b->IsAwake()) continue;
             const b2Vec2 pos = b->GetPosition();
             const float angle = b->GetAngle();
             if (pos.x == rb->bodyX_ && pos.y == rb->bodyY_ && angle == rb->bodyAngle_) continue;
@@ -782,8 +930,7 @@ struct Physics2D::Impl final : b2ContactListener, b2QueryCallback {
         world.QueryAABB(this, box);
         for (const OwnShapes& s : own) {
             Collider2D* c = s.collider;
-            if (!c || !(mask & (1u << c->layer_)) || !b2TestOverlap(s.box, box)) continue;
-            if (c->attached_ && !c->attached_->simulated_) continue;
+            if (!c || !s.simulated || !(mask & s.category) || !b2TestOverlap(s.box, box)) continue;
             for (int i = 0; i < s.count; ++i) {
                 if (shape ? b2TestOverlap(shape, 0, s.Shape(i), 0, xf, s.xf)
                           : s.Shape(i)->TestPoint(s.xf, point)) {
@@ -825,6 +972,7 @@ Physics2D::~Physics2D() {
     }
     for (Collider2D* c : impl_->colliders) {
         c->fixtures_.clear();
+        c->boxIndex_ = c->looseIndex_ = Collider2D::kNotListed;
         c->ownBody_ = nullptr;
         c->own_ = -1;
         c->ownShapes_ = 0;
@@ -972,6 +1120,7 @@ void Physics2D::Unregister(Rigidbody2D* rb) {
         c->fixtures_.clear();
         impl_->ReleaseSlot(c);
         c->attached_ = nullptr;
+        impl_->Relist(c);
         if (c->registered_) impl_->Queue(c);  // to the next body up, or one of its own
     }
     rb->colliders_.clear();
@@ -981,7 +1130,7 @@ void Physics2D::Unregister(Rigidbody2D* rb) {
     }
     rb->pendingForce_ = {};
     rb->pendingTorque_ = rb->pendingAngularImpulse_ = 0;
-    Impl::Remove(impl_->bodies, rb);
+    impl_->Remove(impl_->bodies, rb);
 }
 
 void Physics2D::Register(Collider2D* c) {
@@ -998,7 +1147,7 @@ void Physics2D::Unregister(Collider2D* c) {
     c->registered_ = false;
     impl_->Detach(c);
     Impl::Dequeue(impl_->pendingColliders, c);
-    Impl::Remove(impl_->colliders, c);
+    impl_->Remove(impl_->colliders, c);
 }
 
 bool Physics2D::OwnOverlapPoint(const Collider2D* c, const Vec3& point) const {
@@ -1007,6 +1156,11 @@ bool Physics2D::OwnOverlapPoint(const Collider2D* c, const Vec3& point) const {
     for (int i = 0; i < s.count; ++i)
         if (s.Shape(i)->TestPoint(s.xf, b2Vec2(point.x, point.y))) return true;
     return false;
+}
+
+void Physics2D::SimulatedChanged(Rigidbody2D* rb) {
+    for (Collider2D* c : rb->colliders_)
+        if (c->own_ >= 0) impl_->own[static_cast<size_t>(c->own_)].simulated = rb->simulated_;
 }
 
 void Physics2D::Rebuild(Collider2D* c) {

@@ -112,6 +112,7 @@ void Rigidbody2D::SetSimulated(bool on) {
     simulated_ = on;
     if (!live_) return;
     if (body_) body_->SetEnabled(on);
+    if (physics_) physics_->SimulatedChanged(this);
     // The object may have moved meanwhile: the next sync places the body again.
     if (on) lastX_ = std::numeric_limits<float>::quiet_NaN();
 }

@@ -83,31 +83,33 @@ class Rigidbody2D final : public Component {
     // Sets Box2D's mass data from `mass_` (centre and inertia from the shapes).
     void ApplyMass();
 
+    // What every physics step reads comes first, in few cache lines.
+    b2Body* body_ = nullptr;  // dynamic and static bodies; kinematic ones live in the physics' own pass
+    bool live_ = false;       // made (in Box2D or the own pass); owned by Physics2D
+    bool simulated_ = true;
+    bool freezeRotation_ = false;
     RigidbodyType2D type_ = RigidbodyType2D::Dynamic;
     Vec2 velocity_{};
     float angularVelocity_ = 0;  // degrees per second
+    // Object pose last given to or taken from the body, and the body pose that matched it
+    // (radians; a kinematic body's own pose). Owned by Physics2D.
+    float lastX_ = 0, lastY_ = 0, lastDeg_ = 0;
+    float bodyX_ = 0, bodyY_ = 0, bodyAngle_ = 0;
+    std::vector<Collider2D*> colliders_;  // owned by Physics2D
+
     float gravityScale_ = 1;
     float mass_ = 1;
     float drag_ = 0;
     float angularDrag_ = 0.05f;
-    bool freezeRotation_ = false;
-    bool simulated_ = true;
     Vec2 pendingForce_{};
     float pendingTorque_ = 0;
     float pendingAngularImpulse_ = 0;
 
     // Owned by Physics2D while registered.
     Physics2D* physics_ = nullptr;
-    b2Body* body_ = nullptr;  // dynamic and static bodies; kinematic ones live in the physics' own pass
-    bool live_ = false;       // made (in Box2D or the own pass)
-    std::vector<Collider2D*> colliders_;
     size_t regIndex_ = 0;
     bool registered_ = false;
     bool pending_ = false;
-    // Object pose last given to or taken from the body, and the body pose that matched it
-    // (radians; a kinematic body's own pose).
-    float lastX_ = 0, lastY_ = 0, lastDeg_ = 0;
-    float bodyX_ = 0, bodyY_ = 0, bodyAngle_ = 0;
 };
 
 }  // namespace engine
