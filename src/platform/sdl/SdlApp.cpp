@@ -34,6 +34,7 @@ namespace engine {
 namespace {
 
 constexpr int kMinWindowHeight = 320;
+constexpr int kMostUndrawnFrames = 3;
 
 std::string SdlError(const char* what) {
     return std::string(what) + ": " + SDL_GetError();
@@ -321,9 +322,13 @@ bool SdlApp::Frame(World& w) {
             w.Step(options_.fixedStep ? kFixedStep : real);
 
         const bool minimized = (SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED) != 0;
-        if (!minimized || target_) RenderFrame(w);
+        const bool ready = firstShown_ || !options_.firstFrameReady || options_.firstFrameReady();
+        // The frames before the first screen is complete show nothing of it: they are not drawn
+        // (a few at most), which spares the start their sprites and presents.
+        const bool undrawn = !ready && !target_ && frame_ < kMostUndrawnFrames;
+        if ((!minimized || target_) && !undrawn) RenderFrame(w);
         ++frame_;
-        if (!firstShown_ && (!options_.firstFrameReady || options_.firstFrameReady())) {
+        if (!firstShown_ && ready) {
             firstShown_ = true;
             if (options_.onFirstFrame) options_.onFirstFrame();
         }

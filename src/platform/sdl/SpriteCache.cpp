@@ -13,11 +13,14 @@
 namespace engine {
 namespace {
 
-constexpr char kMagic[8] = {'E', 'G', 'G', 'S', 'P', 'R', '1', '\n'};
+constexpr char kMagic[8] = {'E', 'G', 'G', 'S', 'P', 'R', '2', '\n'};
+constexpr uint32_t kOpaque = 1;
 
 struct Header {
     char magic[8];
-    uint32_t w, h, format, reserved;
+    uint32_t w, h;                // asked for: the key
+    uint32_t pictureW, pictureH;  // what the rasteriser made
+    uint32_t format, flags;
     uint64_t svgHash, pixelHash;
 };
 
@@ -37,39 +40,52 @@ uint64_t SpriteCache::Hash(const void* data, size_t bytes) {
     return h ^ bytes;
 }
 
-std::filesystem::path SpriteCache::FileFor(uint64_t svgHash, int w, int h) const {
-    char name[64];
-    std::snprintf(name, sizeof name, "%016llx-%dx%d.px", static_cast<unsigned long long>(svgHash), w, h);
+std::filesystem::path SpriteCache::FileFor(uint64_t svgHash, int w, int h, uint32_t format) const {
+    char name[80];
+    std::snprintf(name, sizeof name, "%016llx-%dx%d-%08x.px", static_cast<unsigned long long>(svgHash), w, h,
+                  format);
     return dir_ / name;
 }
 
-SDL_Surface* SpriteCache::Find(std::string_view svg, int w, int h) const {
+SDL_Surface* SpriteCache::Find(std::string_view svg, int w, int h, uint32_t format, bool* opaque) const {
     if (dir_.empty()) return nullptr;
     const uint64_t svgHash = Hash(svg.data(), svg.size());
-    std::ifstream in(FileFor(svgHash, w, h), std::ios::binary);
+    std::ifstream in(FileFor(svgHash, w, h, format), std::ios::binary);
     if (!in) return nullptr;
     Header head{};
     if (!in.read(reinterpret_cast<char*>(&head), sizeof head) || std::memcmp(head.magic, kMagic, 8) != 0 ||
-        head.w != static_cast<uint32_t>(w) || head.h != static_cast<uint32_t>(h) || head.svgHash != svgHash)
+        head.w != static_cast<uint32_t>(w) || head.h != static_cast<uint32_t>(h) || head.format != format ||
+        head.svgHash != svgHash || head.pictureW == 0 || head.pictureH == 0 ||
+        head.pictureW > static_cast<uint32_t>(w) + 2 || head.pictureH > static_cast<uint32_t>(h) + 2)
         return nullptr;
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, head.format);
+    const int pw = static_cast<int>(head.pictureW), ph = static_cast<int>(head.pictureH);
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, pw, ph, 32, format);
     if (!s) return nullptr;
-    const size_t row = static_cast<size_t>(w) * 4;
-    std::vector<char> pixels(row * static_cast<size_t>(h));
-    const bool read =
-        static_cast<bool>(in.read(pixels.data(), static_cast<std::streamsize>(pixels.size()))) &&
-        in.peek() == std::char_traits<char>::eof();
-    if (!read || Hash(pixels.data(), pixels.size()) != head.pixelHash) {
+    // Read straight into the surface when its rows lie back to back.
+    const size_t row = static_cast<size_t>(pw) * 4;
+    const size_t bytes = row * static_cast<size_t>(ph);
+    std::vector<char> staging;
+    char* into = static_cast<char*>(s->pixels);
+    if (static_cast<size_t>(s->pitch) != row) {
+        staging.resize(bytes);
+        into = staging.data();
+    }
+    const bool read = static_cast<bool>(in.read(into, static_cast<std::streamsize>(bytes))) &&
+                      in.peek() == std::char_traits<char>::eof();
+    if (!read || Hash(into, bytes) != head.pixelHash) {
         SDL_FreeSurface(s);
         return nullptr;
     }
-    for (int y = 0; y < h; ++y)
-        std::memcpy(static_cast<char*>(s->pixels) + static_cast<size_t>(y) * static_cast<size_t>(s->pitch),
-                    pixels.data() + row * static_cast<size_t>(y), row);
+    if (!staging.empty())
+        for (int y = 0; y < ph; ++y)
+            std::memcpy(
+                static_cast<char*>(s->pixels) + static_cast<size_t>(y) * static_cast<size_t>(s->pitch),
+                staging.data() + row * static_cast<size_t>(y), row);
+    if (opaque) *opaque = (head.flags & kOpaque) != 0;
     return s;
 }
 
-void SpriteCache::Store(std::string_view svg, const SDL_Surface& picture) const {
+void SpriteCache::Store(std::string_view svg, const SDL_Surface& picture, int w, int h, bool opaque) const {
     if (dir_.empty() || picture.format->BytesPerPixel != 4) return;
     std::error_code ec;
     std::filesystem::create_directories(dir_, ec);
@@ -82,12 +98,16 @@ void SpriteCache::Store(std::string_view svg, const SDL_Surface& picture) const 
                     row);
     Header head{};
     std::memcpy(head.magic, kMagic, 8);
-    head.w = static_cast<uint32_t>(picture.w);
-    head.h = static_cast<uint32_t>(picture.h);
+    head.w = static_cast<uint32_t>(w > 0 ? w : picture.w);
+    head.h = static_cast<uint32_t>(h > 0 ? h : picture.h);
+    head.pictureW = static_cast<uint32_t>(picture.w);
+    head.pictureH = static_cast<uint32_t>(picture.h);
     head.format = picture.format->format;
+    head.flags = opaque ? kOpaque : 0;
     head.svgHash = Hash(svg.data(), svg.size());
     head.pixelHash = Hash(pixels.data(), pixels.size());
-    const std::filesystem::path file = FileFor(head.svgHash, picture.w, picture.h);
+    const std::filesystem::path file =
+        FileFor(head.svgHash, static_cast<int>(head.w), static_cast<int>(head.h), head.format);
     // Written aside, then moved in place: a reader never sees half a file.
     std::filesystem::path temp = file;
     temp += "." + std::to_string(std::hash<std::thread::id>{}(std::this_thread::get_id())) + ".tmp";

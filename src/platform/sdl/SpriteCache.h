@@ -1,8 +1,10 @@
 #pragma once
 // Rasterised sprites kept on disk between runs: one file per picture, named
-// by a hash of the SVG text and the pixel size, holding the pixels with a
-// checksum. A file that does not match in every respect (size, format, text
-// hash, checksum) is ignored and written again; nothing is trusted blindly.
+// by a hash of the SVG text, the pixel size asked for and the pixel format,
+// holding the pixels (in the format the pages take, so that a start converts
+// nothing) with a checksum and whether they are all opaque. A file that does
+// not match in every respect (sizes, format, text hash, checksum) is ignored
+// and written again; nothing is trusted blindly.
 
 #include <SDL.h>
 
@@ -17,15 +19,19 @@ class SpriteCache final {
     // No folder: every lookup misses and nothing is written.
     explicit SpriteCache(std::filesystem::path dir = {}) : dir_(std::move(dir)) {}
 
-    // The picture of `svg` at w x h pixels, or nullptr (the caller owns the surface).
-    SDL_Surface* Find(std::string_view svg, int w, int h) const;
-    // Keeps `picture` for `svg` (its size is the key); failures are logged and otherwise ignored.
-    void Store(std::string_view svg, const SDL_Surface& picture) const;
+    // The picture of `svg` asked for at w x h pixels in `format`, or nullptr (the caller owns the
+    // surface). `opaque` (when given) learns whether every pixel of it is opaque.
+    SDL_Surface* Find(std::string_view svg, int w, int h, uint32_t format = SDL_PIXELFORMAT_ARGB8888,
+                      bool* opaque = nullptr) const;
+    // Keeps `picture` for `svg` asked for at w x h pixels (by default the picture's own size: the
+    // rasteriser may round a side the other way); failures are logged and otherwise ignored.
+    void Store(std::string_view svg, const SDL_Surface& picture, int w = 0, int h = 0,
+               bool opaque = false) const;
 
     static uint64_t Hash(const void* data, size_t bytes);
 
   private:
-    std::filesystem::path FileFor(uint64_t svgHash, int w, int h) const;
+    std::filesystem::path FileFor(uint64_t svgHash, int w, int h, uint32_t format) const;
     std::filesystem::path dir_;
 };
 

@@ -7,6 +7,7 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -21,9 +22,11 @@ namespace engine {
 namespace {
 
 constexpr int kPadding = 2;
-// The format every renderer takes without conversion, and the one SDL's software blitters have
-// their fast blending paths for.
+// The format every renderer takes, and the one SDL's software blitters and the compositor have
+// their fast paths for.
 constexpr Uint32 kPageFormat = SDL_PIXELFORMAT_ARGB8888;
+// What the rasteriser makes (RGBA bytes), which a GPU renderer that lists it uploads as it is.
+constexpr Uint32 kRasterFormat = SDL_PIXELFORMAT_ABGR8888;
 constexpr int kWhiteSize = 4;
 constexpr int kDotSize = 32;
 
@@ -73,22 +76,15 @@ std::optional<float> Length(std::string_view s) {
     return v;
 }
 
-bool IsOpaque(SDL_Surface* s) {
-    const Uint32 mask = s->format->Amask;
-    if (mask == 0) return true;
-    SDL_LockSurface(s);
-    bool opaque = true;
-    for (int y = 0; y < s->h && opaque; ++y) {
+// Every pixel opaque; `s` is in a page format, whose alpha is the top byte.
+bool IsOpaque(const SDL_Surface* s) {
+    for (int y = 0; y < s->h; ++y) {
         const auto* row =
             reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch);
         for (int x = 0; x < s->w; ++x)
-            if ((row[x] & mask) != mask) {
-                opaque = false;
-                break;
-            }
+            if ((row[x] >> 24) != 0xff) return false;
     }
-    SDL_UnlockSurface(s);
-    return opaque;
+    return true;
 }
 
 }  // namespace
@@ -194,19 +190,25 @@ void SvgAtlas::PixelSize(size_t i, int& w, int& h) const {
     h = std::max(1, static_cast<int>(std::ceil(s.size.y * scale_ * fit)));
 }
 
-SDL_Surface* SvgAtlas::Rasterise(size_t i, std::string& error) const {
+SDL_Surface* SvgAtlas::Rasterise(size_t i, std::string& error, bool& opaque) const {
     int w = 0, h = 0;
     PixelSize(i, w, h);
-    SDL_Surface* surface = cache_.Find(data_[i], w, h);
+    SDL_Surface* surface = cache_.Find(data_[i], w, h, pageFormat_, &opaque);
     if (!surface) {
         SDL_RWops* rw = SDL_RWFromConstMem(data_[i].data(), static_cast<int>(data_[i].size()));
         surface = rw ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr;
         if (rw) SDL_RWclose(rw);
+        if (surface && surface->format->format != pageFormat_) {
+            SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, pageFormat_, 0);
+            SDL_FreeSurface(surface);
+            surface = converted;
+        }
         if (!surface) {
             error = IMG_GetError();
             return nullptr;
         }
-        cache_.Store(data_[i], *surface);
+        opaque = IsOpaque(surface);
+        cache_.Store(data_[i], *surface, w, h, opaque);
     }
     SDL_SetSurfaceBlendMode(surface, SDL_BLENDMODE_NONE);
     return surface;
@@ -223,6 +225,11 @@ void SvgAtlas::Begin(SDL_Renderer* renderer, float scale) {
                            info.max_texture_height > 0 ? info.max_texture_height : 16384);
     maxTexture_ = std::min(maxTexture_, kMaxRasterSide);
     software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    // The rasteriser's own format where the renderer takes it: nothing to convert, a faster upload.
+    pageFormat_ = kPageFormat;
+    if (!software_)
+        for (Uint32 k = 0; k < info.num_texture_formats; ++k)
+            if (info.texture_formats[k] == kRasterFormat) pageFormat_ = kRasterFormat;
     FreeTextures();
     pages_.clear();
     renderer_ = renderer;
@@ -279,7 +286,7 @@ void SvgAtlas::Place(SDL_Surface* picture, AtlasSprite& target) {
         // A new page: a whole one, or one of its own for a picture larger than that.
         const int w = own ? picture->w + 2 * kPadding : pageSize;
         const int h = own ? picture->h + 2 * kPadding : pageSize;
-        SDL_Texture* t = SDL_CreateTexture(renderer_, kPageFormat, SDL_TEXTUREACCESS_STATIC, w, h);
+        SDL_Texture* t = SDL_CreateTexture(renderer_, pageFormat_, SDL_TEXTUREACCESS_STATIC, w, h);
         if (!t)
             throw std::runtime_error(std::string("sprite atlas: cannot make a texture: ") + SDL_GetError());
         SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
@@ -287,10 +294,9 @@ void SvgAtlas::Place(SDL_Surface* picture, AtlasSprite& target) {
         textures_.push_back(t);
         SDL_Surface* kept = nullptr;
         if (software_) {
-            kept = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, kPageFormat);
+            kept = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, pageFormat_);  // cleared
             if (!kept)
                 throw std::runtime_error(std::string("sprite atlas: out of memory: ") + SDL_GetError());
-            SDL_FillRect(kept, nullptr, 0);
         }
         kept_.push_back(kept);
         pages_.push_back({w, h, ShelfPacker(w, h, kPadding)});
@@ -299,13 +305,19 @@ void SvgAtlas::Place(SDL_Surface* picture, AtlasSprite& target) {
     }
     SDL_Rect dst{r->x, r->y, r->w, r->h};
     // Uploaded with a clear pixel around it: the padding is what filtering reaches.
-    SurfacePtr framed(SDL_CreateRGBSurfaceWithFormat(0, picture->w + 2, picture->h + 2, 32, kPageFormat));
-    if (!framed) throw std::runtime_error(std::string("sprite atlas: out of memory: ") + SDL_GetError());
-    SDL_FillRect(framed.get(), nullptr, 0);
-    SDL_Rect inside{1, 1, picture->w, picture->h};
-    SDL_BlitSurface(picture, nullptr, framed.get(), &inside);
+    const int fw = picture->w + 2;
+    framed_.assign(static_cast<size_t>(fw) * static_cast<size_t>(picture->h + 2), 0u);
+    if (picture->format->format == pageFormat_) {
+        for (int y = 0; y < picture->h; ++y)
+            std::memcpy(&framed_[static_cast<size_t>(y + 1) * static_cast<size_t>(fw) + 1],
+                        static_cast<const uint8_t*>(picture->pixels) + y * picture->pitch,
+                        static_cast<size_t>(picture->w) * 4);
+    } else {
+        SDL_ConvertPixels(picture->w, picture->h, picture->format->format, picture->pixels, picture->pitch,
+                          pageFormat_, &framed_[static_cast<size_t>(fw) + 1], fw * 4);
+    }
     const SDL_Rect around{dst.x - 1, dst.y - 1, dst.w + 2, dst.h + 2};
-    SDL_UpdateTexture(textures_[index], &around, framed->pixels, framed->pitch);
+    SDL_UpdateTexture(textures_[index], &around, framed_.data(), fw * 4);
     if (kept_[index]) SDL_BlitSurface(picture, nullptr, kept_[index], &dst);
     target.page = static_cast<int>(index);
     target.rect = dst;
@@ -317,12 +329,13 @@ const AtlasSprite& SvgAtlas::Ensure(int32_t id) {
     if (!renderer_)
         throw std::runtime_error("sprite atlas: a sprite was asked for before the pages were begun");
     std::string error;
-    SurfacePtr picture(Rasterise(static_cast<size_t>(id), error));
+    bool opaque = false;
+    SurfacePtr picture(Rasterise(static_cast<size_t>(id), error, opaque));
     if (!picture) Fail(static_cast<size_t>(id), error);
     if (std::max(s.size.x, s.size.y) * scale_ > static_cast<float>(maxTexture_))
         LogWarn("sprite {}: {}x{} is more than {} pixels on its longest side; drawn at {}x{}",
                 s.file.string(), s.size.x, s.size.y, maxTexture_, picture->w, picture->h);
-    s.opaque = IsOpaque(picture.get());
+    s.opaque = opaque;
     Place(picture.get(), s);
     if (--pending_ == 0)
         LogInfo("sprites: {} rasterised at scale {:.2f} onto {} page(s), the last {} ms after the first",
@@ -373,8 +386,9 @@ void SvgAtlas::Build(SDL_Renderer* renderer, float scale) {
     std::atomic<size_t> next{0};
     auto work = [&] {
         for (size_t i = next++; i < sprites_.size(); i = next++) {
-            pictures[i].reset(Rasterise(i, errors[i]));
-            if (pictures[i]) sprites_[i].opaque = IsOpaque(pictures[i].get());
+            bool opaque = false;
+            pictures[i].reset(Rasterise(i, errors[i], opaque));
+            sprites_[i].opaque = opaque;
         }
     };
     const size_t threads = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 8);

@@ -98,8 +98,9 @@ class SvgAtlas final {
     void FreeTextures();
     // The pixel size of sprite i at the current scale.
     void PixelSize(size_t i, int& w, int& h) const;
-    // The picture of sprite i from the cache or its SVG text; nullptr with `error` set.
-    SDL_Surface* Rasterise(size_t i, std::string& error) const;
+    // The picture of sprite i in the page format from the cache or its SVG text, and whether it is
+    // all opaque; nullptr with `error` set.
+    SDL_Surface* Rasterise(size_t i, std::string& error, bool& opaque) const;
     // Packs the picture onto a page (a new one when none has room) and uploads it there.
     void Place(SDL_Surface* picture, AtlasSprite& target);
     [[noreturn]] void Fail(size_t i, const std::string& error) const;
@@ -117,6 +118,8 @@ class SvgAtlas final {
     AtlasSprite dot_;
     SDL_Renderer* renderer_ = nullptr;
     bool software_ = false;
+    uint32_t pageFormat_ = SDL_PIXELFORMAT_ARGB8888;  // ARGB8888 for the software renderer
+    std::vector<uint32_t> framed_;                    // a picture with its clear frame, for upload
     int maxTexture_ = kMaxRasterSide;
     float scale_ = 0;
     uint32_t begun_ = 0;          // SDL ticks at Begin
