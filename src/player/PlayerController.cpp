@@ -49,6 +49,8 @@ void PlayerController::OnEnable() {
 
 void PlayerController::Start() {
     OnInit();
+    // The session may have set the weapon (and started the timer) already: one timer, not two.
+    CancelInvoke("FireBullet");
     InvokeRepeating("FireBullet", kFirstFireDelay, FireInterval(TypeBullet::Bullet1));
     isDie = true;
     SetButtonRocket(false);

@@ -8,6 +8,7 @@
 #include "app/HeadlessRun.h"
 #include "platform/World.h"
 #include "player/PlayerController.h"
+#include "player/PlayerGun.h"
 
 namespace app {
 namespace {
@@ -17,10 +18,14 @@ class CampaignRunTest : public ::testing::Test {
     void TearDown() override { game::PlayerController::invincible = false; }
 
     static RunReport Run(Options o) {
+        engine::World w(o.seed);
+        return RunIn(w, o);
+    }
+    // The same in a world the test keeps.
+    static RunReport RunIn(engine::World& w, Options o) {
         o.headless = true;
         o.autoplay = true;
         o.seedGiven = true;
-        engine::World w(o.seed);
         std::string refusal;
         InstallServices(w, o, refusal);
         return RunHeadless(w, o);
@@ -70,6 +75,18 @@ TEST_F(CampaignRunTest, BossLevelsOpenedOnTheirBossWaveEndWithTheBossDefeated) {
         EXPECT_LT(r.bossSeconds, r.gameSeconds);
         EXPECT_GT(r.coinsAfter, 0);
     }
+}
+
+// The session sets the weapon before the ship's first frame; the ship must still run one fire
+// timer, not two (Bullet1 fires every 0.1 s).
+TEST_F(CampaignRunTest, TheShipFiresOneVolleyATenthOfASecondFromTheStart) {
+    Options o = Classic(1, true);
+    o.maxGameSeconds = 8;  // before any weapon bonus resets the timer
+    engine::World w(o.seed);
+    const RunReport r = RunIn(w, o);
+    ASSERT_NE(game::PlayerGun::Instance, nullptr);
+    EXPECT_GT(game::PlayerGun::Instance->volleys, 50u);
+    EXPECT_LE(static_cast<double>(game::PlayerGun::Instance->volleys), r.gameSeconds * 10 + 1) << ToJson(r);
 }
 
 TEST_F(CampaignRunTest, ThePlainBotReachesAResultOnTheFirstLevel) {
