@@ -1,8 +1,8 @@
 // The heaviest boss fight, headless through the real game: level 30 opened on
 // its boss wave, a finger sweeping the invincible ship under the boss, the last boss's two
 // guns firing at once (its densest patterns together), the ship firing the
-// Bullet3 weapon at level 12, and 300 falling items kept in play. The boss
-// cannot die. Runs 20 s of warm-up once the boss has arrived, then measures
+// Bullet3 weapon at level 12, and 300 falling items kept in play (their pools
+// filled first). The boss cannot die. Runs 20 s of warm-up once the boss has arrived, then measures
 // 20 s of game time and prints the cost of a whole game frame and the heap
 // allocations per frame.
 
@@ -72,6 +72,23 @@ struct Heaviest {
         // A rocket is made anew each time by the rules (its own cost); the bot fires none here.
         if (GamePlayManager* s = GamePlayManager::Instance) s->rocket = 0;
     }
+    // Every kind's pool as large as the rain can need (the rain tops up kind after kind, so any
+    // one kind may come to fill it): pools grow to their peak once, and what is measured is the
+    // fight after that.
+    void FillPools() {
+        ChickenDirector* d = ChickenDirector::Instance;
+        if (!d) return;
+        for (const TypeItem kind : kKinds) {
+            const engine::Prefab* proto = d->Prototype(kind);
+            if (!proto) continue;
+            scratch.clear();
+            for (int i = 0; i < kItems; ++i)
+                if (Item* item = d->GetPool(kind, *proto)) scratch.push_back(item);
+            w.Step(kFrame);  // each in the physics once, as in play
+            for (Item* item : scratch) item->gameObject().SetActive(false);
+        }
+        scratch.clear();
+    }
     void Rain() {
         ChickenDirector* d = ChickenDirector::Instance;
         if (!d) return;
@@ -112,6 +129,7 @@ int main() {
     }
     const engine::Handle<ShotBoss> alive(boss);
     Heaviest heavy{w, 0, {}};
+    heavy.FillPools();
     // A finger holds the ship (full speed) and sweeps it left and right under the boss.
     engine::Input* input = engine::Input::Get(w);
     const auto ship = [] { return PlayerController::Instance->gameObject().position(); };

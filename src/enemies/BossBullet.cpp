@@ -11,16 +11,9 @@ void BossBullet::Awake() {
     RegisterListener(this, EventID::Disable, [this](const engine::Value&) { HideObject(&gameObject()); });
 }
 
-void BossBullet::OnEnable() {
-    StartRoutine(Life());
-}
-
-engine::Routine BossBullet::Life() {
-    co_await engine::WaitUntil([this] {
-        const engine::Vec3 p = gameObject().position();
-        return p.x * p.x + p.y * p.y > kReach * kReach;
-    });
-    gameObject().SetActive(false);
+void BossBullet::Update() {
+    const engine::Vec3 p = gameObject().position();
+    if (p.x * p.x + p.y * p.y > kReach * kReach) gameObject().SetActive(false);
 }
 
 void BossBullet::OnTriggerEnter(engine::Collider2D& other) {

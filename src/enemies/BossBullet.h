@@ -5,7 +5,6 @@
 // level is reset (EventID::Disable).
 
 #include "platform/Component.h"
-#include "platform/Routine.h"
 
 namespace game {
 
@@ -14,11 +13,10 @@ class BossBullet final : public engine::Component {
     static constexpr float kReach = 10.f;
 
     void Awake() override;
-    void OnEnable() override;
+    // Its life: past kReach it goes. Checked each frame rather than by a routine, so that a
+    // fight's hundreds of bullets need no routine frames.
+    void Update() override;
     void OnTriggerEnter(engine::Collider2D& other) override;
-
-  private:
-    engine::Routine Life();
 };
 
 }  // namespace game

@@ -35,15 +35,14 @@ void HomeManager::Eff() {
     engine::GameObject* light = effButton.get();
     if (!light) return;
     light->SetPosition({0, kSweepTop, 0});
-    engine::Handle<HomeManager> self(this);
+    // The light is inside the home panel, so its tween goes with the panel: `this` outlives it.
+    // (A handle would not fit in the callback's own room, and the sweep loops for ever.)
     world()
         .tweens()
         .MoveY(light, kSweepBottom, kSweepSeconds)
         .SetDelay(kSweepWait)
         .SetEase(engine::Ease::InOutExpo)
-        .OnComplete([self] {
-            if (HomeManager* h = self.get()) h->Eff();
-        });
+        .OnComplete([this] { Eff(); });
 }
 
 void HomeManager::EffLogo() {

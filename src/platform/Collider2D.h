@@ -32,7 +32,8 @@ class Collider2D final : public Component {
   public:
     static constexpr int kLayerCount = 16;
 
-    Collider2D() = default;  // a 1 x 1 box
+    // A 1 x 1 box. Room for its fixture is made with it, so that entering the world later allocates nothing.
+    Collider2D() { fixtures_.reserve(1); }
     ~Collider2D() override = default;
 
     // --- shape ---

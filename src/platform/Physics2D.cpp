@@ -442,8 +442,17 @@ struct Physics2D::Impl final : b2ContactListener, b2QueryCallback {
     // --- the own pass's shapes ---
     void TakeSlot(Collider2D* c) {
         if (freeOwn.empty()) {
-            c->own_ = static_cast<int32_t>(own.size());
-            own.emplace_back();
+            // Slots come in batches (half again as many, at least 64), each with room for a box,
+            // and the free list has room for all of them: a run that keeps reaching a few more
+            // colliders at once than before does not allocate each time it does.
+            const size_t first = own.size();
+            own.resize(first + std::max<size_t>(64, first / 2));
+            freeOwn.reserve(own.size());
+            for (size_t i = own.size(); i-- > first;) {
+                own[i].polys.reserve(1);
+                if (i > first) freeOwn.push_back(static_cast<int32_t>(i));
+            }
+            c->own_ = static_cast<int32_t>(first);
         } else {
             c->own_ = freeOwn.back();
             freeOwn.pop_back();

@@ -28,7 +28,8 @@ enum class ForceMode2D : uint8_t { Force, Impulse };
 
 class Rigidbody2D final : public Component {
   public:
-    Rigidbody2D() = default;
+    // Room for one collider is made with it, so that attaching one later allocates nothing.
+    Rigidbody2D() { colliders_.reserve(1); }
     ~Rigidbody2D() override = default;
 
     RigidbodyType2D bodyType() const { return type_; }

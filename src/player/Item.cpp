@@ -46,6 +46,8 @@ bool Item::IsThrown(TypeItem t) {
 
 void Item::Awake() {
     sprite_ = gameObject().GetComponent<engine::SpriteRenderer>();
+    collider_ = gameObject().GetComponent<engine::Collider2D>();
+    if (collider_) flyingMask_ = collider_->collisionMask();
     RegisterListener(this, EventID::Disable, [this](const engine::Value&) { HideObject(&gameObject()); });
 }
 
@@ -56,6 +58,7 @@ void Item::Init(const engine::Vec3& pos, TypeBullet type) {
     speed = 0;
 
     obj.SetPosition(pos);
+    SetResting(false);
     rigid2D = obj.GetComponent<engine::Rigidbody2D>();
     if (rigid2D) {
         // Food and coins fall and land; the others only fly where their code moves them.
@@ -160,7 +163,15 @@ void Item::ReachFloor() {
     }
     // Food and coins land, bounce and roll, and go once they lie still.
     if (!gameObject().activeInHierarchy() || IsRunning(resting_)) return;
+    SetResting(true);
     resting_ = StartRoutine(DisableAtRest());
+}
+
+void Item::SetResting(bool resting) {
+    if (!collider_ || !IsThrown(typeItem)) return;
+    const uint16_t mask =
+        resting ? static_cast<uint16_t>(flyingMask_ & ~(1u << collider_->layer())) : flyingMask_;
+    if (collider_->collisionMask() != mask) collider_->SetCollisionMask(mask);
 }
 
 void Item::OnTriggerEnter(engine::Collider2D& other) {

@@ -85,7 +85,13 @@ class Item final : public engine::Component, public FallingItem {
     void Catch(engine::GameObject& by, bool trigger);
     void ReachFloor();
 
+    // Food and coins that lie on the floor stop meeting other items: what falls on them goes
+    // through to the floor, so no heap of contacts builds up (SetResting).
+    void SetResting(bool resting);
+
     engine::SpriteRenderer* sprite_ = nullptr;
+    engine::Collider2D* collider_ = nullptr;
+    uint16_t flyingMask_ = 0xFFFF;
     engine::RoutineId resting_;
 };
 

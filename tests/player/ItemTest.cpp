@@ -255,6 +255,38 @@ TEST_F(ItemTest, AHeapOfFoodSettlesAndGoesAndNothingFallsThroughTheFloor) {
     EXPECT_GT(lowest, kFloorTop - 0.1f);
 }
 
+// In the air food and coins knock each other about; once one lies on the floor, what falls
+// on it goes through to the floor (no heap of contacts builds up).
+TEST_F(ItemTest, FallingFoodMeetsFallingFoodButPassesThroughFoodOnTheFloor) {
+    t.w.SetTimeScale(1);
+    t.w.tweens().Kill(&t.shipObj());
+    t.shipObj().SetPosition({0, 4, 0});  // out of the way
+    Item* below = t.MakeItem(TypeItem::Gold, {1.5f, kFloorTop + 0.2f, 0});
+    below->rigid2D->SetVelocity({0, 0});
+    t.app.RunFor(0.3f);  // it lands and lies there
+    ASSERT_TRUE(below->gameObject().activeSelf());
+    EXPECT_EQ(below->gameObject().GetComponent<engine::Collider2D>()->collisionMask() & (1u << kLayerItem),
+              0u);
+    Item* falling = t.MakeItem(TypeItem::Gold, {1.5f, kFloorTop + 1.5f, 0});
+    falling->rigid2D->SetVelocity({0, 0});
+    float lowest = 1e9f;
+    for (int frame = 0; frame < 60 && falling->gameObject().activeSelf(); ++frame) {
+        t.app.RunFrames(1);
+        lowest = std::min(lowest, falling->gameObject().position().y);
+    }
+    EXPECT_LT(lowest, kFloorTop + 0.3f) << "it rested on the coin below instead of the floor";
+
+    // Two thrown at the same spot push each other apart while they fly.
+    Item* a = t.MakeItem(TypeItem::Silver, {-1, 3, 0});
+    Item* b = t.MakeItem(TypeItem::Silver, {-1, 3, 0});
+    a->rigid2D->SetVelocity({0, 0});
+    b->rigid2D->SetVelocity({0, 0});
+    t.app.RunFor(0.2f);
+    EXPECT_GT(std::fabs(a->gameObject().position().x - b->gameObject().position().x) +
+                  std::fabs(a->gameObject().position().y - b->gameObject().position().y),
+              0.1f);
+}
+
 // Shot from the field's edge, these two fly almost level and never meet the floor.
 TEST_F(ItemTest, AShotThatMissesTheFloorGoesOnceItHasLeftTheField) {
     t.w.SetTimeScale(1);
