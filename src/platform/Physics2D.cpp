@@ -892,9 +892,11 @@ struct Physics2D::Impl final : b2ContactListener, b2QueryCallback {
         rb->bodyAngle_ = angle;
     }
 
-    // Calls the contact handlers of one object's enabled components while it stays active.
-    static void CallObject(GameObject& o, const Handle<Collider2D>& other, bool trigger) {
-        const Handle<GameObject> alive(&o);
+    // Calls the contact handlers of one object's enabled components while it stays active;
+    // `alive` is gone once the object is (the object itself, or the collider it owns).
+    template <typename T>
+    static void CallObject(GameObject& o, const Handle<T>& alive, const Handle<Collider2D>& other,
+                           bool trigger) {
         for (size_t i = 0;; ++i) {
             if (!alive || !o.activeInHierarchy() || i >= o.components().size()) return;
             Collider2D* oc = other.get();
@@ -914,8 +916,8 @@ struct Physics2D::Impl final : b2ContactListener, b2QueryCallback {
         GameObject& own = s->gameObject();
         Rigidbody2D* rb = s->attachedRigidbody();
         const Handle<GameObject> bodyObject(rb && &rb->gameObject() != &own ? &rb->gameObject() : nullptr);
-        CallObject(own, other, trigger);
-        if (GameObject* bo = bodyObject.get()) CallObject(*bo, other, trigger);
+        CallObject(own, self, other, trigger);
+        if (GameObject* bo = bodyObject.get()) CallObject(*bo, bodyObject, other, trigger);
     }
 
     void Deliver() {
