@@ -81,23 +81,25 @@ struct SimpleCore {
 
 // A collider of the own pass: its shapes in its body's frame and where that frame is.
 struct OwnShapes {
+    // What each step reads comes first.
     Collider2D* collider = nullptr;  // nullptr: a free slot
-    // Its grid entry's filter, kept here so that a step reads only this slot.
-    uint16_t category = 0, mask = 0;
-    bool simulated = true;       // its body takes part in the world
-    const void* body = nullptr;  // the body, or the collider itself without one
-    uint32_t contactId = 0;      // the collider's
-    uint32_t reg = 0;            // the collider's place among the registered ones
-    std::vector<b2PolygonShape> polys;
-    b2CircleShape circle;
+    int count = 0;
+    bool simulated = true;  // its body takes part in the world
     bool isCircle = false;
     bool uprightBox = false;  // a single box piece not turned in its body's frame
-    int count = 0;
-    b2Vec2 boxLo, boxHi;                                    // the upright box's corners in the body's frame
-    float angle = std::numeric_limits<float>::quiet_NaN();  // of xf.q
-    b2Transform xf;
+    // Its grid entry's filter, kept here so that a step reads only this slot.
+    uint16_t category = 0, mask = 0;
+    uint32_t contactId = 0;      // the collider's
+    uint32_t reg = 0;            // the collider's place among the registered ones
+    const void* body = nullptr;  // the body, or the collider itself without one
     b2AABB box;
     SimpleCore core;
+    b2Transform xf;
+    float angle = std::numeric_limits<float>::quiet_NaN();  // of xf.q
+    b2Vec2 boxLo, boxHi;                                    // the upright box's corners in the body's frame
+    float boxRadius = 0;
+    std::vector<b2PolygonShape> polys;
+    b2CircleShape circle;
 
     const b2Shape* Shape(int i) const {
         return isCircle ? static_cast<const b2Shape*>(&circle)
@@ -108,6 +110,7 @@ struct OwnShapes {
         angle = std::numeric_limits<float>::quiet_NaN();
         if (count != 1 || isCircle || !uprightBox) return;
         const b2PolygonShape& p = polys[0];
+        boxRadius = p.m_radius;
         boxLo = boxHi = p.m_vertices[0];
         for (int i = 1; i < p.m_count; ++i) {
             boxLo = b2Min(boxLo, p.m_vertices[i]);
@@ -135,7 +138,7 @@ struct OwnShapes {
             core.kind = SimpleCore::Kind::Box;
             core.lo = boxLo + xf.p;
             core.hi = boxHi + xf.p;
-            core.radius = polys[0].m_radius;
+            core.radius = boxRadius;
             const b2Vec2 r(core.radius, core.radius);
             box.lowerBound = core.lo - r;
             box.upperBound = core.hi + r;
