@@ -32,7 +32,12 @@ add_link_options(-fwasm-exceptions -sSUPPORT_LONGJMP=wasm)
 # service worker and the icons, all in build/web/.
 function(eggstorm_web_app target)
   set(out "${CMAKE_SOURCE_DIR}/build/web")
-  set(fonts /usr/share/fonts/truetype/dejavu)
+  set(fonts /usr/share/fonts/truetype/dejavu)  # where the game looks
+  # The fonts trimmed to the game's glyphs by scripts/web.sh, else the whole ones.
+  set(trimmed "$ENV{EGGSTORM_WEB_FONTS}")
+  if(NOT trimmed)
+    set(trimmed "${fonts}")
+  endif()
   set_target_properties(${target} PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY "${out}")
   target_link_options(
     ${target}
@@ -50,12 +55,13 @@ function(eggstorm_web_app target)
     "-sEXPORTED_FUNCTIONS=['_main','_eggstorm_state_json','_eggstorm_find_json']"
     "-sEXPORTED_RUNTIME_METHODS=['FS','ccall','UTF8ToString','callMain','addRunDependency','removeRunDependency']"
     "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
-    "SHELL:--preload-file ${fonts}/DejaVuSans.ttf@${fonts}/DejaVuSans.ttf"
-    "SHELL:--preload-file ${fonts}/DejaVuSans-Bold.ttf@${fonts}/DejaVuSans-Bold.ttf")
+    "SHELL:--preload-file ${trimmed}/DejaVuSans.ttf@${fonts}/DejaVuSans.ttf"
+    "SHELL:--preload-file ${trimmed}/DejaVuSans-Bold.ttf@${fonts}/DejaVuSans-Bold.ttf")
   file(GLOB page CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/web/*")
   foreach(f ${page})
     get_filename_component(name "${f}" NAME)
     configure_file("${f}" "${out}/${name}" COPYONLY)
   endforeach()
-  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${page})
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${page} "${trimmed}/DejaVuSans.ttf"
+                                                             "${trimmed}/DejaVuSans-Bold.ttf")
 endfunction()

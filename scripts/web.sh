@@ -26,7 +26,7 @@ fail() {
 # --- Debian packages of this release --------------------------------------------------------
 host_packages=(clang-19 lld-19 llvm-19 node-acorn nodejs python3 cmake ninja-build
   pkg-config dpkg-dev tcl xz-utils nlohmann-json3-dev libspdlog-dev libfmt-dev libcli11-dev
-  fonts-dejavu-core gzip librsvg2-bin)
+  fonts-dejavu-core python3-fonttools gzip librsvg2-bin)
 missing=()
 for p in "${host_packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
@@ -197,6 +197,33 @@ for h in nlohmann spdlog fmt CLI; do
 done
 
 # --- the game ------------------------------------------------------------------------------
+# The fonts keep only the glyphs the game can draw: printable ASCII and Latin-1, a little
+# punctuation, and every character of the texts in assets/.
+fonts="$root/build/web-fonts"
+mkdir -p "$fonts"
+unicodes=$(/usr/bin/python3 - "$root/assets" <<'PY'
+import os, sys
+chars = set(range(0x20, 0x7F)) | set(range(0xA0, 0x100)) | {0x2013, 0x2014, 0x2018, 0x2019, 0x201C, 0x201D,
+                                                           0x2022, 0x2026, 0xFFFD}
+for folder, _, files in os.walk(sys.argv[1]):
+    for name in files:
+        if name.endswith((".svg", ".png", ".wav")):
+            continue
+        try:
+            text = open(os.path.join(folder, name), encoding="utf-8").read()
+        except (UnicodeDecodeError, OSError):
+            continue
+        chars.update(ord(c) for c in text if ord(c) >= 0x20)
+print(",".join("U+%04X" % c for c in sorted(chars)))
+PY
+)
+for f in DejaVuSans.ttf DejaVuSans-Bold.ttf; do
+  /usr/bin/python3 -m fontTools.subset "/usr/share/fonts/truetype/dejavu/$f" --unicodes="$unicodes" \
+    --layout-features='*' --output-file="$fonts/$f.new" 2>"$log/font-$f.log" || fail "cannot trim $f: $log/font-$f.log"
+  cmp -s "$fonts/$f.new" "$fonts/$f" && rm "$fonts/$f.new" || mv "$fonts/$f.new" "$fonts/$f"
+done
+export EGGSTORM_WEB_FONTS="$fonts"
+
 say "building the game"
 export EGGSTORM_WEB_PREFIX="$prefix"
 cmake --preset web >"$log/game.configure.log" 2>&1 || { tail -30 "$log/game.configure.log"; fail "configuring the game failed"; }

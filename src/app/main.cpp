@@ -231,11 +231,16 @@ int main(int argc, char** argv) {
             std::fflush(stdout);
         };
     }
-    // The sounds are synthesised while the window opens and the sprites are rasterised (in the
-    // browser, which has no threads here, before).
+    // The sounds are synthesised while the window opens. The browser has no threads here: its
+    // clips are rendered when first played, or one a frame once the first frame is shown.
     std::future<game::SoundBank> sounds;
-    if (!options.gallery)
-        sounds = std::async(kBrowser ? std::launch::deferred : std::launch::async, game::BuildSoundBank);
+    std::shared_ptr<game::SoundBank> bank;
+    if (!options.gallery && kBrowser) {
+        bank = std::make_shared<game::SoundBank>(game::BuildSoundBank(/*deferred=*/true));
+        sdl.laterWork = [bank] { return bank->RenderNext(); };
+    } else if (!options.gallery) {
+        sounds = std::async(std::launch::async, [] { return game::BuildSoundBank(); });
+    }
 #if defined(__EMSCRIPTEN__)
     WebState::world = &world;
 #endif
@@ -250,7 +255,7 @@ int main(int argc, char** argv) {
             engine::BuildGallery(w);
             return;
         }
-        w.SetService(std::make_shared<game::SoundBank>(sounds.get()));
+        w.SetService(bank ? bank : std::make_shared<game::SoundBank>(sounds.get()));
         engine::MarkStartup("sounds made");
         if (recording)
             header = app::MakeReplayHeader(options, *w.GetService<engine::KeyValueStore>(), "window");

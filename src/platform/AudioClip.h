@@ -1,7 +1,10 @@
 #pragma once
 // A named, immutable sound. The samples are shared so that any number of audio
-// sources can hold the same clip without copying it.
+// sources can hold the same clip without copying it. A clip may be made from a
+// render function instead: its samples are rendered when first asked for (or by
+// Render), on the thread that asks; such a clip is not for several threads.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -18,15 +21,32 @@ class AudioClip final {
     AudioClip(std::string name, AudioBuffer buffer)
         : AudioClip(std::move(name), std::make_shared<const AudioBuffer>(std::move(buffer))) {}
 
+    AudioClip(std::string name, std::function<AudioBuffer()> render)
+        : name_(std::move(name)),
+          buffer_(std::make_shared<const AudioBuffer>()),
+          render_(std::move(render)) {}
+
     const std::string& Name() const { return name_; }
     // Never null; an empty buffer stands for silence.
-    const std::shared_ptr<const AudioBuffer>& Buffer() const { return buffer_; }
-    const AudioBuffer& Samples() const { return *buffer_; }
-    double LengthSeconds() const { return buffer_->DurationSeconds(); }
+    const std::shared_ptr<const AudioBuffer>& Buffer() const {
+        Render();
+        return buffer_;
+    }
+    const AudioBuffer& Samples() const { return *Buffer(); }
+    double LengthSeconds() const { return Buffer()->DurationSeconds(); }
+
+    // Renders the samples now if they are still to be rendered.
+    void Render() const {
+        if (!render_) return;
+        buffer_ = std::make_shared<const AudioBuffer>(render_());
+        render_ = nullptr;
+    }
+    bool rendered() const { return !render_; }
 
   private:
     std::string name_;
-    std::shared_ptr<const AudioBuffer> buffer_;
+    mutable std::shared_ptr<const AudioBuffer> buffer_;
+    mutable std::function<AudioBuffer()> render_;
 };
 
 }  // namespace engine

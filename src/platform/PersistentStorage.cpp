@@ -15,4 +15,22 @@ void SyncPersistentStorage() {
 #endif
 }
 
+bool StoredFilesReady() {
+#if defined(__EMSCRIPTEN__)
+    return EM_ASM_INT({
+               return !Module.eggstormStoredFilesReady || Module.eggstormStoredFilesReady() ? 1 : 0;
+           }) != 0;
+#else
+    return true;
+#endif
+}
+
+void StartupDone() {
+#if defined(__EMSCRIPTEN__)
+    EM_ASM({
+        if (Module.eggstormStarted) Module.eggstormStarted();
+    });
+#endif
+}
+
 }  // namespace engine

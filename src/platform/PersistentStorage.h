@@ -8,4 +8,12 @@ namespace engine {
 
 void SyncPersistentStorage();
 
+// False while stored files are still being read in the background (the browser reads what a
+// start needs first, the rest after the first frame): work that could use them waits. On the
+// desktop always true.
+bool StoredFilesReady();
+
+// The first frame is shown: the browser reads the rest of the stored files now.
+void StartupDone();
+
 }  // namespace engine

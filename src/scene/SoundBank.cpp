@@ -426,8 +426,19 @@ SongRecipe GameplaySong() {
     return song;
 }
 
-void Add(SoundBank& bank, const char* name, AudioBuffer buffer) {
-    bank.clips.push_back(std::make_shared<engine::AudioClip>(name, std::move(buffer)));
+void Add(SoundBank& bank, bool deferred, const char* name, AudioBuffer (*render)()) {
+    bank.clips.push_back(deferred ? std::make_shared<engine::AudioClip>(name, render)
+                                  : std::make_shared<engine::AudioClip>(name, render()));
+}
+
+AudioBuffer MenuMusic() {
+    return engine::RenderSong(MenuSong());
+}
+AudioBuffer LevelMusic() {
+    return engine::RenderSong(LevelSong());
+}
+AudioBuffer GameplayMusic() {
+    return engine::RenderSong(GameplaySong());
 }
 
 }  // namespace
@@ -439,25 +450,34 @@ std::shared_ptr<engine::AudioClip> SoundBank::Find(std::string_view name) const 
     return nullptr;
 }
 
-SoundBank BuildSoundBank() {
+bool SoundBank::RenderNext() const {
+    for (const auto& clip : clips)
+        if (!clip->rendered()) {
+            clip->Render();
+            return true;
+        }
+    return false;
+}
+
+SoundBank BuildSoundBank(bool deferred) {
     SoundBank bank;
-    Add(bank, "click", Click());
-    Add(bank, "enemy_hit", EnemyHit());
-    Add(bank, "enemy_die", EnemyDie());
-    Add(bank, "player_die", PlayerDie());
-    Add(bank, "bonus_bullet", BonusBullet());
-    Add(bank, "gun1", GunLaser());
-    Add(bank, "gun2", GunPlasma());
-    Add(bank, "gun3", GunNeutron());
-    Add(bank, "rocket_blast", RocketBlast());
-    Add(bank, "coin", Coin());
-    Add(bank, "food", Food());
-    Add(bank, "locked", Locked());
-    Add(bank, "egg_crack", EggCrack());
-    Add(bank, "shield", Shield());
-    Add(bank, "music_menu", engine::RenderSong(MenuSong()));
-    Add(bank, "music_level", engine::RenderSong(LevelSong()));
-    Add(bank, "music_gameplay", engine::RenderSong(GameplaySong()));
+    Add(bank, deferred, "click", Click);
+    Add(bank, deferred, "enemy_hit", EnemyHit);
+    Add(bank, deferred, "enemy_die", EnemyDie);
+    Add(bank, deferred, "player_die", PlayerDie);
+    Add(bank, deferred, "bonus_bullet", BonusBullet);
+    Add(bank, deferred, "gun1", GunLaser);
+    Add(bank, deferred, "gun2", GunPlasma);
+    Add(bank, deferred, "gun3", GunNeutron);
+    Add(bank, deferred, "rocket_blast", RocketBlast);
+    Add(bank, deferred, "coin", Coin);
+    Add(bank, deferred, "food", Food);
+    Add(bank, deferred, "locked", Locked);
+    Add(bank, deferred, "egg_crack", EggCrack);
+    Add(bank, deferred, "shield", Shield);
+    Add(bank, deferred, "music_menu", MenuMusic);
+    Add(bank, deferred, "music_level", LevelMusic);
+    Add(bank, deferred, "music_gameplay", GameplayMusic);
     return bank;
 }
 

@@ -14,12 +14,15 @@ struct SoundBank {
 
     // The clip with that name, or null when the bank has none.
     std::shared_ptr<engine::AudioClip> Find(std::string_view name) const;
+    // Renders the first clip still to be rendered; false when none is left.
+    bool RenderNext() const;
 };
 
 // Renders all clips: effects "click", "enemy_hit", "enemy_die", "player_die",
 // "bonus_bullet", "gun1", "gun2", "gun3" (one per weapon kind, in weapon
 // order), "rocket_blast", "coin", "food", "egg_crack", "shield", and the
-// music "music_menu", "music_level", "music_gameplay". Deterministic.
-SoundBank BuildSoundBank();
+// music "music_menu", "music_level", "music_gameplay". Deterministic. `deferred`: each
+// clip is rendered when first played or by RenderNext, so that making the bank is quick.
+SoundBank BuildSoundBank(bool deferred = false);
 
 }  // namespace game

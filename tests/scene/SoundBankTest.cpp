@@ -99,13 +99,27 @@ TEST_F(SoundBankTest, MusicStartsAtOnceAndIsMostlySound) {
     }
 }
 
-TEST_F(SoundBankTest, RebuildingGivesTheSameSamples) {
+// Rebuilt, or deferred and rendered clip by clip (RenderNext, or a first play out of turn),
+// the bank has the same samples.
+TEST_F(SoundBankTest, RebuildingOrDeferringGivesTheSameSamples) {
     const SoundBank again = BuildSoundBank();
+    const SoundBank later = BuildSoundBank(/*deferred=*/true);
     ASSERT_EQ(again.clips.size(), Bank().clips.size());
+    ASSERT_EQ(later.clips.size(), Bank().clips.size());
+    for (const auto& clip : later.clips) EXPECT_FALSE(clip->rendered()) << clip->Name();
+    const auto menu = later.Find("music_menu");
+    EXPECT_EQ(menu->Samples().samples, Bank().Find("music_menu")->Samples().samples);  // played first
+    size_t rendered = 1;
+    while (later.RenderNext()) ++rendered;
+    EXPECT_EQ(rendered, later.clips.size());
     for (size_t i = 0; i < again.clips.size(); ++i) {
         EXPECT_EQ(again.clips[i]->Name(), Bank().clips[i]->Name());
+        EXPECT_EQ(later.clips[i]->Name(), Bank().clips[i]->Name());
+        EXPECT_TRUE(later.clips[i]->rendered());
         EXPECT_EQ(again.clips[i]->Samples().samples, Bank().clips[i]->Samples().samples)
             << again.clips[i]->Name();
+        EXPECT_EQ(later.clips[i]->Samples().samples, Bank().clips[i]->Samples().samples)
+            << later.clips[i]->Name();
     }
 }
 

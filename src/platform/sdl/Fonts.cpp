@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <fstream>
-#include <iterator>
 #include <stdexcept>
 
 #include "platform/Log.h"
@@ -24,12 +23,18 @@ std::vector<std::filesystem::path> Fonts::Candidates(const std::filesystem::path
 Fonts::Face Fonts::Read(const std::filesystem::path& overrideDir, const char* file) {
     std::string tried;
     for (const auto& path : Candidates(overrideDir, file)) {
-        std::ifstream in(path, std::ios::binary);
+        std::ifstream in(path, std::ios::binary | std::ios::ate);
         if (in) {
             Face f;
             f.path = path;
-            f.bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-            if (!f.bytes.empty()) return f;
+            // In one read: byte by byte takes a noticeable part of a slow phone's start.
+            const std::streamoff size = in.tellg();
+            if (size > 0) {
+                f.bytes.resize(static_cast<size_t>(size));
+                in.seekg(0);
+                in.read(f.bytes.data(), size);
+            }
+            if (in && !f.bytes.empty()) return f;
         }
         tried += "\n  " + path.string();
     }

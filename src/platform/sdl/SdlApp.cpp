@@ -13,6 +13,7 @@
 #include "platform/Input.h"
 #include "platform/KeyValueStore.h"
 #include "platform/Log.h"
+#include "platform/PersistentStorage.h"
 #include "platform/ReplayPlayer.h"
 #include "platform/StartupMark.h"
 #include "platform/SystemServices.h"
@@ -331,9 +332,15 @@ bool SdlApp::Frame(World& w) {
         if (!firstShown_ && ready) {
             firstShown_ = true;
             if (options_.onFirstFrame) options_.onFirstFrame();
+            // What this start drew is what the next one reads first.
+            if (!screenshotRun()) atlas_->KeepStartList();
+            StartupDone();
         }
-        // What the frames so far have not drawn is rasterised ahead of use, a little at a time.
-        if (firstShown_ && !screenshotRun() && atlas_->pending() > 0)
+        // Then what may wait, a little each frame: the later work, then the sprites the frames so
+        // far have not drawn, ahead of use.
+        if (firstShown_ && options_.laterWork && !laterDone_)
+            laterDone_ = !options_.laterWork();
+        else if (firstShown_ && !screenshotRun() && atlas_->pending() > 0 && StoredFilesReady())
             atlas_->RasteriseSome(kRasteriseMsPerFrame);
         if (options_.frames > 0 && frame_ >= options_.frames) {
             if (screenshotRun() && !SaveScreenshot(options_.screenshot)) status_ = 1;

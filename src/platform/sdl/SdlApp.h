@@ -70,6 +70,9 @@ struct SdlOptions {
     std::function<void()> onQuit;
     // When set, the first frame is the first one drawn once it says the screen is complete.
     std::function<bool()> firstFrameReady;
+    // Work that may wait until the first frame is shown: called once a frame from then on,
+    // until it returns false (nothing left). Sprites not yet drawn are rasterised after it.
+    std::function<bool()> laterWork;
 };
 
 class SdlApp final {
@@ -153,6 +156,7 @@ class SdlApp final {
     Uint64 last_ = 0;  // performance counter at the last step
     int frame_ = 0;
     bool firstShown_ = false;  // the first frame was reported
+    bool laterDone_ = false;   // laterWork has nothing left
     int status_ = 0;
     World* world_ = nullptr;  // the browser's main loop
 };

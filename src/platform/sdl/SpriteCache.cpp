@@ -1,7 +1,9 @@
 #include "platform/sdl/SpriteCache.h"
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -106,28 +108,56 @@ void SpriteCache::Store(std::string_view svg, const SDL_Surface& picture, int w,
     head.flags = opaque ? kOpaque : 0;
     head.svgHash = Hash(svg.data(), svg.size());
     head.pixelHash = Hash(pixels.data(), pixels.size());
-    const std::filesystem::path file =
-        FileFor(head.svgHash, static_cast<int>(head.w), static_cast<int>(head.h), head.format);
+    if (!WriteWhole(FileFor(head.svgHash, static_cast<int>(head.w), static_cast<int>(head.h), head.format),
+                    &head, sizeof head, pixels.data(), pixels.size()))
+        return;
+    SyncPersistentStorage();  // the browser keeps it for the next start
+}
+
+bool SpriteCache::WriteWhole(const std::filesystem::path& file, const void* head, size_t headBytes,
+                             const void* body, size_t bodyBytes) const {
+    std::error_code ec;
     // Written aside, then moved in place: a reader never sees half a file.
     std::filesystem::path temp = file;
     temp += "." + std::to_string(std::hash<std::thread::id>{}(std::this_thread::get_id())) + ".tmp";
     {
         std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(&head), sizeof head);
-        out.write(pixels.data(), static_cast<std::streamsize>(pixels.size()));
+        out.write(static_cast<const char*>(head), static_cast<std::streamsize>(headBytes));
+        out.write(static_cast<const char*>(body), static_cast<std::streamsize>(bodyBytes));
         if (!out) {
             LogWarn("sprite cache: cannot write {}", temp.string());
             std::filesystem::remove(temp, ec);
-            return;
+            return false;
         }
     }
     std::filesystem::rename(temp, file, ec);
     if (ec) {
         LogWarn("sprite cache: cannot keep {}: {}", file.string(), ec.message());
         std::filesystem::remove(temp, ec);
-        return;
+        return false;
     }
-    SyncPersistentStorage();  // the browser keeps it for the next start
+    return true;
+}
+
+std::string SpriteCache::FileName(std::string_view svg, int w, int h, uint32_t format) const {
+    return FileFor(Hash(svg.data(), svg.size()), w, h, format).filename().string();
+}
+
+void SpriteCache::KeepStartList(std::vector<std::string> names) const {
+    if (dir_.empty()) return;
+    std::sort(names.begin(), names.end());
+    std::string text;
+    for (const auto& n : names) text += n + "\n";
+    const std::filesystem::path file = dir_ / kStartList;
+    {
+        std::ifstream in(file, std::ios::binary);
+        std::ostringstream old;
+        if (in) old << in.rdbuf();
+        if (in && old.str() == text) return;
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(dir_, ec);
+    if (WriteWhole(file, text.data(), text.size(), nullptr, 0)) SyncPersistentStorage();
 }
 
 }  // namespace engine

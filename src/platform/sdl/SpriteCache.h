@@ -10,7 +10,9 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -27,11 +29,20 @@ class SpriteCache final {
     // rasteriser may round a side the other way); failures are logged and otherwise ignored.
     void Store(std::string_view svg, const SDL_Surface& picture, int w = 0, int h = 0,
                bool opaque = false) const;
+    // The name of the file that keeps the picture of `svg` asked for at w x h pixels in `format`.
+    std::string FileName(std::string_view svg, int w, int h, uint32_t format) const;
+    // Keeps the names of the files a start needs first in kStartList (rewritten only when they
+    // change), so that a browser can read those before the rest.
+    void KeepStartList(std::vector<std::string> names) const;
+    static constexpr const char* kStartList = "start.list";
 
     static uint64_t Hash(const void* data, size_t bytes);
 
   private:
     std::filesystem::path FileFor(uint64_t svgHash, int w, int h, uint32_t format) const;
+    // Writes `bytes` to `file` aside, then moves it in place; false (logged) on failure.
+    bool WriteWhole(const std::filesystem::path& file, const void* head, size_t headBytes, const void* body,
+                    size_t bodyBytes) const;
     std::filesystem::path dir_;
 };
 

@@ -376,6 +376,17 @@ size_t SvgAtlas::RasteriseSome(double budgetMs) {
     return pending_;
 }
 
+void SvgAtlas::KeepStartList() const {
+    std::vector<std::string> names;
+    for (size_t i = 0; i < sprites_.size(); ++i) {
+        if (sprites_[i].page < 0) continue;
+        int w = 0, h = 0;
+        PixelSize(i, w, h);
+        names.push_back(cache_.FileName(data_[i], w, h, pageFormat_));
+    }
+    cache_.KeepStartList(std::move(names));
+}
+
 void SvgAtlas::Build(SDL_Renderer* renderer, float scale) {
     const uint32_t started = SDL_GetTicks();
     Begin(renderer, scale);

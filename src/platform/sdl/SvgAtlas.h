@@ -73,6 +73,8 @@ class SvgAtlas final {
     size_t RasteriseSome(double budgetMs);
     // Sprites not yet rasterised at the current scale.
     size_t pending() const { return pending_; }
+    // The cache keeps which pictures are on the pages now as the ones a start needs first.
+    void KeepStartList() const;
 
     // Id of a sprite by name, -1 when there is none.
     int32_t Find(std::string_view name) const;

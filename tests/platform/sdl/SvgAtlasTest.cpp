@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <stdexcept>
@@ -216,6 +217,32 @@ TEST_F(SvgAtlasLoadTest, RasterisesAheadPreferredFirstThenByNameAndAgainAtANewSc
     EXPECT_EQ(atlas.RasteriseSome(0.0), 4u);
     EXPECT_EQ(rasterised(), "c");
     EXPECT_EQ(atlas.sprite(atlas.Find("c")).rect.w, 8);
+}
+
+// What a start drew is listed for the next one, by the names of the cache files that keep it,
+// and only that.
+TEST_F(SvgAtlasLoadTest, TheStartListNamesTheCacheFilesOfWhatWasRasterised) {
+    const std::string a = Block(6, 4, "#f00"), b = Block(6, 4, "#0f0"), c = Block(3, 5, "#00f");
+    Write("a.svg", a);
+    Write("b.svg", b);
+    Write("c.svg", c);
+    TempDir cache;
+    const SpriteCache files(cache.path());
+    SoftwareTarget target;
+    SvgAtlas atlas;
+    atlas.SetCache(SpriteCache(cache.path()));
+    atlas.Load(dir.path());
+    atlas.Begin(target.renderer, 2.f);
+    atlas.Ensure(atlas.Find("c"));
+    atlas.Ensure(atlas.Find("a"));
+    atlas.KeepStartList();
+    // The software renderer's pages are ARGB.
+    const uint32_t format = SDL_PIXELFORMAT_ARGB8888;
+    std::vector<std::string> names{files.FileName(a, 12, 8, format), files.FileName(c, 6, 10, format)};
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(testing_support::ReadAll(cache / SpriteCache::kStartList), names[0] + "\n" + names[1] + "\n");
+    for (const auto& name : names) EXPECT_TRUE(std::filesystem::exists(cache / name)) << name;
+    EXPECT_FALSE(std::filesystem::exists(cache / files.FileName(b, 12, 8, format)));
 }
 
 TEST(SvgAtlasMissingTest, MissingFolderIsNamed) {
