@@ -93,15 +93,26 @@ void ContactGrid::Sort() {
     }
     for (size_t i = 1; i < cellStart_.size(); ++i) cellStart_[i] += cellStart_[i - 1];
     cellItems_.resize(cellStart_.back());
+    cellMinX_.resize(cellItems_.size());
+    cellMinY_.resize(cellItems_.size());
+    cellMaxX_.resize(cellItems_.size());
+    cellMaxY_.resize(cellItems_.size());
     // Each slot's start runs ahead while placing; shifted back afterwards.
     for (uint32_t i = 0; i < entries_.size(); ++i) {
         const Span& s = spans_[i];
         const Entry& e = entries_[i];
-        const Item item{e.box, e.body, i, e.category, e.mask, static_cast<uint8_t>(e.ours)};
+        const Item item{e.body, i, e.category, e.mask, static_cast<uint8_t>(e.ours)};
         const uint32_t layer = layerOf_[i];
-        for (int y = s.y0; y <= s.y1; ++y)
-            for (int x = s.x0; x <= s.x1; ++x)
-                cellItems_[cellStart_[static_cast<size_t>(y * columns_ + x) * stride + layer]++] = item;
+        for (int y = s.y0; y <= s.y1; ++y) {
+            for (int x = s.x0; x <= s.x1; ++x) {
+                const uint32_t at = cellStart_[static_cast<size_t>(y * columns_ + x) * stride + layer]++;
+                cellItems_[at] = item;
+                cellMinX_[at] = e.box.lowerBound.x;
+                cellMinY_[at] = e.box.lowerBound.y;
+                cellMaxX_[at] = e.box.upperBound.x;
+                cellMaxY_[at] = e.box.upperBound.y;
+            }
+        }
     }
     for (size_t i = cellStart_.size() - 1; i > 0; --i) cellStart_[i] = cellStart_[i - 1];
     cellStart_[0] = 0;

@@ -13,8 +13,13 @@
 #include <box2d/b2_collision.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace engine {
 
@@ -44,31 +49,41 @@ class ContactGrid final {
     template <typename F>
     void ForEachPair(F&& f) {
         const uint32_t stride = layerCount_;
+        const float* const minX = cellMinX_.data();
+        const float* const minY = cellMinY_.data();
+        const float* const maxX = cellMaxX_.data();
+        const float* const maxY = cellMaxY_.data();
         for (uint32_t cell = 0, n = static_cast<uint32_t>(columns_ * rows_); cell < n; ++cell) {
             const uint16_t here = cellLayers_[cell];
             if (!(here & layersOurs_)) continue;
             const uint32_t* start = &cellStart_[cell * stride];
             for (const LayerPair& lp : layerPairs_) {
                 if ((here & lp.bits) != lp.bits) continue;
-                const Item* a = &cellItems_[start[lp.a]];
-                const Item* const aEnd = &cellItems_[start[lp.a + 1]];
-                const Item* const b0 = &cellItems_[start[lp.b]];
-                const Item* const bEnd = &cellItems_[start[lp.b + 1]];
-                for (; a < aEnd; ++a) {
-                    const Item ei = *a;
-                    for (const Item* b = lp.a == lp.b ? a + 1 : b0; b < bEnd; ++b) {
-                        // One branch for all the tests: which of them fails is not predictable.
-                        if (!(static_cast<unsigned>(ei.ours | b->ours) & ((ei.category & b->mask) != 0) &
-                              ((b->category & ei.mask) != 0) & (ei.body != b->body) &
-                              Overlap(ei.box, b->box)))
-                            continue;
-                        // Only the cell holding the lower corner of the boxes' overlap reports the pair.
-                        const Span& si = spans_[ei.index];
-                        const Span& sj = spans_[b->index];
-                        if (static_cast<uint32_t>(std::max(si.y0, sj.y0) * columns_ +
-                                                  std::max(si.x0, sj.x0)) != cell)
-                            continue;
-                        f(ei.index, b->index);
+                const uint32_t a1 = start[lp.a + 1], b1 = start[lp.b + 1];
+                for (uint32_t a = start[lp.a]; a < a1; ++a) {
+                    const float ax0 = minX[a], ay0 = minY[a], ax1 = maxX[a], ay1 = maxY[a];
+                    uint32_t b = lp.a == lp.b ? a + 1 : start[lp.b];
+#if defined(__SSE2__)
+                    // Four boxes at a time; the rest of the tests only where they overlap.
+                    const __m128 zero = _mm_setzero_ps();
+                    const __m128 vx0 = _mm_set1_ps(ax0), vy0 = _mm_set1_ps(ay0);
+                    const __m128 vx1 = _mm_set1_ps(ax1), vy1 = _mm_set1_ps(ay1);
+                    for (; b + 4 <= b1; b += 4) {
+                        const __m128 gap =
+                            _mm_or_ps(_mm_or_ps(_mm_cmpgt_ps(_mm_sub_ps(_mm_loadu_ps(minX + b), vx1), zero),
+                                                _mm_cmpgt_ps(_mm_sub_ps(_mm_loadu_ps(minY + b), vy1), zero)),
+                                      _mm_or_ps(_mm_cmpgt_ps(_mm_sub_ps(vx0, _mm_loadu_ps(maxX + b)), zero),
+                                                _mm_cmpgt_ps(_mm_sub_ps(vy0, _mm_loadu_ps(maxY + b)), zero)));
+                        for (unsigned hits = ~static_cast<unsigned>(_mm_movemask_ps(gap)) & 0xfu; hits;
+                             hits &= hits - 1)
+                            Report(cell, a, b + static_cast<uint32_t>(std::countr_zero(hits)), f);
+                    }
+#endif
+                    for (; b < b1; ++b) {
+                        // b2TestOverlap: no gap along either axis (a NaN gap is none).
+                        if (!(minX[b] - ax1 > 0) && !(minY[b] - ay1 > 0) && !(ax0 - maxX[b] > 0) &&
+                            !(ay0 - maxY[b] > 0))
+                            Report(cell, a, b, f);
                     }
                 }
             }
@@ -81,27 +96,34 @@ class ContactGrid final {
         uint32_t a, b;  // dense layer indices, a <= b
         uint16_t bits;  // both, as in cellLayers_
     };
-    // An entry as a cell lists it: a copy, so that the pair tests read the cell's items in a row.
+    // An entry as a cell lists it: a copy, so that the pair tests read the cell's items in a row
+    // (its box in the cell*_ arrays, one per side, four compared at once).
     struct Item {
-        b2AABB box;
         const void* body;
         uint32_t index;
         uint16_t category, mask;
         uint8_t ours;
     };
+    // Items a and b of `cell` have overlapping boxes: the pair is reported when the rest holds.
+    template <typename F>
+    void Report(uint32_t cell, uint32_t a, uint32_t b, F& f) const {
+        const Item& ei = cellItems_[a];
+        const Item& ej = cellItems_[b];
+        if (!(ei.ours | ej.ours) || !(ei.category & ej.mask) || !(ej.category & ei.mask) ||
+            ei.body == ej.body)
+            return;
+        // Only the cell holding the lower corner of the boxes' overlap reports the pair.
+        const Span& si = spans_[ei.index];
+        const Span& sj = spans_[ej.index];
+        if (static_cast<uint32_t>(std::max(si.y0, sj.y0) * columns_ + std::max(si.x0, sj.x0)) != cell) return;
+        f(ei.index, ej.index);
+    }
     // The cells an entry's box touches, inclusive.
     struct Span {
         int x0, y0, x1, y1;
     };
 
     static uint32_t LayerOf(uint16_t category);
-    // b2TestOverlap without branches.
-    static unsigned Overlap(const b2AABB& a, const b2AABB& b) {
-        return static_cast<unsigned>(!(b.lowerBound.x - a.upperBound.x > 0)) &
-               static_cast<unsigned>(!(b.lowerBound.y - a.upperBound.y > 0)) &
-               static_cast<unsigned>(!(a.lowerBound.x - b.upperBound.x > 0)) &
-               static_cast<unsigned>(!(a.lowerBound.y - b.upperBound.y > 0));
-    }
     int Column(float x) const;
     int Row(float y) const;
 
@@ -112,7 +134,8 @@ class ContactGrid final {
     std::vector<uint8_t> layerOf_;     // by entry: its dense layer
     std::vector<uint32_t> cellStart_;  // per cell and dense layer, then one past the last
     std::vector<Item> cellItems_;
-    std::vector<uint16_t> cellLayers_;             // per cell: the dense layers it holds
+    std::vector<float> cellMinX_, cellMinY_, cellMaxX_, cellMaxY_;  // by item
+    std::vector<uint16_t> cellLayers_;                              // per cell: the dense layers it holds
     uint16_t layerMasks_[kLayers] = {};            // union of the masks of each layer's entries
     uint16_t layersPresent_ = 0, layersOurs_ = 0;  // layersOurs_: dense after Sort
     uint32_t layerCount_ = 0;
