@@ -28,8 +28,8 @@ def main():
     with concurrent.futures.ThreadPoolExecutor(6) as pool:
         res = dict(pool.map(run, jobs))
     print("| Level | Waves | Vulnerable: wins | Vulnerable: seconds of the wins | "
-          "Invincible: seconds (seeds 1/2/3) | Invincible: longest wave, seconds |")
-    print("|---|---|---|---|---|---|")
+          "Invincible: seconds (seeds 1/2/3) | Invincible: longest wave, seconds | Invincible: boss fight, seconds |")
+    print("|---|---|---|---|---|---|---|")
     bands = {}
     for lv in LEVELS:
         wins = [res[(lv, s, False)] for s in SEEDS if res[(lv, s, False)].get("result") == "complete"]
@@ -38,9 +38,11 @@ def main():
                           for r in inv)
         longest = max(inv, key=lambda r: r.get("longestWaveSeconds", 0))
         secs = ", ".join(f"{r['gameSeconds']:.0f}" for r in wins) or "-"
+        boss = " / ".join(f"{r.get('bossSeconds', 0):.0f}" for r in inv) if any(
+            r.get("bossesDefeated") for r in inv) else "-"
         print(f"| {lv} | {inv[0].get('countWave', '?')} | {len(wins)}/3 | "
               f"{secs} | {done} | "
-              f"wave {longest.get('longestWave', 0)}: {longest.get('longestWaveSeconds', 0):.0f} |")
+              f"wave {longest.get('longestWave', 0)}: {longest.get('longestWaveSeconds', 0):.0f} | {boss} |")
         bands[(lv - 1) // 5] = bands.get((lv - 1) // 5, 0) + len(wins)
     print()
     print("| Levels | Vulnerable wins |")

@@ -9,6 +9,8 @@
 #include "platform/TweenManager.h"
 #include "platform/World.h"
 #include "player/Item.h"
+#include "player/PlayerController.h"
+#include "player/WeaponPatterns.h"
 #include "session/GamePlay.h"
 #include "session/GamePlayManager.h"
 #include "shell/EventDispatcherExtension.h"
@@ -32,10 +34,19 @@ void Boss::ResetLook() {
     }
 }
 
-void Boss::ResetHealth() {
+float Boss::WeaponLevels() {
     const GamePlayManager* session = GamePlayManager::Instance;
-    const int32_t level = std::clamp(session ? session->bullet : 1, 1, kTopWeaponLevel);
-    Health = MaxHealth = baseHealth + healthPerWeaponLevel * static_cast<float>(level - 1);
+    if (!session) return 1;
+    const auto perSecond = [](TypeBullet kind, int32_t level) {
+        return VolleyDamage(kind, level) / PlayerController::FireInterval(kind);
+    };
+    const float first = perSecond(TypeBullet::Bullet1, 1);
+    return first > 0 ? perSecond(session->typeBullet, std::max(session->bullet, 1)) / first : 1;
+}
+
+void Boss::ResetHealth() {
+    const float levels = std::clamp(WeaponLevels(), 1.f, kTopWeaponLevel);
+    Health = MaxHealth = baseHealth + healthPerWeaponLevel * (levels - 1);
 }
 
 void Boss::SetHealthBar(float fraction) {

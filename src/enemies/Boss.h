@@ -33,12 +33,18 @@ class Boss : public engine::Component {
     // Remaining and full health; the bar shows Health / MaxHealth.
     float Health = 300;
     float MaxHealth = 300;
-    // What "Init" makes the full health: baseHealth with the ship's weapon at level 1, and
-    // healthPerWeaponLevel more for each level above it (up to kTopWeaponLevel). A stronger
-    // weapon still ends the fight sooner, but not several times sooner.
+    // What "Init" makes the full health: baseHealth against the first weapon (Bullet1 at level
+    // 1), and healthPerWeaponLevel more for each level's worth of firepower the ship brings
+    // beyond it: its weapon's damage a second over that of the first weapon, less one, up to
+    // kTopWeaponLevel - 1 (so Bullet1 at level L counts L - 1). A fight against a stronger
+    // weapon is not several times shorter.
     float baseHealth = 300;
     float healthPerWeaponLevel = 0;
-    static constexpr int32_t kTopWeaponLevel = 12;
+    static constexpr float kTopWeaponLevel = 12;
+
+    // The firepower of the session's weapon now, in levels of the first weapon (1 without a
+    // session).
+    static float WeaponLevels();
     // The death explosion, inactive until the boss dies.
     engine::Handle<engine::GameObject> Eff;
     // The health bar: its horizontal scale is the health fraction.
@@ -64,7 +70,7 @@ class Boss : public engine::Component {
   protected:
     // Kill the tweens on the body and make it opaque white.
     void ResetLook();
-    // Health and MaxHealth for the session's weapon level now (level 1 without a session).
+    // Health and MaxHealth for the session's weapon now.
     void ResetHealth();
     void SetHealthBar(float fraction);
     // The arrival has happened (for the fight's length).

@@ -125,4 +125,12 @@ const PatternRow* RowFor(const PatternTable& table, std::size_t batchSize) {
     return &table[(batchSize < kMaxVolley ? batchSize : kMaxVolley) - 1];
 }
 
+float VolleyDamage(TypeBullet kind, int level) {
+    const PatternTable* table = PatternFor(kind);
+    const PatternRow* row = table && level > 0 ? RowFor(*table, static_cast<std::size_t>(level)) : nullptr;
+    float sum = 0;
+    for (std::size_t i = 0; row && i < row->fired; ++i) sum += row->shots[i].damage;
+    return sum;
+}
+
 }  // namespace game

@@ -42,4 +42,8 @@ const PatternTable* PatternFor(TypeBullet kind);
 // nullptr for a size below 1 (nothing is fired).
 const PatternRow* RowFor(const PatternTable& table, std::size_t batchSize);
 
+// The damage of one volley of `kind` at weapon `level` (before the saved power's multiplier);
+// 0 for a kind without a pattern.
+float VolleyDamage(TypeBullet kind, int level);
+
 }  // namespace game

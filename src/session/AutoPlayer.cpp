@@ -44,9 +44,12 @@ constexpr float kLowEnemy = 3.2f;
 // A jump this long between frames is a pooled object reused elsewhere, not motion.
 constexpr float kTeleport = 1.2f;
 constexpr float kMaxHazardSpeed = 20.f;
-// Cost of each unit sideways away from the enemy the bot shoots at: a chicken, a boss.
+// Cost of each unit sideways away from the enemy the bot shoots at: a chicken, a boss. Under a
+// boss the bot weaves through its pattern rather than leave it: a fight is won by staying under.
 constexpr float kEnemyPull = 0.5f;
-constexpr float kBossPull = 2.f;
+constexpr float kBossPull = 20.f;
+// A boss's hit box is this big at least (half its smaller side); chickens and meteors are smaller.
+constexpr float kBossRadius = 0.7f;
 
 bool Harmful(TypeItem t) {
     return t == TypeItem::Egg || t == TypeItem::Shit || t == TypeItem::BulletSpace ||
@@ -171,7 +174,7 @@ void AutoPlayer::Look(const Vec3& ship) {
 
     float bestScore = 1e9f;
     float bestX = 0;
-    float bestPull = 0;
+    bool bestBoss = false;
     bool found = false;
     for (engine::Collider2D* c : hits_) {
         engine::GameObject& o = c->gameObject();
@@ -189,7 +192,7 @@ void AutoPlayer::Look(const Vec3& ship) {
                     bestScore = score;
                     bestX = pos.x;
                     // A boss is worth staying under: most of the fight's time goes into it.
-                    bestPull = EnemyRadius(*c) > kEnemyRadius ? kBossPull : kEnemyPull;
+                    bestBoss = EnemyRadius(*c) >= kBossRadius;
                     found = true;
                 }
             }
@@ -207,7 +210,8 @@ void AutoPlayer::Look(const Vec3& ship) {
     hasTarget_ = found;
     if (found) {
         targetX_ = bestX;
-        targetPull_ = bestPull;
+        targetPull_ = bestBoss ? kBossPull : kEnemyPull;
+        targetY_ = bestBoss ? bossY : restY;
     }
 }
 
@@ -215,7 +219,7 @@ float AutoPlayer::Cost(const Vec3& ship, const Vec3& spot) const {
     const Vec3 move{spot.x - ship.x, spot.y - ship.y, 0};
     const float len = std::sqrt(move.x * move.x + move.y * move.y);
     float cost = 0.04f * len;
-    cost += 0.25f * std::fabs(spot.y - restY);
+    cost += 0.25f * std::fabs(spot.y - (hasTarget_ ? targetY_ : restY));
     if (hasTarget_) cost += targetPull_ * std::fabs(spot.x - targetX_);
     cost += std::max(0.f, std::fabs(spot.x) - 2.6f);  // the sides leave no way out
 
@@ -258,7 +262,7 @@ Vec3 AutoPlayer::Choose(const Vec3& ship) const {
         const Vec3 dir{std::cos(a), std::sin(a), 0};
         for (float r : kReach) consider({ship.x + dir.x * r, ship.y + dir.y * r, 0});
     }
-    if (hasTarget_) consider({targetX_, restY, 0});
+    if (hasTarget_) consider({targetX_, targetY_, 0});
     return best;
 }
 

@@ -37,6 +37,8 @@ class AutoPlayer final : public engine::Component {
     // The height the ship keeps when nothing calls it elsewhere (world units): high enough to
     // leave room below for dodging.
     float restY = -2.4f;
+    // The height it keeps under a boss: lower, where the boss's pattern has spread out.
+    float bossY = -3.f;
     // Enemies on the field that make it crowded enough for a rocket.
     int crowdedEnemies = 14;
     // Least game time between two rockets.
@@ -79,6 +81,7 @@ class AutoPlayer final : public engine::Component {
     engine::Vec3 finger_{};
     float targetX_ = 0;
     float targetPull_ = 0;
+    float targetY_ = 0;
     bool hasTarget_ = false;
     double lastRocket_ = -1e9;
     int32_t rocketsFired_ = 0;

@@ -70,23 +70,32 @@ TEST_F(BossTest, VolleyBossHitThatJumpsABandPaysNoBandAfterIt) {
     EXPECT_EQ(world.ItemCount(TypeItem::BonusBullet), 0u);
 }
 
-// The full health follows the weapon the ship brings to the fight, up to the top level.
-TEST_F(BossTest, FullHealthGrowsWithTheWeaponLevelAtInit) {
+// The full health follows the firepower the ship brings to the fight, up to the top level.
+TEST_F(BossTest, FullHealthGrowsWithTheShipsFirepowerAtInit) {
     BossEntry entry = *GameBossTable().bosses[3];
     entry.health = 500;
     entry.healthPerWeaponLevel = 100;
     struct Case {
+        TypeBullet kind;
         int32_t weaponLevel;
         float health;
     };
-    for (const Case& c : {Case{1, 500}, Case{4, 800}, Case{Boss::kTopWeaponLevel + 8, 1600}}) {
+    const Case cases[] = {
+        {TypeBullet::Bullet1, 1, 500},
+        {TypeBullet::Bullet1, 4, 800},
+        // 1.8 a bullet every 0.12 s: each level is worth one and a half of the first weapon's.
+        {TypeBullet::Bullet2, 2, 700},
+        {TypeBullet::Bullet1, 40, 500 + 100 * (Boss::kTopWeaponLevel - 1)},
+    };
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.weaponLevel);
+        world.session->typeBullet = c.kind;
         world.session->bullet = c.weaponLevel;
         engine::GameObject* o = world.w.Instantiate(BossTemplates::Boss(entry), &world.loaderObj());
         o->SendMessage("Init");
         const auto* boss = o->GetComponent<ShotBoss>();
-        EXPECT_FLOAT_EQ(boss->MaxHealth, c.health);
-        EXPECT_FLOAT_EQ(boss->Health, c.health);
+        EXPECT_NEAR(boss->MaxHealth, c.health, 0.01f);
+        EXPECT_FLOAT_EQ(boss->Health, boss->MaxHealth);
     }
     // The volley boss keeps its 1500 whatever the weapon.
     world.session->bullet = 7;

@@ -1,8 +1,11 @@
 // The autoplay bot on the ship's play field: it holds the ship (full speed),
-// dodges what falls at it, steers under an enemy, fires a rocket into a
+// dodges what falls at it, steers under an enemy, keeps under a boss, fires a rocket into a
 // crowded field, and lifts its finger when play stops.
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
 
 #include "player/PlayerTestWorld.h"
 #include "session/AutoPlayer.h"
@@ -62,6 +65,27 @@ TEST_F(AutoPlayerTest, SteersUnderAnEnemy) {
     ASSERT_TRUE(world.app.RunForGameTime(2));
     EXPECT_NEAR(world.shipPos().x, 2.5f, 0.3f);
     EXPECT_LT(world.shipPos().y, -1.5f);  // it stays low
+}
+
+// A boss is fought from under it, lower than an ordinary enemy; an egg is dodged without
+// leaving the boss's width.
+TEST_F(AutoPlayerTest, KeepsUnderABossWhileItDodges) {
+    StartBot();
+    world.MakeEnemy({2.f, 2.5f, 0}, {2.1f, 1.5f}, "Boss");
+    ASSERT_TRUE(world.app.RunForGameTime(2));
+    EXPECT_NEAR(world.shipPos().x, 2.f, 0.3f);
+    EXPECT_NEAR(world.shipPos().y, bot->bossY, 0.3f);
+    for (float dx : {0.f, 0.3f, -0.2f}) {
+        const engine::Vec3 ship = world.shipPos();
+        world.MakeItem(TypeItem::Egg, {ship.x + dx, ship.y + 4.f, 0});
+        float farthest = 0;
+        for (int frame = 0; frame < 90; ++frame) {
+            world.app.RunFrames(1);
+            farthest = std::max(farthest, std::fabs(world.shipPos().x - 2.f));
+        }
+        EXPECT_FALSE(PlayerController::isDie);
+        EXPECT_LT(farthest, 1.05f) << "left the boss's width to dodge";
+    }
 }
 
 TEST_F(AutoPlayerTest, FiresARocketIntoACrowdedField) {
