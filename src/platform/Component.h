@@ -53,8 +53,11 @@ class Component : public Object {
     // the world's per-frame list after its first frame.
     virtual void Update() { wantsUpdate_ = false; }
     virtual void OnDestroy() {}
-    virtual void OnTriggerEnter(Collider2D& /*other*/) {}
-    virtual void OnCollisionEnter(Collider2D& /*other*/) {}
+    // Contacts (see Collider2D). A component that does not override one is not called for it again.
+    virtual void OnTriggerEnter(Collider2D& /*other*/) { handlesTrigger_ = false; }
+    virtual void OnCollisionEnter(Collider2D& /*other*/) { handlesCollision_ = false; }
+    // Whether the physics still calls this component for a contact of that kind.
+    bool handlesContact(bool trigger) const { return trigger ? handlesTrigger_ : handlesCollision_; }
     virtual void OnPointerDown(const PointerEventData& /*e*/) {}
     virtual void OnPointerUp(const PointerEventData& /*e*/) {}
     virtual void OnPointerClick(const PointerEventData& /*e*/) {}
@@ -106,6 +109,7 @@ class Component : public Object {
     bool listening_ = false;
     bool joinPending_ = false;
     bool wantsUpdate_ = true;
+    bool handlesTrigger_ = true, handlesCollision_ = true;
     std::vector<Method> methods_;
 };
 

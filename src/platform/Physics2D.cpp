@@ -905,7 +905,7 @@ struct Physics2D::Impl final : b2ContactListener, b2QueryCallback {
             Collider2D* oc = other.get();
             if (!oc) return;
             Component* c = o.components()[i].get();
-            if (!c->enabled()) continue;
+            if (!c->enabled() || !c->handlesContact(trigger)) continue;
             if (trigger)
                 c->OnTriggerEnter(*oc);
             else
