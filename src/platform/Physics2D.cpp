@@ -789,6 +789,8 @@ struct Physics2D::Impl final : b2ContactListener, b2QueryCallback {
         // The grid takes the colliders in the order they were registered: contacts that begin in
         // one step are delivered in that order.
         constexpr uint32_t kNone = ~0u, kBox = 1u << 31;
+        // Room ahead of need: assign alone would allocate each time one more collider is in play.
+        if (gridSource.capacity() < colliders.size()) gridSource.reserve(2 * colliders.size());
         gridSource.assign(colliders.size(), kNone);
         for (size_t i = 0; i < own.size(); ++i) {
             const OwnShapes& s = own[i];
