@@ -56,6 +56,30 @@ TEST(SpriteCache, KeepsAPictureAndGivesItBackOnlyWhenEverythingMatches) {
     SDL_FreeSurface(original);
 }
 
+// The rasteriser may round a side the other way than the size asked for: the picture is kept
+// under the size asked for, so that the next start finds it.
+TEST(SpriteCache, KeepsAPictureUnderTheSizeAskedForWithItsFormatAndOpacity) {
+    testing_support::TempDir dir;
+    const SpriteCache cache(dir.path());
+    SDL_Surface* original = Picture();  // 4 x 3
+    cache.Store(kSvg, *original, 4, 2, true);
+    bool opaque = false;
+    SDL_Surface* back = cache.Find(kSvg, 4, 2, SDL_PIXELFORMAT_ARGB8888, &opaque);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->w, 4);
+    EXPECT_EQ(back->h, 3);
+    EXPECT_TRUE(opaque);
+    SDL_FreeSurface(back);
+    EXPECT_EQ(cache.Find(kSvg, 4, 3), nullptr);                            // not asked for at that size
+    EXPECT_EQ(cache.Find(kSvg, 4, 2, SDL_PIXELFORMAT_ABGR8888), nullptr);  // another format
+    cache.Store(kSvg, *original, 4, 2, false);
+    back = cache.Find(kSvg, 4, 2, SDL_PIXELFORMAT_ARGB8888, &opaque);
+    ASSERT_NE(back, nullptr);
+    EXPECT_FALSE(opaque);
+    SDL_FreeSurface(back);
+    SDL_FreeSurface(original);
+}
+
 TEST(SpriteCache, WithoutAFolderNothingIsKept) {
     const SpriteCache none;
     SDL_Surface* original = Picture();
