@@ -261,9 +261,13 @@ struct Physics2D::Impl final : b2ContactListener, b2QueryCallback {
     std::vector<OwnShapes> own;
     std::vector<int32_t> freeOwn;
     ContactGrid grid;
-    std::vector<Collider2D*> gridColliders;   // by grid entry
-    std::vector<SimpleCore> gridCores;        // by grid entry
-    std::vector<uint32_t> gridIds;            // by grid entry: the collider's contact id
+    std::vector<Collider2D*> gridColliders;  // by grid entry
+    // By grid entry: the exact-test data and the collider's contact id, read together.
+    struct GridShape {
+        SimpleCore core;
+        uint32_t id;
+    };
+    std::vector<GridShape> gridShapes;
     std::vector<Collider2D*> boxColliders;    // those with Box2D fixtures
     std::vector<Rigidbody2D*> movers;         // kinematic bodies with a velocity, as of the last sync
     std::vector<Rigidbody2D*> dynamicBodies;  // enabled dynamic Box2D bodies, as of the last sync
@@ -784,8 +788,7 @@ struct Physics2D::Impl final : b2ContactListener, b2QueryCallback {
     void FindOwnContacts() {
         grid.Clear();
         gridColliders.clear();
-        gridCores.clear();
-        gridIds.clear();
+        gridShapes.clear();
         // The grid takes the colliders in the order they were registered: contacts that begin in
         // one step are delivered in that order.
         constexpr uint32_t kNone = ~0u, kBox = 1u << 31;
@@ -805,8 +808,7 @@ struct Physics2D::Impl final : b2ContactListener, b2QueryCallback {
                 const OwnShapes& s = own[from];
                 grid.Add({s.box, s.category, s.mask, true, s.body});
                 gridColliders.push_back(s.collider);
-                gridCores.push_back(s.core);
-                gridIds.push_back(s.contactId);
+                gridShapes.push_back({s.core, s.contactId});
                 continue;
             }
             Collider2D* c = boxColliders[from & ~kBox];
@@ -825,15 +827,16 @@ struct Physics2D::Impl final : b2ContactListener, b2QueryCallback {
             e.body = b;
             grid.Add(e);
             gridColliders.push_back(c);
-            gridCores.push_back(CoreOf(c, b->GetTransform()));
-            gridIds.push_back(c->contactId_);
+            gridShapes.push_back({CoreOf(c, b->GetTransform()), c->contactId_});
         }
         nextPairs.Reset(pairs.size());
         grid.Sort();
         grid.ForEachPair([&](uint32_t i, uint32_t j) {
-            const int simple = SimpleOverlap(gridCores[i], gridCores[j]);
+            const GridShape& si = gridShapes[i];
+            const GridShape& sj = gridShapes[j];
+            const int simple = SimpleOverlap(si.core, sj.core);
             if (simple == 0 || (simple < 0 && !Touching(gridColliders[i], gridColliders[j]))) return;
-            const uint64_t key = PairKey(gridIds[i], gridIds[j]);
+            const uint64_t key = PairKey(si.id, sj.id);
             nextPairs.Insert(key);
             // Pairs not there after the last pass begin now.
             if (!pairs.Contains(key)) {
