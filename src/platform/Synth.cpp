@@ -247,61 +247,77 @@ AudioBuffer RenderSound(const SoundRecipe& r, int sampleRate) {
     return out;
 }
 
-AudioBuffer RenderSong(const SongRecipe& song, int sampleRate) {
-    if (!(song.tempoBpm > 0.f)) throw std::invalid_argument("song tempo must be positive");
-    AudioBuffer out;
-    out.sampleRate = sampleRate;
-    if (sampleRate <= 0) return out;
-    const double beatSec = 60.0 / song.tempoBpm;
+SongRender::SongRender(SongRecipe song, int sampleRate) : song_(std::move(song)), sampleRate_(sampleRate) {
+    if (!(song_.tempoBpm > 0.f)) throw std::invalid_argument("song tempo must be positive");
+    if (sampleRate_ <= 0) return;
+    const double beatSec = 60.0 / song_.tempoBpm;
 
     std::vector<Pattern> patterns;
-    double loopSec = 0.0;
-    for (size_t k = 0; k < song.tracks.size(); ++k) {
-        patterns.push_back(ParsePattern(song.tracks[k].pattern, k));
-        const int perBeat = std::max(1, song.tracks[k].stepsPerBeat);
-        loopSec = std::max(loopSec, patterns.back().steps * beatSec / perBeat);
+    for (size_t k = 0; k < song_.tracks.size(); ++k) {
+        patterns.push_back(ParsePattern(song_.tracks[k].pattern, k));
+        const int perBeat = std::max(1, song_.tracks[k].stepsPerBeat);
+        loopSec_ = std::max(loopSec_, patterns.back().steps * beatSec / perBeat);
     }
-    const size_t loopLen = SamplesFor(loopSec, sampleRate);
-    if (loopLen == 0) return out;
+    loopLen_ = SamplesFor(loopSec_, sampleRate_);
+    if (loopLen_ == 0) return;
 
-    // One loop, with the tails that run past its end.
-    std::vector<float> loop(loopLen, 0.f);
-    for (size_t k = 0; k < song.tracks.size(); ++k) {
-        const TrackRecipe& track = song.tracks[k];
+    // One loop, with the tails that run past its end: every note of it, in order.
+    loop_.assign(loopLen_, 0.f);
+    for (size_t k = 0; k < song_.tracks.size(); ++k) {
+        const TrackRecipe& track = song_.tracks[k];
         const Pattern& pattern = patterns[k];
         if (pattern.steps == 0) continue;
         const double stepSec = beatSec / std::max(1, track.stepsPerBeat);
         const double trackSec = pattern.steps * stepSec;
         uint32_t seed = 0x2545F491u * static_cast<uint32_t>(k + 1);
-        for (double cycle = 0.0; cycle < loopSec - 1e-9; cycle += trackSec) {
+        for (double cycle = 0.0; cycle < loopSec_ - 1e-9; cycle += trackSec) {
             for (const PatternNote& note : pattern.notes) {
                 const double startSec = cycle + note.firstStep * stepSec;
-                if (startSec >= loopSec - 1e-9) break;
+                if (startSec >= loopSec_ - 1e-9) break;
                 const double gateSec = note.steps * stepSec * std::clamp(track.instrument.gate, 0.f, 1.f);
-                RenderNote(loop, SamplesFor(startSec, sampleRate), gateSec, note.frequencyHz,
-                           track.instrument, ++seed, sampleRate);
+                notes_.push_back({k, SamplesFor(startSec, sampleRate_), gateSec, note.frequencyHz, ++seed});
             }
         }
     }
+}
+
+bool SongRender::Step(size_t notes) {
+    for (; notes > 0 && next_ < notes_.size(); --notes, ++next_) {
+        const Note& n = notes_[next_];
+        RenderNote(loop_, n.start, n.gateSec, n.frequencyHz, song_.tracks[n.track].instrument, n.seed,
+                   sampleRate_);
+    }
+    return next_ < notes_.size();
+}
+
+AudioBuffer SongRender::Finish() {
+    AudioBuffer out;
+    out.sampleRate = sampleRate_;
+    if (sampleRate_ <= 0 || loopLen_ == 0) return out;
+    Step(notes_.size());
 
     // Overlap-add the repeats so each loop's tail sounds over the next one's start.
-    const size_t repeats = static_cast<size_t>(std::max(1, song.repeat));
-    std::vector<float> mix((repeats - 1) * loopLen + loop.size(), 0.f);
+    const size_t repeats = static_cast<size_t>(std::max(1, song_.repeat));
+    std::vector<float> mix((repeats - 1) * loopLen_ + loop_.size(), 0.f);
     for (size_t k = 0; k < repeats; ++k) {
-        float* dst = mix.data() + k * loopLen;
-        for (size_t i = 0; i < loop.size(); ++i) dst[i] += loop[i];
+        float* dst = mix.data() + k * loopLen_;
+        for (size_t i = 0; i < loop_.size(); ++i) dst[i] += loop_[i];
     }
 
-    if (song.lowPassHz > 0.f) {
-        OnePole filter(song.lowPassHz, sampleRate);
+    if (song_.lowPassHz > 0.f) {
+        OnePole filter(song_.lowPassHz, sampleRate_);
         for (float& v : mix) v = static_cast<float>(filter.LowPass(v));
     }
     float peak = 0.f;
     for (float v : mix) peak = std::max(peak, std::abs(v));
-    const double gain = peak > 0.f ? song.peakLevel / peak : 0.0;
+    const double gain = peak > 0.f ? song_.peakLevel / peak : 0.0;
     out.samples.resize(mix.size());
     for (size_t i = 0; i < mix.size(); ++i) out.samples[i] = Saturate(mix[i] * gain);
     return out;
+}
+
+AudioBuffer RenderSong(const SongRecipe& song, int sampleRate) {
+    return SongRender(song, sampleRate).Finish();
 }
 
 float NoteFrequency(std::string_view name) {

@@ -96,6 +96,33 @@ struct SongRecipe {
 // number (both from 1) of a pattern token that is not a note, "-", "." or "|", or for a non-positive tempo.
 AudioBuffer RenderSong(const SongRecipe& song, int sampleRate = 44100);
 
+// A song rendered a few notes at a time, so that the work can be spread over frames: Step
+// renders up to `notes` more notes and says whether any are left; Finish renders the rest and
+// returns what RenderSong returns. The constructor throws as RenderSong does.
+class SongRender final {
+  public:
+    explicit SongRender(SongRecipe song, int sampleRate = 44100);
+    bool Step(size_t notes);
+    AudioBuffer Finish();
+    size_t notes() const { return notes_.size(); }
+
+  private:
+    struct Note {
+        size_t track;
+        size_t start;  // sample of the loop
+        double gateSec;
+        float frequencyHz;
+        uint32_t seed;
+    };
+    SongRecipe song_;
+    int sampleRate_;
+    double loopSec_ = 0.0;
+    size_t loopLen_ = 0;
+    std::vector<Note> notes_;
+    size_t next_ = 0;
+    std::vector<float> loop_;
+};
+
 // Frequency in Hz of a note name such as "A4" or "C#5"; negative when the
 // name is not a note.
 float NoteFrequency(std::string_view name);

@@ -431,14 +431,16 @@ void Add(SoundBank& bank, bool deferred, const char* name, AudioBuffer (*render)
                                   : std::make_shared<engine::AudioClip>(name, render()));
 }
 
-AudioBuffer MenuMusic() {
-    return engine::RenderSong(MenuSong());
-}
-AudioBuffer LevelMusic() {
-    return engine::RenderSong(LevelSong());
-}
-AudioBuffer GameplayMusic() {
-    return engine::RenderSong(GameplaySong());
+// A song of a deferred bank is rendered a few notes at a time (RenderNext).
+void AddSong(SoundBank& bank, bool deferred, const char* name, SongRecipe (*recipe)()) {
+    if (!deferred) {
+        bank.clips.push_back(std::make_shared<engine::AudioClip>(name, engine::RenderSong(recipe())));
+        return;
+    }
+    auto render = std::make_shared<engine::SongRender>(recipe());
+    auto clip = std::make_shared<engine::AudioClip>(name, [render] { return render->Finish(); });
+    bank.clips.push_back(clip);
+    bank.songs.emplace_back(std::move(clip), std::move(render));
 }
 
 }  // namespace
@@ -451,11 +453,15 @@ std::shared_ptr<engine::AudioClip> SoundBank::Find(std::string_view name) const 
 }
 
 bool SoundBank::RenderNext() const {
-    for (const auto& clip : clips)
-        if (!clip->rendered()) {
-            clip->Render();
-            return true;
-        }
+    // About a twentieth of one of the game's songs.
+    constexpr size_t kNotesPerCall = 24;
+    for (const auto& clip : clips) {
+        if (clip->rendered()) continue;
+        for (const auto& [song, render] : songs)
+            if (song == clip && render->Step(kNotesPerCall)) return true;
+        clip->Render();
+        return true;
+    }
     return false;
 }
 
@@ -475,9 +481,9 @@ SoundBank BuildSoundBank(bool deferred) {
     Add(bank, deferred, "locked", Locked);
     Add(bank, deferred, "egg_crack", EggCrack);
     Add(bank, deferred, "shield", Shield);
-    Add(bank, deferred, "music_menu", MenuMusic);
-    Add(bank, deferred, "music_level", LevelMusic);
-    Add(bank, deferred, "music_gameplay", GameplayMusic);
+    AddSong(bank, deferred, "music_menu", MenuSong);
+    AddSong(bank, deferred, "music_level", LevelSong);
+    AddSong(bank, deferred, "music_gameplay", GameplaySong);
     return bank;
 }
 

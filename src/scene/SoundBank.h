@@ -3,18 +3,26 @@
 
 #include <memory>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/AudioClip.h"
+
+namespace engine {
+class SongRender;
+}
 
 namespace game {
 
 struct SoundBank {
     std::vector<std::shared_ptr<engine::AudioClip>> clips;
+    // A deferred bank's songs, rendered a few notes at each RenderNext.
+    std::vector<std::pair<std::shared_ptr<engine::AudioClip>, std::shared_ptr<engine::SongRender>>> songs;
 
     // The clip with that name, or null when the bank has none.
     std::shared_ptr<engine::AudioClip> Find(std::string_view name) const;
-    // Renders the first clip still to be rendered; false when none is left.
+    // Renders the first clip still to be rendered (of a song, a few notes of it); false when
+    // none is left.
     bool RenderNext() const;
 };
 

@@ -346,6 +346,23 @@ TEST_F(SynthSong, NoisyTracksAreDeterministic) {
     EXPECT_EQ(RenderSong(song).samples, RenderSong(song).samples);
 }
 
+// Rendered a few notes at a time, a song has the same samples as rendered at once.
+TEST_F(SynthSong, RenderedInStepsItIsTheSameSong) {
+    SongRecipe song = Song({"C6 . C6 C6", "C3 - E3 G3 | . D3 . F3"}, 3);
+    song.tracks[0].instrument.wave = Waveform::Noise;
+    song.tracks[1].instrument.releaseSec = 0.7f;
+    song.lowPassHz = 4000.f;
+    const AudioBuffer whole = RenderSong(song);
+    SongRender parts(song);
+    ASSERT_EQ(parts.notes(), 11u);  // one loop's: 2 x 3 (the short track plays twice) + 5
+    const size_t steps[] = {1, 0, 3, 4};
+    for (size_t n : steps) EXPECT_TRUE(parts.Step(n));
+    EXPECT_FALSE(parts.Step(4));
+    EXPECT_FALSE(parts.Step(4));
+    EXPECT_EQ(parts.Finish().samples, whole.samples);
+    EXPECT_EQ(SongRender(song).Finish().samples, whole.samples);  // Finish renders what is left
+}
+
 TEST_F(SynthSong, EmptySongIsSilentAndBadInputIsNamed) {
     EXPECT_TRUE(RenderSong(Song({})).samples.empty());
     EXPECT_TRUE(RenderSong(Song({"", " | "})).samples.empty());

@@ -109,9 +109,10 @@ TEST_F(SoundBankTest, RebuildingOrDeferringGivesTheSameSamples) {
     for (const auto& clip : later.clips) EXPECT_FALSE(clip->rendered()) << clip->Name();
     const auto menu = later.Find("music_menu");
     EXPECT_EQ(menu->Samples().samples, Bank().Find("music_menu")->Samples().samples);  // played first
-    size_t rendered = 1;
-    while (later.RenderNext()) ++rendered;
-    EXPECT_EQ(rendered, later.clips.size());
+    // The other songs take several calls, a few notes at a time.
+    size_t calls = 0;
+    while (later.RenderNext()) ++calls;
+    EXPECT_GT(calls, later.clips.size() + 2 * 4);
     for (size_t i = 0; i < again.clips.size(); ++i) {
         EXPECT_EQ(again.clips[i]->Name(), Bank().clips[i]->Name());
         EXPECT_EQ(later.clips[i]->Name(), Bank().clips[i]->Name());

@@ -154,6 +154,11 @@ await page.close();
 page = await openPage(browser, "", 4);
 s = await waitFor(page, "warm start at 4x throttle", (s) => s.screen === "HOME" && s.firstFrameMs >= 0, 120);
 const warm4 = s ? s.firstFrameMs : NaN;
+// Where that start's time went: the page's and the game's marks, in ms since navigation.
+const marks = await page.evaluate(() => performance.getEntriesByType("mark")
+  .filter((m) => m.name.startsWith("eggstorm:"))
+  .map((m) => `${m.name.slice(9)} ${Math.round(m.startTime)}`));
+console.log(`web: warm start at 4x throttle: ${marks.join(", ")}`);
 await browser.close();
 browser = await launch();
 page = await openPage(browser, "", 4);
