@@ -232,7 +232,7 @@ int main(int argc, char** argv) {
         };
     }
     // The sounds are synthesised while the window opens. The browser has no threads here: its
-    // clips are rendered when first played, or one a frame once the first frame is shown.
+    // clips are rendered when first played, or a little each frame once the first one is shown.
     std::future<game::SoundBank> sounds;
     std::shared_ptr<game::SoundBank> bank;
     if (!options.gallery && kBrowser) {
