@@ -210,6 +210,7 @@ int main(int argc, char** argv) {
     sdl.fixedStep = !options.screenshot.empty();
     sdl.windowStore = world.GetService<engine::KeyValueStore>();
     sdl.spriteCacheDir = engine::CacheDir() / "sprites";
+    sdl.pruneSpriteCache = kBrowser;  // read whole at each start there
     // Started on its home screen, the game's first frame is the one that shows it.
     if (!options.level && !options.endless && options.screen.empty()) {
         sdl.firstFrameReady = [] {

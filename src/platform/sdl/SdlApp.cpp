@@ -342,6 +342,10 @@ bool SdlApp::Frame(World& w) {
             laterDone_ = !options_.laterWork();
         else if (firstShown_ && !screenshotRun() && atlas_->pending() > 0 && StoredFilesReady())
             atlas_->RasteriseSome(kRasteriseMsPerFrame);
+        else if (options_.pruneSpriteCache && !pruned_ && atlas_->pending() == 0 && StoredFilesReady()) {
+            pruned_ = true;
+            atlas_->PruneCache();
+        }
         if (options_.frames > 0 && frame_ >= options_.frames) {
             if (screenshotRun() && !SaveScreenshot(options_.screenshot)) status_ = 1;
             return false;

@@ -73,6 +73,9 @@ struct SdlOptions {
     // Work that may wait until the first frame is shown: called once a frame from then on,
     // until it returns false (nothing left). Sprites not yet drawn are rasterised after it.
     std::function<bool()> laterWork;
+    // Once every sprite is rasterised at the window's scale, the sprite cache keeps only those
+    // pictures (the browser reads its whole cache at each start; old art and sizes would pile up).
+    bool pruneSpriteCache = false;
 };
 
 class SdlApp final {
@@ -157,6 +160,7 @@ class SdlApp final {
     int frame_ = 0;
     bool firstShown_ = false;  // the first frame was reported
     bool laterDone_ = false;   // laterWork has nothing left
+    bool pruned_ = false;      // the sprite cache was pruned
     int status_ = 0;
     World* world_ = nullptr;  // the browser's main loop
 };

@@ -160,4 +160,23 @@ void SpriteCache::KeepStartList(std::vector<std::string> names) const {
     if (WriteWhole(file, text.data(), text.size(), nullptr, 0)) SyncPersistentStorage();
 }
 
+size_t SpriteCache::Prune(std::vector<std::string> keep) const {
+    if (dir_.empty()) return 0;
+    std::sort(keep.begin(), keep.end());
+    std::error_code ec;
+    std::vector<std::filesystem::path> gone;
+    for (const auto& entry : std::filesystem::directory_iterator(dir_, ec)) {
+        const std::string name = entry.path().filename().string();
+        const bool picture = entry.path().extension() == ".px" || entry.path().extension() == ".tmp";
+        if (picture && !std::binary_search(keep.begin(), keep.end(), name)) gone.push_back(entry.path());
+    }
+    size_t removed = 0;
+    for (const auto& file : gone) removed += std::filesystem::remove(file, ec) ? 1 : 0;
+    if (removed > 0) {
+        LogInfo("sprite cache: {} picture(s) of other sizes or old art removed", removed);
+        SyncPersistentStorage();
+    }
+    return removed;
+}
+
 }  // namespace engine

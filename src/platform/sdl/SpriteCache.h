@@ -35,6 +35,9 @@ class SpriteCache final {
     // change), so that a browser can read those before the rest.
     void KeepStartList(std::vector<std::string> names) const;
     static constexpr const char* kStartList = "start.list";
+    // Deletes the kept pictures (and files left half written) not named in `keep`; returns how
+    // many went.
+    size_t Prune(std::vector<std::string> keep) const;
 
     static uint64_t Hash(const void* data, size_t bytes);
 

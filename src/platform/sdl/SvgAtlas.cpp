@@ -376,15 +376,23 @@ size_t SvgAtlas::RasteriseSome(double budgetMs) {
     return pending_;
 }
 
-void SvgAtlas::KeepStartList() const {
+std::vector<std::string> SvgAtlas::CacheFiles(bool rasterisedOnly) const {
     std::vector<std::string> names;
     for (size_t i = 0; i < sprites_.size(); ++i) {
-        if (sprites_[i].page < 0) continue;
+        if (rasterisedOnly && sprites_[i].page < 0) continue;
         int w = 0, h = 0;
         PixelSize(i, w, h);
         names.push_back(cache_.FileName(data_[i], w, h, pageFormat_));
     }
-    cache_.KeepStartList(std::move(names));
+    return names;
+}
+
+void SvgAtlas::KeepStartList() const {
+    cache_.KeepStartList(CacheFiles(true));
+}
+
+size_t SvgAtlas::PruneCache() const {
+    return cache_.Prune(CacheFiles(false));
 }
 
 void SvgAtlas::Build(SDL_Renderer* renderer, float scale) {

@@ -75,6 +75,9 @@ class SvgAtlas final {
     size_t pending() const { return pending_; }
     // The cache keeps which pictures are on the pages now as the ones a start needs first.
     void KeepStartList() const;
+    // The cache keeps only the pictures of every sprite at the current scale (call once all are
+    // rasterised); returns how many files went.
+    size_t PruneCache() const;
 
     // Id of a sprite by name, -1 when there is none.
     int32_t Find(std::string_view name) const;
@@ -106,6 +109,8 @@ class SvgAtlas final {
     // Packs the picture onto a page (a new one when none has room) and uploads it there.
     void Place(SDL_Surface* picture, AtlasSprite& target);
     [[noreturn]] void Fail(size_t i, const std::string& error) const;
+    // The cache's file names of the sprites at the current scale (only those on a page).
+    std::vector<std::string> CacheFiles(bool rasterisedOnly) const;
 
     struct Page {
         int w, h;

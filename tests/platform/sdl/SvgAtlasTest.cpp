@@ -245,6 +245,39 @@ TEST_F(SvgAtlasLoadTest, TheStartListNamesTheCacheFilesOfWhatWasRasterised) {
     EXPECT_FALSE(std::filesystem::exists(cache / files.FileName(b, 12, 8, format)));
 }
 
+// Pruned, the cache keeps the pictures of every sprite at the current scale, and nothing of
+// other scales, art no longer there or files left half written; its start list stays.
+TEST_F(SvgAtlasLoadTest, APrunedCacheKeepsOnlyTheCurrentPictures) {
+    const std::string a = Block(6, 4, "#f00"), b = Block(6, 4, "#0f0");
+    Write("a.svg", a);
+    Write("b.svg", b);
+    TempDir cache;
+    const SpriteCache files(cache.path());
+    SoftwareTarget target;
+    SvgAtlas atlas;
+    atlas.SetCache(SpriteCache(cache.path()));
+    atlas.Load(dir.path());
+    atlas.Build(target.renderer, 1.f);  // another scale, kept from before
+    atlas.Begin(target.renderer, 2.f);
+    atlas.Ensure(atlas.Find("a"));
+    atlas.KeepStartList();
+    cache.Write("0123456789abcdef-4x4-16362004.px", "old art");
+    cache.Write("half.px.7.tmp", "cut");
+    EXPECT_EQ(atlas.RasteriseSome(1000.0), 0u);
+
+    EXPECT_EQ(atlas.PruneCache(), 4u);  // a and b at scale 1, the old art, the half file
+    const uint32_t format = SDL_PIXELFORMAT_ARGB8888;
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(cache.path()))
+        left.push_back(entry.path().filename().string());
+    std::sort(left.begin(), left.end());
+    std::vector<std::string> expected{files.FileName(a, 12, 8, format), files.FileName(b, 12, 8, format),
+                                      SpriteCache::kStartList};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(left, expected);
+    EXPECT_EQ(atlas.PruneCache(), 0u);
+}
+
 TEST(SvgAtlasMissingTest, MissingFolderIsNamed) {
     SvgAtlas atlas;
     try {
