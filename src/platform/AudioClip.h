@@ -21,10 +21,13 @@ class AudioClip final {
     AudioClip(std::string name, AudioBuffer buffer)
         : AudioClip(std::move(name), std::make_shared<const AudioBuffer>(std::move(buffer))) {}
 
-    AudioClip(std::string name, std::function<AudioBuffer()> render)
+    // `waits`: a source that plays the clip before it is rendered starts it once it is (long music
+    // rendered a little each frame), instead of rendering it at once.
+    AudioClip(std::string name, std::function<AudioBuffer()> render, bool waits = false)
         : name_(std::move(name)),
           buffer_(std::make_shared<const AudioBuffer>()),
-          render_(std::move(render)) {}
+          render_(std::move(render)),
+          waits_(waits) {}
 
     const std::string& Name() const { return name_; }
     // Never null; an empty buffer stands for silence.
@@ -42,11 +45,14 @@ class AudioClip final {
         render_ = nullptr;
     }
     bool rendered() const { return !render_; }
+    // Played before it is rendered, the clip starts once it is.
+    bool waitsToRender() const { return waits_ && !rendered(); }
 
   private:
     std::string name_;
     mutable std::shared_ptr<const AudioBuffer> buffer_;
     mutable std::function<AudioBuffer()> render_;
+    bool waits_ = false;
 };
 
 }  // namespace engine

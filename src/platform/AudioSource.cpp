@@ -48,6 +48,7 @@ void AudioSource::ReleaseSlot() {
 
 void AudioSource::SetClip(std::shared_ptr<AudioClip> clip) {
     if (clip == clip_) return;
+    waiting_ = false;
     if (AudioDevice* d = SlotOwner()) d->Stop(*this);
     clip_ = std::move(clip);
 }
@@ -69,14 +70,27 @@ void AudioSource::Play() {
                  gameObject().name());
         return;
     }
+    waiting_ = clip_->waitsToRender();
+    if (waiting_) {
+        if (AudioDevice* d = SlotOwner()) d->Stop(*this);  // what it played before
+        return;
+    }
+    device().Play(*this);
+}
+
+void AudioSource::Update() {
+    if (!waiting_ || !clip_ || clip_->waitsToRender()) return;
+    waiting_ = false;
     device().Play(*this);
 }
 
 void AudioSource::Stop() {
+    waiting_ = false;
     if (AudioDevice* d = SlotOwner()) d->Stop(*this);
 }
 
 bool AudioSource::isPlaying() const {
+    if (waiting_) return true;
     const AudioDevice* d = SlotOwner();
     return d && d->IsPlaying(*this);
 }

@@ -32,7 +32,8 @@ class AudioSource final : public Component {
     bool loop = false;
 
     // Starts the clip from its beginning. Without a clip, or while the object is inactive or
-    // the source disabled, nothing starts.
+    // the source disabled, nothing starts. A clip that waits to be rendered starts at the first
+    // Update once it is (and counts as playing until then).
     void Play();
     void Stop();
     bool isPlaying() const;
@@ -43,6 +44,7 @@ class AudioSource final : public Component {
     // Slot the device keeps for this source (a mixer channel, a table row); -1 = none yet.
     int32_t deviceSlot = -1;
 
+    void Update() override;
     void OnDisable() override;
     void OnDestroy() override;
 
@@ -56,6 +58,7 @@ class AudioSource final : public Component {
     std::shared_ptr<AudioClip> clip_;
     float volume_ = 1.f;
     bool mute_ = false;
+    bool waiting_ = false;  // played before the clip was rendered
     // Serial of the device that handed out deviceSlot (0: none).
     uint64_t slotSerial_ = 0;
 };

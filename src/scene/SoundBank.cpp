@@ -431,14 +431,16 @@ void Add(SoundBank& bank, bool deferred, const char* name, AudioBuffer (*render)
                                   : std::make_shared<engine::AudioClip>(name, render()));
 }
 
-// A song of a deferred bank is rendered a few notes at a time (RenderNext).
+// A song of a deferred bank is rendered a few notes at a time (RenderNext); played before that,
+// it starts once it is rendered.
 void AddSong(SoundBank& bank, bool deferred, const char* name, SongRecipe (*recipe)()) {
     if (!deferred) {
         bank.clips.push_back(std::make_shared<engine::AudioClip>(name, engine::RenderSong(recipe())));
         return;
     }
     auto render = std::make_shared<engine::SongRender>(recipe());
-    auto clip = std::make_shared<engine::AudioClip>(name, [render] { return render->Finish(); });
+    auto clip = std::make_shared<engine::AudioClip>(
+        name, [render] { return render->Finish(); }, /*waits=*/true);
     bank.clips.push_back(clip);
     bank.songs.emplace_back(std::move(clip), std::move(render));
 }

@@ -162,3 +162,44 @@ TEST(AudioDeviceTest, ReplacedDeviceForgetsTheOldSounds) {
 }
 
 }  // namespace
+
+namespace {
+
+// A clip that waits to be rendered counts as playing at once and starts at the first frame after
+// it is rendered; stopped meanwhile, it never starts.
+TEST_F(AudioSourceTest, AClipThatWaitsToBeRenderedStartsOnceItIs) {
+    auto song = std::make_shared<AudioClip>(
+        "song", [] { return ClipOf("song", 2.0)->Samples(); }, true);
+    source->SetClip(song);
+    source->Play();
+    EXPECT_TRUE(source->isPlaying());
+    app.RunFrames(3);
+    EXPECT_FALSE(song->rendered());
+    EXPECT_EQ(device->playsStarted(), 0);
+    song->Render();
+    app.RunFrames(1);
+    EXPECT_EQ(device->playsStarted(), 1);
+    EXPECT_TRUE(source->isPlaying());
+    app.RunFrames(150);  // 2.5 s: over
+    EXPECT_FALSE(source->isPlaying());
+
+    auto later = std::make_shared<AudioClip>(
+        "later", [] { return ClipOf("later", 2.0)->Samples(); }, true);
+    source->SetClip(later);
+    source->Play();
+    source->Stop();
+    EXPECT_FALSE(source->isPlaying());
+    later->Render();
+    app.RunFrames(2);
+    EXPECT_EQ(device->playsStarted(), 1);
+    EXPECT_FALSE(source->isPlaying());
+
+    // Without `waits`, a clip is rendered when first played.
+    auto effect = std::make_shared<AudioClip>("effect", [] { return ClipOf("effect", 0.5)->Samples(); });
+    source->SetClip(effect);
+    source->Play();
+    EXPECT_TRUE(effect->rendered());
+    EXPECT_EQ(device->playsStarted(), 2);
+}
+
+}  // namespace
