@@ -53,7 +53,7 @@ int ContactGrid::Row(float y) const {
 }
 
 void ContactGrid::Sort() {
-    // The layers present, numbered densely: the per-cell table is only as wide as they are.
+    // The layers present, numbered densely.
     uint8_t dense[kLayers] = {};
     layerCount_ = 0;
     uint16_t oursDense = 0;
@@ -75,46 +75,53 @@ void ContactGrid::Sort() {
     layersOurs_ = oursDense;
     for (uint8_t& l : layerOf_) l = dense[l];
 
-    const uint32_t stride = layerCount_;
+    // A radix sort of the placements (entry, cell) by cell, then layer, then entry: by layer into
+    // byLayer_, then by cell, each pass stable. Its cost follows the entries, not the grid's size.
     const size_t cells = static_cast<size_t>(columns_ * rows_);
-    cellStart_.assign(cells * stride + 1, 0);
-    std::fill(cellLayers_.begin(), cellLayers_.end(), uint16_t{0});
-    // Count, then place (a counting sort by cell and layer).
+    uint32_t layerStart[kLayers + 1] = {};
     for (size_t i = 0; i < entries_.size(); ++i) {
+        const Span& s = spans_[i];
+        layerStart[layerOf_[i] + 1] += static_cast<uint32_t>((s.x1 - s.x0 + 1) * (s.y1 - s.y0 + 1));
+    }
+    for (uint32_t l = 1; l <= kLayers; ++l) layerStart[l] += layerStart[l - 1];
+    byLayer_.resize(layerStart[kLayers]);
+    cellStart_.assign(cells + 1, 0);
+    std::fill(cellLayers_.begin(), cellLayers_.end(), uint16_t{0});
+    for (uint32_t i = 0; i < entries_.size(); ++i) {
         const Span& s = spans_[i];
         const uint32_t layer = layerOf_[i];
         for (int y = s.y0; y <= s.y1; ++y) {
             for (int x = s.x0; x <= s.x1; ++x) {
-                const size_t cell = static_cast<size_t>(y * columns_ + x);
-                ++cellStart_[cell * stride + layer + 1];
+                const uint32_t cell = static_cast<uint32_t>(y * columns_ + x);
+                byLayer_[layerStart[layer]++] = {cell, i};
+                ++cellStart_[cell + 1];
                 cellLayers_[cell] |= static_cast<uint16_t>(1u << layer);
             }
         }
     }
-    for (size_t i = 1; i < cellStart_.size(); ++i) cellStart_[i] += cellStart_[i - 1];
-    cellItems_.resize(cellStart_.back());
-    cellMinX_.resize(cellItems_.size());
-    cellMinY_.resize(cellItems_.size());
-    cellMaxX_.resize(cellItems_.size());
-    cellMaxY_.resize(cellItems_.size());
-    // Each slot's start runs ahead while placing; shifted back afterwards.
-    for (uint32_t i = 0; i < entries_.size(); ++i) {
-        const Span& s = spans_[i];
-        const Entry& e = entries_[i];
-        const Item item{e.body, i, e.category, e.mask, static_cast<uint8_t>(e.ours)};
-        const uint32_t layer = layerOf_[i];
-        for (int y = s.y0; y <= s.y1; ++y) {
-            for (int x = s.x0; x <= s.x1; ++x) {
-                const uint32_t at = cellStart_[static_cast<size_t>(y * columns_ + x) * stride + layer]++;
-                cellItems_[at] = item;
-                cellMinX_[at] = e.box.lowerBound.x;
-                cellMinY_[at] = e.box.lowerBound.y;
-                cellMaxX_[at] = e.box.upperBound.x;
-                cellMaxY_[at] = e.box.upperBound.y;
-            }
-        }
+    usedCells_.clear();
+    for (size_t c = 0; c < cells; ++c) {
+        if (cellStart_[c + 1] != 0) usedCells_.push_back(static_cast<uint32_t>(c));
+        cellStart_[c + 1] += cellStart_[c];
     }
-    for (size_t i = cellStart_.size() - 1; i > 0; --i) cellStart_[i] = cellStart_[i - 1];
+    const size_t placed = byLayer_.size();
+    cellItems_.resize(placed);
+    cellMinX_.resize(placed);
+    cellMinY_.resize(placed);
+    cellMaxX_.resize(placed);
+    cellMaxY_.resize(placed);
+    // Each cell's start runs ahead while placing; shifted back afterwards.
+    for (const Placement& p : byLayer_) {
+        const Entry& e = entries_[p.entry];
+        const uint32_t at = cellStart_[p.cell]++;
+        cellItems_[at] = {e.body,           p.entry, e.category, e.mask, static_cast<uint8_t>(e.ours),
+                          layerOf_[p.entry]};
+        cellMinX_[at] = e.box.lowerBound.x;
+        cellMinY_[at] = e.box.lowerBound.y;
+        cellMaxX_[at] = e.box.upperBound.x;
+        cellMaxY_[at] = e.box.upperBound.y;
+    }
+    for (size_t c = cells; c > 0; --c) cellStart_[c] = cellStart_[c - 1];
     cellStart_[0] = 0;
 }
 

@@ -48,15 +48,20 @@ class ContactGrid final {
     // ours, of different bodies, whose layers accept each other.
     template <typename F>
     void ForEachPair(F&& f) {
-        const uint32_t stride = layerCount_;
         const float* const minX = cellMinX_.data();
         const float* const minY = cellMinY_.data();
         const float* const maxX = cellMaxX_.data();
         const float* const maxY = cellMaxY_.data();
-        for (uint32_t cell = 0, n = static_cast<uint32_t>(columns_ * rows_); cell < n; ++cell) {
+        for (const uint32_t cell : usedCells_) {
             const uint16_t here = cellLayers_[cell];
             if (!(here & layersOurs_)) continue;
-            const uint32_t* start = &cellStart_[cell * stride];
+            // The cell's items run by layer: where each layer's run starts, and one past the last.
+            uint32_t start[kLayers + 1];
+            const uint32_t c0 = cellStart_[cell], c1 = cellStart_[cell + 1];
+            for (uint32_t l = 0, at = c0; l <= layerCount_; ++l) {
+                while (at < c1 && cellItems_[at].layer < l) ++at;
+                start[l] = at;
+            }
             for (const LayerPair& lp : layerPairs_) {
                 if ((here & lp.bits) != lp.bits) continue;
                 const uint32_t a1 = start[lp.a + 1], b1 = start[lp.b + 1];
@@ -103,6 +108,7 @@ class ContactGrid final {
         uint32_t index;
         uint16_t category, mask;
         uint8_t ours;
+        uint8_t layer;  // dense
     };
     // Items a and b of `cell` have overlapping boxes: the pair is reported when the rest holds.
     template <typename F>
@@ -132,8 +138,14 @@ class ContactGrid final {
     std::vector<Entry> entries_;
     std::vector<Span> spans_;          // by entry
     std::vector<uint8_t> layerOf_;     // by entry: its dense layer
-    std::vector<uint32_t> cellStart_;  // per cell and dense layer, then one past the last
+    std::vector<uint32_t> cellStart_;  // per cell, then one past the last: its items run by layer
+    std::vector<uint32_t> usedCells_;  // the cells with items, in order
     std::vector<Item> cellItems_;
+    // The placements of the entries in cells, ordered by layer: the first pass of the sort.
+    struct Placement {
+        uint32_t cell, entry;
+    };
+    std::vector<Placement> byLayer_;
     std::vector<float> cellMinX_, cellMinY_, cellMaxX_, cellMaxY_;  // by item
     std::vector<uint16_t> cellLayers_;                              // per cell: the dense layers it holds
     uint16_t layerMasks_[kLayers] = {};            // union of the masks of each layer's entries
