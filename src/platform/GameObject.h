@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/Object.h"
@@ -92,13 +94,13 @@ class GameObject final : public Object {
     template <typename T>
     T* GetComponent() const {
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (auto* t = As<T>(c.get())) return t;
         return nullptr;
     }
     template <typename T>
     void GetComponents(std::vector<T*>& out) const {
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = As<T>(c.get())) out.push_back(t);
     }
     // Self first, then the subtree depth first.
     template <typename T>
@@ -133,6 +135,15 @@ class GameObject final : public Object {
   private:
     friend class World;
     friend class ObjectPool;
+    // `c` as a T, or nullptr. A final type is only ever itself: one type check in place of a walk
+    // of the class tree.
+    template <typename T, typename C>
+    static T* As(C* c) {
+        if constexpr (std::is_final_v<T>)
+            return typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
+        else
+            return dynamic_cast<T*>(c);
+    }
     GameObject(World& w, std::string_view name);
     void Attach(std::unique_ptr<Component> c);
     void UpdateActiveInHierarchy(bool parentActive);
