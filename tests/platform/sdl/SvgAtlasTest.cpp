@@ -219,44 +219,44 @@ TEST_F(SvgAtlasLoadTest, RasterisesAheadPreferredFirstThenByNameAndAgainAtANewSc
     EXPECT_EQ(atlas.sprite(atlas.Find("c")).rect.w, 8);
 }
 
-// What a start drew is listed for the next one, by the names of the cache files that keep it,
-// and only that.
-TEST_F(SvgAtlasLoadTest, TheStartListNamesTheCacheFilesOfWhatWasRasterised) {
+// An atlas of three blocks that keeps its pictures in a cache folder of its own.
+class SvgAtlasCacheTest : public SvgAtlasLoadTest {
+  protected:
+    SvgAtlasCacheTest() {
+        Write("a.svg", a);
+        Write("b.svg", b);
+        Write("c.svg", c);
+        atlas.SetCache(SpriteCache(cache.path()));
+        atlas.Load(dir.path());
+    }
+    // The software renderer's pages are ARGB.
+    std::string FileOf(const std::string& svg, int w, int h) const {
+        return files.FileName(svg, w, h, SDL_PIXELFORMAT_ARGB8888);
+    }
     const std::string a = Block(6, 4, "#f00"), b = Block(6, 4, "#0f0"), c = Block(3, 5, "#00f");
-    Write("a.svg", a);
-    Write("b.svg", b);
-    Write("c.svg", c);
     TempDir cache;
-    const SpriteCache files(cache.path());
+    const SpriteCache files{cache.path()};
     SoftwareTarget target;
     SvgAtlas atlas;
-    atlas.SetCache(SpriteCache(cache.path()));
-    atlas.Load(dir.path());
+};
+
+// What a start drew is listed for the next one, by the names of the cache files that keep it,
+// and only that.
+TEST_F(SvgAtlasCacheTest, TheStartListNamesTheCacheFilesOfWhatWasRasterised) {
     atlas.Begin(target.renderer, 2.f);
     atlas.Ensure(atlas.Find("c"));
     atlas.Ensure(atlas.Find("a"));
     atlas.KeepStartList();
-    // The software renderer's pages are ARGB.
-    const uint32_t format = SDL_PIXELFORMAT_ARGB8888;
-    std::vector<std::string> names{files.FileName(a, 12, 8, format), files.FileName(c, 6, 10, format)};
+    std::vector<std::string> names{FileOf(a, 12, 8), FileOf(c, 6, 10)};
     std::sort(names.begin(), names.end());
     EXPECT_EQ(testing_support::ReadAll(cache / SpriteCache::kStartList), names[0] + "\n" + names[1] + "\n");
     for (const auto& name : names) EXPECT_TRUE(std::filesystem::exists(cache / name)) << name;
-    EXPECT_FALSE(std::filesystem::exists(cache / files.FileName(b, 12, 8, format)));
+    EXPECT_FALSE(std::filesystem::exists(cache / FileOf(b, 12, 8)));
 }
 
 // Pruned, the cache keeps the pictures of every sprite at the current scale, and nothing of
 // other scales, art no longer there or files left half written; its start list stays.
-TEST_F(SvgAtlasLoadTest, APrunedCacheKeepsOnlyTheCurrentPictures) {
-    const std::string a = Block(6, 4, "#f00"), b = Block(6, 4, "#0f0");
-    Write("a.svg", a);
-    Write("b.svg", b);
-    TempDir cache;
-    const SpriteCache files(cache.path());
-    SoftwareTarget target;
-    SvgAtlas atlas;
-    atlas.SetCache(SpriteCache(cache.path()));
-    atlas.Load(dir.path());
+TEST_F(SvgAtlasCacheTest, APrunedCacheKeepsOnlyTheCurrentPictures) {
     atlas.Build(target.renderer, 1.f);  // another scale, kept from before
     atlas.Begin(target.renderer, 2.f);
     atlas.Ensure(atlas.Find("a"));
@@ -265,13 +265,12 @@ TEST_F(SvgAtlasLoadTest, APrunedCacheKeepsOnlyTheCurrentPictures) {
     cache.Write("half.px.7.tmp", "cut");
     EXPECT_EQ(atlas.RasteriseSome(1000.0), 0u);
 
-    EXPECT_EQ(atlas.PruneCache(), 4u);  // a and b at scale 1, the old art, the half file
-    const uint32_t format = SDL_PIXELFORMAT_ARGB8888;
+    EXPECT_EQ(atlas.PruneCache(), 5u);  // a, b and c at scale 1, the old art, the half file
     std::vector<std::string> left;
     for (const auto& entry : std::filesystem::directory_iterator(cache.path()))
         left.push_back(entry.path().filename().string());
     std::sort(left.begin(), left.end());
-    std::vector<std::string> expected{files.FileName(a, 12, 8, format), files.FileName(b, 12, 8, format),
+    std::vector<std::string> expected{FileOf(a, 12, 8), FileOf(b, 12, 8), FileOf(c, 6, 10),
                                       SpriteCache::kStartList};
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(left, expected);
