@@ -54,10 +54,11 @@ class ContactGrid final {
         const float* const maxY = cellMaxY_.data();
         for (const uint32_t cell : usedCells_) {
             const uint16_t here = cellLayers_[cell];
-            if (!(here & layersOurs_)) continue;
+            const uint32_t c0 = cellStart_[cell], c1 = cellStart_[cell + 1];
+            // A pair needs two items and one of them ours (a wall alone in its cells costs nothing).
+            if (c1 - c0 < 2 || !(here & layersOurs_)) continue;
             // The cell's items run by layer: where each layer's run starts, and one past the last.
             uint32_t start[kLayers + 1];
-            const uint32_t c0 = cellStart_[cell], c1 = cellStart_[cell + 1];
             for (uint32_t l = 0, at = c0; l <= layerCount_; ++l) {
                 while (at < c1 && cellItems_[at].layer < l) ++at;
                 start[l] = at;
