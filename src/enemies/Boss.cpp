@@ -38,7 +38,8 @@ float Boss::WeaponLevels() {
     const GamePlayManager* session = GamePlayManager::Instance;
     if (!session) return 1;
     const auto perSecond = [](TypeBullet kind, int32_t level) {
-        return VolleyDamage(kind, level) / PlayerController::FireInterval(kind);
+        return VolleyDamageOn(kind, level, kHitBox.x / 2, kNearestReach, kFarthestReach) /
+               PlayerController::FireInterval(kind);
     };
     const float first = perSecond(TypeBullet::Bullet1, 1);
     return first > 0 ? perSecond(session->typeBullet, std::max(session->bullet, 1)) / first : 1;

@@ -14,6 +14,7 @@
 #include "platform/GameObject.h"
 #include "platform/Object.h"
 #include "platform/Routine.h"
+#include "platform/Vec3.h"
 #include "shell/GameTypes.h"
 
 namespace engine {
@@ -35,15 +36,21 @@ class Boss : public engine::Component {
     float MaxHealth = 300;
     // What "Init" makes the full health: baseHealth against the first weapon (Bullet1 at level
     // 1), and healthPerWeaponLevel more for each level's worth of firepower the ship brings
-    // beyond it: its weapon's damage a second over that of the first weapon, less one, up to
-    // kTopWeaponLevel - 1 (so Bullet1 at level L counts L - 1). A fight against a stronger
-    // weapon is not several times shorter.
+    // beyond it: the damage a second its weapon lands on a boss over that of the first weapon,
+    // less one, up to kTopWeaponLevel - 1. A fight against a stronger weapon is not several
+    // times shorter.
     float baseHealth = 300;
     float healthPerWeaponLevel = 0;
     static constexpr float kTopWeaponLevel = 12;
 
-    // The firepower of the session's weapon now, in levels of the first weapon (1 without a
-    // session).
+    // Every boss's body: its hit box (width, height) for the ship's bullets.
+    static constexpr engine::Vec2 kHitBox{2.1f, 1.5f};
+    // How far ahead of the ship's guns a boss's lower edge lies in a fight: from a boss resting
+    // at the middle of the screen over a ship near its floor to one at the top.
+    static constexpr float kNearestReach = 1.5f, kFarthestReach = 5.f;
+
+    // The firepower of the session's weapon now, in levels of the first weapon: the damage a
+    // second that meets a boss's hit box straight ahead at those distances (1 without a session).
     static float WeaponLevels();
     // The death explosion, inactive until the boss dies.
     engine::Handle<engine::GameObject> Eff;

@@ -1,5 +1,7 @@
 #include "player/WeaponPatterns.h"
 
+#include <algorithm>
+#include <cmath>
 #include <initializer_list>
 
 namespace game {
@@ -105,6 +107,27 @@ constexpr PatternTable kBullet3{{
 }};
 // clang-format on
 
+// The share of near edges from `nearest` to `farthest` ahead at which the bullet's path is
+// within `halfWidth` of the line of fire when it gets there.
+float HitShare(const BulletShot& s, float halfWidth, float nearest, float farthest) {
+    // A positive angle leans left: the path drifts by -tan(angle) for each unit ahead.
+    const float drift = -std::tan(s.angle * 3.14159265f / 180.f);
+    const auto sideAt = [&](float d) { return s.x + (d - s.y) * drift; };
+    if (farthest <= nearest) return std::fabs(sideAt(nearest)) <= halfWidth ? 1.f : 0.f;
+    if (std::fabs(drift) < 1e-6f) return std::fabs(s.x) <= halfWidth ? 1.f : 0.f;
+    // The side is linear in the distance: the distances within reach form one interval.
+    const float a = s.y + (-halfWidth - s.x) / drift;
+    const float b = s.y + (halfWidth - s.x) / drift;
+    const float from = std::max(nearest, std::min(a, b));
+    const float to = std::min(farthest, std::max(a, b));
+    return std::max(0.f, to - from) / (farthest - nearest);
+}
+
+const PatternRow* RowOf(TypeBullet kind, int level) {
+    const PatternTable* table = PatternFor(kind);
+    return table && level > 0 ? RowFor(*table, static_cast<std::size_t>(level)) : nullptr;
+}
+
 }  // namespace
 
 const PatternTable* PatternFor(TypeBullet kind) {
@@ -126,10 +149,17 @@ const PatternRow* RowFor(const PatternTable& table, std::size_t batchSize) {
 }
 
 float VolleyDamage(TypeBullet kind, int level) {
-    const PatternTable* table = PatternFor(kind);
-    const PatternRow* row = table && level > 0 ? RowFor(*table, static_cast<std::size_t>(level)) : nullptr;
+    const PatternRow* row = RowOf(kind, level);
     float sum = 0;
     for (std::size_t i = 0; row && i < row->fired; ++i) sum += row->shots[i].damage;
+    return sum;
+}
+
+float VolleyDamageOn(TypeBullet kind, int level, float halfWidth, float nearest, float farthest) {
+    const PatternRow* row = RowOf(kind, level);
+    float sum = 0;
+    for (std::size_t i = 0; row && i < row->fired; ++i)
+        sum += row->shots[i].damage * HitShare(row->shots[i], halfWidth, nearest, farthest);
     return sum;
 }
 

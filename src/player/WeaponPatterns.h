@@ -46,4 +46,10 @@ const PatternRow* RowFor(const PatternTable& table, std::size_t batchSize);
 // 0 for a kind without a pattern.
 float VolleyDamage(TypeBullet kind, int level);
 
+// The part of that damage that meets a target straight ahead of the first muzzle: a box
+// `halfWidth` either side of the line of fire whose near edge lies from `nearest` to `farthest`
+// ahead, each bullet counted by the share of those distances at which its path meets the box (a
+// wide fan misses a target that is far off). Straight volleys narrower than the box count whole.
+float VolleyDamageOn(TypeBullet kind, int level, float halfWidth, float nearest, float farthest);
+
 }  // namespace game

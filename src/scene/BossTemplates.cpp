@@ -24,7 +24,6 @@ constexpr int32_t kOrderBar = 6;
 constexpr int32_t kOrderBullet = 40;
 
 constexpr Vec2 kPicture{2.6f, 2.25f};
-constexpr Vec2 kHitBox{2.1f, 1.5f};
 constexpr float kBarY = 1.3f;
 constexpr Vec2 kBar{2.f, 0.22f};
 constexpr float kBarInset = 0.04f;
@@ -75,7 +74,7 @@ void BuildBoss(GameObject& o, const BossEntry& look) {
     boss->spriteRender = Sprite(*body, look.sprite.c_str(), kPicture, kOrderBody);
     body->SetTag("Enemy");
     auto* c = body->AddComponent<engine::Collider2D>();
-    c->SetBox(kHitBox);
+    c->SetBox(Boss::kHitBox);
     c->SetTrigger(true);
     boss->spriteHealth = HealthBar(o);
     boss->Eff = EnemyTemplates::Explosion(o, "Eff", 40, 3.f);

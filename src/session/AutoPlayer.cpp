@@ -21,6 +21,7 @@
 namespace game {
 namespace {
 
+using engine::Vec2;
 using engine::Vec3;
 
 // Where the bot lets the ship go (inside the ship's own bounds, away from the top).
@@ -48,6 +49,10 @@ constexpr float kMaxHazardSpeed = 20.f;
 // boss the bot weaves through its pattern rather than leave it: a fight is won by staying under.
 constexpr float kEnemyPull = 0.5f;
 constexpr float kBossPull = 20.f;
+// Under a boss each unit aside beyond this far from its middle costs kBossEdgePull more: a dodge
+// within it still lands every shot, one beyond it soon misses.
+constexpr float kBossSlack = 0.6f;
+constexpr float kBossEdgePull = 60.f;
 // A boss's hit box is this big at least (half its smaller side); chickens and meteors are smaller.
 constexpr float kBossRadius = 0.7f;
 
@@ -56,11 +61,13 @@ bool Harmful(TypeItem t) {
            t == TypeItem::BulletChicken9;
 }
 
-// A big enemy (a boss) is avoided by its size, a small one by the usual margin.
+// A big enemy (a boss) is avoided by its size, a small one by the usual margin. A boss's box is
+// avoided by a circle round its corners: the bot never rams it.
 float EnemyRadius(const engine::Collider2D& c) {
-    const float own =
-        c.shape() == engine::ColliderShape::Circle ? c.radius() : 0.5f * std::min(c.size().x, c.size().y);
-    return std::max(kEnemyRadius, own);
+    if (c.shape() == engine::ColliderShape::Circle) return std::max(kEnemyRadius, c.radius());
+    const Vec2 half{0.5f * c.size().x, 0.5f * c.size().y};
+    if (std::min(half.x, half.y) >= kBossRadius) return std::sqrt(half.x * half.x + half.y * half.y);
+    return std::max(kEnemyRadius, std::min(half.x, half.y));
 }
 
 Vec3 Clamp(Vec3 p) {

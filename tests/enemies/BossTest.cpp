@@ -70,7 +70,8 @@ TEST_F(BossTest, VolleyBossHitThatJumpsABandPaysNoBandAfterIt) {
     EXPECT_EQ(world.ItemCount(TypeItem::BonusBullet), 0u);
 }
 
-// The full health follows the firepower the ship brings to the fight, up to the top level.
+// The full health follows the firepower the ship brings to the fight (what of its volleys meets
+// the boss), up to the top level.
 TEST_F(BossTest, FullHealthGrowsWithTheShipsFirepowerAtInit) {
     BossEntry entry = *GameBossTable().bosses[3];
     entry.health = 500;
@@ -83,6 +84,8 @@ TEST_F(BossTest, FullHealthGrowsWithTheShipsFirepowerAtInit) {
     const Case cases[] = {
         {TypeBullet::Bullet1, 1, 500},
         {TypeBullet::Bullet1, 4, 800},
+        // Level 5's two 15-degree bullets meet a boss only while it is near (69 % of the distances).
+        {TypeBullet::Bullet1, 5, 500 + 100 * 3.382f},
         // 1.8 a bullet every 0.12 s: each level is worth one and a half of the first weapon's.
         {TypeBullet::Bullet2, 2, 700},
         {TypeBullet::Bullet1, 40, 500 + 100 * (Boss::kTopWeaponLevel - 1)},

@@ -252,6 +252,24 @@ TEST(WeaponPatterns, OnlyTheOrdinaryKindsHavePatterns) {
     EXPECT_EQ(RowFor(*PatternFor(TypeBullet::Bullet2), 0), nullptr);
 }
 
+// The damage that meets a boss-sized box ahead: straight rows land whole, a fan's outer
+// bullets only while the box is near, and a box too narrow for the side rows takes the middle.
+TEST(WeaponPatterns, DamageOnATargetCountsWhatMeetsIt) {
+    constexpr float kHalf = 1.05f, kNear = 1.5f, kFar = 5.f;
+    for (TypeBullet kind : {TypeBullet::Bullet2, TypeBullet::Bullet3})
+        for (int level = 1; level <= 12; ++level)
+            EXPECT_FLOAT_EQ(VolleyDamageOn(kind, level, kHalf, kNear, kFar), VolleyDamage(kind, level))
+                << static_cast<int>(kind) << " level " << level;
+    // Bullet1 level 5: 0 and +-7.5 degrees always meet it, +-15 only up to 1.05 / tan 15 ahead.
+    const float share = (kHalf / std::tan(15 * 3.14159265f / 180) - kNear) / (kFar - kNear);
+    EXPECT_NEAR(VolleyDamageOn(TypeBullet::Bullet1, 5, kHalf, kNear, kFar), 3 + 2 * share, 1e-4f);
+    // A fixed distance counts each bullet whole or not at all.
+    EXPECT_FLOAT_EQ(VolleyDamageOn(TypeBullet::Bullet1, 5, kHalf, 5, 5), 3);
+    // Bullet3 level 5's rows sit 0.15 and 0.3 off the middle: a box 0.2 either side takes three.
+    EXPECT_NEAR(VolleyDamageOn(TypeBullet::Bullet3, 5, 0.2f, kNear, kFar), 2.7f, 1e-4f);
+    EXPECT_FLOAT_EQ(VolleyDamageOn(TypeBullet::None, 5, kHalf, kNear, kFar), 0);
+}
+
 // --- the pool ---
 
 class BulletPoolTest : public ::testing::Test {
