@@ -86,9 +86,10 @@ class ContactGrid final {
                     }
 #endif
                     for (; b < b1; ++b) {
-                        // b2TestOverlap: no gap along either axis (a NaN gap is none).
-                        if (!(minX[b] - ax1 > 0) && !(minY[b] - ay1 > 0) && !(ax0 - maxX[b] > 0) &&
-                            !(ay0 - maxY[b] > 0))
+                        // b2TestOverlap: no gap along either axis (a NaN gap is none); one branch,
+                        // as which test fails is not predictable.
+                        if (!((minX[b] - ax1 > 0) | (minY[b] - ay1 > 0) | (ax0 - maxX[b] > 0) |
+                              (ay0 - maxY[b] > 0)))
                             Report(cell, a, b, f);
                     }
                 }
