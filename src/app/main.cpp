@@ -210,7 +210,9 @@ int main(int argc, char** argv) {
     sdl.fixedStep = !options.screenshot.empty();
     sdl.windowStore = world.GetService<engine::KeyValueStore>();
     sdl.spriteCacheDir = engine::CacheDir() / "sprites";
-    sdl.pruneSpriteCache = kBrowser;  // read whole at each start there
+    sdl.pruneSpriteCache = true;
+    // The browser reads its whole cache at each start: only the current pictures stay there.
+    sdl.spriteCacheSpareBytes = kBrowser ? 0 : uintmax_t{32} << 20;
     // Started on its home screen, the game's first frame is the one that shows it.
     if (!options.level && !options.endless && options.screen.empty()) {
         sdl.firstFrameReady = [] {

@@ -344,7 +344,7 @@ bool SdlApp::Frame(World& w) {
             atlas_->RasteriseSome(kRasteriseMsPerFrame);
         else if (options_.pruneSpriteCache && !pruned_ && atlas_->pending() == 0 && StoredFilesReady()) {
             pruned_ = true;
-            atlas_->PruneCache();
+            atlas_->PruneCache(options_.spriteCacheSpareBytes);
         }
         if (options_.frames > 0 && frame_ >= options_.frames) {
             if (screenshotRun() && !SaveScreenshot(options_.screenshot)) status_ = 1;

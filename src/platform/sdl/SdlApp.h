@@ -73,9 +73,11 @@ struct SdlOptions {
     // Work that may wait until the first frame is shown: called once a frame from then on,
     // until it returns false (nothing left). Sprites not yet drawn are rasterised after it.
     std::function<bool()> laterWork;
-    // Once every sprite is rasterised at the window's scale, the sprite cache keeps only those
-    // pictures (the browser reads its whole cache at each start; old art and sizes would pile up).
+    // Once every sprite is rasterised at the window's scale, the sprite cache keeps those pictures
+    // and, of other sizes and old art, the newest that fit in spriteCacheSpareBytes (otherwise
+    // they pile up with every window size and art change).
     bool pruneSpriteCache = false;
+    uintmax_t spriteCacheSpareBytes = 0;
 };
 
 class SdlApp final {

@@ -160,15 +160,35 @@ void SpriteCache::KeepStartList(std::vector<std::string> names) const {
     if (WriteWhole(file, text.data(), text.size(), nullptr, 0)) SyncPersistentStorage();
 }
 
-size_t SpriteCache::Prune(std::vector<std::string> keep) const {
+size_t SpriteCache::Prune(std::vector<std::string> keep, uintmax_t spareBytes) const {
     if (dir_.empty()) return 0;
     std::sort(keep.begin(), keep.end());
+    struct Spare {
+        std::filesystem::file_time_type written;
+        uintmax_t bytes;
+        std::filesystem::path path;
+    };
     std::error_code ec;
     std::vector<std::filesystem::path> gone;
+    std::vector<Spare> spare;
     for (const auto& entry : std::filesystem::directory_iterator(dir_, ec)) {
         const std::string name = entry.path().filename().string();
-        const bool picture = entry.path().extension() == ".px" || entry.path().extension() == ".tmp";
-        if (picture && !std::binary_search(keep.begin(), keep.end(), name)) gone.push_back(entry.path());
+        if (entry.path().extension() == ".tmp") {
+            gone.push_back(entry.path());
+        } else if (entry.path().extension() == ".px" && !std::binary_search(keep.begin(), keep.end(), name)) {
+            std::error_code statError;
+            const auto written = entry.last_write_time(statError);
+            const uintmax_t bytes = entry.file_size(statError);
+            spare.push_back({written, statError ? 0 : bytes, entry.path()});
+        }
+    }
+    // Newest first: other window sizes used lately stay while they fit.
+    std::sort(spare.begin(), spare.end(),
+              [](const Spare& a, const Spare& b) { return a.written > b.written; });
+    uintmax_t total = 0;
+    for (const Spare& s : spare) {
+        total += s.bytes;
+        if (total > spareBytes) gone.push_back(s.path);
     }
     size_t removed = 0;
     for (const auto& file : gone) removed += std::filesystem::remove(file, ec) ? 1 : 0;

@@ -35,9 +35,9 @@ class SpriteCache final {
     // change), so that a browser can read those before the rest.
     void KeepStartList(std::vector<std::string> names) const;
     static constexpr const char* kStartList = "start.list";
-    // Deletes the kept pictures (and files left half written) not named in `keep`; returns how
-    // many went.
-    size_t Prune(std::vector<std::string> keep) const;
+    // Deletes files left half written, and of the kept pictures not named in `keep` the oldest
+    // until those left take at most `spareBytes` (0: none stay); returns how many went.
+    size_t Prune(std::vector<std::string> keep, uintmax_t spareBytes = 0) const;
 
     static uint64_t Hash(const void* data, size_t bytes);
 

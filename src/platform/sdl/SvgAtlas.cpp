@@ -391,8 +391,8 @@ void SvgAtlas::KeepStartList() const {
     cache_.KeepStartList(CacheFiles(true));
 }
 
-size_t SvgAtlas::PruneCache() const {
-    return cache_.Prune(CacheFiles(false));
+size_t SvgAtlas::PruneCache(uintmax_t spareBytes) const {
+    return cache_.Prune(CacheFiles(false), spareBytes);
 }
 
 void SvgAtlas::Build(SDL_Renderer* renderer, float scale) {

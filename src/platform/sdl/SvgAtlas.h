@@ -75,9 +75,9 @@ class SvgAtlas final {
     size_t pending() const { return pending_; }
     // The cache keeps which pictures are on the pages now as the ones a start needs first.
     void KeepStartList() const;
-    // The cache keeps only the pictures of every sprite at the current scale (call once all are
-    // rasterised); returns how many files went.
-    size_t PruneCache() const;
+    // The cache keeps the pictures of every sprite at the current scale and, of the others, the
+    // newest that fit in `spareBytes` (call once all are rasterised); returns how many files went.
+    size_t PruneCache(uintmax_t spareBytes = 0) const;
 
     // Id of a sprite by name, -1 when there is none.
     int32_t Find(std::string_view name) const;

@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "../TempDir.h"
 
@@ -78,6 +82,32 @@ TEST(SpriteCache, KeepsAPictureUnderTheSizeAskedForWithItsFormatAndOpacity) {
     EXPECT_FALSE(opaque);
     SDL_FreeSurface(back);
     SDL_FreeSurface(original);
+}
+
+// Pictures of other sizes stay newest first while they fit in the spare room; what a start
+// needs always stays, half-written files always go.
+TEST(SpriteCache, PruningKeepsTheNeededAndTheNewestSpareThatFit) {
+    testing_support::TempDir dir;
+    const SpriteCache cache(dir.path());
+    SDL_Surface* picture = Picture();
+    const auto now = std::filesystem::file_time_type::clock::now();
+    std::vector<std::string> names;
+    for (int size = 1; size <= 4; ++size) {  // written one hour apart, size 4 newest
+        cache.Store(kSvg, *picture, size, size);
+        names.push_back(cache.FileName(kSvg, size, size, SDL_PIXELFORMAT_ARGB8888));
+        std::filesystem::last_write_time(dir.path() / names.back(), now - std::chrono::hours(4 - size));
+    }
+    dir.Write("cut.px.3.tmp", "half");
+    const uintmax_t one = std::filesystem::file_size(dir.path() / names[0]);
+
+    // Size 1 is needed though oldest; room for one spare picture keeps size 4.
+    EXPECT_EQ(cache.Prune({names[0]}, one + one / 2), 3u);
+    for (size_t i = 0; i < names.size(); ++i)
+        EXPECT_EQ(std::filesystem::exists(dir.path() / names[i]), i == 0 || i == 3) << names[i];
+    EXPECT_EQ(cache.Prune({names[0]}, one), 0u);
+    EXPECT_EQ(cache.Prune({names[0]}), 1u);  // no spare room
+    EXPECT_TRUE(std::filesystem::exists(dir.path() / names[0]));
+    SDL_FreeSurface(picture);
 }
 
 TEST(SpriteCache, WithoutAFolderNothingIsKept) {
