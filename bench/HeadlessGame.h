@@ -19,6 +19,17 @@ inline void QuietLog() {
     engine::Log::Init(log);
 }
 
+// A headless endless run of the invincible bot with seed 1: the benches' long steady play.
+inline app::Options EndlessBotOptions() {
+    app::Options o;
+    o.headless = true;
+    o.endless = true;
+    o.autoplay = true;
+    o.invincible = true;
+    o.seed = 1;
+    return o;
+}
+
 // Installs the services and builds the game the options ask for; false (said why) when refused.
 inline bool BuildHeadlessGame(engine::World& w, const app::Options& o) {
     std::string refusal;

@@ -34,12 +34,7 @@ size_t CountObjects(const engine::GameObject& o) {
 
 int main() {
     bench::QuietLog();
-    app::Options o;
-    o.headless = true;
-    o.endless = true;
-    o.autoplay = true;
-    o.invincible = true;
-    o.seed = 1;
+    app::Options o = bench::EndlessBotOptions();
     engine::World w(o.seed);
     if (!bench::BuildHeadlessGame(w, o)) return 1;
 

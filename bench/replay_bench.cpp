@@ -16,12 +16,7 @@
 int main() {
     bench::QuietLog();
     const auto file = std::filesystem::temp_directory_path() / "eggstorm-replay-bench.replay";
-    app::Options o;
-    o.headless = true;
-    o.endless = true;
-    o.autoplay = true;
-    o.invincible = true;
-    o.seed = 1;
+    app::Options o = bench::EndlessBotOptions();
     o.maxGameSeconds = 600;
     o.record = file.string();
     std::string refusal;
