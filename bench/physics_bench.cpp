@@ -11,13 +11,16 @@
 // swaying parents), N player bullets (kinematic triggers), 300 items (half
 // trigger eggs moved by code, half dynamic solid food that falls and lands),
 // the ship and the field's bounds. It
-// prints one line per N, `bullets N: <ms> ms per step`.
+// prints one line per N, `bullets N: <ms> ms per step`; `--layered N` runs
+// only this scene, with N bullets.
 
 #include <box2d/box2d.h>
 
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <string_view>
 #include <vector>
 
 #include "AllocCounter.h"
@@ -364,7 +367,13 @@ double LayeredStepMs(int bullets) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    // `--layered N`: only the layered scene with N bullets, for profiling.
+    if (argc == 3 && std::string_view(argv[1]) == "--layered") {
+        const int n = std::atoi(argv[2]);
+        std::printf("bullets %d: %.4f ms per step\n", n, LayeredStepMs(n));
+        return 0;
+    }
     for (int n : {1000, 3000, 10000}) std::printf("bullets %d: %.4f ms per step\n", n, LayeredStepMs(n));
 
     WrapperScene wrapper;

@@ -74,6 +74,10 @@ void AppendConvex(const std::vector<Vec2>& p, std::vector<Vec2>& verts, std::vec
 }
 }  // namespace
 
+Collider2D::~Collider2D() {
+    Physics2D::ColliderFreed(this);
+}
+
 void Collider2D::OnEnable() {
     // Without physics yet, Physics2D::Install takes it in later.
     if (Physics2D* p = world().GetService<Physics2D>()) p->Register(this);

@@ -34,7 +34,7 @@ class Collider2D final : public Component {
 
     // A 1 x 1 box. Room for its fixture is made with it, so that entering the world later allocates nothing.
     Collider2D() { fixtures_.reserve(1); }
-    ~Collider2D() override = default;
+    ~Collider2D() override;
 
     // --- shape ---
     ColliderShape shape() const { return shape_; }

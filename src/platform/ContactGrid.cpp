@@ -11,13 +11,14 @@ ContactGrid::ContactGrid(float minX, float minY, float maxX, float maxY, float c
     : minX_(minX), minY_(minY), inv_(1 / cell) {
     columns_ = std::max(1, static_cast<int>(std::ceil((maxX - minX) * inv_)));
     rows_ = std::max(1, static_cast<int>(std::ceil((maxY - minY) * inv_)));
+    lastColumn_ = static_cast<float>(columns_ - 1);
+    lastRow_ = static_cast<float>(rows_ - 1);
     cellLayers_.assign(static_cast<size_t>(columns_ * rows_), 0);
     layerPairs_.reserve(kLayers * kLayers);
 }
 
 void ContactGrid::Clear() {
     entries_.clear();
-    spans_.clear();
     layerOf_.clear();
     std::fill(std::begin(layerMasks_), std::end(layerMasks_), uint16_t{0});
     layersPresent_ = layersOurs_ = 0;
@@ -33,23 +34,8 @@ uint32_t ContactGrid::Add(const Entry& e) {
     layersPresent_ |= static_cast<uint16_t>(1u << layer);
     if (e.ours) layersOurs_ |= static_cast<uint16_t>(1u << layer);
     entries_.push_back(e);
-    spans_.push_back({Column(e.box.lowerBound.x), Row(e.box.lowerBound.y), Column(e.box.upperBound.x),
-                      Row(e.box.upperBound.y)});
     layerOf_.push_back(static_cast<uint8_t>(layer));
     return static_cast<uint32_t>(entries_.size() - 1);
-}
-
-int ContactGrid::Column(float x) const {
-    const float c = (x - minX_) * inv_;
-    // NaN and far-off boxes land in the border cells.
-    if (!(c >= 0)) return 0;
-    return std::min(columns_ - 1, static_cast<int>(std::min(c, 1e6f)));
-}
-
-int ContactGrid::Row(float y) const {
-    const float r = (y - minY_) * inv_;
-    if (!(r >= 0)) return 0;
-    return std::min(rows_ - 1, static_cast<int>(std::min(r, 1e6f)));
 }
 
 void ContactGrid::Sort() {
@@ -75,54 +61,62 @@ void ContactGrid::Sort() {
     layersOurs_ = oursDense;
     for (uint8_t& l : layerOf_) l = dense[l];
 
-    // A radix sort of the placements (entry, cell) by cell, then layer, then entry: by layer into
-    // byLayer_, then by cell, each pass stable. Its cost follows the entries, not the grid's size.
+    // A counting sort of the placements (entry, cell) by cell, then layer, then entry: one bucket
+    // per cell and layer. Its cost follows the entries, not the grid's size.
     const size_t cells = static_cast<size_t>(columns_ * rows_);
-    uint32_t layerStart[kLayers + 1] = {};
+    const uint32_t layers = std::max<uint32_t>(1, layerCount_);
+    bucketEnd_.assign(cells * layers, 0);
+    spans_.resize(entries_.size());
+    size_t placed = 0;
     for (size_t i = 0; i < entries_.size(); ++i) {
-        const Span& s = spans_[i];
-        layerStart[layerOf_[i] + 1] += static_cast<uint32_t>((s.x1 - s.x0 + 1) * (s.y1 - s.y0 + 1));
-    }
-    for (uint32_t l = 1; l <= kLayers; ++l) layerStart[l] += layerStart[l - 1];
-    byLayer_.resize(layerStart[kLayers]);
-    cellStart_.assign(cells + 1, 0);
-    std::fill(cellLayers_.begin(), cellLayers_.end(), uint16_t{0});
-    for (uint32_t i = 0; i < entries_.size(); ++i) {
-        const Span& s = spans_[i];
+        const b2AABB& box = entries_[i].box;
+        const Span s{Column(box.lowerBound.x), Row(box.lowerBound.y), Column(box.upperBound.x),
+                     Row(box.upperBound.y)};
+        spans_[i] = s;
         const uint32_t layer = layerOf_[i];
-        for (int y = s.y0; y <= s.y1; ++y) {
-            for (int x = s.x0; x <= s.x1; ++x) {
-                const uint32_t cell = static_cast<uint32_t>(y * columns_ + x);
-                byLayer_[layerStart[layer]++] = {cell, i};
-                ++cellStart_[cell + 1];
-                cellLayers_[cell] |= static_cast<uint16_t>(1u << layer);
-            }
-        }
+        for (int y = s.y0; y <= s.y1; ++y)
+            for (int x = s.x0; x <= s.x1; ++x)
+                ++bucketEnd_[static_cast<uint32_t>(y * columns_ + x) * layers + layer];
+        placed += static_cast<size_t>((s.x1 - s.x0 + 1) * (s.y1 - s.y0 + 1));
     }
+    // Each bucket's count becomes where it starts; the cells with items are listed in order.
     usedCells_.clear();
+    uint32_t at = 0;
     for (size_t c = 0; c < cells; ++c) {
-        if (cellStart_[c + 1] != 0) usedCells_.push_back(static_cast<uint32_t>(c));
-        cellStart_[c + 1] += cellStart_[c];
+        uint16_t here = 0;
+        for (uint32_t l = 0; l < layers; ++l) {
+            uint32_t& b = bucketEnd_[c * layers + l];
+            if (b) here |= static_cast<uint16_t>(1u << l);
+            const uint32_t n = b;
+            b = at;
+            at += n;
+        }
+        cellLayers_[c] = here;
+        if (here) usedCells_.push_back(static_cast<uint32_t>(c));
     }
-    const size_t placed = byLayer_.size();
     cellItems_.resize(placed);
     cellMinX_.resize(placed);
     cellMinY_.resize(placed);
     cellMaxX_.resize(placed);
     cellMaxY_.resize(placed);
-    // Each cell's start runs ahead while placing; shifted back afterwards.
-    for (const Placement& p : byLayer_) {
-        const Entry& e = entries_[p.entry];
-        const uint32_t at = cellStart_[p.cell]++;
-        cellItems_[at] = {e.body,           p.entry, e.category, e.mask, static_cast<uint8_t>(e.ours),
-                          layerOf_[p.entry]};
-        cellMinX_[at] = e.box.lowerBound.x;
-        cellMinY_[at] = e.box.lowerBound.y;
-        cellMaxX_[at] = e.box.upperBound.x;
-        cellMaxY_[at] = e.box.upperBound.y;
+    // Each bucket's start runs on to its end while placing.
+    for (uint32_t i = 0; i < entries_.size(); ++i) {
+        const Entry& e = entries_[i];
+        const Span& s = spans_[i];
+        const uint32_t layer = layerOf_[i];
+        const Item item{
+            e.body, i, e.category, e.mask, static_cast<uint8_t>(e.ours), static_cast<uint8_t>(layer)};
+        for (int y = s.y0; y <= s.y1; ++y) {
+            for (int x = s.x0; x <= s.x1; ++x) {
+                const uint32_t to = bucketEnd_[static_cast<uint32_t>(y * columns_ + x) * layers + layer]++;
+                cellItems_[to] = item;
+                cellMinX_[to] = e.box.lowerBound.x;
+                cellMinY_[to] = e.box.lowerBound.y;
+                cellMaxX_[to] = e.box.upperBound.x;
+                cellMaxY_[to] = e.box.upperBound.y;
+            }
+        }
     }
-    for (size_t c = cells; c > 0; --c) cellStart_[c] = cellStart_[c - 1];
-    cellStart_[0] = 0;
 }
 
 }  // namespace engine

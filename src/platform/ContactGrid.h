@@ -52,23 +52,22 @@ class ContactGrid final {
         const float* const minY = cellMinY_.data();
         const float* const maxX = cellMaxX_.data();
         const float* const maxY = cellMaxY_.data();
+        const uint32_t layers = std::max<uint32_t>(1, layerCount_);
         for (const uint32_t cell : usedCells_) {
             const uint16_t here = cellLayers_[cell];
-            const uint32_t c0 = cellStart_[cell], c1 = cellStart_[cell + 1];
+            // The cell's items run by layer: bucket cell * layers + l holds layer l's, and ends
+            // where the next one starts.
+            const uint32_t* const end = &bucketEnd_[cell * layers];
+            const uint32_t c0 = cell == 0 ? 0 : end[-1], c1 = end[layers - 1];
             // A pair needs two items and one of them ours (a wall alone in its cells costs nothing).
             if (c1 - c0 < 2 || !(here & layersOurs_)) continue;
-            // The cell's items run by layer: where each layer's run starts, and one past the last.
-            uint32_t start[kLayers + 1];
-            for (uint32_t l = 0, at = c0; l <= layerCount_; ++l) {
-                while (at < c1 && cellItems_[at].layer < l) ++at;
-                start[l] = at;
-            }
             for (const LayerPair& lp : layerPairs_) {
                 if ((here & lp.bits) != lp.bits) continue;
-                const uint32_t a1 = start[lp.a + 1], b1 = start[lp.b + 1];
-                for (uint32_t a = start[lp.a]; a < a1; ++a) {
+                const uint32_t a0 = lp.a == 0 ? c0 : end[lp.a - 1], a1 = end[lp.a];
+                const uint32_t b0 = lp.b == 0 ? c0 : end[lp.b - 1], b1 = end[lp.b];
+                for (uint32_t a = a0; a < a1; ++a) {
                     const float ax0 = minX[a], ay0 = minY[a], ax1 = maxX[a], ay1 = maxY[a];
-                    uint32_t b = lp.a == lp.b ? a + 1 : start[lp.b];
+                    uint32_t b = lp.a == lp.b ? a + 1 : b0;
 #if defined(__SSE2__)
                     // Four boxes at a time; the rest of the tests only where they overlap.
                     const __m128 zero = _mm_setzero_ps();
@@ -120,10 +119,13 @@ class ContactGrid final {
         if (!(ei.ours | ej.ours) || !(ei.category & ej.mask) || !(ej.category & ei.mask) ||
             ei.body == ej.body)
             return;
-        // Only the cell holding the lower corner of the boxes' overlap reports the pair.
-        const Span& si = spans_[ei.index];
-        const Span& sj = spans_[ej.index];
-        if (static_cast<uint32_t>(std::max(si.y0, sj.y0) * columns_ + std::max(si.x0, sj.x0)) != cell) return;
+        // Only the cell holding the lower corner of the boxes' overlap reports the pair. The cell
+        // of a larger coordinate is never lower, so that corner's cell is the larger of the two
+        // boxes' lower cells (a NaN corner, in the border cell, counts as the lowest).
+        const auto upper = [](float p, float q) { return p >= q || q != q ? p : q; };
+        const int x = Column(upper(cellMinX_[a], cellMinX_[b]));
+        const int y = Row(upper(cellMinY_[a], cellMinY_[b]));
+        if (static_cast<uint32_t>(y * columns_ + x) != cell) return;
         f(ei.index, ej.index);
     }
     // The cells an entry's box touches, inclusive.
@@ -132,22 +134,26 @@ class ContactGrid final {
     };
 
     static uint32_t LayerOf(uint16_t category);
-    int Column(float x) const;
-    int Row(float y) const;
+    // The cell column and row of a coordinate; NaN and far-off ones land in the border cells.
+    int Column(float x) const {
+        const float c = (x - minX_) * inv_;
+        return static_cast<int>(std::min(c >= 0 ? c : 0.f, lastColumn_));
+    }
+    int Row(float y) const {
+        const float r = (y - minY_) * inv_;
+        return static_cast<int>(std::min(r >= 0 ? r : 0.f, lastRow_));
+    }
 
     float minX_, minY_, inv_;
     int columns_, rows_;
+    float lastColumn_, lastRow_;
     std::vector<Entry> entries_;
-    std::vector<Span> spans_;          // by entry
-    std::vector<uint8_t> layerOf_;     // by entry: its dense layer
-    std::vector<uint32_t> cellStart_;  // per cell, then one past the last: its items run by layer
+    std::vector<Span> spans_;       // by entry
+    std::vector<uint8_t> layerOf_;  // by entry: its dense layer
+    // Per cell and dense layer (cell * layers + layer): one past the bucket's last item.
+    std::vector<uint32_t> bucketEnd_;
     std::vector<uint32_t> usedCells_;  // the cells with items, in order
     std::vector<Item> cellItems_;
-    // The placements of the entries in cells, ordered by layer: the first pass of the sort.
-    struct Placement {
-        uint32_t cell, entry;
-    };
-    std::vector<Placement> byLayer_;
     std::vector<float> cellMinX_, cellMinY_, cellMaxX_, cellMaxY_;  // by item
     std::vector<uint16_t> cellLayers_;                              // per cell: the dense layers it holds
     uint16_t layerMasks_[kLayers] = {};            // union of the masks of each layer's entries

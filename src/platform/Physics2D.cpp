@@ -56,8 +56,10 @@ bool Near(float a, float b, float eps) {
     return std::fabs(a - b) <= eps;
 }
 
+// Recorded during a step, delivered at its end. Plain pointers: a collider freed while the events
+// are delivered is listed as it goes (Physics2D::ColliderFreed), and its events are dropped.
 struct ContactEvent {
-    Handle<Collider2D> a, b;
+    Collider2D *a, *b;
     bool trigger;
 };
 
@@ -87,6 +89,7 @@ struct OwnShapes {
     bool simulated = true;  // its body takes part in the world
     bool isCircle = false;
     bool uprightBox = false;  // a single box piece not turned in its body's frame
+    bool trigger = false;
     // Its grid entry's filter, kept here so that a step reads only this slot.
     uint16_t category = 0, mask = 0;
     uint32_t contactId = 0;      // the collider's
@@ -164,7 +167,7 @@ float BoxPointDistance2(b2Vec2 lo, b2Vec2 hi, b2Vec2 p) {
 
 // Box2D's overlap test (distance within 10 epsilon once the radii are taken off) for two simple
 // shapes; -1 when either is not simple.
-int SimpleOverlap(const SimpleCore& a, const SimpleCore& b) {
+inline int SimpleOverlap(const SimpleCore& a, const SimpleCore& b) {
     using Kind = SimpleCore::Kind;
     if (a.kind == Kind::No || b.kind == Kind::No) return -1;
     float d2;
@@ -183,51 +186,64 @@ int SimpleOverlap(const SimpleCore& a, const SimpleCore& b) {
     return d2 < reach * reach ? 1 : 0;
 }
 
-// The keys of the pairs that overlap after a pass: open addressing, no deletion (cleared each
-// pass); it allocates only while it grows.
+// The keys of the pairs found overlapping, each with the last pass that found it: open
+// addressing, one probe per pair found. Keys of pairs gone for a pass or more stay until the
+// table is rebuilt, at the start of a pass that finds it half full; it allocates only while it
+// grows.
 class PairSet {
   public:
-    // Empties the set, sized for about `expected` keys.
-    void Reset(size_t expected) {
-        size_t cap = 1024;
-        while (cap < expected * 2) cap *= 2;
-        if (slots_.size() < cap)
-            slots_.assign(cap, 0);
-        else
-            std::fill(slots_.begin(), slots_.end(), 0);
-        count_ = 0;
+    // Starts the next pass.
+    void BeginPass() {
+        ++pass_;
+        if (used_ * 2 > slots_.size()) Rebuild();
     }
-    size_t size() const { return count_; }
-    bool Contains(uint64_t key) const {
-        if (slots_.empty()) return false;
-        for (size_t i = Hash(key);; i = (i + 1) & (slots_.size() - 1)) {
-            if (slots_[i] == key) return true;
-            if (slots_[i] == 0) return false;
+    // Marks `key` (never 0, once per pass) as overlapping in this pass; true when it did not in
+    // the pass before.
+    bool See(uint64_t key) {
+        const size_t mask = slots_.size() - 1;
+        for (size_t i = Hash(key) & mask;; i = (i + 1) & mask) {
+            Slot& s = slots_[i];
+            if (s.key == key) {
+                const bool begins = s.pass + 1 != pass_;
+                s.pass = pass_;
+                return begins;
+            }
+            if (s.key == 0) {
+                s = {key, pass_};
+                // Beyond three quarters full, probes grow long: rebuilt at once.
+                if (++used_ * 4 > slots_.size() * 3) Rebuild();
+                return true;
+            }
         }
-    }
-    // Keys are never 0 and never added twice.
-    void Insert(uint64_t key) {
-        if ((count_ + 1) * 2 > slots_.size()) Grow();
-        size_t i = Hash(key);
-        while (slots_[i] != 0) i = (i + 1) & (slots_.size() - 1);
-        slots_[i] = key;
-        ++count_;
     }
 
   private:
-    size_t Hash(uint64_t key) const {
-        return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 20) & (slots_.size() - 1);
+    struct Slot {
+        uint64_t key = 0;
+        uint32_t pass = 0;
+    };
+    static size_t Hash(uint64_t key) { return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 20); }
+    // Keeps the keys of this pass and the one before, with room for four times as many.
+    void Rebuild() {
+        size_t kept = 0;
+        for (const Slot& s : slots_)
+            if (s.key && s.pass + 1 >= pass_) ++kept;
+        size_t cap = 1024;
+        while (cap < kept * 4) cap *= 2;
+        spare_.assign(cap, Slot{});
+        for (const Slot& s : slots_) {
+            if (!s.key || s.pass + 1 < pass_) continue;
+            size_t i = Hash(s.key) & (cap - 1);
+            while (spare_[i].key != 0) i = (i + 1) & (cap - 1);
+            spare_[i] = s;
+        }
+        slots_.swap(spare_);
+        used_ = kept;
     }
-    void Grow() {
-        std::vector<uint64_t> old;
-        old.swap(slots_);
-        slots_.assign(std::max<size_t>(1024, old.size() * 2), 0);
-        count_ = 0;
-        for (uint64_t k : old)
-            if (k) Insert(k);
-    }
-    std::vector<uint64_t> slots_;
-    size_t count_ = 0;
+    std::vector<Slot> slots_ = std::vector<Slot>(1024);
+    std::vector<Slot> spare_;
+    size_t used_ = 0;
+    uint32_t pass_ = 1;
 };
 
 }  // namespace
@@ -266,6 +282,7 @@ struct Physics2D::Impl final : b2ContactListener, b2QueryCallback {
     struct GridShape {
         SimpleCore core;
         uint32_t id;
+        bool trigger;
     };
     std::vector<GridShape> gridShapes;
     std::vector<Collider2D*> boxColliders;    // those with Box2D fixtures
@@ -275,7 +292,7 @@ struct Physics2D::Impl final : b2ContactListener, b2QueryCallback {
     std::vector<Collider2D*> loose;
     bool looseSorted = true;
     std::vector<uint32_t> gridSource;  // by registered collider: where its grid entry comes from
-    PairSet pairs, nextPairs;          // keys of the pairs overlapping after the last pass
+    PairSet pairs;                     // the pairs overlapping, by the last pass that found them
     uint32_t nextContactId = 0;
 
     // Query in progress.
@@ -295,7 +312,7 @@ struct Physics2D::Impl final : b2ContactListener, b2QueryCallback {
         // A collider made of several pieces begins a contact once, with its first piece.
         if ((ca->fixtures_.size() > 1 || cb->fixtures_.size() > 1) && PairTouchingElsewhere(contact, ca, cb))
             return;
-        events.push_back({Handle<Collider2D>(ca), Handle<Collider2D>(cb), ca->isTrigger_ || cb->isTrigger_});
+        events.push_back({ca, cb, ca->isTrigger_ || cb->isTrigger_});
     }
 
     static bool PairTouchingElsewhere(b2Contact* contact, const Collider2D* ca, const Collider2D* cb) {
@@ -491,6 +508,7 @@ struct Physics2D::Impl final : b2ContactListener, b2QueryCallback {
         s.body = c->attached_ ? static_cast<const void*>(c->attached_) : c;
         s.simulated = !c->attached_ || c->attached_->simulated_;
         s.contactId = c->contactId_;
+        s.trigger = c->isTrigger_;
         s.Shaped();
         s.Place(x, y, angle);
     }
@@ -808,7 +826,7 @@ struct Physics2D::Impl final : b2ContactListener, b2QueryCallback {
                 const OwnShapes& s = own[from];
                 grid.Add({s.box, s.category, s.mask, true, s.body});
                 gridColliders.push_back(s.collider);
-                gridShapes.push_back({s.core, s.contactId});
+                gridShapes.push_back({s.core, s.contactId, s.trigger});
                 continue;
             }
             Collider2D* c = boxColliders[from & ~kBox];
@@ -827,26 +845,19 @@ struct Physics2D::Impl final : b2ContactListener, b2QueryCallback {
             e.body = b;
             grid.Add(e);
             gridColliders.push_back(c);
-            gridShapes.push_back({CoreOf(c, b->GetTransform()), c->contactId_});
+            gridShapes.push_back({CoreOf(c, b->GetTransform()), c->contactId_, c->isTrigger_});
         }
-        nextPairs.Reset(pairs.size());
+        pairs.BeginPass();
         grid.Sort();
         grid.ForEachPair([&](uint32_t i, uint32_t j) {
             const GridShape& si = gridShapes[i];
             const GridShape& sj = gridShapes[j];
             const int simple = SimpleOverlap(si.core, sj.core);
             if (simple == 0 || (simple < 0 && !Touching(gridColliders[i], gridColliders[j]))) return;
-            const uint64_t key = PairKey(si.id, sj.id);
-            nextPairs.Insert(key);
             // Pairs not there after the last pass begin now.
-            if (!pairs.Contains(key)) {
-                Collider2D* a = gridColliders[i];
-                Collider2D* b = gridColliders[j];
-                events.push_back(
-                    {Handle<Collider2D>(a), Handle<Collider2D>(b), a->isTrigger_ || b->isTrigger_});
-            }
+            if (pairs.See(PairKey(si.id, sj.id)))
+                events.push_back({gridColliders[i], gridColliders[j], si.trigger || sj.trigger});
         });
-        std::swap(pairs, nextPairs);
     }
 
     // Kinematic bodies with a velocity move by it, as Box2D would move them in one step.
@@ -900,41 +911,73 @@ struct Physics2D::Impl final : b2ContactListener, b2QueryCallback {
         rb->bodyAngle_ = angle;
     }
 
-    // Calls the contact handlers of one object's enabled components while it stays active;
-    // `alive` is gone once the object is (the object itself, or the collider it owns).
-    template <typename T>
-    static void CallObject(GameObject& o, const Handle<T>& alive, const Handle<Collider2D>& other,
-                           bool trigger) {
-        for (size_t i = 0;; ++i) {
-            if (!alive || !o.activeInHierarchy() || i >= o.components().size()) return;
-            Collider2D* oc = other.get();
-            if (!oc) return;
+    // Colliders freed while events are delivered; their events are dropped.
+    std::vector<const Collider2D*> freed;
+    bool freedSorted = true;
+    bool FreedListed(const Collider2D* c) {
+        if (!freedSorted) {
+            std::sort(freed.begin(), freed.end());
+            freedSorted = true;
+        }
+        return std::binary_search(freed.begin(), freed.end(), c);
+    }
+    // The physics delivering events now, innermost first; a collider's destructor tells it.
+    static inline Impl* deliveringNow = nullptr;
+
+    // Whether a handler freed `self` or `other` (a pointer may be nullptr).
+    bool FreedEither(const Collider2D* self, const Collider2D* other) {
+        return !freed.empty() && ((self && FreedListed(self)) || FreedListed(other));
+    }
+
+    // Calls the contact handlers of an active object's enabled components while it stays active
+    // and self (when given) and other are not freed; `body` is the object holding self's body,
+    // when it is not self's own. False once either collider or the body's object is gone.
+    bool CallObject(GameObject& o, const Collider2D* self, const Handle<GameObject>* body, Collider2D* other,
+                    bool trigger) {
+        for (size_t i = 0; i < o.components().size(); ++i) {
             Component* c = o.components()[i].get();
             if (!c->enabled() || !c->handlesContact(trigger)) continue;
             if (trigger)
-                c->OnTriggerEnter(*oc);
+                c->OnTriggerEnter(*other);
             else
-                c->OnCollisionEnter(*oc);
+                c->OnCollisionEnter(*other);
+            // Only a handler can free or deactivate anything.
+            if (FreedEither(self, other) || (body && !*body)) return false;
+            if (!o.activeInHierarchy()) return true;
         }
+        return true;
     }
 
-    static void DeliverSide(const Handle<Collider2D>& self, const Handle<Collider2D>& other, bool trigger) {
-        Collider2D* s = self.get();
-        if (!s || !other || !s->isActiveAndEnabled()) return;
-        GameObject& own = s->gameObject();
-        Rigidbody2D* rb = s->attachedRigidbody();
-        const Handle<GameObject> bodyObject(rb && &rb->gameObject() != &own ? &rb->gameObject() : nullptr);
-        CallObject(own, self, other, trigger);
-        if (GameObject* bo = bodyObject.get()) CallObject(*bo, bodyObject, other, trigger);
+    // Neither collider is freed.
+    void DeliverSide(Collider2D* self, Collider2D* other, bool trigger) {
+        if (!self->isActiveAndEnabled()) return;
+        GameObject& own = self->gameObject();
+        Rigidbody2D* rb = self->attachedRigidbody();
+        if (!rb || &rb->gameObject() == &own) {
+            CallObject(own, self, nullptr, other, trigger);
+            return;
+        }
+        // The body's object is an ancestor; a handler might free it apart from self.
+        const Handle<GameObject> bodyObject(&rb->gameObject());
+        if (!CallObject(own, self, nullptr, other, trigger) && FreedEither(nullptr, other)) return;
+        if (GameObject* bo = bodyObject.get(); bo && bo->activeInHierarchy())
+            CallObject(*bo, nullptr, &bodyObject, other, trigger);
     }
 
     void Deliver() {
+        if (events.empty()) return;
         delivering.swap(events);
+        Impl* const outer = deliveringNow;
+        deliveringNow = this;
         for (const ContactEvent& e : delivering) {
+            if (FreedEither(e.a, e.b)) continue;
             DeliverSide(e.a, e.b, e.trigger);
+            if (FreedEither(e.a, e.b)) continue;
             DeliverSide(e.b, e.a, e.trigger);
         }
+        deliveringNow = outer;
         delivering.clear();
+        freed.clear();
     }
 
     size_t Query(const b2Shape* shape, const b2Transform& xf, b2Vec2 point, const b2AABB& box, uint32_t mask,
@@ -1159,6 +1202,14 @@ void Physics2D::Register(Collider2D* c) {
     c->enableSerial_ = ++enableSerial_;
     Impl::Add(impl_->colliders, c);
     impl_->Queue(c);
+}
+
+void Physics2D::ColliderFreed(const Collider2D* c) {
+    // Events are recorded and delivered within one step; only the delivery runs game code.
+    if (Impl* d = Impl::deliveringNow) {
+        d->freed.push_back(c);
+        d->freedSorted = false;
+    }
 }
 
 void Physics2D::Unregister(Collider2D* c) {
