@@ -8,7 +8,7 @@
 namespace engine {
 
 ContactGrid::ContactGrid(float minX, float minY, float maxX, float maxY, float cell)
-    : minX_(minX), minY_(minY), inv_(1 / cell) {
+    : minX_(minX), minY_(minY), cell_(cell), inv_(1 / cell) {
     columns_ = std::max(1, static_cast<int>(std::ceil((maxX - minX) * inv_)));
     rows_ = std::max(1, static_cast<int>(std::ceil((maxY - minY) * inv_)));
     lastColumn_ = static_cast<float>(columns_ - 1);
@@ -59,25 +59,37 @@ void ContactGrid::Sort() {
         }
     }
     layersOurs_ = oursDense;
+    layersNear_ = 0;
+    std::fill(std::begin(pairIndex_), std::end(pairIndex_), -1);
+    for (size_t k = 0; k < layerPairs_.size(); ++k) {
+        layersNear_ |= layerPairs_[k].bits;
+        pairIndex_[layerPairs_[k].a * kLayers + layerPairs_[k].b] = static_cast<int32_t>(k);
+    }
     for (uint8_t& l : layerOf_) l = dense[l];
 
-    // A counting sort of the placements (entry, cell) by cell, then layer, then entry: one bucket
-    // per cell and layer. Its cost follows the entries, not the grid's size.
+    // A counting sort of the small boxes by cell, then layer, then entry: one bucket per cell and
+    // layer. Its cost follows the entries, not the grid's size.
     const size_t cells = static_cast<size_t>(columns_ * rows_);
     const uint32_t layers = std::max<uint32_t>(1, layerCount_);
     bucketEnd_.assign(cells * layers, 0);
-    spans_.resize(entries_.size());
+    cellOf_.resize(entries_.size());
+    large_.clear();
+    constexpr uint32_t kLarge = ~0u;
     size_t placed = 0;
     for (size_t i = 0; i < entries_.size(); ++i) {
         const b2AABB& box = entries_[i].box;
-        const Span s{Column(box.lowerBound.x), Row(box.lowerBound.y), Column(box.upperBound.x),
-                     Row(box.upperBound.y)};
-        spans_[i] = s;
-        const uint32_t layer = layerOf_[i];
-        for (int y = s.y0; y <= s.y1; ++y)
-            for (int x = s.x0; x <= s.x1; ++x)
-                ++bucketEnd_[static_cast<uint32_t>(y * columns_ + x) * layers + layer];
-        placed += static_cast<size_t>((s.x1 - s.x0 + 1) * (s.y1 - s.y0 + 1));
+        const int x0 = Column(box.lowerBound.x), y0 = Row(box.lowerBound.y);
+        // Not larger than a cell (a NaN size is).
+        if (box.upperBound.x - box.lowerBound.x <= cell_ && box.upperBound.y - box.lowerBound.y <= cell_) {
+            const uint32_t cell = static_cast<uint32_t>(y0 * columns_ + x0);
+            cellOf_[i] = cell;
+            ++bucketEnd_[cell * layers + layerOf_[i]];
+            ++placed;
+        } else {
+            cellOf_[i] = kLarge;
+            large_.push_back(
+                {static_cast<uint32_t>(i), x0, y0, Column(box.upperBound.x), Row(box.upperBound.y)});
+        }
     }
     // Each bucket's count becomes where it starts; the cells with items are listed in order.
     usedCells_.clear();
@@ -101,21 +113,14 @@ void ContactGrid::Sort() {
     cellMaxY_.resize(placed);
     // Each bucket's start runs on to its end while placing.
     for (uint32_t i = 0; i < entries_.size(); ++i) {
+        if (cellOf_[i] == kLarge) continue;
         const Entry& e = entries_[i];
-        const Span& s = spans_[i];
-        const uint32_t layer = layerOf_[i];
-        const Item item{
-            e.body, i, e.category, e.mask, static_cast<uint8_t>(e.ours), static_cast<uint8_t>(layer)};
-        for (int y = s.y0; y <= s.y1; ++y) {
-            for (int x = s.x0; x <= s.x1; ++x) {
-                const uint32_t to = bucketEnd_[static_cast<uint32_t>(y * columns_ + x) * layers + layer]++;
-                cellItems_[to] = item;
-                cellMinX_[to] = e.box.lowerBound.x;
-                cellMinY_[to] = e.box.lowerBound.y;
-                cellMaxX_[to] = e.box.upperBound.x;
-                cellMaxY_[to] = e.box.upperBound.y;
-            }
-        }
+        const uint32_t to = bucketEnd_[cellOf_[i] * layers + layerOf_[i]]++;
+        cellItems_[to] = {e.body, i, e.category, e.mask, static_cast<uint8_t>(e.ours)};
+        cellMinX_[to] = e.box.lowerBound.x;
+        cellMinY_[to] = e.box.lowerBound.y;
+        cellMaxX_[to] = e.box.upperBound.x;
+        cellMaxY_[to] = e.box.upperBound.y;
     }
 }
 

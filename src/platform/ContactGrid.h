@@ -1,8 +1,15 @@
 #pragma once
 // The broad phase of the colliders that code moves: a uniform grid over the
 // play field, filled afresh each step, that lists the pairs of boxes which
-// overlap, each pair once. Boxes outside the grid fall into its border cells,
-// so nothing is lost, only tested against more neighbours.
+// overlap, each pair once.
+//
+// A box no larger than a cell sits in the one cell holding its lower corner,
+// so a box it overlaps sits in that cell or one of the eight around it: each
+// cell is tested against itself and the four neighbours ahead of it (right,
+// and the three above), which meets every such pair once. Larger boxes (the
+// field's bounds, a boss) are kept apart and tested against the cells they
+// cover, and against each other. Boxes outside the grid fall into its border
+// cells, so nothing is lost, only tested against more neighbours.
 //
 // Each cell keeps its entries by layer, so a pair of layers whose masks never
 // accept each other (bullets among bullets) costs nothing, and a cell without
@@ -44,54 +51,85 @@ class ContactGrid final {
     uint32_t Add(const Entry& e);
     size_t size() const { return entries_.size(); }
 
-    // Calls f(i, j) once for every pair of entries whose boxes overlap, at least one of them
-    // ours, of different bodies, whose layers accept each other.
+    // Calls f(i, j, rank) once for every pair of entries whose boxes overlap, at least one of them
+    // ours, of different bodies, whose layers accept each other; i is of the lower layer, or the
+    // lower entry of one layer. Pairs come in no set order: ordered by rank, then i, then j, they
+    // run as a sweep over the cells would find them (by the cell holding the lower corner of
+    // their overlap, then by pair of layers, then by entry).
     template <typename F>
     void ForEachPair(F&& f) {
-        const float* const minX = cellMinX_.data();
-        const float* const minY = cellMinY_.data();
-        const float* const maxX = cellMaxX_.data();
-        const float* const maxY = cellMaxY_.data();
         const uint32_t layers = std::max<uint32_t>(1, layerCount_);
         for (const uint32_t cell : usedCells_) {
             const uint16_t here = cellLayers_[cell];
-            // The cell's items run by layer: bucket cell * layers + l holds layer l's, and ends
-            // where the next one starts.
-            const uint32_t* const end = &bucketEnd_[cell * layers];
-            const uint32_t c0 = cell == 0 ? 0 : end[-1], c1 = end[layers - 1];
-            // A pair needs two items and one of them ours (a wall alone in its cells costs nothing).
-            if (c1 - c0 < 2 || !(here & layersOurs_)) continue;
-            for (const LayerPair& lp : layerPairs_) {
-                if ((here & lp.bits) != lp.bits) continue;
-                const uint32_t a0 = lp.a == 0 ? c0 : end[lp.a - 1], a1 = end[lp.a];
-                const uint32_t b0 = lp.b == 0 ? c0 : end[lp.b - 1], b1 = end[lp.b];
-                for (uint32_t a = a0; a < a1; ++a) {
-                    const float ax0 = minX[a], ay0 = minY[a], ax1 = maxX[a], ay1 = maxY[a];
-                    uint32_t b = lp.a == lp.b ? a + 1 : b0;
-#if defined(__SSE2__)
-                    // Four boxes at a time; the rest of the tests only where they overlap.
-                    const __m128 zero = _mm_setzero_ps();
-                    const __m128 vx0 = _mm_set1_ps(ax0), vy0 = _mm_set1_ps(ay0);
-                    const __m128 vx1 = _mm_set1_ps(ax1), vy1 = _mm_set1_ps(ay1);
-                    for (; b + 4 <= b1; b += 4) {
-                        const __m128 gap =
-                            _mm_or_ps(_mm_or_ps(_mm_cmpgt_ps(_mm_sub_ps(_mm_loadu_ps(minX + b), vx1), zero),
-                                                _mm_cmpgt_ps(_mm_sub_ps(_mm_loadu_ps(minY + b), vy1), zero)),
-                                      _mm_or_ps(_mm_cmpgt_ps(_mm_sub_ps(vx0, _mm_loadu_ps(maxX + b)), zero),
-                                                _mm_cmpgt_ps(_mm_sub_ps(vy0, _mm_loadu_ps(maxY + b)), zero)));
-                        for (unsigned hits = ~static_cast<unsigned>(_mm_movemask_ps(gap)) & 0xfu; hits;
-                             hits &= hits - 1)
-                            Report(cell, a, b + static_cast<uint32_t>(std::countr_zero(hits)), f);
+            if (!(here & layersNear_)) continue;
+            const uint32_t x = cell % static_cast<uint32_t>(columns_);
+            const uint32_t y = cell / static_cast<uint32_t>(columns_);
+            // The neighbours ahead: right, above left, above, above right.
+            uint32_t near[4];
+            uint32_t nearCount = 0;
+            const bool right = x + 1 < static_cast<uint32_t>(columns_);
+            if (right) near[nearCount++] = cell + 1;
+            if (y + 1 < static_cast<uint32_t>(rows_)) {
+                const uint32_t up = cell + static_cast<uint32_t>(columns_);
+                if (x > 0) near[nearCount++] = up - 1;
+                near[nearCount++] = up;
+                if (right) near[nearCount++] = up + 1;
+            }
+            for (uint32_t k = 0; k < layerPairs_.size(); ++k) {
+                const LayerPair& lp = layerPairs_[k];
+                if (!(here & lp.bits)) continue;
+                const bool hasA = here & (1u << lp.a), hasB = here & (1u << lp.b);
+                if (hasA && hasB) {
+                    if (lp.a == lp.b)
+                        TestWithin(Bucket(cell, lp.a, layers), k, f);
+                    else
+                        TestBuckets<false>(Bucket(cell, lp.a, layers), Bucket(cell, lp.b, layers), k, f);
+                }
+                for (uint32_t n = 0; n < nearCount; ++n) {
+                    const uint16_t there = cellLayers_[near[n]];
+                    if (lp.a == lp.b) {
+                        if (hasA && (there & (1u << lp.a)))
+                            TestBuckets<true>(Bucket(cell, lp.a, layers), Bucket(near[n], lp.a, layers), k,
+                                              f);
+                        continue;
                     }
-#endif
-                    for (; b < b1; ++b) {
-                        // b2TestOverlap: no gap along either axis (a NaN gap is none); one branch,
-                        // as which test fails is not predictable.
-                        if (!((minX[b] - ax1 > 0) | (minY[b] - ay1 > 0) | (ax0 - maxX[b] > 0) |
-                              (ay0 - maxY[b] > 0)))
-                            Report(cell, a, b, f);
+                    if (hasA && (there & (1u << lp.b)))
+                        TestBuckets<false>(Bucket(cell, lp.a, layers), Bucket(near[n], lp.b, layers), k, f);
+                    if (hasB && (there & (1u << lp.a)))
+                        TestBuckets<false>(Bucket(near[n], lp.a, layers), Bucket(cell, lp.b, layers), k, f);
+                }
+            }
+        }
+        // The large boxes, against the cells they cover and one more left and below (a small box
+        // reaches at most one cell beyond its own), then against each other.
+        for (size_t p = 0; p < large_.size(); ++p) {
+            const Large& g = large_[p];
+            const uint32_t l = layerOf_[g.entry];
+            for (uint32_t k = 0; k < layerPairs_.size(); ++k) {
+                const LayerPair& lp = layerPairs_[k];
+                if (lp.a != l && lp.b != l) continue;
+                const uint32_t ol = lp.a == l ? lp.b : lp.a;
+                for (int cy = std::max(0, g.y0 - 1); cy <= g.y1; ++cy) {
+                    for (int cx = std::max(0, g.x0 - 1); cx <= g.x1; ++cx) {
+                        const uint32_t cell = static_cast<uint32_t>(cy * columns_ + cx);
+                        if (cellLayers_[cell] & (1u << ol))
+                            TestLarge(g.entry, l, Bucket(cell, ol, layers), k, f);
                     }
                 }
+            }
+            for (size_t q = p + 1; q < large_.size(); ++q) {
+                const uint32_t i = g.entry, j = large_[q].entry;
+                const uint32_t li = layerOf_[i], lj = layerOf_[j];
+                const int32_t k = PairIndex(li, lj);
+                const Entry& ei = entries_[i];
+                const Entry& ej = entries_[j];
+                if (k < 0 || !Overlap(ei.box, ej.box) || !(ei.ours | ej.ours) || !(ei.category & ej.mask) ||
+                    !(ej.category & ei.mask) || ei.body == ej.body)
+                    continue;
+                if (li < lj || (li == lj && i < j))
+                    Report(i, j, static_cast<uint32_t>(k), ei.box.lowerBound, ej.box.lowerBound, f);
+                else
+                    Report(j, i, static_cast<uint32_t>(k), ej.box.lowerBound, ei.box.lowerBound, f);
             }
         }
     }
@@ -109,29 +147,111 @@ class ContactGrid final {
         uint32_t index;
         uint16_t category, mask;
         uint8_t ours;
-        uint8_t layer;  // dense
     };
-    // Items a and b of `cell` have overlapping boxes: the pair is reported when the rest holds.
+    struct Range {
+        uint32_t begin, end;
+    };
+    // A box larger than a cell: its entry and the cells it covers, inclusive.
+    struct Large {
+        uint32_t entry;
+        int x0, y0, x1, y1;
+    };
+
+    Range Bucket(uint32_t cell, uint32_t layer, uint32_t layers) const {
+        const uint32_t b = cell * layers + layer;
+        return {b == 0 ? 0 : bucketEnd_[b - 1], bucketEnd_[b]};
+    }
+    int32_t PairIndex(uint32_t a, uint32_t b) const {
+        return pairIndex_[std::min(a, b) * kLayers + std::max(a, b)];
+    }
+    // b2TestOverlap: no gap along either axis (a NaN gap is none).
+    static bool Overlap(const b2AABB& p, const b2AABB& q) {
+        return !((q.lowerBound.x - p.upperBound.x > 0) | (q.lowerBound.y - p.upperBound.y > 0) |
+                 (p.lowerBound.x - q.upperBound.x > 0) | (p.lowerBound.y - q.upperBound.y > 0));
+    }
+
+    // Every item of `as` against every item of `bs`; one branch per four, as which test fails is
+    // not predictable.
+    // `same`: both of one layer, in different cells.
+    template <bool same, typename F>
+    void TestBuckets(Range as, Range bs, uint32_t k, F& f) const {
+        for (uint32_t a = as.begin; a < as.end; ++a) TestOne<same>(a, bs.begin, bs.end, k, f);
+    }
+    // Every pair of items within one bucket: by entry already.
     template <typename F>
-    void Report(uint32_t cell, uint32_t a, uint32_t b, F& f) const {
+    void TestWithin(Range r, uint32_t k, F& f) const {
+        for (uint32_t a = r.begin; a + 1 < r.end; ++a) TestOne<false>(a, a + 1, r.end, k, f);
+    }
+    // Item a against items [b, b1).
+    template <bool same, typename F>
+    void TestOne(uint32_t a, uint32_t b, uint32_t b1, uint32_t k, F& f) const {
+        const float* const minX = cellMinX_.data();
+        const float* const minY = cellMinY_.data();
+        const float* const maxX = cellMaxX_.data();
+        const float* const maxY = cellMaxY_.data();
+        const float ax0 = minX[a], ay0 = minY[a], ax1 = maxX[a], ay1 = maxY[a];
+#if defined(__SSE2__)
+        const __m128 zero = _mm_setzero_ps();
+        const __m128 vx0 = _mm_set1_ps(ax0), vy0 = _mm_set1_ps(ay0);
+        const __m128 vx1 = _mm_set1_ps(ax1), vy1 = _mm_set1_ps(ay1);
+        for (; b + 4 <= b1; b += 4) {
+            const __m128 gap =
+                _mm_or_ps(_mm_or_ps(_mm_cmpgt_ps(_mm_sub_ps(_mm_loadu_ps(minX + b), vx1), zero),
+                                    _mm_cmpgt_ps(_mm_sub_ps(_mm_loadu_ps(minY + b), vy1), zero)),
+                          _mm_or_ps(_mm_cmpgt_ps(_mm_sub_ps(vx0, _mm_loadu_ps(maxX + b)), zero),
+                                    _mm_cmpgt_ps(_mm_sub_ps(vy0, _mm_loadu_ps(maxY + b)), zero)));
+            for (unsigned hits = ~static_cast<unsigned>(_mm_movemask_ps(gap)) & 0xfu; hits; hits &= hits - 1)
+                ReportItems<same>(a, b + static_cast<uint32_t>(std::countr_zero(hits)), k, f);
+        }
+#endif
+        for (; b < b1; ++b) {
+            if (!((minX[b] - ax1 > 0) | (minY[b] - ay1 > 0) | (ax0 - maxX[b] > 0) | (ay0 - maxY[b] > 0)))
+                ReportItems<same>(a, b, k, f);
+        }
+    }
+    // A large entry of dense layer `l` against the items of a bucket.
+    template <typename F>
+    void TestLarge(uint32_t entry, uint32_t l, Range bs, uint32_t k, F& f) const {
+        const Entry& e = entries_[entry];
+        for (uint32_t b = bs.begin; b < bs.end; ++b) {
+            const Item& it = cellItems_[b];
+            const b2AABB box{{cellMinX_[b], cellMinY_[b]}, {cellMaxX_[b], cellMaxY_[b]}};
+            if (!Overlap(e.box, box) || !(e.ours | it.ours) || !(e.category & it.mask) ||
+                !(it.category & e.mask) || e.body == it.body)
+                continue;
+            const uint32_t il = layerOf_[it.index];
+            if (l < il || (l == il && entry < it.index))
+                Report(entry, it.index, k, e.box.lowerBound, box.lowerBound, f);
+            else
+                Report(it.index, entry, k, box.lowerBound, e.box.lowerBound, f);
+        }
+    }
+    // Items a and b (a of the pair's first layer; with `same`, of one layer in any order) have
+    // overlapping boxes: the pair is reported when the rest holds.
+    template <bool same, typename F>
+    void ReportItems(uint32_t a, uint32_t b, uint32_t k, F& f) const {
         const Item& ei = cellItems_[a];
         const Item& ej = cellItems_[b];
         if (!(ei.ours | ej.ours) || !(ei.category & ej.mask) || !(ej.category & ei.mask) ||
             ei.body == ej.body)
             return;
-        // Only the cell holding the lower corner of the boxes' overlap reports the pair. The cell
-        // of a larger coordinate is never lower, so that corner's cell is the larger of the two
-        // boxes' lower cells (a NaN corner, in the border cell, counts as the lowest).
-        const auto upper = [](float p, float q) { return p >= q || q != q ? p : q; };
-        const int x = Column(upper(cellMinX_[a], cellMinX_[b]));
-        const int y = Row(upper(cellMinY_[a], cellMinY_[b]));
-        if (static_cast<uint32_t>(y * columns_ + x) != cell) return;
-        f(ei.index, ej.index);
+        const b2Vec2 pa(cellMinX_[a], cellMinY_[a]), pb(cellMinX_[b], cellMinY_[b]);
+        if (!same || ei.index < ej.index)
+            Report(ei.index, ej.index, k, pa, pb, f);
+        else
+            Report(ej.index, ei.index, k, pb, pa, f);
     }
-    // The cells an entry's box touches, inclusive.
-    struct Span {
-        int x0, y0, x1, y1;
-    };
+    // Entries i and j overlap, with lower corners p and q.
+    template <typename F>
+    void Report(uint32_t i, uint32_t j, uint32_t k, b2Vec2 p, b2Vec2 q, F& f) const {
+        // Ranked by the cell holding the lower corner of the overlap: the larger of the two boxes'
+        // lower cells (the cell of a larger coordinate is never lower; a NaN corner, in the border
+        // cell, counts as the lowest).
+        const auto upper = [](float u, float v) { return u >= v || v != v ? u : v; };
+        const uint32_t cell =
+            static_cast<uint32_t>(Row(upper(p.y, q.y)) * columns_ + Column(upper(p.x, q.x)));
+        f(i, j, cell * kLayers * kLayers + k);
+    }
 
     static uint32_t LayerOf(uint16_t category);
     // The cell column and row of a coordinate; NaN and far-off ones land in the border cells.
@@ -144,22 +264,25 @@ class ContactGrid final {
         return static_cast<int>(std::min(r >= 0 ? r : 0.f, lastRow_));
     }
 
-    float minX_, minY_, inv_;
+    float minX_, minY_, cell_, inv_;
     int columns_, rows_;
     float lastColumn_, lastRow_;
     std::vector<Entry> entries_;
-    std::vector<Span> spans_;       // by entry
-    std::vector<uint8_t> layerOf_;  // by entry: its dense layer
-    // Per cell and dense layer (cell * layers + layer): one past the bucket's last item.
-    std::vector<uint32_t> bucketEnd_;
+    std::vector<uint8_t> layerOf_;  // by entry: its layer, dense after Sort
+    std::vector<uint32_t> cellOf_;  // by entry: its cell (small boxes)
+    std::vector<uint32_t>
+        bucketEnd_;  // per cell and dense layer (cell * layers + layer): one past its last item
     std::vector<uint32_t> usedCells_;  // the cells with items, in order
     std::vector<Item> cellItems_;
     std::vector<float> cellMinX_, cellMinY_, cellMaxX_, cellMaxY_;  // by item
     std::vector<uint16_t> cellLayers_;                              // per cell: the dense layers it holds
+    std::vector<Large> large_;                                      // in entry order
     uint16_t layerMasks_[kLayers] = {};            // union of the masks of each layer's entries
     uint16_t layersPresent_ = 0, layersOurs_ = 0;  // layersOurs_: dense after Sort
+    uint16_t layersNear_ = 0;                      // dense layers in some pair
     uint32_t layerCount_ = 0;
     std::vector<LayerPair> layerPairs_;
+    int32_t pairIndex_[kLayers * kLayers];  // by dense layers (lower first): index in layerPairs_, or -1
 };
 
 }  // namespace engine

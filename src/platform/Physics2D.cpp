@@ -293,6 +293,12 @@ struct Physics2D::Impl final : b2ContactListener, b2QueryCallback {
     bool looseSorted = true;
     std::vector<uint32_t> gridSource;  // by registered collider: where its grid entry comes from
     PairSet pairs;                     // the pairs overlapping, by the last pass that found them
+    // The pairs that began in a pass: the grid's rank and the first entry, and the second entry.
+    struct Begin {
+        uint64_t rank;
+        uint32_t j;
+    };
+    std::vector<Begin> begins;
     uint32_t nextContactId = 0;
 
     // Query in progress.
@@ -849,15 +855,25 @@ struct Physics2D::Impl final : b2ContactListener, b2QueryCallback {
         }
         pairs.BeginPass();
         grid.Sort();
-        grid.ForEachPair([&](uint32_t i, uint32_t j) {
+        begins.clear();
+        grid.ForEachPair([&](uint32_t i, uint32_t j, uint32_t rank) {
             const GridShape& si = gridShapes[i];
             const GridShape& sj = gridShapes[j];
             const int simple = SimpleOverlap(si.core, sj.core);
             if (simple == 0 || (simple < 0 && !Touching(gridColliders[i], gridColliders[j]))) return;
             // Pairs not there after the last pass begin now.
-            if (pairs.See(PairKey(si.id, sj.id)))
-                events.push_back({gridColliders[i], gridColliders[j], si.trigger || sj.trigger});
+            if (pairs.See(PairKey(si.id, sj.id))) begins.push_back({uint64_t{rank} << 32 | i, j});
         });
+        // In the grid's sweep order: the same contacts begin in the same order, wherever they are
+        // found.
+        std::sort(begins.begin(), begins.end(), [](const Begin& a, const Begin& b) {
+            return a.rank != b.rank ? a.rank < b.rank : a.j < b.j;
+        });
+        for (const Begin& b : begins) {
+            const uint32_t i = static_cast<uint32_t>(b.rank);
+            events.push_back(
+                {gridColliders[i], gridColliders[b.j], gridShapes[i].trigger || gridShapes[b.j].trigger});
+        }
     }
 
     // Kinematic bodies with a velocity move by it, as Box2D would move them in one step.
