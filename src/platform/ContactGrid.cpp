@@ -24,20 +24,6 @@ void ContactGrid::Clear() {
     layersPresent_ = layersOurs_ = 0;
 }
 
-uint32_t ContactGrid::LayerOf(uint16_t category) {
-    return category ? static_cast<uint32_t>(std::countr_zero(category)) : 0;
-}
-
-uint32_t ContactGrid::Add(const Entry& e) {
-    const uint32_t layer = LayerOf(e.category);
-    layerMasks_[layer] |= e.mask;
-    layersPresent_ |= static_cast<uint16_t>(1u << layer);
-    if (e.ours) layersOurs_ |= static_cast<uint16_t>(1u << layer);
-    entries_.push_back(e);
-    layerOf_.push_back(static_cast<uint8_t>(layer));
-    return static_cast<uint32_t>(entries_.size() - 1);
-}
-
 void ContactGrid::Sort() {
     // The layers present, numbered densely.
     uint8_t dense[kLayers] = {};
@@ -61,8 +47,12 @@ void ContactGrid::Sort() {
     layersOurs_ = oursDense;
     layersNear_ = 0;
     std::fill(std::begin(pairIndex_), std::end(pairIndex_), -1);
+    std::fill(std::begin(partners_), std::end(partners_), uint16_t{0});
     for (size_t k = 0; k < layerPairs_.size(); ++k) {
-        layersNear_ |= layerPairs_[k].bits;
+        const LayerPair& lp = layerPairs_[k];
+        layersNear_ |= lp.bits;
+        partners_[lp.a] |= static_cast<uint16_t>(1u << lp.b);
+        partners_[lp.b] |= static_cast<uint16_t>(1u << lp.a);
         pairIndex_[layerPairs_[k].a * kLayers + layerPairs_[k].b] = static_cast<int32_t>(k);
     }
     for (uint8_t& l : layerOf_) l = dense[l];

@@ -48,7 +48,15 @@ class ContactGrid final {
     // Lists the entries by cell; ForEachPair then finds their pairs.
     void Sort();
     // Returns the entry's index.
-    uint32_t Add(const Entry& e);
+    uint32_t Add(const Entry& e) {
+        const uint32_t layer = LayerOf(e.category);
+        layerMasks_[layer] |= e.mask;
+        layersPresent_ |= static_cast<uint16_t>(1u << layer);
+        if (e.ours) layersOurs_ |= static_cast<uint16_t>(1u << layer);
+        entries_.push_back(e);
+        layerOf_.push_back(static_cast<uint8_t>(layer));
+        return static_cast<uint32_t>(entries_.size() - 1);
+    }
     size_t size() const { return entries_.size(); }
 
     // Calls f(i, j, rank) once for every pair of entries whose boxes overlap, at least one of them
@@ -75,28 +83,31 @@ class ContactGrid final {
                 near[nearCount++] = up;
                 if (right) near[nearCount++] = up + 1;
             }
-            for (uint32_t k = 0; k < layerPairs_.size(); ++k) {
-                const LayerPair& lp = layerPairs_[k];
-                if (!(here & lp.bits)) continue;
-                const bool hasA = here & (1u << lp.a), hasB = here & (1u << lp.b);
-                if (hasA && hasB) {
-                    if (lp.a == lp.b)
-                        TestWithin(Bucket(cell, lp.a, layers), k, f);
+            // Each layer here against its partners here and in the cells ahead.
+            for (uint32_t hs = here & layersNear_; hs; hs &= hs - 1) {
+                const uint32_t la = static_cast<uint32_t>(std::countr_zero(hs));
+                const uint32_t partners = partners_[la];
+                const Range ra = Bucket(cell, la, layers);
+                for (uint32_t m = here & partners & ~((1u << la) - 1); m; m &= m - 1) {
+                    const uint32_t lb = static_cast<uint32_t>(std::countr_zero(m));
+                    const uint32_t k = static_cast<uint32_t>(PairIndex(la, lb));
+                    if (lb == la)
+                        TestWithin(ra, k, f);
                     else
-                        TestBuckets<false>(Bucket(cell, lp.a, layers), Bucket(cell, lp.b, layers), k, f);
+                        TestBuckets<false>(ra, Bucket(cell, lb, layers), k, f);
                 }
                 for (uint32_t n = 0; n < nearCount; ++n) {
-                    const uint16_t there = cellLayers_[near[n]];
-                    if (lp.a == lp.b) {
-                        if (hasA && (there & (1u << lp.a)))
-                            TestBuckets<true>(Bucket(cell, lp.a, layers), Bucket(near[n], lp.a, layers), k,
-                                              f);
-                        continue;
+                    for (uint32_t m = cellLayers_[near[n]] & partners; m; m &= m - 1) {
+                        const uint32_t lb = static_cast<uint32_t>(std::countr_zero(m));
+                        const uint32_t k = static_cast<uint32_t>(PairIndex(la, lb));
+                        const Range rb = Bucket(near[n], lb, layers);
+                        if (la < lb)
+                            TestBuckets<false>(ra, rb, k, f);
+                        else if (la > lb)
+                            TestBuckets<false>(rb, ra, k, f);
+                        else
+                            TestBuckets<true>(ra, rb, k, f);
                     }
-                    if (hasA && (there & (1u << lp.b)))
-                        TestBuckets<false>(Bucket(cell, lp.a, layers), Bucket(near[n], lp.b, layers), k, f);
-                    if (hasB && (there & (1u << lp.a)))
-                        TestBuckets<false>(Bucket(near[n], lp.a, layers), Bucket(cell, lp.b, layers), k, f);
                 }
             }
         }
@@ -175,15 +186,19 @@ class ContactGrid final {
     // `same`: both of one layer, in different cells.
     template <bool same, typename F>
     void TestBuckets(Range as, Range bs, uint32_t k, F& f) const {
-        for (uint32_t a = as.begin; a < as.end; ++a) TestOne<same>(a, bs.begin, bs.end, k, f);
+        // The longer run inside, four at a time.
+        if (bs.end - bs.begin >= as.end - as.begin)
+            for (uint32_t a = as.begin; a < as.end; ++a) TestOne<same, false>(a, bs.begin, bs.end, k, f);
+        else
+            for (uint32_t b = bs.begin; b < bs.end; ++b) TestOne<same, true>(b, as.begin, as.end, k, f);
     }
     // Every pair of items within one bucket: by entry already.
     template <typename F>
     void TestWithin(Range r, uint32_t k, F& f) const {
-        for (uint32_t a = r.begin; a + 1 < r.end; ++a) TestOne<false>(a, a + 1, r.end, k, f);
+        for (uint32_t a = r.begin; a + 1 < r.end; ++a) TestOne<false, false>(a, a + 1, r.end, k, f);
     }
-    // Item a against items [b, b1).
-    template <bool same, typename F>
+    // Item a against items [b, b1); `flip`: a is the pair's second.
+    template <bool same, bool flip, typename F>
     void TestOne(uint32_t a, uint32_t b, uint32_t b1, uint32_t k, F& f) const {
         const float* const minX = cellMinX_.data();
         const float* const minY = cellMinY_.data();
@@ -201,12 +216,12 @@ class ContactGrid final {
                           _mm_or_ps(_mm_cmpgt_ps(_mm_sub_ps(vx0, _mm_loadu_ps(maxX + b)), zero),
                                     _mm_cmpgt_ps(_mm_sub_ps(vy0, _mm_loadu_ps(maxY + b)), zero)));
             for (unsigned hits = ~static_cast<unsigned>(_mm_movemask_ps(gap)) & 0xfu; hits; hits &= hits - 1)
-                ReportItems<same>(a, b + static_cast<uint32_t>(std::countr_zero(hits)), k, f);
+                Hit<same, flip>(a, b + static_cast<uint32_t>(std::countr_zero(hits)), k, f);
         }
 #endif
         for (; b < b1; ++b) {
             if (!((minX[b] - ax1 > 0) | (minY[b] - ay1 > 0) | (ax0 - maxX[b] > 0) | (ay0 - maxY[b] > 0)))
-                ReportItems<same>(a, b, k, f);
+                Hit<same, flip>(a, b, k, f);
         }
     }
     // A large entry of dense layer `l` against the items of a bucket.
@@ -225,6 +240,13 @@ class ContactGrid final {
             else
                 Report(it.index, entry, k, box.lowerBound, e.box.lowerBound, f);
         }
+    }
+    template <bool same, bool flip, typename F>
+    void Hit(uint32_t a, uint32_t b, uint32_t k, F& f) const {
+        if constexpr (flip)
+            ReportItems<same>(b, a, k, f);
+        else
+            ReportItems<same>(a, b, k, f);
     }
     // Items a and b (a of the pair's first layer; with `same`, of one layer in any order) have
     // overlapping boxes: the pair is reported when the rest holds.
@@ -253,7 +275,9 @@ class ContactGrid final {
         f(i, j, cell * kLayers * kLayers + k);
     }
 
-    static uint32_t LayerOf(uint16_t category);
+    static uint32_t LayerOf(uint16_t category) {
+        return category ? static_cast<uint32_t>(std::countr_zero(category)) : 0;
+    }
     // The cell column and row of a coordinate; NaN and far-off ones land in the border cells.
     int Column(float x) const {
         const float c = (x - minX_) * inv_;
@@ -280,6 +304,7 @@ class ContactGrid final {
     uint16_t layerMasks_[kLayers] = {};            // union of the masks of each layer's entries
     uint16_t layersPresent_ = 0, layersOurs_ = 0;  // layersOurs_: dense after Sort
     uint16_t layersNear_ = 0;                      // dense layers in some pair
+    uint16_t partners_[kLayers] = {};              // by dense layer: the dense layers it pairs with
     uint32_t layerCount_ = 0;
     std::vector<LayerPair> layerPairs_;
     int32_t pairIndex_[kLayers * kLayers];  // by dense layers (lower first): index in layerPairs_, or -1

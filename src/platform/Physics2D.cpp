@@ -277,12 +277,12 @@ struct Physics2D::Impl final : b2ContactListener, b2QueryCallback {
     std::vector<OwnShapes> own;
     std::vector<int32_t> freeOwn;
     ContactGrid grid;
-    std::vector<Collider2D*> gridColliders;  // by grid entry
     // By grid entry: the exact-test data and the collider's contact id, read together.
     struct GridShape {
         SimpleCore core;
         uint32_t id;
         bool trigger;
+        Collider2D* collider;
     };
     std::vector<GridShape> gridShapes;
     std::vector<Collider2D*> boxColliders;    // those with Box2D fixtures
@@ -811,7 +811,6 @@ struct Physics2D::Impl final : b2ContactListener, b2QueryCallback {
     // One broad phase over the own pass's colliders and Box2D's; contacts that began are queued.
     void FindOwnContacts() {
         grid.Clear();
-        gridColliders.clear();
         gridShapes.clear();
         // The grid takes the colliders in the order they were registered: contacts that begin in
         // one step are delivered in that order.
@@ -831,8 +830,7 @@ struct Physics2D::Impl final : b2ContactListener, b2QueryCallback {
             if (!(from & kBox)) {
                 const OwnShapes& s = own[from];
                 grid.Add({s.box, s.category, s.mask, true, s.body});
-                gridColliders.push_back(s.collider);
-                gridShapes.push_back({s.core, s.contactId, s.trigger});
+                gridShapes.push_back({s.core, s.contactId, s.trigger, s.collider});
                 continue;
             }
             Collider2D* c = boxColliders[from & ~kBox];
@@ -850,8 +848,7 @@ struct Physics2D::Impl final : b2ContactListener, b2QueryCallback {
             }
             e.body = b;
             grid.Add(e);
-            gridColliders.push_back(c);
-            gridShapes.push_back({CoreOf(c, b->GetTransform()), c->contactId_, c->isTrigger_});
+            gridShapes.push_back({CoreOf(c, b->GetTransform()), c->contactId_, c->isTrigger_, c});
         }
         pairs.BeginPass();
         grid.Sort();
@@ -860,7 +857,7 @@ struct Physics2D::Impl final : b2ContactListener, b2QueryCallback {
             const GridShape& si = gridShapes[i];
             const GridShape& sj = gridShapes[j];
             const int simple = SimpleOverlap(si.core, sj.core);
-            if (simple == 0 || (simple < 0 && !Touching(gridColliders[i], gridColliders[j]))) return;
+            if (simple == 0 || (simple < 0 && !Touching(si.collider, sj.collider))) return;
             // Pairs not there after the last pass begin now.
             if (pairs.See(PairKey(si.id, sj.id))) begins.push_back({uint64_t{rank} << 32 | i, j});
         });
@@ -871,8 +868,9 @@ struct Physics2D::Impl final : b2ContactListener, b2QueryCallback {
         });
         for (const Begin& b : begins) {
             const uint32_t i = static_cast<uint32_t>(b.rank);
-            events.push_back(
-                {gridColliders[i], gridColliders[b.j], gridShapes[i].trigger || gridShapes[b.j].trigger});
+            const GridShape& si = gridShapes[i];
+            const GridShape& sj = gridShapes[b.j];
+            events.push_back({si.collider, sj.collider, si.trigger || sj.trigger});
         }
     }
 
