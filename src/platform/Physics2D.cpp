@@ -681,7 +681,12 @@ struct Physics2D::Impl final : b2ContactListener, b2QueryCallback {
         // The step after this sync moves and writes back only these, in the same order.
         movers.clear();
         dynamicBodies.clear();
-        for (Rigidbody2D* rb : bodies) {
+        const size_t bodyCount = bodies.size();
+        for (size_t bi = 0; bi < bodyCount; ++bi) {
+            Rigidbody2D* rb = bodies[bi];
+            // The bodies lie apart in memory: a few ahead are fetched while this one is read.
+            if (bi + 8 < bodyCount) __builtin_prefetch(bodies[bi + 8]);
+            if (bi + 4 < bodyCount) __builtin_prefetch(&bodies[bi + 4]->gameObject());
             if (!rb->live_) continue;
             b2Body* b = rb->body_;
             if (b ? !b->IsEnabled() : !rb->simulated_) continue;
