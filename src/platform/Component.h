@@ -108,6 +108,7 @@ class Component : public Object {
     size_t updateSlot_ = kNoSlot;
     bool listening_ = false;
     bool joinPending_ = false;
+    size_t joinSlot_ = 0;  // its place among those waiting to join, while joinPending_
     bool wantsUpdate_ = true;
     bool handlesTrigger_ = true, handlesCollision_ = true;
     std::vector<Method> methods_;

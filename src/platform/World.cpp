@@ -57,6 +57,7 @@ void World::Listen(Component* c) {
     if (c->updateSlot_ != Component::kNoSlot) return;  // still in the list
     if (!c->joinPending_) {
         c->joinPending_ = true;
+        c->joinSlot_ = joined_.size();
         joined_.push_back(c);
     }
     // Joining while the list runs: it runs this frame if the list has not passed its place yet
@@ -77,7 +78,8 @@ void World::ForgetComponent(Component* c) {
     c->listening_ = false;
     if (c->updateSlot_ != Component::kNoSlot) updates_[c->updateSlot_] = nullptr;
     c->updateSlot_ = Component::kNoSlot;
-    if (c->joinPending_) std::erase(joined_, c);
+    // Left as a gap, so that freeing many components that joined in one frame stays linear.
+    if (c->joinPending_) joined_[c->joinSlot_] = nullptr;
     c->joinPending_ = false;
     if (auto at = std::find(loopJoined_.begin(), loopJoined_.end(), c); at != loopJoined_.end()) {
         if (static_cast<size_t>(at - loopJoined_.begin()) < loopNext_) --loopNext_;
@@ -98,6 +100,7 @@ void World::CompactUpdates() {
     updates_.resize(w);
     if (!joined_.empty()) {
         std::erase_if(joined_, [](Component* c) {
+            if (!c) return true;
             c->joinPending_ = false;
             return !c->listening_ || c->updateSlot_ != Component::kNoSlot;
         });

@@ -297,4 +297,20 @@ TEST_F(GameObjectTest, AComponentWithoutUpdateStartsOnceAndAgainNeverCostsAFrame
     EXPECT_EQ(s->starts, 1);
 }
 
+TEST_F(GameObjectTest, ObjectsFreedBeforeTheirFirstFrameLeaveTheOthersInOrder) {
+    // Built and partly freed between frames, as a scene that is loaded and pruned at once.
+    std::vector<std::string> ticks;
+    std::vector<GameObject*> objs;
+    for (int i = 0; i < 6; ++i) {
+        objs.push_back(w.CreateObject("o" + std::to_string(i)));
+        objs.back()->AddComponent<Ticker>(ticks, std::to_string(i));
+    }
+    for (int i : {0, 2, 3, 5}) w.Destroy(objs[static_cast<size_t>(i)]);
+    w.FlushDestroyed();
+    GameObject* late = w.CreateObject("o6");
+    late->AddComponent<Ticker>(ticks, "6");
+    app.RunFrames(2);
+    EXPECT_EQ(ticks, (std::vector<std::string>{"1", "4", "6", "1", "4", "6"}));
+}
+
 }  // namespace
