@@ -275,36 +275,46 @@ TEST(PhysicsContacts, DisabledColliderStopsContactsOfItsObject) {
 class DestroyOthers final : public Component {
   public:
     std::vector<GameObject*> victims;
-    size_t callsAtDestroy = 0;
+    size_t* callsAtDestroy = nullptr;
     std::vector<Call>* log = nullptr;
     void OnTriggerEnter(Collider2D&) override {
         if (victims.empty()) return;
-        for (GameObject* v : victims) world().Destroy(v);
-        victims.clear();
-        world().FlushDestroyed();  // gone now, not at the end of the frame
-        callsAtDestroy = log->size();
+        std::vector<GameObject*> now;
+        now.swap(victims);
+        *callsAtDestroy = log->size();
+        World& w = world();
+        for (GameObject* v : now) w.Destroy(v);
+        w.FlushDestroyed();  // gone now, not at the end of the frame; this too, maybe
     }
 };
 
 TEST(PhysicsContacts, ObjectsDestroyedDuringDeliveryAreNeverReached) {
-    PhysicsScene s;
-    GameObject* a = s.Object("A", {0, 0, 0});
-    PhysicsScene::Box(a, {1, 1}, true);
-    GameObject* b = s.Object("B", {0.2f, 0, 0});
-    GameObject* c = s.Object("C", {-0.2f, 0, 0});
-    PhysicsScene::Box(b, {1, 1});
-    PhysicsScene::Box(c, {1, 1});
-    auto* d = a->AddComponent<DestroyOthers>();
-    d->victims = {b, c};
-    d->log = &s.calls;
-    s.app.RunFor(0.2f);
+    // A's handler frees other objects, or its own, while their contacts wait to be delivered.
+    for (const bool self : {false, true}) {
+        SCOPED_TRACE(self ? "its own object" : "the others");
+        PhysicsScene s;
+        GameObject* a = s.Object("A", {0, 0, 0});
+        PhysicsScene::Box(a, {1, 1}, true);
+        GameObject* b = s.Object("B", {0.2f, 0, 0});
+        GameObject* c = s.Object("C", {-0.2f, 0, 0});
+        PhysicsScene::Box(b, {1, 1});
+        PhysicsScene::Box(c, {1, 1});
+        size_t callsAtDestroy = 0;
+        auto* d = a->AddComponent<DestroyOthers>();
+        d->victims = self ? std::vector<GameObject*>{a} : std::vector<GameObject*>{b, c};
+        d->log = &s.calls;
+        d->callsAtDestroy = &callsAtDestroy;
+        s.app.RunFor(0.2f);
 
-    EXPECT_EQ(s.Count({"A", "B", true}) + s.Count({"A", "C", true}), 1);
-    for (size_t i = d->callsAtDestroy; i < s.calls.size(); ++i) {
-        EXPECT_NE(s.calls[i].receiver, "B");
-        EXPECT_NE(s.calls[i].receiver, "C");
-        EXPECT_NE(s.calls[i].other, "B");
-        EXPECT_NE(s.calls[i].other, "C");
+        EXPECT_EQ(s.Count({"A", "B", true}) + s.Count({"A", "C", true}), 1);
+        const std::vector<std::string> gone =
+            self ? std::vector<std::string>{"A"} : std::vector<std::string>{"B", "C"};
+        for (size_t i = callsAtDestroy; i < s.calls.size(); ++i) {
+            for (const std::string& g : gone) {
+                EXPECT_NE(s.calls[i].receiver, g);
+                EXPECT_NE(s.calls[i].other, g);
+            }
+        }
     }
 }
 
