@@ -90,6 +90,7 @@ struct OwnShapes {
     bool isCircle = false;
     bool uprightBox = false;  // a single box piece not turned in its body's frame
     bool trigger = false;
+    bool sameObject = false;  // on its body's own object
     // Its grid entry's filter, kept here so that a step reads only this slot.
     uint16_t category = 0, mask = 0;
     uint32_t contactId = 0;      // the collider's
@@ -103,6 +104,7 @@ struct OwnShapes {
     float boxRadius = 0;
     std::vector<b2PolygonShape> polys;
     b2CircleShape circle;
+    float placedSx = 1, placedSy = 1;  // the collider's world scale when built on its body's own object
 
     const b2Shape* Shape(int i) const {
         return isCircle ? static_cast<const b2Shape*>(&circle)
@@ -509,6 +511,10 @@ struct Physics2D::Impl final : b2ContactListener, b2QueryCallback {
         s.uprightBox = c->shape_ == ColliderShape::Box && pl.deg == 0;
         c->ownShapes_ = s.count;
         c->placed_ = pl;
+        // On its body's own object it sits at the body, unturned: only its scale can change.
+        s.sameObject = c->attached_ && &c->attached_->gameObject() == &c->gameObject();
+        s.placedSx = pl.sx;
+        s.placedSy = pl.sy;
         s.category = static_cast<uint16_t>(1u << c->layer_);
         s.mask = c->collisionMask_;
         s.body = c->attached_ ? static_cast<const void*>(c->attached_) : c;
@@ -717,6 +723,19 @@ struct Physics2D::Impl final : b2ContactListener, b2QueryCallback {
                 rb->bodyY_ = p.y;
                 rb->bodyAngle_ = angle;
             }
+            // The common case, one collider on the body's own object in the own pass, reads only
+            // its slot; the slot says whether it is still that case.
+            if (const int32_t sole = rb->soleSlot_; sole >= 0 && rb->colliders_.size() == 1) {
+                OwnShapes& s = own[static_cast<size_t>(sole)];
+                if (s.collider && s.body == rb && s.sameObject) {
+                    if (!Near(p.sx, s.placedSx, 1e-5f) || !Near(p.sy, s.placedSy, 1e-5f))
+                        BuildOwn(s.collider, {0, 0, 0, p.sx, p.sy}, rb->bodyX_, rb->bodyY_, rb->bodyAngle_);
+                    else if (moved)
+                        s.Place(rb->bodyX_, rb->bodyY_, rb->bodyAngle_);
+                    continue;
+                }
+            }
+            rb->soleSlot_ = -1;
             bool reshaped = false;
             for (Collider2D* c : rb->colliders_) {
                 const Collider2D::Placement pl = PlacementOf(c, o, p);
@@ -732,6 +751,9 @@ struct Physics2D::Impl final : b2ContactListener, b2QueryCallback {
                 }
             }
             if (reshaped) rb->ApplyMass();
+            if (rb->colliders_.size() == 1 && rb->colliders_[0]->own_ >= 0 &&
+                own[static_cast<size_t>(rb->colliders_[0]->own_)].sameObject)
+                rb->soleSlot_ = rb->colliders_[0]->own_;
         }
         SortLoose();
         for (Collider2D* c : loose) {

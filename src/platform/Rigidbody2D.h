@@ -87,6 +87,8 @@ class Rigidbody2D final : public Component {
     // What every physics step reads comes first, in few cache lines.
     b2Body* body_ = nullptr;  // dynamic and static bodies; kinematic ones live in the physics' own pass
     bool live_ = false;       // made (in Box2D or the own pass); owned by Physics2D
+    // The own-pass slot of its one collider on its own object, as last seen (checked before use).
+    int32_t soleSlot_ = -1;
     bool simulated_ = true;
     bool freezeRotation_ = false;
     RigidbodyType2D type_ = RigidbodyType2D::Dynamic;
