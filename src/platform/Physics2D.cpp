@@ -197,55 +197,67 @@ class PairSet {
     // Starts the next pass.
     void BeginPass() {
         ++pass_;
-        if (used_ * 2 > slots_.size()) Rebuild();
+        // Passes are counted in a byte: keys are dropped long before a count comes round again.
+        if (used_ * 2 > keys_.size() || pass_ - rebuiltAt_ >= kMaxPassesBetweenRebuilds) Rebuild();
     }
     // Marks `key` (never 0, once per pass) as overlapping in this pass; true when it did not in
     // the pass before.
     bool See(uint64_t key) {
-        const size_t mask = slots_.size() - 1;
+        const size_t mask = keys_.size() - 1;
+        const uint8_t now = static_cast<uint8_t>(pass_);
         for (size_t i = Hash(key) & mask;; i = (i + 1) & mask) {
-            Slot& s = slots_[i];
-            if (s.key == key) {
-                const bool begins = s.pass + 1 != pass_;
-                s.pass = pass_;
+            if (keys_[i] == key) {
+                const bool begins = static_cast<uint8_t>(passes_[i] + 1) != now;
+                passes_[i] = now;
                 return begins;
             }
-            if (s.key == 0) {
-                s = {key, pass_};
+            if (keys_[i] == 0) {
+                keys_[i] = key;
+                passes_[i] = now;
                 // Beyond three quarters full, probes grow long: rebuilt at once.
-                if (++used_ * 4 > slots_.size() * 3) Rebuild();
+                if (++used_ * 4 > keys_.size() * 3) Rebuild();
                 return true;
             }
         }
     }
 
   private:
-    struct Slot {
-        uint64_t key = 0;
-        uint32_t pass = 0;
-    };
+    static constexpr uint32_t kMaxPassesBetweenRebuilds = 128;
     static size_t Hash(uint64_t key) { return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 20); }
-    // Keeps the keys of this pass and the one before, with room for four times as many.
+    // Seen in this pass or the one before.
+    bool Recent(size_t i) const {
+        const uint8_t age = static_cast<uint8_t>(static_cast<uint8_t>(pass_) - passes_[i]);
+        return keys_[i] != 0 && age <= 1;
+    }
+    // Keeps the keys of this pass and the one before, with room for four times as many. The
+    // keys and the byte of the pass that last saw each are kept apart, so that a probe reads one
+    // key after another.
     void Rebuild() {
         size_t kept = 0;
-        for (const Slot& s : slots_)
-            if (s.key && s.pass + 1 >= pass_) ++kept;
+        for (size_t i = 0; i < keys_.size(); ++i)
+            if (Recent(i)) ++kept;
         size_t cap = 1024;
         while (cap < kept * 4) cap *= 2;
-        spare_.assign(cap, Slot{});
-        for (const Slot& s : slots_) {
-            if (!s.key || s.pass + 1 < pass_) continue;
-            size_t i = Hash(s.key) & (cap - 1);
-            while (spare_[i].key != 0) i = (i + 1) & (cap - 1);
-            spare_[i] = s;
+        spareKeys_.assign(cap, 0);
+        sparePasses_.assign(cap, 0);
+        for (size_t i = 0; i < keys_.size(); ++i) {
+            if (!Recent(i)) continue;
+            size_t at = Hash(keys_[i]) & (cap - 1);
+            while (spareKeys_[at] != 0) at = (at + 1) & (cap - 1);
+            spareKeys_[at] = keys_[i];
+            sparePasses_[at] = passes_[i];
         }
-        slots_.swap(spare_);
+        keys_.swap(spareKeys_);
+        passes_.swap(sparePasses_);
         used_ = kept;
+        rebuiltAt_ = pass_;
     }
-    std::vector<Slot> slots_ = std::vector<Slot>(1024);
-    std::vector<Slot> spare_;
+    std::vector<uint64_t> keys_ = std::vector<uint64_t>(1024);
+    std::vector<uint8_t> passes_ = std::vector<uint8_t>(1024);
+    std::vector<uint64_t> spareKeys_;
+    std::vector<uint8_t> sparePasses_;
     size_t used_ = 0;
-    uint32_t pass_ = 1;
+    uint32_t pass_ = 1, rebuiltAt_ = 1;
 };
 
 }  // namespace

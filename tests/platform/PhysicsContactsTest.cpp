@@ -161,6 +161,34 @@ TEST(PhysicsContacts, EveryPairTheGameNeedsReportsItsContactOnce) {
     }
 }
 
+TEST(PhysicsContacts, AContactHeldForMinutesAmongPassingOnesBeginsOnce) {
+    // A long hold outlasts every count the physics keeps of its passes; bullets crossing the
+    // pair all the while keep its table of pairs filling and being rebuilt.
+    PhysicsScene s;
+    GameObject* a = s.Object("A", {0, 0, 0});
+    PhysicsScene::Box(a, {1, 1}, true);
+    a->AddComponent<Mover>(Vec3{0.01f, 0, 0});
+    PhysicsScene::Box(s.Object("B", {0.3f, 0, 0}), {1, 1});
+    for (int i = 0; i < 40; ++i) {
+        GameObject* bullet =
+            s.Object("Bullet", {-2.f + 0.1f * static_cast<float>(i), -6.f - static_cast<float>(i), 0});
+        PhysicsScene::Box(bullet, {0.1f, 0.3f}, true);
+        bullet->AddComponent<Mover>(Vec3{0, 2.5f, 0});
+    }
+    s.app.RunFor(120);
+    EXPECT_EQ(s.Count({"A", "B", true}), 1);
+    EXPECT_EQ(s.Count({"B", "A", true}), 1);
+    // Apart for a while, then together again: it begins anew, however long the parting (around
+    // 256 passes too).
+    for (int k = 0; k < 24; ++k) {
+        a->SetLocalPosition({5, 0, 0});
+        s.app.RunFor(5.f + 0.01f * static_cast<float>(k));
+        a->SetLocalPosition({0, 0, 0});
+        s.app.RunFor(0.2f);
+        EXPECT_EQ(s.Count({"A", "B", true}), 2 + k) << "apart " << 5 + 0.01 * k << " s";
+    }
+}
+
 TEST(PhysicsContacts, PhysicsInstalledAfterTheSceneWasBuiltTakesItIn) {
     HeadlessApp app;
     std::vector<Call> calls;
