@@ -14,6 +14,8 @@ ContactGrid::ContactGrid(float minX, float minY, float maxX, float maxY, float c
     lastColumn_ = static_cast<float>(columns_ - 1);
     lastRow_ = static_cast<float>(rows_ - 1);
     cellLayers_.assign(static_cast<size_t>(columns_ * rows_), 0);
+    bucketStart_.assign(static_cast<size_t>(columns_ * rows_) * kLayers, 0);
+    bucketEnd_.assign(static_cast<size_t>(columns_ * rows_) * kLayers, 0);
     layerPairs_.reserve(kLayers * kLayers);
 }
 
@@ -58,10 +60,14 @@ void ContactGrid::Sort() {
     for (uint8_t& l : layerOf_) l = dense[l];
 
     // A counting sort of the small boxes by cell, then layer, then entry: one bucket per cell and
-    // layer. Its cost follows the entries, not the grid's size.
-    const size_t cells = static_cast<size_t>(columns_ * rows_);
-    const uint32_t layers = std::max<uint32_t>(1, layerCount_);
-    bucketEnd_.assign(cells * layers, 0);
+    // layer. Only the cells in use are visited, and cleared the next time: its cost follows the
+    // entries, not the grid's size.
+    for (const uint32_t c : usedCells_) {
+        for (uint32_t m = cellLayers_[c]; m; m &= m - 1)
+            bucketEnd_[c * kLayers + static_cast<uint32_t>(std::countr_zero(m))] = 0;
+        cellLayers_[c] = 0;
+    }
+    usedCells_.clear();
     cellOf_.resize(entries_.size());
     large_.clear();
     constexpr uint32_t kLarge = ~0u;
@@ -73,7 +79,9 @@ void ContactGrid::Sort() {
         if (box.upperBound.x - box.lowerBound.x <= cell_ && box.upperBound.y - box.lowerBound.y <= cell_) {
             const uint32_t cell = static_cast<uint32_t>(y0 * columns_ + x0);
             cellOf_[i] = cell;
-            ++bucketEnd_[cell * layers + layerOf_[i]];
+            if (!cellLayers_[cell]) usedCells_.push_back(cell);
+            cellLayers_[cell] |= static_cast<uint16_t>(1u << layerOf_[i]);
+            ++bucketEnd_[cell * kLayers + layerOf_[i]];  // a count until the starts are known
             ++placed;
         } else {
             cellOf_[i] = kLarge;
@@ -81,20 +89,15 @@ void ContactGrid::Sort() {
                 {static_cast<uint32_t>(i), x0, y0, Column(box.upperBound.x), Row(box.upperBound.y)});
         }
     }
-    // Each bucket's count becomes where it starts; the cells with items are listed in order.
-    usedCells_.clear();
+    // Where each bucket starts; its end runs on from there while placing.
     uint32_t at = 0;
-    for (size_t c = 0; c < cells; ++c) {
-        uint16_t here = 0;
-        for (uint32_t l = 0; l < layers; ++l) {
-            uint32_t& b = bucketEnd_[c * layers + l];
-            if (b) here |= static_cast<uint16_t>(1u << l);
-            const uint32_t n = b;
-            b = at;
+    for (const uint32_t c : usedCells_) {
+        for (uint32_t m = cellLayers_[c]; m; m &= m - 1) {
+            const uint32_t b = c * kLayers + static_cast<uint32_t>(std::countr_zero(m));
+            const uint32_t n = bucketEnd_[b];
+            bucketStart_[b] = bucketEnd_[b] = at;
             at += n;
         }
-        cellLayers_[c] = here;
-        if (here) usedCells_.push_back(static_cast<uint32_t>(c));
     }
     cellItems_.resize(placed);
     cellMinX_.resize(placed);
@@ -105,7 +108,7 @@ void ContactGrid::Sort() {
     for (uint32_t i = 0; i < entries_.size(); ++i) {
         if (cellOf_[i] == kLarge) continue;
         const Entry& e = entries_[i];
-        const uint32_t to = bucketEnd_[cellOf_[i] * layers + layerOf_[i]]++;
+        const uint32_t to = bucketEnd_[cellOf_[i] * kLayers + layerOf_[i]]++;
         cellItems_[to] = {e.body, i, e.category, e.mask, static_cast<uint8_t>(e.ours)};
         cellMinX_[to] = e.box.lowerBound.x;
         cellMinY_[to] = e.box.lowerBound.y;

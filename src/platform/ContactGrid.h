@@ -66,7 +66,6 @@ class ContactGrid final {
     // their overlap, then by pair of layers, then by entry).
     template <typename F>
     void ForEachPair(F&& f) {
-        const uint32_t layers = std::max<uint32_t>(1, layerCount_);
         for (const uint32_t cell : usedCells_) {
             const uint16_t here = cellLayers_[cell];
             if (!(here & layersNear_)) continue;
@@ -87,20 +86,20 @@ class ContactGrid final {
             for (uint32_t hs = here & layersNear_; hs; hs &= hs - 1) {
                 const uint32_t la = static_cast<uint32_t>(std::countr_zero(hs));
                 const uint32_t partners = partners_[la];
-                const Range ra = Bucket(cell, la, layers);
+                const Range ra = Bucket(cell, la);
                 for (uint32_t m = here & partners & ~((1u << la) - 1); m; m &= m - 1) {
                     const uint32_t lb = static_cast<uint32_t>(std::countr_zero(m));
                     const uint32_t k = static_cast<uint32_t>(PairIndex(la, lb));
                     if (lb == la)
                         TestWithin(ra, k, f);
                     else
-                        TestBuckets<false>(ra, Bucket(cell, lb, layers), k, f);
+                        TestBuckets<false>(ra, Bucket(cell, lb), k, f);
                 }
                 for (uint32_t n = 0; n < nearCount; ++n) {
                     for (uint32_t m = cellLayers_[near[n]] & partners; m; m &= m - 1) {
                         const uint32_t lb = static_cast<uint32_t>(std::countr_zero(m));
                         const uint32_t k = static_cast<uint32_t>(PairIndex(la, lb));
-                        const Range rb = Bucket(near[n], lb, layers);
+                        const Range rb = Bucket(near[n], lb);
                         if (la < lb)
                             TestBuckets<false>(ra, rb, k, f);
                         else if (la > lb)
@@ -123,8 +122,7 @@ class ContactGrid final {
                 for (int cy = std::max(0, g.y0 - 1); cy <= g.y1; ++cy) {
                     for (int cx = std::max(0, g.x0 - 1); cx <= g.x1; ++cx) {
                         const uint32_t cell = static_cast<uint32_t>(cy * columns_ + cx);
-                        if (cellLayers_[cell] & (1u << ol))
-                            TestLarge(g.entry, l, Bucket(cell, ol, layers), k, f);
+                        if (cellLayers_[cell] & (1u << ol)) TestLarge(g.entry, l, Bucket(cell, ol), k, f);
                     }
                 }
             }
@@ -168,9 +166,9 @@ class ContactGrid final {
         int x0, y0, x1, y1;
     };
 
-    Range Bucket(uint32_t cell, uint32_t layer, uint32_t layers) const {
-        const uint32_t b = cell * layers + layer;
-        return {b == 0 ? 0 : bucketEnd_[b - 1], bucketEnd_[b]};
+    Range Bucket(uint32_t cell, uint32_t layer) const {
+        const uint32_t b = cell * kLayers + layer;
+        return {bucketStart_[b], bucketEnd_[b]};
     }
     int32_t PairIndex(uint32_t a, uint32_t b) const {
         return pairIndex_[std::min(a, b) * kLayers + std::max(a, b)];
@@ -294,9 +292,10 @@ class ContactGrid final {
     std::vector<Entry> entries_;
     std::vector<uint8_t> layerOf_;  // by entry: its layer, dense after Sort
     std::vector<uint32_t> cellOf_;  // by entry: its cell (small boxes)
-    std::vector<uint32_t>
-        bucketEnd_;  // per cell and dense layer (cell * layers + layer): one past its last item
-    std::vector<uint32_t> usedCells_;  // the cells with items, in order
+    // Per cell and dense layer (cell * kLayers + layer), read only where cellLayers_ has the layer:
+    // where its items start, and one past the last.
+    std::vector<uint32_t> bucketStart_, bucketEnd_;
+    std::vector<uint32_t> usedCells_;  // the cells with items, as first found
     std::vector<Item> cellItems_;
     std::vector<float> cellMinX_, cellMinY_, cellMaxX_, cellMaxY_;  // by item
     std::vector<uint16_t> cellLayers_;                              // per cell: the dense layers it holds
