@@ -7,12 +7,19 @@
 
 namespace engine {
 
-ContactGrid::ContactGrid(float minX, float minY, float maxX, float maxY, float cell)
-    : minX_(minX), minY_(minY), cell_(cell), inv_(1 / cell) {
-    columns_ = std::max(1, static_cast<int>(std::ceil((maxX - minX) * inv_)));
-    rows_ = std::max(1, static_cast<int>(std::ceil((maxY - minY) * inv_)));
-    lastColumn_ = static_cast<float>(columns_ - 1);
-    lastRow_ = static_cast<float>(rows_ - 1);
+ContactGrid::Cells::Cells(float left, float bottom, float right, float top, float cell)
+    : minX(left), minY(bottom), size(cell), inv(1 / cell) {
+    columns = std::max(1, static_cast<int>(std::ceil((right - left) * inv)));
+    rows = std::max(1, static_cast<int>(std::ceil((top - bottom) * inv)));
+    lastColumn = static_cast<float>(columns - 1);
+    lastRow = static_cast<float>(rows - 1);
+}
+
+ContactGrid::ContactGrid(float minX, float minY, float maxX, float maxY, float cell, float orderCell)
+    : cells_(minX, minY, maxX, maxY, cell),
+      order_(minX, minY, maxX, maxY, orderCell),
+      columns_(cells_.columns),
+      rows_(cells_.rows) {
     cellLayers_.assign(static_cast<size_t>(columns_ * rows_), 0);
     bucketStart_.assign(static_cast<size_t>(columns_ * rows_) * kLayers, 0);
     bucketEnd_.assign(static_cast<size_t>(columns_ * rows_) * kLayers, 0);
@@ -76,7 +83,8 @@ void ContactGrid::Sort() {
         const b2AABB& box = entries_[i].box;
         const int x0 = Column(box.lowerBound.x), y0 = Row(box.lowerBound.y);
         // Not larger than a cell (a NaN size is).
-        if (box.upperBound.x - box.lowerBound.x <= cell_ && box.upperBound.y - box.lowerBound.y <= cell_) {
+        if (box.upperBound.x - box.lowerBound.x <= cells_.size &&
+            box.upperBound.y - box.lowerBound.y <= cells_.size) {
             const uint32_t cell = static_cast<uint32_t>(y0 * columns_ + x0);
             cellOf_[i] = cell;
             if (!cellLayers_[cell]) usedCells_.push_back(cell);

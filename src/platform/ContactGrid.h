@@ -41,8 +41,9 @@ class ContactGrid final {
         const void* body = nullptr;
     };
 
-    // Square cells of `cell` world units covering [minX, maxX] x [minY, maxY].
-    ContactGrid(float minX, float minY, float maxX, float maxY, float cell);
+    // Square cells of `cell` world units covering [minX, maxX] x [minY, maxY]; pairs are ranked
+    // as a sweep over cells of `orderCell` would find them.
+    ContactGrid(float minX, float minY, float maxX, float maxY, float cell, float orderCell);
 
     void Clear();
     // Lists the entries by cell; ForEachPair then finds their pairs.
@@ -268,27 +269,39 @@ class ContactGrid final {
         // lower cells (the cell of a larger coordinate is never lower; a NaN corner, in the border
         // cell, counts as the lowest).
         const auto upper = [](float u, float v) { return u >= v || v != v ? u : v; };
-        const uint32_t cell =
-            static_cast<uint32_t>(Row(upper(p.y, q.y)) * columns_ + Column(upper(p.x, q.x)));
+        const uint32_t cell = static_cast<uint32_t>(order_.Row(upper(p.y, q.y)) * order_.columns +
+                                                    order_.Column(upper(p.x, q.x)));
         f(i, j, cell * kLayers * kLayers + k);
     }
 
     static uint32_t LayerOf(uint16_t category) {
         return category ? static_cast<uint32_t>(std::countr_zero(category)) : 0;
     }
-    // The cell column and row of a coordinate; NaN and far-off ones land in the border cells.
+    // Square cells over the area.
+    struct Cells {
+        Cells(float minX, float minY, float maxX, float maxY, float cell);
+        // The cell column and row of a coordinate; NaN and far-off ones land in the border cells.
+        int Column(float x) const {
+            const float c = (x - minX) * inv;
+            return static_cast<int>(std::min(c >= 0 ? c : 0.f, lastColumn));
+        }
+        int Row(float y) const {
+            const float r = (y - minY) * inv;
+            return static_cast<int>(std::min(r >= 0 ? r : 0.f, lastRow));
+        }
+        float minX, minY, size, inv;
+        int columns, rows;
+        float lastColumn, lastRow;
+    };
     int Column(float x) const {
-        const float c = (x - minX_) * inv_;
-        return static_cast<int>(std::min(c >= 0 ? c : 0.f, lastColumn_));
+        return cells_.Column(x);
     }
     int Row(float y) const {
-        const float r = (y - minY_) * inv_;
-        return static_cast<int>(std::min(r >= 0 ? r : 0.f, lastRow_));
+        return cells_.Row(y);
     }
 
-    float minX_, minY_, cell_, inv_;
-    int columns_, rows_;
-    float lastColumn_, lastRow_;
+    Cells cells_, order_;
+    const int columns_, rows_;
     std::vector<Entry> entries_;
     std::vector<uint8_t> layerOf_;  // by entry: its layer, dense after Sort
     std::vector<uint32_t> cellOf_;  // by entry: its cell (small boxes)

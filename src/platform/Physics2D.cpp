@@ -64,8 +64,11 @@ struct ContactEvent {
 };
 
 // The own pass's grid: the visible field (x -3.6..3.6, y -6.4..6.4) and a margin where objects
-// enter and leave; farther boxes share the border cells.
-constexpr float kGridHalfWidth = 6, kGridHalfHeight = 10, kGridCell = 0.5f;
+// enter and leave; farther boxes share the border cells. Its cells hold a chicken (0.6 x 0.52),
+// an item or a bullet whole; bigger ones (a boss, a super chicken, the field's bounds) are few.
+constexpr float kGridHalfWidth = 6, kGridHalfHeight = 10, kGridCell = 0.75f;
+// Contacts that begin in one step are delivered as a sweep over cells of this size finds them.
+constexpr float kOrderCell = 0.5f;
 
 // A pair of contact ids, the smaller first.
 uint64_t PairKey(uint32_t a, uint32_t b) {
@@ -268,7 +271,7 @@ struct Physics2D::Impl final : b2ContactListener, b2QueryCallback {
     explicit Impl(Physics2D& o)
         : owner(o),
           world(b2Vec2(0, -9.81f)),
-          grid(-kGridHalfWidth, -kGridHalfHeight, kGridHalfWidth, kGridHalfHeight, kGridCell) {
+          grid(-kGridHalfWidth, -kGridHalfHeight, kGridHalfWidth, kGridHalfHeight, kGridCell, kOrderCell) {
         world.SetContactListener(this);
     }
     ~Impl() override = default;

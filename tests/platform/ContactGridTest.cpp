@@ -1,6 +1,6 @@
-// The contact grid against a test of every pair: boxes of every size (smaller
-// and larger than a cell, some beyond the grid), several layers and masks,
-// entries of one body, and entries Box2D pairs itself.
+// The contact grid against a test of every pair: boxes of every size (up to a
+// cell, and larger, some beyond the grid), several layers and masks, entries
+// of one body, and entries Box2D pairs itself.
 
 #include "platform/ContactGrid.h"
 
@@ -45,7 +45,7 @@ TEST_P(ContactGridTest, ReportsEveryOverlappingPairOnceAndNoOther) {
     const Case c = GetParam();
     std::mt19937 rng(c.seed);
     std::uniform_real_distribution<float> pos(-c.spread, c.spread), unit(0, 1);
-    ContactGrid grid(-6, -10, 6, 10, 0.5f);
+    ContactGrid grid(-6, -10, 6, 10, 0.75f, 0.5f);
     std::vector<ContactGrid::Entry> entries;
     std::vector<int> bodies;  // keeps the body addresses alive
     bodies.reserve(static_cast<size_t>(c.entries));
@@ -58,8 +58,8 @@ TEST_P(ContactGridTest, ReportsEveryOverlappingPairOnceAndNoOther) {
             ContactGrid::Entry e;
             const float x = pos(rng), y = pos(rng) * 1.6f;
             // Mostly small boxes, a few long ones (walls, a boss).
-            const float w = unit(rng) < 0.9f ? unit(rng) * 0.5f : unit(rng) * c.largest;
-            const float h = unit(rng) < 0.9f ? unit(rng) * 0.5f : unit(rng) * c.largest;
+            const float w = unit(rng) < 0.9f ? unit(rng) * 0.75f : unit(rng) * c.largest;
+            const float h = unit(rng) < 0.9f ? unit(rng) * 0.75f : unit(rng) * c.largest;
             e.box.lowerBound.Set(x, y);
             e.box.upperBound.Set(x + w, y + h);
             e.category = static_cast<uint16_t>(1u << (rng() % 5));
