@@ -36,6 +36,7 @@ void ParticleSystem::Awake() {
 }
 
 void ParticleSystem::OnEnable() {
+    if (auto* ps = ParticleSystems::Get(world())) ps->SetRunning(this, true);
     if (!settings_.playOnAwake) return;
     Clear();
     emitting_ = false;
@@ -45,6 +46,7 @@ void ParticleSystem::OnEnable() {
 void ParticleSystem::OnDisable() {
     Stop();
     Clear();
+    if (auto* ps = ParticleSystems::Get(world())) ps->SetRunning(this, false);
 }
 
 void ParticleSystem::OnDestroy() {

@@ -139,11 +139,13 @@ class ParticleSystem final : public Component {
     void OnDestroy() override;
 
   private:
+    friend class ParticleSystems;
     void EmitOne();
     void UpdateDrawState(Particle& p, const Vec3& origin, float originRotation);
     float Range(const FloatRange& r);
 
     ParticleSettings settings_;
+    uint64_t wakeOrder_ = 0;           // among the world's systems
     std::vector<Particle> particles_;  // capacity slots; the first alive_ are live
     size_t alive_ = 0;
     bool emitting_ = false;

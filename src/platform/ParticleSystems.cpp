@@ -41,17 +41,32 @@ ParticleSystems::~ParticleSystems() {
 }
 
 void ParticleSystems::Add(ParticleSystem* p) {
-    if (std::find(systems_.begin(), systems_.end(), p) == systems_.end()) systems_.push_back(p);
+    if (std::find(systems_.begin(), systems_.end(), p) != systems_.end()) return;
+    p->wakeOrder_ = ++wakings_;
+    systems_.push_back(p);
 }
 
 void ParticleSystems::Remove(ParticleSystem* p) {
     std::erase(systems_, p);
+    SetRunning(p, false);
+}
+
+void ParticleSystems::SetRunning(ParticleSystem* p, bool running) {
+    const auto byWaking = [](const ParticleSystem* a, const ParticleSystem* b) {
+        return a->wakeOrder_ < b->wakeOrder_;
+    };
+    const auto at = std::lower_bound(running_.begin(), running_.end(), p, byWaking);
+    const bool listed = at != running_.end() && *at == p;
+    if (running && !listed)
+        running_.insert(at, p);
+    else if (!running && listed)
+        running_.erase(at);
 }
 
 void ParticleSystems::LateFrame(World& w) {
     const float dt = w.deltaTime();
-    for (size_t i = 0; i < systems_.size(); ++i)
-        if (systems_[i]->isActiveAndEnabled()) systems_[i]->Simulate(dt);
+    for (size_t i = 0; i < running_.size(); ++i)
+        if (running_[i]->isActiveAndEnabled()) running_[i]->Simulate(dt);
 }
 
 }  // namespace engine

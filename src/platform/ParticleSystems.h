@@ -24,6 +24,8 @@ class ParticleSystems final : public WorldSystem {
 
     void Add(ParticleSystem* p);
     void Remove(ParticleSystem* p);
+    // A system was enabled or disabled: only enabled ones are visited each frame.
+    void SetRunning(ParticleSystem* p, bool running);
     // Every system that woke and is not destroyed, active or not, in waking order.
     const std::vector<ParticleSystem*>& systems() const { return systems_; }
     // A seed for the next system's own generator. Derived from a copy of the World's generator
@@ -36,6 +38,8 @@ class ParticleSystems final : public WorldSystem {
   private:
     World& world_;
     std::vector<ParticleSystem*> systems_;
+    std::vector<ParticleSystem*> running_;  // enabled, in waking order
+    uint64_t wakings_ = 0;
     uint64_t seedBase_ = 0;
     uint64_t seedCount_ = 0;
 };

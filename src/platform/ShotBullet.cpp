@@ -4,6 +4,10 @@
 
 namespace engine {
 
+void ShotBullet::OnEnable() {
+    if (pool_) pool_->Fly(this);
+}
+
 void ShotBullet::OnDisable() {
     if (pool_) pool_->Release(this);
 }

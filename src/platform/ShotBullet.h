@@ -26,11 +26,14 @@ class ShotBullet final : public Component {
     // Game seconds in flight.
     float age = 0;
 
+    void OnEnable() override;
     void OnDisable() override;
 
   private:
     friend class ShotPool;
     ShotPool* pool_ = nullptr;
+    uint32_t index_ = 0;          // among the pool's bullets
+    bool flying_ = false;         // listed among those the pool moves
     const void* look_ = nullptr;  // the look it wears (compared, never read)
     bool idle_ = false;           // listed among the pool's idle bullets
 };

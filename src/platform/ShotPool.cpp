@@ -64,8 +64,10 @@ ShotBullet* ShotPool::Make(const ShotBulletLook& look, const Vec3& pos, float he
     auto* b = obj->AddComponent<ShotBullet>();
     b->pool_ = this;
     b->look_ = &look;
+    b->index_ = static_cast<uint32_t>(bullets_.size());
     if (decorate) decorate(*obj);
     bullets_.push_back(b);
+    if (flying_.capacity() < bullets_.size()) flying_.reserve(bullets_.capacity());
     // Every bullet can wait in any list without a list growing in play.
     for (IdleList& l : idle_)
         if (l.bullets.capacity() < bullets_.size()) l.bullets.reserve(bullets_.capacity());
@@ -119,17 +121,39 @@ std::size_t ShotPool::ActiveCount() const {
     return n;
 }
 
+void ShotPool::Fly(ShotBullet* b) {
+    if (b->flying_) return;
+    b->flying_ = true;
+    if (!flying_.empty() && flying_.back() > b->index_) flyingSorted_ = false;
+    flying_.push_back(b->index_);
+}
+
 void ShotPool::Update() {
     World& w = world();
     const float dt = w.deltaTime();
     if (dt <= 0) return;
+    if (!flyingSorted_) {
+        std::sort(flying_.begin(), flying_.end());
+        flyingSorted_ = true;
+    }
     const uint64_t frame = w.frameCount();
-    for (ShotBullet* b : bullets_) {
+    size_t kept = 0;
+    // By place: a bullet put in play meanwhile joins the end and is kept.
+    for (size_t k = 0; k < flying_.size(); ++k) {
+        const uint32_t at = flying_[k];
+        ShotBullet* b = bullets_[at];
         GameObject& o = b->gameObject();
-        if (!o.activeSelf() || b->bornFrame == frame) continue;
+        if (!o.activeSelf()) {
+            b->flying_ = false;
+            continue;
+        }
+        flying_[kept++] = at;
+        if (b->bornFrame == frame) continue;
         b->age += dt;
         if (maxLifetime > 0 && b->age > maxLifetime) {
             o.SetActive(false);
+            b->flying_ = false;
+            --kept;
             continue;
         }
         if (b->accel != 0) b->speed = std::clamp(b->speed + b->accel * dt, b->minSpeed, b->maxSpeed);
@@ -141,6 +165,7 @@ void ShotPool::Update() {
         const Vec3 p = o.localPosition();
         o.SetLocalPosition({p.x + std::cos(a) * b->speed * dt, p.y + std::sin(a) * b->speed * dt, p.z});
     }
+    flying_.resize(kept);
 }
 
 }  // namespace engine

@@ -57,12 +57,18 @@ class ShotPool final : public Component {
         std::vector<ShotBullet*> bullets;
     };
     void Release(ShotBullet* b);
+    // A bullet came into play: moved from the next frame on, until it leaves.
+    void Fly(ShotBullet* b);
     IdleList& ListFor(const void* look);
     static ShotBullet* Pop(IdleList& list);
     ShotBullet* Make(const ShotBulletLook& look, const Vec3& pos, float heading);
 
     std::vector<ShotBullet*> bullets_;
     std::vector<IdleList> idle_;
+    // The bullets that may be in play, by their place among bullets_ (so that they move in the
+    // order they were made); those that left are dropped as the pool moves the rest.
+    std::vector<uint32_t> flying_;
+    bool flyingSorted_ = true;
 };
 
 }  // namespace engine

@@ -28,6 +28,10 @@ struct Marker final : Component {
     void OnTriggerEnter(Collider2D&) override { ++contacts; }
 };
 
+float Dist(const Vec3& a, const Vec3& b) {
+    return std::hypot(a.x - b.x, a.y - b.y);
+}
+
 struct ShotControllerTest : ::testing::Test {
     HeadlessApp app;
     World& w = app.world();
@@ -189,6 +193,29 @@ TEST_F(ShotControllerTest, PooledBulletsAreReusedOnceTakenBack) {
     app.RunForGameTime(0.5f);
     EXPECT_EQ(pool->ActiveCount(), 20u);
     EXPECT_EQ(pool->made(), 20u);
+}
+
+TEST_F(ShotControllerTest, BulletsShownAgainFlyOnAndHiddenOnesStayPut) {
+    Use("Ring", R"({"steps": [{"fire": {"count": 3, "spread": 360, "speed": 2}}, {"wait": 60}]})");
+    shots->StartShotRoutine();
+    app.RunForGameTime(0.2f);
+    const std::vector<ShotBullet*> ring = Active();
+    ASSERT_EQ(ring.size(), 3u);
+    GameObject& hidden = ring[1]->gameObject();
+    hidden.SetActive(false);
+    const Vec3 kept = hidden.position();
+    // The pool's own object hidden and shown again, as a pause screen might.
+    pool->gameObject().SetActive(false);
+    pool->gameObject().SetActive(true);
+    app.RunForGameTime(0.5f);
+    EXPECT_EQ(hidden.position().x, kept.x);
+    EXPECT_EQ(hidden.position().y, kept.y);
+    for (ShotBullet* b : {ring[0], ring[2]})
+        EXPECT_NEAR(Dist(b->gameObject().position(), emitter->position()), 1.4f, 0.1f);
+    // Shown again by other code: it flies on from where it was.
+    hidden.SetActive(true);
+    app.RunForGameTime(0.5f);
+    EXPECT_NEAR(Dist(hidden.position(), kept), 1.0f, 0.1f);
 }
 
 TEST_F(ShotControllerTest, ABulletCirclingInTheFieldIsTakenBackAfterItsLifetime) {
