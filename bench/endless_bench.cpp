@@ -1,7 +1,8 @@
 // One endless run of 100 maps (the map files over and over), headless through the real game: the bot steers
 // the invincible ship. Times every frame and prints the mean frame cost of
 // maps 1-10 and of maps 91-100, measured in the same run, with the objects
-// under the field at the end, and last their ratio.
+// under the field at the end, each map's cost early and late (the map files
+// come round again), and last the ratio of the two groups.
 
 #include <chrono>
 #include <cstdio>
@@ -40,13 +41,18 @@ int main() {
 
     double early = 0, late = 0;  // ms
     long long earlyFrames = 0, lateFrames = 0;
+    // By place in the group: the same map files come round again, so each pair is one map's
+    // frames early and late in the run.
+    double earlyMap[kGroup] = {}, lateMap[kGroup] = {};
+    long long earlyMapFrames[kGroup] = {}, lateMapFrames[kGroup] = {};
     // The run's n-th map (the map numbers start again at 1 after the last file).
     int map = 0;
     int32_t lastId = -1;
     while (w.time() < kMaxGameSeconds) {
+        // Map 0 is the start before the first map loads: no map of the run.
         if (game::LevelLoader::idMap != lastId) {
             lastId = game::LevelLoader::idMap;
-            ++map;
+            if (lastId > 0) ++map;
         }
         if (map > kMaps) break;
         const auto t0 = std::chrono::steady_clock::now();
@@ -56,9 +62,13 @@ int main() {
         if (map >= 1 && map <= kGroup) {
             early += ms;
             ++earlyFrames;
+            earlyMap[map - 1] += ms;
+            ++earlyMapFrames[map - 1];
         } else if (map > kMaps - kGroup && map <= kMaps) {
             late += ms;
             ++lateFrames;
+            lateMap[map - 1 - (kMaps - kGroup)] += ms;
+            ++lateMapFrames[map - 1 - (kMaps - kGroup)];
         }
     }
     size_t objects = 0;
@@ -68,6 +78,12 @@ int main() {
     if (earlyFrames == 0 || lateFrames == 0) {
         std::printf("the run did not reach maps %d-%d\n", kMaps - kGroup + 1, kMaps);
         return 1;
+    }
+    for (int k = 0; k < kGroup; ++k) {
+        if (earlyMapFrames[k] == 0 || lateMapFrames[k] == 0) continue;
+        std::printf("map %d of the group: %.4f ms per frame early (%lld frames), %.4f late (%lld)\n", k + 1,
+                    earlyMap[k] / static_cast<double>(earlyMapFrames[k]), earlyMapFrames[k],
+                    lateMap[k] / static_cast<double>(lateMapFrames[k]), lateMapFrames[k]);
     }
     const double earlyMs = early / static_cast<double>(earlyFrames),
                  lateMs = late / static_cast<double>(lateFrames);
