@@ -14,6 +14,8 @@ namespace {
 constexpr float kDegToRad = std::numbers::pi_v<float> / 180.f;
 
 Vec3 Rotate(const Vec3& v, float degrees) {
+    // Most objects and their parents are not turned: no sine and cosine for them.
+    if (degrees == 0) return v;
     const float r = degrees * kDegToRad;
     const float c = std::cos(r), s = std::sin(r);
     return {v.x * c - v.y * s, v.x * s + v.y * c, v.z};
