@@ -16,13 +16,11 @@ ContactGrid::Cells::Cells(float left, float bottom, float right, float top, floa
 }
 
 ContactGrid::ContactGrid(float minX, float minY, float maxX, float maxY, float cell, float orderCell)
-    : cells_(minX, minY, maxX, maxY, cell),
-      order_(minX, minY, maxX, maxY, orderCell),
-      columns_(cells_.columns),
-      rows_(cells_.rows) {
-    cellLayers_.assign(static_cast<size_t>(columns_ * rows_), 0);
-    bucketStart_.assign(static_cast<size_t>(columns_ * rows_) * kLayers, 0);
-    bucketEnd_.assign(static_cast<size_t>(columns_ * rows_) * kLayers, 0);
+    : cells_(minX, minY, maxX, maxY, cell), order_(minX, minY, maxX, maxY, orderCell) {
+    const size_t cells = static_cast<size_t>(cells_.columns * cells_.rows);
+    cellLayers_.assign(cells, 0);
+    bucketStart_.assign(cells * kLayers, 0);
+    bucketEnd_.assign(cells * kLayers, 0);
     layerPairs_.reserve(kLayers * kLayers);
 }
 
@@ -36,13 +34,9 @@ void ContactGrid::Clear() {
 void ContactGrid::Sort() {
     // The layers present, numbered densely.
     uint8_t dense[kLayers] = {};
-    layerCount_ = 0;
-    uint16_t oursDense = 0;
-    for (uint32_t l = 0; l < kLayers; ++l) {
-        if (!(layersPresent_ & (1u << l))) continue;
-        if (layersOurs_ & (1u << l)) oursDense |= static_cast<uint16_t>(1u << layerCount_);
-        dense[l] = static_cast<uint8_t>(layerCount_++);
-    }
+    uint32_t layerCount = 0;
+    for (uint32_t l = 0; l < kLayers; ++l)
+        if (layersPresent_ & (1u << l)) dense[l] = static_cast<uint8_t>(layerCount++);
     layerPairs_.clear();
     for (uint32_t a = 0; a < kLayers; ++a) {
         for (uint32_t b = a; b < kLayers; ++b) {
@@ -53,7 +47,6 @@ void ContactGrid::Sort() {
                     {dense[a], dense[b], static_cast<uint16_t>((1u << dense[a]) | (1u << dense[b]))});
         }
     }
-    layersOurs_ = oursDense;
     layersNear_ = 0;
     std::fill(std::begin(pairIndex_), std::end(pairIndex_), -1);
     std::fill(std::begin(partners_), std::end(partners_), uint16_t{0});
@@ -62,7 +55,7 @@ void ContactGrid::Sort() {
         layersNear_ |= lp.bits;
         partners_[lp.a] |= static_cast<uint16_t>(1u << lp.b);
         partners_[lp.b] |= static_cast<uint16_t>(1u << lp.a);
-        pairIndex_[layerPairs_[k].a * kLayers + layerPairs_[k].b] = static_cast<int32_t>(k);
+        pairIndex_[lp.a * kLayers + lp.b] = static_cast<int32_t>(k);
     }
     for (uint8_t& l : layerOf_) l = dense[l];
 
@@ -81,11 +74,11 @@ void ContactGrid::Sort() {
     size_t placed = 0;
     for (size_t i = 0; i < entries_.size(); ++i) {
         const b2AABB& box = entries_[i].box;
-        const int x0 = Column(box.lowerBound.x), y0 = Row(box.lowerBound.y);
+        const int x0 = cells_.Column(box.lowerBound.x), y0 = cells_.Row(box.lowerBound.y);
         // Not larger than a cell (a NaN size is).
         if (box.upperBound.x - box.lowerBound.x <= cells_.size &&
             box.upperBound.y - box.lowerBound.y <= cells_.size) {
-            const uint32_t cell = static_cast<uint32_t>(y0 * columns_ + x0);
+            const uint32_t cell = static_cast<uint32_t>(y0 * cells_.columns + x0);
             cellOf_[i] = cell;
             if (!cellLayers_[cell]) usedCells_.push_back(cell);
             cellLayers_[cell] |= static_cast<uint16_t>(1u << layerOf_[i]);
@@ -93,8 +86,8 @@ void ContactGrid::Sort() {
             ++placed;
         } else {
             cellOf_[i] = kLarge;
-            large_.push_back(
-                {static_cast<uint32_t>(i), x0, y0, Column(box.upperBound.x), Row(box.upperBound.y)});
+            large_.push_back({static_cast<uint32_t>(i), x0, y0, cells_.Column(box.upperBound.x),
+                              cells_.Row(box.upperBound.y)});
         }
     }
     // Where each bucket starts; its end runs on from there while placing.

@@ -70,15 +70,15 @@ class ContactGrid final {
         for (const uint32_t cell : usedCells_) {
             const uint16_t here = cellLayers_[cell];
             if (!(here & layersNear_)) continue;
-            const uint32_t x = cell % static_cast<uint32_t>(columns_);
-            const uint32_t y = cell / static_cast<uint32_t>(columns_);
+            const uint32_t columns = static_cast<uint32_t>(cells_.columns);
+            const uint32_t x = cell % columns, y = cell / columns;
             // The neighbours ahead: right, above left, above, above right.
             uint32_t near[4];
             uint32_t nearCount = 0;
-            const bool right = x + 1 < static_cast<uint32_t>(columns_);
+            const bool right = x + 1 < columns;
             if (right) near[nearCount++] = cell + 1;
-            if (y + 1 < static_cast<uint32_t>(rows_)) {
-                const uint32_t up = cell + static_cast<uint32_t>(columns_);
+            if (y + 1 < static_cast<uint32_t>(cells_.rows)) {
+                const uint32_t up = cell + columns;
                 if (x > 0) near[nearCount++] = up - 1;
                 near[nearCount++] = up;
                 if (right) near[nearCount++] = up + 1;
@@ -122,7 +122,7 @@ class ContactGrid final {
                 const uint32_t ol = lp.a == l ? lp.b : lp.a;
                 for (int cy = std::max(0, g.y0 - 1); cy <= g.y1; ++cy) {
                     for (int cx = std::max(0, g.x0 - 1); cx <= g.x1; ++cx) {
-                        const uint32_t cell = static_cast<uint32_t>(cy * columns_ + cx);
+                        const uint32_t cell = static_cast<uint32_t>(cy * cells_.columns + cx);
                         if (cellLayers_[cell] & (1u << ol)) TestLarge(g.entry, l, Bucket(cell, ol), k, f);
                     }
                 }
@@ -133,13 +133,9 @@ class ContactGrid final {
                 const int32_t k = PairIndex(li, lj);
                 const Entry& ei = entries_[i];
                 const Entry& ej = entries_[j];
-                if (k < 0 || !Overlap(ei.box, ej.box) || !(ei.ours | ej.ours) || !(ei.category & ej.mask) ||
-                    !(ej.category & ei.mask) || ei.body == ej.body)
-                    continue;
-                if (li < lj || (li == lj && i < j))
-                    Report(i, j, static_cast<uint32_t>(k), ei.box.lowerBound, ej.box.lowerBound, f);
-                else
-                    Report(j, i, static_cast<uint32_t>(k), ej.box.lowerBound, ei.box.lowerBound, f);
+                if (k < 0 || !Overlap(ei.box, ej.box) || !Meet(ei, ej)) continue;
+                ReportInOrder(i, li, ei.box.lowerBound, j, lj, ej.box.lowerBound, static_cast<uint32_t>(k),
+                              f);
             }
         }
     }
@@ -230,14 +226,8 @@ class ContactGrid final {
         for (uint32_t b = bs.begin; b < bs.end; ++b) {
             const Item& it = cellItems_[b];
             const b2AABB box{{cellMinX_[b], cellMinY_[b]}, {cellMaxX_[b], cellMaxY_[b]}};
-            if (!Overlap(e.box, box) || !(e.ours | it.ours) || !(e.category & it.mask) ||
-                !(it.category & e.mask) || e.body == it.body)
-                continue;
-            const uint32_t il = layerOf_[it.index];
-            if (l < il || (l == il && entry < it.index))
-                Report(entry, it.index, k, e.box.lowerBound, box.lowerBound, f);
-            else
-                Report(it.index, entry, k, box.lowerBound, e.box.lowerBound, f);
+            if (!Overlap(e.box, box) || !Meet(e, it)) continue;
+            ReportInOrder(entry, l, e.box.lowerBound, it.index, layerOf_[it.index], box.lowerBound, k, f);
         }
     }
     template <bool same, bool flip, typename F>
@@ -253,14 +243,28 @@ class ContactGrid final {
     void ReportItems(uint32_t a, uint32_t b, uint32_t k, F& f) const {
         const Item& ei = cellItems_[a];
         const Item& ej = cellItems_[b];
-        if (!(ei.ours | ej.ours) || !(ei.category & ej.mask) || !(ej.category & ei.mask) ||
-            ei.body == ej.body)
-            return;
+        if (!Meet(ei, ej)) return;
         const b2Vec2 pa(cellMinX_[a], cellMinY_[a]), pb(cellMinX_[b], cellMinY_[b]);
         if (!same || ei.index < ej.index)
             Report(ei.index, ej.index, k, pa, pb, f);
         else
             Report(ej.index, ei.index, k, pb, pa, f);
+    }
+    // Two entries or items whose boxes overlap make a pair: at least one ours, their layers
+    // accepting each other, of different bodies.
+    template <typename A, typename B>
+    static bool Meet(const A& a, const B& b) {
+        return (a.ours | b.ours) && (a.category & b.mask) && (b.category & a.mask) && a.body != b.body;
+    }
+    // Entries i (dense layer li, lower corner p) and j overlap: reported with the lower layer
+    // first, or the lower entry of one layer.
+    template <typename F>
+    void ReportInOrder(uint32_t i, uint32_t li, b2Vec2 p, uint32_t j, uint32_t lj, b2Vec2 q, uint32_t k,
+                       F& f) const {
+        if (li < lj || (li == lj && i < j))
+            Report(i, j, k, p, q, f);
+        else
+            Report(j, i, k, q, p, f);
     }
     // Entries i and j overlap, with lower corners p and q.
     template <typename F>
@@ -293,15 +297,8 @@ class ContactGrid final {
         int columns, rows;
         float lastColumn, lastRow;
     };
-    int Column(float x) const {
-        return cells_.Column(x);
-    }
-    int Row(float y) const {
-        return cells_.Row(y);
-    }
 
     Cells cells_, order_;
-    const int columns_, rows_;
     std::vector<Entry> entries_;
     std::vector<uint8_t> layerOf_;  // by entry: its layer, dense after Sort
     std::vector<uint32_t> cellOf_;  // by entry: its cell (small boxes)
@@ -313,11 +310,10 @@ class ContactGrid final {
     std::vector<float> cellMinX_, cellMinY_, cellMaxX_, cellMaxY_;  // by item
     std::vector<uint16_t> cellLayers_;                              // per cell: the dense layers it holds
     std::vector<Large> large_;                                      // in entry order
-    uint16_t layerMasks_[kLayers] = {};            // union of the masks of each layer's entries
-    uint16_t layersPresent_ = 0, layersOurs_ = 0;  // layersOurs_: dense after Sort
-    uint16_t layersNear_ = 0;                      // dense layers in some pair
-    uint16_t partners_[kLayers] = {};              // by dense layer: the dense layers it pairs with
-    uint32_t layerCount_ = 0;
+    uint16_t layerMasks_[kLayers] = {};  // union of the masks of each layer's entries
+    uint16_t layersPresent_ = 0, layersOurs_ = 0;
+    uint16_t layersNear_ = 0;          // dense layers in some pair
+    uint16_t partners_[kLayers] = {};  // by dense layer: the dense layers it pairs with
     std::vector<LayerPair> layerPairs_;
     int32_t pairIndex_[kLayers * kLayers];  // by dense layers (lower first): index in layerPairs_, or -1
 };
