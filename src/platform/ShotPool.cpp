@@ -143,27 +143,25 @@ void ShotPool::Update() {
         const uint32_t at = flying_[k];
         ShotBullet* b = bullets_[at];
         GameObject& o = b->gameObject();
-        if (!o.activeSelf()) {
-            b->flying_ = false;
-            continue;
+        if (o.activeSelf() && b->bornFrame != frame) {
+            b->age += dt;
+            if (maxLifetime > 0 && b->age > maxLifetime) {
+                o.SetActive(false);
+            } else {
+                if (b->accel != 0) b->speed = std::clamp(b->speed + b->accel * dt, b->minSpeed, b->maxSpeed);
+                if (b->turn != 0) {
+                    b->heading += b->turn * dt;
+                    o.SetLocalRotation(b->heading - 90);
+                }
+                const float a = b->heading * kDegToRad;
+                const Vec3 p = o.localPosition();
+                o.SetLocalPosition(
+                    {p.x + std::cos(a) * b->speed * dt, p.y + std::sin(a) * b->speed * dt, p.z});
+            }
         }
-        flying_[kept++] = at;
-        if (b->bornFrame == frame) continue;
-        b->age += dt;
-        if (maxLifetime > 0 && b->age > maxLifetime) {
-            o.SetActive(false);
-            b->flying_ = false;
-            --kept;
-            continue;
-        }
-        if (b->accel != 0) b->speed = std::clamp(b->speed + b->accel * dt, b->minSpeed, b->maxSpeed);
-        if (b->turn != 0) {
-            b->heading += b->turn * dt;
-            o.SetLocalRotation(b->heading - 90);
-        }
-        const float a = b->heading * kDegToRad;
-        const Vec3 p = o.localPosition();
-        o.SetLocalPosition({p.x + std::cos(a) * b->speed * dt, p.y + std::sin(a) * b->speed * dt, p.z});
+        // Those that left are dropped.
+        b->flying_ = o.activeSelf();
+        if (b->flying_) flying_[kept++] = at;
     }
     flying_.resize(kept);
 }
