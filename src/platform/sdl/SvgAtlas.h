@@ -109,7 +109,8 @@ class SvgAtlas final {
     // Packs the picture onto a page (a new one when none has room) and uploads it there.
     void Place(SDL_Surface* picture, AtlasSprite& target);
     [[noreturn]] void Fail(size_t i, const std::string& error) const;
-    // The cache's file names of the sprites at the current scale (only those on a page).
+    // The cache's file names of the sprites at the current scale (with `rasterisedOnly`, only
+    // those on a page).
     std::vector<std::string> CacheFiles(bool rasterisedOnly) const;
 
     struct Page {
