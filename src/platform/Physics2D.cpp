@@ -6,7 +6,6 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
-#include <tuple>
 #include <type_traits>
 
 #include "platform/Collider2D.h"
@@ -311,9 +310,10 @@ struct Physics2D::Impl final : b2ContactListener, b2QueryCallback {
     bool looseSorted = true;
     std::vector<uint32_t> gridSource;  // by registered collider: where its grid entry comes from
     PairSet pairs;                     // the pairs overlapping, by the last pass that found them
-    // A pair that began in a pass: the grid's rank and its two entries.
+    // The pairs that began in a pass: the grid's rank and the first entry, and the second entry.
     struct Begin {
-        uint32_t rank, i, j;
+        uint64_t rank;
+        uint32_t j;
     };
     std::vector<Begin> begins;
     uint32_t nextContactId = 0;
@@ -901,15 +901,16 @@ struct Physics2D::Impl final : b2ContactListener, b2QueryCallback {
             const int simple = SimpleOverlap(si.core, sj.core);
             if (simple == 0 || (simple < 0 && !Touching(si.collider, sj.collider))) return;
             // Pairs not there after the last pass begin now.
-            if (pairs.See(PairKey(si.id, sj.id))) begins.push_back({rank, i, j});
+            if (pairs.See(PairKey(si.id, sj.id))) begins.push_back({uint64_t{rank} << 32 | i, j});
         });
         // In the grid's sweep order: the same contacts begin in the same order, wherever they are
         // found.
         std::sort(begins.begin(), begins.end(), [](const Begin& a, const Begin& b) {
-            return std::tie(a.rank, a.i, a.j) < std::tie(b.rank, b.i, b.j);
+            return a.rank != b.rank ? a.rank < b.rank : a.j < b.j;
         });
         for (const Begin& b : begins) {
-            const GridShape& si = gridShapes[b.i];
+            const uint32_t i = static_cast<uint32_t>(b.rank);
+            const GridShape& si = gridShapes[i];
             const GridShape& sj = gridShapes[b.j];
             events.push_back({si.collider, sj.collider, si.trigger || sj.trigger});
         }
