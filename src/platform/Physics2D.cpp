@@ -310,10 +310,11 @@ struct Physics2D::Impl final : b2ContactListener, b2QueryCallback {
     bool looseSorted = true;
     std::vector<uint32_t> gridSource;  // by registered collider: where its grid entry comes from
     PairSet pairs;                     // the pairs overlapping, by the last pass that found them
-    // The pairs that began in a pass: the grid's rank and the first entry, and the second entry.
+    // A pair that began in a pass: the grid's rank above its first entry, in one number that
+    // sorts as the two do, and its second entry.
     struct Begin {
-        uint64_t rank;
-        uint32_t j;
+        uint64_t rankAndFirst;
+        uint32_t second;
     };
     std::vector<Begin> begins;
     uint32_t nextContactId = 0;
@@ -906,12 +907,12 @@ struct Physics2D::Impl final : b2ContactListener, b2QueryCallback {
         // In the grid's sweep order: the same contacts begin in the same order, wherever they are
         // found.
         std::sort(begins.begin(), begins.end(), [](const Begin& a, const Begin& b) {
-            return a.rank != b.rank ? a.rank < b.rank : a.j < b.j;
+            return a.rankAndFirst != b.rankAndFirst ? a.rankAndFirst < b.rankAndFirst : a.second < b.second;
         });
         for (const Begin& b : begins) {
-            const uint32_t i = static_cast<uint32_t>(b.rank);
+            const uint32_t i = static_cast<uint32_t>(b.rankAndFirst);
             const GridShape& si = gridShapes[i];
-            const GridShape& sj = gridShapes[b.j];
+            const GridShape& sj = gridShapes[b.second];
             events.push_back({si.collider, sj.collider, si.trigger || sj.trigger});
         }
     }
