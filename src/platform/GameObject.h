@@ -21,7 +21,7 @@ class Component;
 class ObjectPool;
 class World;
 
-class GameObject final : public Object {
+class alignas(64) GameObject final : public Object {
   public:
     ~GameObject() override;
 
@@ -150,12 +150,12 @@ class GameObject final : public Object {
     void AddChildAt(std::unique_ptr<GameObject> child, size_t index);
     std::unique_ptr<GameObject> DetachFromParent();
 
-    World* world_;
-    // What every physics step reads comes first, in one cache line.
+    // What every physics step reads comes first, in one cache line (with the object's header).
     GameObject* parent_ = nullptr;  // the world root for scene roots
     Vec3 localPosition_{};
     float localRotation_ = 0;
     Vec3 localScale_{1, 1, 1};
+    World* world_;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool destroyQueued_ = false;

@@ -84,30 +84,32 @@ struct SimpleCore {
     float radius = 0;
 };
 
-// A collider of the own pass: its shapes in its body's frame and where that frame is.
-struct OwnShapes {
-    // What each step reads comes first.
+// A collider of the own pass: its shapes in its body's frame and where that frame is. A step
+// reads and writes its first two cache lines only, the grid entry's data in the first.
+struct alignas(64) OwnShapes {
     Collider2D* collider = nullptr;  // nullptr: a free slot
+    const void* body = nullptr;      // the body, or the collider itself without one
+    b2AABB box;
+    uint32_t contactId = 0;  // the collider's
+    uint32_t reg = 0;        // the collider's place among the registered ones
     int count = 0;
+    // Its grid entry's filter, kept here so that a step reads only this slot.
+    uint16_t category = 0, mask = 0;
     bool simulated = true;  // its body takes part in the world
     bool isCircle = false;
     bool uprightBox = false;  // a single box piece not turned in its body's frame
     bool trigger = false;
-    bool sameObject = false;  // on its body's own object
-    // Its grid entry's filter, kept here so that a step reads only this slot.
-    uint16_t category = 0, mask = 0;
-    uint32_t contactId = 0;      // the collider's
-    uint32_t reg = 0;            // the collider's place among the registered ones
-    const void* body = nullptr;  // the body, or the collider itself without one
-    b2AABB box;
+    bool sameObject = false;                                // on its body's own object
+    float angle = std::numeric_limits<float>::quiet_NaN();  // of xf.q
+    float placedSx = 1, placedSy = 1;  // the collider's world scale when built on its body's own object
     SimpleCore core;
     b2Transform xf;
-    float angle = std::numeric_limits<float>::quiet_NaN();  // of xf.q
-    b2Vec2 boxLo, boxHi;                                    // the upright box's corners in the body's frame
+    // The upright box's corners in the body's frame, or the circle's centre (lo) and radius.
+    b2Vec2 boxLo, boxHi;
     float boxRadius = 0;
+    // Rebuilt only when the collider changes.
     std::vector<b2PolygonShape> polys;
     b2CircleShape circle;
-    float placedSx = 1, placedSy = 1;  // the collider's world scale when built on its body's own object
 
     const b2Shape* Shape(int i) const {
         return isCircle ? static_cast<const b2Shape*>(&circle)
@@ -116,7 +118,12 @@ struct OwnShapes {
     // After the shapes were (re)built.
     void Shaped() {
         angle = std::numeric_limits<float>::quiet_NaN();
-        if (count != 1 || isCircle || !uprightBox) return;
+        if (count == 1 && isCircle) {
+            boxLo = circle.m_p;
+            boxRadius = circle.m_radius;
+            return;
+        }
+        if (count != 1 || !uprightBox) return;
         const b2PolygonShape& p = polys[0];
         boxRadius = p.m_radius;
         boxLo = boxHi = p.m_vertices[0];
@@ -135,8 +142,8 @@ struct OwnShapes {
         if (count == 1 && isCircle) {
             // As b2CircleShape::ComputeAABB.
             core.kind = SimpleCore::Kind::Circle;
-            core.lo = b2Mul(xf, circle.m_p);
-            core.radius = circle.m_radius;
+            core.lo = b2Mul(xf, boxLo);
+            core.radius = boxRadius;
             box.lowerBound.Set(core.lo.x - core.radius, core.lo.y - core.radius);
             box.upperBound.Set(core.lo.x + core.radius, core.lo.y + core.radius);
             return;
@@ -575,6 +582,7 @@ struct Physics2D::Impl final : b2ContactListener, b2QueryCallback {
                 for (b2Fixture* f : c->fixtures_) rb->body_->DestroyFixture(f);
             }
             std::erase(rb->colliders_, c);
+            rb->soleSlot_ = -1;
             c->attached_ = nullptr;
             rb->ApplyMass();
         } else if (c->ownBody_) {
@@ -598,6 +606,7 @@ struct Physics2D::Impl final : b2ContactListener, b2QueryCallback {
         if (Rigidbody2D* rb = NearestBody(c); rb && rb->live_) {
             c->attached_ = rb;
             rb->colliders_.push_back(c);
+            rb->soleSlot_ = -1;
             const Collider2D::Placement pl = PlacementOf(c, rb->gameObject(), WorldPose(rb->gameObject()));
             if (rb->body_) {
                 CreateFixtures(c, rb->body_, pl);
@@ -631,6 +640,7 @@ struct Physics2D::Impl final : b2ContactListener, b2QueryCallback {
         GameObject& o = rb->gameObject();
         const Pose p = WorldPose(o);
         rb->live_ = true;
+        rb->object_ = &o;
         rb->lastX_ = p.x;
         rb->lastY_ = p.y;
         rb->lastDeg_ = p.deg;
@@ -707,8 +717,17 @@ struct Physics2D::Impl final : b2ContactListener, b2QueryCallback {
         for (size_t bi = 0; bi < bodyCount; ++bi) {
             Rigidbody2D* rb = bodies[bi];
             // The bodies lie apart in memory: a few ahead are fetched while this one is read.
-            if (bi + 8 < bodyCount) __builtin_prefetch(bodies[bi + 8]);
-            if (bi + 4 < bodyCount) __builtin_prefetch(&bodies[bi + 4]->gameObject());
+            if (bi + 8 < bodyCount) __builtin_prefetch(&bodies[bi + 8]->object_);
+            if (bi + 4 < bodyCount) {
+                const Rigidbody2D* ahead = bodies[bi + 4];
+                __builtin_prefetch(ahead->object_);
+                if (ahead->soleSlot_ >= 0) {
+                    const char* slot =
+                        reinterpret_cast<const char*>(&own[static_cast<size_t>(ahead->soleSlot_)]);
+                    __builtin_prefetch(slot);
+                    __builtin_prefetch(slot + 64);
+                }
+            }
             if (!rb->live_) continue;
             b2Body* b = rb->body_;
             if (b ? !b->IsEnabled() : !rb->simulated_) continue;
@@ -719,7 +738,7 @@ struct Physics2D::Impl final : b2ContactListener, b2QueryCallback {
             } else if (rb->type_ != RigidbodyType2D::Static) {
                 dynamicBodies.push_back(rb);
             }
-            GameObject& o = rb->gameObject();
+            GameObject& o = *rb->object_;
             const Pose p = WorldPose(o);
             const bool moved = p.x != rb->lastX_ || p.y != rb->lastY_ || p.deg != rb->lastDeg_;
             if (moved) {
@@ -741,7 +760,7 @@ struct Physics2D::Impl final : b2ContactListener, b2QueryCallback {
             }
             // The common case, one collider on the body's own object in the own pass, reads only
             // its slot; the slot says whether it is still that case.
-            if (const int32_t sole = rb->soleSlot_; sole >= 0 && rb->colliders_.size() == 1) {
+            if (const int32_t sole = rb->soleSlot_; sole >= 0) {
                 OwnShapes& s = own[static_cast<size_t>(sole)];
                 if (s.collider && s.body == rb && s.sameObject) {
                     if (!Near(p.sx, s.placedSx, 1e-5f) || !Near(p.sy, s.placedSy, 1e-5f))
@@ -1086,6 +1105,7 @@ Physics2D::~Physics2D() {
         rb->body_ = nullptr;
         rb->live_ = false;
         rb->colliders_.clear();
+        rb->soleSlot_ = -1;
         rb->registered_ = rb->pending_ = false;
         rb->physics_ = nullptr;
     }
@@ -1243,6 +1263,7 @@ void Physics2D::Unregister(Rigidbody2D* rb) {
         if (c->registered_) impl_->Queue(c);  // to the next body up, or one of its own
     }
     rb->colliders_.clear();
+    rb->soleSlot_ = -1;
     if (rb->type_ == RigidbodyType2D::Dynamic) {
         rb->velocity_ = {};
         rb->angularVelocity_ = 0;

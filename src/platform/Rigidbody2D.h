@@ -84,20 +84,22 @@ class Rigidbody2D final : public Component {
     // Sets Box2D's mass data from `mass_` (centre and inertia from the shapes).
     void ApplyMass();
 
-    // What every physics step reads comes first, in few cache lines.
+    // What every physics step reads, in one cache line.
+    alignas(64) GameObject* object_ = nullptr;  // its object, kept here by Physics2D
     b2Body* body_ = nullptr;  // dynamic and static bodies; kinematic ones live in the physics' own pass
-    bool live_ = false;       // made (in Box2D or the own pass); owned by Physics2D
-    // The own-pass slot of its one collider on its own object, as last seen (checked before use).
-    int32_t soleSlot_ = -1;
-    bool simulated_ = true;
-    bool freezeRotation_ = false;
-    RigidbodyType2D type_ = RigidbodyType2D::Dynamic;
     Vec2 velocity_{};
     float angularVelocity_ = 0;  // degrees per second
+    // The own-pass slot of its one collider on its own object, as last seen (checked before use;
+    // -1 whenever its colliders change).
+    int32_t soleSlot_ = -1;
     // Object pose last given to or taken from the body, and the body pose that matched it
     // (radians; a kinematic body's own pose). Owned by Physics2D.
     float lastX_ = 0, lastY_ = 0, lastDeg_ = 0;
     float bodyX_ = 0, bodyY_ = 0, bodyAngle_ = 0;
+    bool live_ = false;  // made (in Box2D or the own pass); owned by Physics2D
+    bool simulated_ = true;
+    bool freezeRotation_ = false;
+    RigidbodyType2D type_ = RigidbodyType2D::Dynamic;
     std::vector<Collider2D*> colliders_;  // owned by Physics2D
 
     float gravityScale_ = 1;
