@@ -66,7 +66,8 @@ bool HasDisplay() {
     const char* driver = SDL_GetCurrentVideoDriver();
     const std::string_view name = driver ? driver : "";
     const bool shown = chosen || (name != "offscreen" && name != "dummy" && !name.empty());
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    // Kept for the window: opening the display again costs a good part of the start-up.
+    if (!shown) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return shown;
 }
 
