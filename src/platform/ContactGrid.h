@@ -170,6 +170,9 @@ class ContactGrid final {
     int32_t PairIndex(uint32_t a, uint32_t b) const {
         return pairIndex_[std::min(a, b) * kLayers + std::max(a, b)];
     }
+    b2AABB ItemBox(uint32_t item) const {
+        return {{cellMinX_[item], cellMinY_[item]}, {cellMaxX_[item], cellMaxY_[item]}};
+    }
     // b2TestOverlap: no gap along either axis (a NaN gap is none).
     static bool Overlap(const b2AABB& p, const b2AABB& q) {
         return !((q.lowerBound.x - p.upperBound.x > 0) | (q.lowerBound.y - p.upperBound.y > 0) |
@@ -195,12 +198,12 @@ class ContactGrid final {
     // Item a against items [b, b1); `flip`: a is the pair's second.
     template <bool same, bool flip, typename F>
     void TestOne(uint32_t a, uint32_t b, uint32_t b1, uint32_t k, F& f) const {
+#if defined(__SSE2__)
         const float* const minX = cellMinX_.data();
         const float* const minY = cellMinY_.data();
         const float* const maxX = cellMaxX_.data();
         const float* const maxY = cellMaxY_.data();
         const float ax0 = minX[a], ay0 = minY[a], ax1 = maxX[a], ay1 = maxY[a];
-#if defined(__SSE2__)
         const __m128 zero = _mm_setzero_ps();
         const __m128 vx0 = _mm_set1_ps(ax0), vy0 = _mm_set1_ps(ay0);
         const __m128 vx1 = _mm_set1_ps(ax1), vy1 = _mm_set1_ps(ay1);
@@ -214,10 +217,9 @@ class ContactGrid final {
                 Hit<same, flip>(a, b + static_cast<uint32_t>(std::countr_zero(hits)), k, f);
         }
 #endif
-        for (; b < b1; ++b) {
-            if (!((minX[b] - ax1 > 0) | (minY[b] - ay1 > 0) | (ax0 - maxX[b] > 0) | (ay0 - maxY[b] > 0)))
-                Hit<same, flip>(a, b, k, f);
-        }
+        const b2AABB box = ItemBox(a);
+        for (; b < b1; ++b)
+            if (Overlap(box, ItemBox(b))) Hit<same, flip>(a, b, k, f);
     }
     // A large entry of dense layer `l` against the items of a bucket.
     template <typename F>
@@ -225,7 +227,7 @@ class ContactGrid final {
         const Entry& e = entries_[entry];
         for (uint32_t b = bs.begin; b < bs.end; ++b) {
             const Item& it = cellItems_[b];
-            const b2AABB box{{cellMinX_[b], cellMinY_[b]}, {cellMaxX_[b], cellMaxY_[b]}};
+            const b2AABB box = ItemBox(b);
             if (!Overlap(e.box, box) || !Meet(e, it)) continue;
             ReportInOrder(entry, l, e.box.lowerBound, it.index, layerOf_[it.index], box.lowerBound, k, f);
         }
