@@ -102,6 +102,8 @@ class Collider2D final : public Component {
     int32_t own_ = -1;
     int ownShapes_ = 0;
     uint32_t contactId_ = 0;  // new each time its shapes are made: contacts with it begin again
+    bool registered_ = false;
+    bool pending_ = false;
     std::vector<b2Fixture*> fixtures_;
     Placement placed_;  // placement the fixtures were built for
     size_t regIndex_ = 0;
@@ -109,8 +111,6 @@ class Collider2D final : public Component {
     // body; kNotListed when not there.
     static constexpr size_t kNotListed = ~size_t{0};
     size_t boxIndex_ = kNotListed, looseIndex_ = kNotListed;
-    bool registered_ = false;
-    bool pending_ = false;
     uint32_t enableSerial_ = 0;
     uint32_t queryStamp_ = 0;
     float lastX_ = 0, lastY_ = 0, lastDeg_ = 0;  // own body: pose last given to it

@@ -101,6 +101,8 @@ class Component : public Object {
     bool awoken_ = false;
     bool started_ = false;
     bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not
+    // Beside enabled_: delivering a contact reads the three together.
+    bool handlesTrigger_ = true, handlesCollision_ = true;
     // The world's per-frame list: registration order, place in the list (kNoSlot: none), whether
     // it runs now, whether it waits to join the list.
     static constexpr size_t kNoSlot = static_cast<size_t>(-1);
@@ -110,7 +112,6 @@ class Component : public Object {
     bool joinPending_ = false;
     size_t joinSlot_ = 0;  // its place among those waiting to join, while joinPending_
     bool wantsUpdate_ = true;
-    bool handlesTrigger_ = true, handlesCollision_ = true;
     std::vector<Method> methods_;
 };
 

@@ -150,15 +150,16 @@ class alignas(64) GameObject final : public Object {
     void AddChildAt(std::unique_ptr<GameObject> child, size_t index);
     std::unique_ptr<GameObject> DetachFromParent();
 
-    // What every physics step reads comes first, in one cache line (with the object's header).
+    // What every physics step and contact reads comes first, in one cache line (with the
+    // object's header).
     GameObject* parent_ = nullptr;  // the world root for scene roots
     Vec3 localPosition_{};
     float localRotation_ = 0;
     Vec3 localScale_{1, 1, 1};
-    World* world_;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool destroyQueued_ = false;
+    World* world_;
     std::string name_;
     std::string tag_;
     // Pools of templates under this object; declared before the children, which go first.

@@ -13,6 +13,7 @@
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/Rigidbody2D.h"
+#include "platform/StepWorker.h"
 #include "platform/World.h"
 
 namespace engine {
@@ -210,6 +211,12 @@ class PairSet {
         // Passes are counted in a byte: keys are dropped long before a count comes round again.
         if (used_ * 2 > keys_.size() || pass_ - rebuiltAt_ >= kMaxPassesBetweenRebuilds) Rebuild();
     }
+    // Asks the memory for the place of `key` ahead of its See.
+    void Prefetch(uint64_t key) const {
+        const size_t i = Hash(key) & (keys_.size() - 1);
+        __builtin_prefetch(&keys_[i]);
+        __builtin_prefetch(&passes_[i]);
+    }
     // Marks `key` (never 0, once per pass) as overlapping in this pass; true when it did not in
     // the pass before.
     bool See(uint64_t key) {
@@ -290,6 +297,7 @@ struct Physics2D::Impl final : b2ContactListener, b2QueryCallback {
     std::vector<Rigidbody2D*> pendingBodies;
     std::vector<Collider2D*> pendingColliders;
     std::vector<ContactEvent> events;
+    std::vector<ContactEvent> boxEvents;  // Box2D's, recorded during its step, queued after ours
     std::vector<ContactEvent> delivering;
     std::vector<Collider2D*> scratch;
     std::vector<Collider2D*> pointHits;
@@ -317,14 +325,22 @@ struct Physics2D::Impl final : b2ContactListener, b2QueryCallback {
     bool looseSorted = true;
     std::vector<uint32_t> gridSource;  // by registered collider: where its grid entry comes from
     PairSet pairs;                     // the pairs overlapping, by the last pass that found them
-    // A pair that began in a pass: the grid's rank above its first entry, in one number that
-    // sorts as the two do, and its second entry.
+    // A pair of a pass: the grid's rank above its first entry, in one number that sorts as the
+    // two do, and its second entry.
     struct Begin {
         uint64_t rankAndFirst;
         uint32_t second;
     };
     std::vector<Begin> begins;
+    std::vector<Begin> general;       // pairs of this pass that need Box2D's general overlap test
+    std::vector<b2Transform> gridXf;  // by grid entry of a Box2D body: its pose when filled
     uint32_t nextContactId = 0;
+
+    // Box2D's step, beside the own pass when there is enough of it to share.
+    std::unique_ptr<StepWorker> worker;
+    float stepDt = 0;
+    int stepVelocity = 0, stepPosition = 0;
+    void StepBox2D() { world.Step(stepDt, stepVelocity, stepPosition); }
 
     // Query in progress.
     const b2Shape* queryShape = nullptr;  // nullptr: point query
@@ -343,7 +359,7 @@ struct Physics2D::Impl final : b2ContactListener, b2QueryCallback {
         // A collider made of several pieces begins a contact once, with its first piece.
         if ((ca->fixtures_.size() > 1 || cb->fixtures_.size() > 1) && PairTouchingElsewhere(contact, ca, cb))
             return;
-        events.push_back({ca, cb, ca->isTrigger_ || cb->isTrigger_});
+        boxEvents.push_back({ca, cb, ca->isTrigger_ || cb->isTrigger_});
     }
 
     static bool PairTouchingElsewhere(b2Contact* contact, const Collider2D* ca, const Collider2D* cb) {
@@ -851,27 +867,35 @@ struct Physics2D::Impl final : b2ContactListener, b2QueryCallback {
         return core;
     }
 
-    // Whether two colliders' shapes overlap now (their grid boxes do).
-    bool Touching(const Collider2D* a, const Collider2D* b) const {
-        if (a->own_ >= 0 && b->own_ < 0) std::swap(a, b);
+    // Whether the shapes of grid entries i and j overlap (their grid boxes do), as they were when
+    // the grid was filled.
+    bool Touching(uint32_t i, uint32_t j) const {
+        const Collider2D* a = gridShapes[i].collider;
+        const Collider2D* b = gridShapes[j].collider;
+        if (a->own_ >= 0 && b->own_ < 0) {
+            std::swap(a, b);
+            std::swap(i, j);
+        }
         const OwnShapes* sb = &own[static_cast<size_t>(b->own_)];  // b is always of the own pass
         if (a->own_ >= 0) {
             const OwnShapes& sa = own[static_cast<size_t>(a->own_)];
             if (const int simple = SimpleOverlap(sa.core, sb->core); simple >= 0) return simple == 1;
-            for (int i = 0; i < sa.count; ++i)
-                for (int j = 0; j < sb->count; ++j)
-                    if (b2TestOverlap(sa.Shape(i), 0, sb->Shape(j), 0, sa.xf, sb->xf)) return true;
+            for (int x = 0; x < sa.count; ++x)
+                for (int y = 0; y < sb->count; ++y)
+                    if (b2TestOverlap(sa.Shape(x), 0, sb->Shape(y), 0, sa.xf, sb->xf)) return true;
             return false;
         }
         for (const b2Fixture* f : a->fixtures_)
-            for (int j = 0; j < sb->count; ++j)
-                if (b2TestOverlap(f->GetShape(), 0, sb->Shape(j), 0, f->GetBody()->GetTransform(), sb->xf))
-                    return true;
+            for (int y = 0; y < sb->count; ++y)
+                if (b2TestOverlap(f->GetShape(), 0, sb->Shape(y), 0, gridXf[i], sb->xf)) return true;
         return false;
     }
 
-    // One broad phase over the own pass's colliders and Box2D's; contacts that began are queued.
-    void FindOwnContacts() {
+    // One broad phase over the own pass's colliders and Box2D's, in three parts: FillGrid reads
+    // Box2D's bodies, so it runs before Box2D's step; FindPairs reads only what it copied, so it
+    // can run beside that step; QueueBegins ends the pass after it (Box2D's general overlap test
+    // counts its calls in globals, so no pair needing it is tested during the step).
+    void FillGrid() {
         grid.Clear();
         gridShapes.clear();
         // The grid takes the colliders in the order they were registered: contacts that begin in
@@ -909,20 +933,50 @@ struct Physics2D::Impl final : b2ContactListener, b2QueryCallback {
                     e.box.Combine(a);
             }
             e.body = b;
-            grid.Add(e);
+            const uint32_t index = grid.Add(e);
             gridShapes.push_back({CoreOf(c, b->GetTransform()), c->contactId_, c->isTrigger_, c});
+            if (gridXf.size() <= index) gridXf.resize(index + 1);
+            gridXf[index] = b->GetTransform();
         }
+    }
+
+    // The pairs of the pass whose simple test passed, with their keys: seen in the pair table
+    // after the search, so that its places can be fetched ahead.
+    struct Touch {
+        Begin pair;
+        uint64_t key;
+    };
+    std::vector<Touch> touching;
+
+    void FindPairs() {
         pairs.BeginPass();
         grid.Sort();
-        begins.clear();
+        touching.clear();
+        general.clear();
         grid.ForEachPair([&](uint32_t i, uint32_t j, uint32_t rank) {
             const GridShape& si = gridShapes[i];
             const GridShape& sj = gridShapes[j];
             const int simple = SimpleOverlap(si.core, sj.core);
-            if (simple == 0 || (simple < 0 && !Touching(si.collider, sj.collider))) return;
-            // Pairs not there after the last pass begin now.
-            if (pairs.See(PairKey(si.id, sj.id))) begins.push_back({uint64_t{rank} << 32 | i, j});
+            if (simple == 1)
+                touching.push_back({{uint64_t{rank} << 32 | i, j}, PairKey(si.id, sj.id)});
+            else if (simple < 0)
+                general.push_back({uint64_t{rank} << 32 | i, j});
         });
+        // Pairs not there after the last pass begin now. Each place in the table is a miss.
+        begins.clear();
+        constexpr size_t kAhead = 8;
+        for (size_t k = 0; k < touching.size(); ++k) {
+            if (k + kAhead < touching.size()) pairs.Prefetch(touching[k + kAhead].key);
+            if (pairs.See(touching[k].key)) begins.push_back(touching[k].pair);
+        }
+    }
+
+    void QueueBegins() {
+        for (const Begin& g : general) {
+            const uint32_t i = static_cast<uint32_t>(g.rankAndFirst);
+            if (Touching(i, g.second) && pairs.See(PairKey(gridShapes[i].id, gridShapes[g.second].id)))
+                begins.push_back(g);
+        }
         // In the grid's sweep order: the same contacts begin in the same order, wherever they are
         // found.
         std::sort(begins.begin(), begins.end(), [](const Begin& a, const Begin& b) {
@@ -934,6 +988,8 @@ struct Physics2D::Impl final : b2ContactListener, b2QueryCallback {
             const GridShape& sj = gridShapes[b.second];
             events.push_back({si.collider, sj.collider, si.trigger || sj.trigger});
         }
+        events.insert(events.end(), boxEvents.begin(), boxEvents.end());
+        boxEvents.clear();
     }
 
     // Kinematic bodies with a velocity move by it, as Box2D would move them in one step.
@@ -1040,12 +1096,49 @@ struct Physics2D::Impl final : b2ContactListener, b2QueryCallback {
             CallObject(*bo, nullptr, &bodyObject, other, trigger);
     }
 
+    // What delivering an event reads lies all over the heap: it is fetched a few events ahead,
+    // in stages, each reading only what the one before fetched: the colliders, then their
+    // objects and bodies, then the objects' component lists, then the components.
+    static constexpr int kFetchStages = 4;
+    static constexpr size_t kFetchAhead[kFetchStages] = {8, 6, 4, 2};
+    void Fetch(const ContactEvent& e, int stage) {
+        // A freed collider's memory is not read; one freed later was read while it lived.
+        if (stage > 0 && FreedEither(e.a, e.b)) return;
+        for (const Collider2D* c : {e.a, e.b}) {
+            switch (stage) {
+                case 0:
+                    __builtin_prefetch(c);
+                    __builtin_prefetch(&c->attached_);
+                    __builtin_prefetch(&c->pending_);
+                    break;
+                case 1:
+                    __builtin_prefetch(&c->gameObject());
+                    __builtin_prefetch(&c->gameObject().components());
+                    if (c->attached_) __builtin_prefetch(c->attached_);
+                    break;
+                case 2:
+                    __builtin_prefetch(c->gameObject().components().data());
+                    break;
+                default:
+                    // Its header and flags (enabled, handles contacts) lie in its first 40 bytes.
+                    for (const auto& component : c->gameObject().components()) {
+                        __builtin_prefetch(component.get());
+                        __builtin_prefetch(reinterpret_cast<const char*>(component.get()) + 40);
+                    }
+            }
+        }
+    }
+
     void Deliver() {
         if (events.empty()) return;
         delivering.swap(events);
         Impl* const outer = deliveringNow;
         deliveringNow = this;
-        for (const ContactEvent& e : delivering) {
+        const size_t n = delivering.size();
+        for (size_t k = 0; k < n; ++k) {
+            for (int stage = 0; stage < kFetchStages; ++stage)
+                if (const size_t ahead = k + kFetchAhead[stage]; ahead < n) Fetch(delivering[ahead], stage);
+            const ContactEvent& e = delivering[k];
             if (FreedEither(e.a, e.b)) continue;
             DeliverSide(e.a, e.b, e.trigger);
             if (FreedEither(e.a, e.b)) continue;
@@ -1181,12 +1274,29 @@ void Physics2D::SyncTransforms() {
 
 void Physics2D::Step() {
     SyncTransforms();
-    impl_->FindOwnContacts();
-    impl_->world.Step(fixedTimeStep_, velocityIterations, positionIterations);
-    impl_->MoveKinematic(fixedTimeStep_);
-    impl_->WriteBack();
+    Impl& m = *impl_;
+    m.FillGrid();
+    m.stepDt = fixedTimeStep_;
+    m.stepVelocity = velocityIterations;
+    m.stepPosition = positionIterations;
+    // Worth a thread once the dynamic bodies' step costs more than waking one.
+    constexpr size_t kDynamicBodiesBeside = 24;
+    const bool beside =
+        stepBeside && m.dynamicBodies.size() >= kDynamicBodiesBeside && StepWorker::Available();
+    if (beside) {
+        if (!m.worker) m.worker = std::make_unique<StepWorker>([&m] { m.StepBox2D(); });
+        m.worker->Start();
+    }
+    m.FindPairs();
+    if (beside)
+        m.worker->Finish();
+    else
+        m.StepBox2D();
+    m.QueueBegins();
+    m.MoveKinematic(fixedTimeStep_);
+    m.WriteBack();
     ++steps_;
-    impl_->Deliver();
+    m.Deliver();
 }
 
 size_t Physics2D::OverlapBoxAll(const Vec3& center, Vec2 size, float angleDegrees,

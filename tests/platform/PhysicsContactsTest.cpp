@@ -473,3 +473,57 @@ TEST(PhysicsContacts, ColliderChangedWhileOverlappingBeginsTheContactAgain) {
 }
 
 }  // namespace
+
+// A crowd of turned food falling through bullets and turned chickens onto the floor: Box2D's
+// step on a second thread gives the very same contacts, in the same order, and the same poses.
+TEST(PhysicsContacts, Box2DStepBesideTheOwnPassChangesNothing) {
+    struct Run {
+        std::vector<Call> calls;
+        std::vector<Vec3> poses;
+    };
+    const auto run = [](bool beside) {
+        PhysicsScene s;
+        s.physics.stepBeside = beside;
+        PhysicsScene::Box(s.Object("Floor", {0, -6.6f, 0}, "Floor"), {20, 0.4f});
+        std::vector<GameObject*> food;
+        for (int i = 0; i < 40; ++i) {
+            const float x = -3.5f + 0.18f * static_cast<float>(i);
+            GameObject* o = s.Object(("Food" + std::to_string(i)).c_str(), {x, 2 + 0.1f * (i % 7), 0});
+            o->SetLocalRotation(static_cast<float>(i * 23 % 90));
+            PhysicsScene::Body(o, RigidbodyType2D::Dynamic, 0.5f + 0.05f * (i % 5))->SetVelocity({0, 1});
+            PhysicsScene::Box(o, {0.3f, 0.3f});
+            food.push_back(o);
+        }
+        for (int i = 0; i < 12; ++i) {
+            GameObject* b = s.Object(("Bullet" + std::to_string(i)).c_str(), {-3.3f + 0.6f * i, -6, 0});
+            PhysicsScene::Body(b, RigidbodyType2D::Kinematic);
+            PhysicsScene::Box(b, {0.14f, 0.36f}, true);
+            b->AddComponent<Mover>(Vec3{0, 4, 0});
+            GameObject* c = s.Object(("Chicken" + std::to_string(i)).c_str(), {-3.3f + 0.6f * i, -1, 0});
+            c->SetLocalRotation(static_cast<float>(10 * i));
+            PhysicsScene::Circle(c, 0.2f, i % 2 == 0);
+            PhysicsScene::Box(c, {0.4f, 0.2f}, true);
+        }
+        s.app.RunFor(3);
+        Run r{s.calls, {}};
+        for (GameObject* o : food) r.poses.push_back(o->position());
+        return r;
+    };
+    const Run inline_ = run(false), beside = run(true);
+    EXPECT_EQ(beside.calls, inline_.calls);
+    for (size_t i = 0; i < beside.poses.size(); ++i) {
+        EXPECT_EQ(beside.poses[i].x, inline_.poses[i].x) << i;
+        EXPECT_EQ(beside.poses[i].y, inline_.poses[i].y) << i;
+    }
+    // The scene has contacts of every kind the passes find.
+    const auto count = [&](const char* a, const char* b, bool trigger) {
+        return std::count_if(inline_.calls.begin(), inline_.calls.end(), [&](const Call& c) {
+            return c.receiver.starts_with(a) && c.other.starts_with(b) && c.trigger == trigger;
+        });
+    };
+    EXPECT_GT(count("Food", "Floor", false), 20);
+    EXPECT_GT(count("Food", "Food", false), 0);
+    EXPECT_GT(count("Food", "Bullet", true), 0);
+    EXPECT_GT(count("Food", "Chicken", true), 0);
+    EXPECT_GT(count("Bullet", "Chicken", true), 0);
+}

@@ -1,0 +1,86 @@
+#include "platform/StepWorker.h"
+
+#include <chrono>
+#include <utility>
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
+
+namespace engine {
+
+namespace {
+// How long either side spins before it sleeps: a step's job or the next step is usually this
+// close, and waking a sleeping thread costs about as much again.
+constexpr auto kSpin = std::chrono::microseconds(60);
+
+void Relax() {
+#if defined(__x86_64__) || defined(__i386__)
+    _mm_pause();
+#endif
+}
+
+// Waits until `value` differs from `old`: spins first, then sleeps. Returns the new value.
+uint32_t AwaitChange(const std::atomic<uint32_t>& value, uint32_t old) {
+    const auto until = std::chrono::steady_clock::now() + kSpin;
+    for (int i = 0;; ++i) {
+        if (const uint32_t now = value.load(std::memory_order_acquire); now != old) return now;
+        if ((i & 63) == 63 && std::chrono::steady_clock::now() > until) break;
+        Relax();
+    }
+    for (;;) {
+        value.wait(old, std::memory_order_acquire);
+        if (const uint32_t now = value.load(std::memory_order_acquire); now != old) return now;
+    }
+}
+}  // namespace
+
+bool StepWorker::Available() {
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    return false;
+#else
+    return std::thread::hardware_concurrency() >= 2;
+#endif
+}
+
+StepWorker::StepWorker(std::function<void()> job) : job_(std::move(job)), thread_([this] { Loop(); }) {}
+
+StepWorker::~StepWorker() {
+    stop_.store(true, std::memory_order_relaxed);
+    signal_.fetch_add(1, std::memory_order_release);
+    signal_.notify_one();
+    thread_.join();
+}
+
+void StepWorker::Wake() {
+    signal_.fetch_add(1, std::memory_order_release);
+    signal_.notify_one();
+}
+
+void StepWorker::Start() {
+    requested_.fetch_add(1, std::memory_order_relaxed);
+    Wake();
+}
+
+void StepWorker::Finish() {
+    const uint32_t wanted = requested_.load(std::memory_order_relaxed);
+    for (uint32_t done = done_.load(std::memory_order_acquire); done != wanted;)
+        done = AwaitChange(done_, done);
+}
+
+void StepWorker::Loop() {
+    uint32_t seen = 0, done = 0;
+    for (;;) {
+        seen = AwaitChange(signal_, seen);
+        if (stop_.load(std::memory_order_relaxed)) return;
+        // Jobs asked for before the signal seen; one at most, as each Start waits for Finish.
+        const uint32_t wanted = requested_.load(std::memory_order_relaxed);
+        if (wanted == done) continue;
+        job_();
+        done = wanted;
+        done_.store(done, std::memory_order_release);
+        done_.notify_one();
+    }
+}
+
+}  // namespace engine
