@@ -341,6 +341,12 @@ struct Physics2D::Impl final : b2ContactListener, b2QueryCallback {
     float stepDt = 0;
     int stepVelocity = 0, stepPosition = 0;
     void StepBox2D() { world.Step(stepDt, stepVelocity, stepPosition); }
+    // Whether the step goes beside: worth a thread once the dynamic bodies' step (as of the last
+    // sync) costs more than handing it over.
+    bool Beside(bool allowed) const {
+        constexpr size_t kDynamicBodies = 24;
+        return allowed && dynamicBodies.size() >= kDynamicBodies && StepWorker::Available();
+    }
 
     // Query in progress.
     const b2Shape* queryShape = nullptr;  // nullptr: point query
@@ -1257,6 +1263,9 @@ void Physics2D::SetFixedTimeStep(float seconds) {
 
 void Physics2D::Physics(World& w) {
     accumulator_ += w.deltaTime();
+    // The thread for Box2D's step sleeps between frames; it wakes while the first step syncs.
+    if (impl_->worker && impl_->Beside(stepBeside) && accumulator_ >= fixedTimeStep_ - 1e-6)
+        impl_->worker->Wake();
     for (int n = 0; accumulator_ >= fixedTimeStep_ - 1e-6; ++n) {
         if (n >= maxStepsPerFrame) {
             accumulator_ = 0;  // a stall: drop the rest rather than fall behind for good

@@ -10,9 +10,11 @@
 namespace engine {
 
 namespace {
-// How long either side spins before it sleeps: a step's job or the next step is usually this
-// close, and waking a sleeping thread costs about as much again.
-constexpr auto kSpin = std::chrono::microseconds(60);
+// How long the thread spins after a job before it sleeps: the next step's job is usually this
+// close, and waking a sleeping thread costs 50-150 us on a virtual machine.
+constexpr auto kSpinBetweenJobs = std::chrono::microseconds(250);
+// How long Finish spins before it sleeps: a job seldom takes longer.
+constexpr auto kSpinForJob = std::chrono::milliseconds(2);
 
 void Relax() {
 #if defined(__x86_64__) || defined(__i386__)
@@ -20,9 +22,9 @@ void Relax() {
 #endif
 }
 
-// Waits until `value` differs from `old`: spins first, then sleeps. Returns the new value.
-uint32_t AwaitChange(const std::atomic<uint32_t>& value, uint32_t old) {
-    const auto until = std::chrono::steady_clock::now() + kSpin;
+// Waits until `value` differs from `old`: spins for `spin` first, then sleeps. Returns the new value.
+uint32_t AwaitChange(const std::atomic<uint32_t>& value, uint32_t old, std::chrono::microseconds spin) {
+    const auto until = std::chrono::steady_clock::now() + spin;
     for (int i = 0;; ++i) {
         if (const uint32_t now = value.load(std::memory_order_acquire); now != old) return now;
         if ((i & 63) == 63 && std::chrono::steady_clock::now() > until) break;
@@ -65,13 +67,13 @@ void StepWorker::Start() {
 void StepWorker::Finish() {
     const uint32_t wanted = requested_.load(std::memory_order_relaxed);
     for (uint32_t done = done_.load(std::memory_order_acquire); done != wanted;)
-        done = AwaitChange(done_, done);
+        done = AwaitChange(done_, done, kSpinForJob);
 }
 
 void StepWorker::Loop() {
     uint32_t seen = 0, done = 0;
     for (;;) {
-        seen = AwaitChange(signal_, seen);
+        seen = AwaitChange(signal_, seen, kSpinBetweenJobs);
         if (stop_.load(std::memory_order_relaxed)) return;
         // Jobs asked for before the signal seen; one at most, as each Start waits for Finish.
         const uint32_t wanted = requested_.load(std::memory_order_relaxed);
