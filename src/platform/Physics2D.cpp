@@ -1288,10 +1288,7 @@ void Physics2D::Step() {
     m.stepDt = fixedTimeStep_;
     m.stepVelocity = velocityIterations;
     m.stepPosition = positionIterations;
-    // Worth a thread once the dynamic bodies' step costs more than waking one.
-    constexpr size_t kDynamicBodiesBeside = 24;
-    const bool beside =
-        stepBeside && m.dynamicBodies.size() >= kDynamicBodiesBeside && StepWorker::Available();
+    const bool beside = m.Beside(stepBeside);
     if (beside) {
         if (!m.worker) m.worker = std::make_unique<StepWorker>([&m] { m.StepBox2D(); });
         m.worker->Start();
