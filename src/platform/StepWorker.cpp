@@ -60,7 +60,8 @@ void StepWorker::Wake() {
 }
 
 void StepWorker::Start() {
-    requested_.fetch_add(1, std::memory_order_relaxed);
+    // Release: the job may be seen through this count alone, before the signal that follows.
+    requested_.fetch_add(1, std::memory_order_release);
     Wake();
 }
 
@@ -75,8 +76,9 @@ void StepWorker::Loop() {
     for (;;) {
         seen = AwaitChange(signal_, seen, kSpinBetweenJobs);
         if (stop_.load(std::memory_order_relaxed)) return;
-        // Jobs asked for before the signal seen; one at most, as each Start waits for Finish.
-        const uint32_t wanted = requested_.load(std::memory_order_relaxed);
+        // Jobs asked for so far (perhaps ahead of their signal); one at most is new, as each
+        // Start waits for its Finish.
+        const uint32_t wanted = requested_.load(std::memory_order_acquire);
         if (wanted == done) continue;
         job_();
         done = wanted;
