@@ -970,7 +970,7 @@ struct Physics2D::Impl final : b2ContactListener, b2QueryCallback {
         });
         // Pairs not there after the last pass begin now. Each place in the table is a miss.
         begins.clear();
-        constexpr size_t kAhead = 8;
+        constexpr size_t kAhead = 16;
         for (size_t k = 0; k < touching.size(); ++k) {
             if (k + kAhead < touching.size()) pairs.Prefetch(touching[k + kAhead].key);
             if (pairs.See(touching[k].key)) begins.push_back(touching[k].pair);
