@@ -41,7 +41,9 @@ bool StepWorker::Available() {
 #if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
     return false;
 #else
-    return std::thread::hardware_concurrency() >= 2;
+    // Asked once: the count is read from the system each time.
+    static const bool available = std::thread::hardware_concurrency() >= 2;
+    return available;
 #endif
 }
 
