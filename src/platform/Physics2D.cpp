@@ -946,8 +946,10 @@ struct Physics2D::Impl final : b2ContactListener, b2QueryCallback {
         }
     }
 
-    // The pairs of the pass whose simple test passed, with their keys: seen in the pair table
-    // after the search, so that its places can be fetched ahead.
+    // The pairs of the pass whose boxes overlap; of those, the ones whose simple test passed,
+    // with their keys. Each is tested, then seen in the pair table, after the search: the shapes
+    // of a pair and its place in the table are misses, fetched a few pairs ahead.
+    std::vector<Begin> candidates;
     struct Touch {
         Begin pair;
         uint64_t key;
@@ -957,20 +959,30 @@ struct Physics2D::Impl final : b2ContactListener, b2QueryCallback {
     void FindPairs() {
         pairs.BeginPass();
         grid.Sort();
+        candidates.clear();
+        grid.ForEachPair([&](uint32_t i, uint32_t j, uint32_t rank) {
+            candidates.push_back({uint64_t{rank} << 32 | i, j});
+        });
         touching.clear();
         general.clear();
-        grid.ForEachPair([&](uint32_t i, uint32_t j, uint32_t rank) {
-            const GridShape& si = gridShapes[i];
-            const GridShape& sj = gridShapes[j];
+        constexpr size_t kAhead = 16;
+        for (size_t k = 0; k < candidates.size(); ++k) {
+            if (k + kAhead < candidates.size()) {
+                const Begin& a = candidates[k + kAhead];
+                __builtin_prefetch(&gridShapes[static_cast<uint32_t>(a.rankAndFirst)]);
+                __builtin_prefetch(&gridShapes[a.second]);
+            }
+            const Begin& c = candidates[k];
+            const GridShape& si = gridShapes[static_cast<uint32_t>(c.rankAndFirst)];
+            const GridShape& sj = gridShapes[c.second];
             const int simple = SimpleOverlap(si.core, sj.core);
             if (simple == 1)
-                touching.push_back({{uint64_t{rank} << 32 | i, j}, PairKey(si.id, sj.id)});
+                touching.push_back({c, PairKey(si.id, sj.id)});
             else if (simple < 0)
-                general.push_back({uint64_t{rank} << 32 | i, j});
-        });
-        // Pairs not there after the last pass begin now. Each place in the table is a miss.
+                general.push_back(c);
+        }
+        // Pairs not there after the last pass begin now.
         begins.clear();
-        constexpr size_t kAhead = 16;
         for (size_t k = 0; k < touching.size(); ++k) {
             if (k + kAhead < touching.size()) pairs.Prefetch(touching[k + kAhead].key);
             if (pairs.See(touching[k].key)) begins.push_back(touching[k].pair);
