@@ -332,15 +332,12 @@ struct Physics2D::Impl final : b2ContactListener, b2QueryCallback {
         uint32_t second;
     };
     std::vector<Begin> begins;
-    std::vector<Begin> general;       // pairs of this pass that need Box2D's general overlap test
     std::vector<b2Transform> gridXf;  // by grid entry of a Box2D body: its pose when filled
     uint32_t nextContactId = 0;
 
     // Box2D's step, beside the own pass when there is enough of it to share.
     std::unique_ptr<StepWorker> worker;
-    float stepDt = 0;
-    int stepVelocity = 0, stepPosition = 0;
-    void StepBox2D() { world.Step(stepDt, stepVelocity, stepPosition); }
+    void StepBox2D() { world.Step(owner.fixedTimeStep_, owner.velocityIterations, owner.positionIterations); }
     // Whether the step goes beside: worth a thread once the dynamic bodies' step (as of the last
     // sync) costs more than handing it over.
     bool Beside(bool allowed) const {
@@ -873,8 +870,8 @@ struct Physics2D::Impl final : b2ContactListener, b2QueryCallback {
         return core;
     }
 
-    // Whether the shapes of grid entries i and j overlap (their grid boxes do), as they were when
-    // the grid was filled.
+    // Whether the shapes of grid entries i and j overlap (their grid boxes do, and the simple
+    // test does not apply), as they were when the grid was filled.
     bool Touching(uint32_t i, uint32_t j) const {
         const Collider2D* a = gridShapes[i].collider;
         const Collider2D* b = gridShapes[j].collider;
@@ -885,7 +882,6 @@ struct Physics2D::Impl final : b2ContactListener, b2QueryCallback {
         const OwnShapes* sb = &own[static_cast<size_t>(b->own_)];  // b is always of the own pass
         if (a->own_ >= 0) {
             const OwnShapes& sa = own[static_cast<size_t>(a->own_)];
-            if (const int simple = SimpleOverlap(sa.core, sb->core); simple >= 0) return simple == 1;
             for (int x = 0; x < sa.count; ++x)
                 for (int y = 0; y < sb->count; ++y)
                     if (b2TestOverlap(sa.Shape(x), 0, sb->Shape(y), 0, sa.xf, sb->xf)) return true;
@@ -946,15 +942,16 @@ struct Physics2D::Impl final : b2ContactListener, b2QueryCallback {
         }
     }
 
-    // The pairs of the pass whose boxes overlap; of those, the ones whose simple test passed,
-    // with their keys. Each is tested, then seen in the pair table, after the search: the shapes
-    // of a pair and its place in the table are misses, fetched a few pairs ahead.
+    // The pairs of the pass whose boxes overlap; of those, with their keys, the ones whose simple
+    // test passed and the ones that need Box2D's general test. Each is tested, then seen in the
+    // pair table, after the search: the shapes of a pair and its place in the table are misses,
+    // fetched a few pairs ahead.
     std::vector<Begin> candidates;
     struct Touch {
         Begin pair;
         uint64_t key;
     };
-    std::vector<Touch> touching;
+    std::vector<Touch> touching, general;
 
     void FindPairs() {
         pairs.BeginPass();
@@ -975,11 +972,8 @@ struct Physics2D::Impl final : b2ContactListener, b2QueryCallback {
             const Begin& c = candidates[k];
             const GridShape& si = gridShapes[static_cast<uint32_t>(c.rankAndFirst)];
             const GridShape& sj = gridShapes[c.second];
-            const int simple = SimpleOverlap(si.core, sj.core);
-            if (simple == 1)
-                touching.push_back({c, PairKey(si.id, sj.id)});
-            else if (simple < 0)
-                general.push_back(c);
+            if (const int simple = SimpleOverlap(si.core, sj.core); simple != 0)
+                (simple == 1 ? touching : general).push_back({c, PairKey(si.id, sj.id)});
         }
         // Pairs not there after the last pass begin now.
         begins.clear();
@@ -990,11 +984,9 @@ struct Physics2D::Impl final : b2ContactListener, b2QueryCallback {
     }
 
     void QueueBegins() {
-        for (const Begin& g : general) {
-            const uint32_t i = static_cast<uint32_t>(g.rankAndFirst);
-            if (Touching(i, g.second) && pairs.See(PairKey(gridShapes[i].id, gridShapes[g.second].id)))
-                begins.push_back(g);
-        }
+        for (const Touch& g : general)
+            if (Touching(static_cast<uint32_t>(g.pair.rankAndFirst), g.pair.second) && pairs.See(g.key))
+                begins.push_back(g.pair);
         // In the grid's sweep order: the same contacts begin in the same order, wherever they are
         // found.
         std::sort(begins.begin(), begins.end(), [](const Begin& a, const Begin& b) {
@@ -1297,9 +1289,6 @@ void Physics2D::Step() {
     SyncTransforms();
     Impl& m = *impl_;
     m.FillGrid();
-    m.stepDt = fixedTimeStep_;
-    m.stepVelocity = velocityIterations;
-    m.stepPosition = positionIterations;
     const bool beside = m.Beside(stepBeside);
     if (beside) {
         if (!m.worker) m.worker = std::make_unique<StepWorker>([&m] { m.StepBox2D(); });
