@@ -6,8 +6,8 @@
 
 #include "app/CommandLine.h"
 #include "app/HeadlessRun.h"
-#include "platform/Log.h"
-#include "platform/World.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
 
 namespace bench {
 

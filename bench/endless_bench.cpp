@@ -12,10 +12,10 @@
 
 #include "app/CommandLine.h"
 #include "app/HeadlessRun.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
 #include "level/LevelLoader.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/World.h"
 
 namespace {
 

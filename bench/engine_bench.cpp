@@ -7,9 +7,9 @@
 #include <cstdio>
 
 #include "AllocCounter.h"
-#include "platform/Component.h"
-#include "platform/World.h"
-#include "platform/headless/HeadlessApp.h"
+#include "engine/core/Component.h"
+#include "engine/core/World.h"
+#include "frontends/headless/HeadlessApp.h"
 
 using namespace engine;
 

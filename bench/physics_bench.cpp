@@ -24,12 +24,12 @@
 #include <vector>
 
 #include "AllocCounter.h"
-#include "platform/Collider2D.h"
-#include "platform/Component.h"
-#include "platform/GameObject.h"
-#include "platform/Physics2D.h"
-#include "platform/Rigidbody2D.h"
-#include "platform/World.h"
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/physics/Rigidbody2D.h"
 
 using namespace engine;
 

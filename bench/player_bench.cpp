@@ -14,16 +14,17 @@
 #include <vector>
 
 #include "AllocCounter.h"
-#include "platform/AudioDevice.h"
-#include "platform/Camera.h"
-#include "platform/Component.h"
-#include "platform/Input.h"
-#include "platform/KeyValueStore.h"
-#include "platform/MemoryKeyValueStore.h"
-#include "platform/Physics2D.h"
-#include "platform/World.h"
-#include "platform/headless/HeadlessApp.h"
-#include "platform/headless/HeadlessAudioDevice.h"
+#include "engine/audio/AudioDevice.h"
+#include "engine/audio/HeadlessAudioDevice.h"
+#include "engine/core/Component.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/render/Camera.h"
+#include "engine/storage/KeyValueStore.h"
+#include "engine/storage/MemoryKeyValueStore.h"
+#include "engine/ui/PointerRouter.h"
+#include "frontends/headless/HeadlessApp.h"
 #include "player/Item.h"
 #include "player/PlayerController.h"
 #include "player/PlayerGun.h"
@@ -114,6 +115,7 @@ struct Field {
         PlayerController::invincible = true;
         w.SetService<engine::KeyValueStore>(std::make_shared<engine::MemoryKeyValueStore>());
         w.SetService<engine::AudioDevice>(std::make_shared<engine::HeadlessAudioDevice>());
+        engine::PointerRouter::Install(w);
         input = &engine::Input::Install(w);
         GameManager::Instance().config = GameConfig::Fallback();
         app.RunFrames(1);

@@ -12,16 +12,16 @@
 #include <string>
 
 #include "AllocCounter.h"
-#include "platform/Camera.h"
-#include "platform/Canvas.h"
-#include "platform/GameObject.h"
-#include "platform/ParticleSystem.h"
-#include "platform/RectTransform.h"
-#include "platform/SpriteRenderer.h"
-#include "platform/Text.h"
-#include "platform/World.h"
-#include "platform/sdl/SdlApp.h"
-#include "platform/sdl/SdlRenderer.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/render/Camera.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "frontends/sdl/SdlApp.h"
+#include "frontends/sdl/SdlRenderer.h"
 
 using namespace engine;
 

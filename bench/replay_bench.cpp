@@ -10,8 +10,8 @@
 #include "HeadlessGame.h"
 
 #include "app/ReplaySetup.h"
-#include "platform/ReplayFile.h"
-#include "platform/ReplayPlayer.h"
+#include "engine/replay/ReplayFile.h"
+#include "engine/replay/ReplayPlayer.h"
 
 int main() {
     bench::QuietLog();

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "platform/Log.h"
+#include "engine/core/Log.h"
 #include "shell/GameConfig.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {

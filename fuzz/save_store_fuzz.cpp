@@ -21,8 +21,8 @@
 #include <system_error>
 #include <vector>
 
-#include "platform/Log.h"
-#include "platform/SqliteKeyValueStore.h"
+#include "engine/core/Log.h"
+#include "engine/storage/SqliteKeyValueStore.h"
 #include "shell/SavedKeys.h"
 
 namespace fs = std::filesystem;

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/ShotPattern.h"
+#include "engine/shots/ShotPattern.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using engine::ShotLimits;

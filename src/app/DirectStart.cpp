@@ -1,8 +1,8 @@
 #include "app/DirectStart.h"
 
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
 #include "level/LevelLoader.h"
-#include "platform/GameObject.h"
-#include "platform/World.h"
 #include "shell/GameManager.h"
 
 namespace app {

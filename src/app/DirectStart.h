@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "platform/Component.h"
+#include "engine/core/Component.h"
 #include "shell/GameTypes.h"
 
 namespace app {

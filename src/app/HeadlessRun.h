@@ -10,9 +10,9 @@
 #include <memory>
 
 #include "app/CommandLine.h"
-#include "platform/KeyValueStore.h"
-#include "platform/ReplayPlayer.h"
-#include "platform/World.h"
+#include "engine/core/World.h"
+#include "engine/replay/ReplayPlayer.h"
+#include "engine/storage/KeyValueStore.h"
 
 namespace app {
 

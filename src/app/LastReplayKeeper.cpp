@@ -1,8 +1,8 @@
 #include "app/LastReplayKeeper.h"
 
-#include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/ReplayFile.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/replay/ReplayFile.h"
 #include "session/GamePlayManager.h"
 #include "shell/GameManager.h"
 

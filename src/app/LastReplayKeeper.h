@@ -9,8 +9,8 @@
 #include <nlohmann/json.hpp>
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/ReplayRecorder.h"
+#include "engine/core/Component.h"
+#include "engine/replay/ReplayRecorder.h"
 
 namespace app {
 

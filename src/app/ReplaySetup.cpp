@@ -6,12 +6,12 @@
 #include <cstdio>
 
 #include "app/HeadlessRun.h"
-#include "platform/ContentHash.h"
-#include "platform/FileSystemPaths.h"
-#include "platform/GameObject.h"
-#include "platform/MemoryKeyValueStore.h"
-#include "platform/ReplayFile.h"
-#include "platform/ReplayRecorder.h"
+#include "engine/core/ContentHash.h"
+#include "engine/core/FileSystemPaths.h"
+#include "engine/core/GameObject.h"
+#include "engine/replay/ReplayFile.h"
+#include "engine/replay/ReplayRecorder.h"
+#include "engine/storage/MemoryKeyValueStore.h"
 #include "player/PlayerController.h"
 #include "session/GamePlayManager.h"
 #include "shell/SavedKeys.h"

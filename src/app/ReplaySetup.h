@@ -11,9 +11,9 @@
 #include <string>
 
 #include "app/CommandLine.h"
-#include "platform/KeyValueStore.h"
-#include "platform/ReplayPlayer.h"
-#include "platform/World.h"
+#include "engine/core/World.h"
+#include "engine/replay/ReplayPlayer.h"
+#include "engine/storage/KeyValueStore.h"
 
 namespace app {
 

@@ -2,7 +2,7 @@
 
 #include "enemies/ChickenDirector.h"
 #include "enemies/HitFlash.h"
-#include "platform/SpriteRenderer.h"
+#include "engine/render/SpriteRenderer.h"
 #include "shell/SoundManager.h"
 
 namespace game {

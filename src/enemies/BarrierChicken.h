@@ -7,7 +7,7 @@
 #include <string>
 
 #include "enemies/Chicken.h"
-#include "platform/Object.h"
+#include "engine/core/Object.h"
 
 namespace engine {
 class SpriteRenderer;

@@ -4,10 +4,10 @@
 
 #include "enemies/ChickenDirector.h"
 #include "enemies/EnemyEffects.h"
+#include "engine/core/TweenManager.h"
+#include "engine/core/World.h"
+#include "engine/render/SpriteRenderer.h"
 #include "level/LevelLoader.h"
-#include "platform/SpriteRenderer.h"
-#include "platform/TweenManager.h"
-#include "platform/World.h"
 #include "player/Item.h"
 #include "player/PlayerController.h"
 #include "player/WeaponPatterns.h"

@@ -1,7 +1,7 @@
 #include "enemies/BossBullet.h"
 
-#include "platform/Collider2D.h"
-#include "platform/GameObject.h"
+#include "engine/core/GameObject.h"
+#include "engine/physics/Collider2D.h"
 #include "shell/EventDispatcherExtension.h"
 #include "shell/Extensions.h"
 

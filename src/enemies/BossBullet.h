@@ -4,7 +4,7 @@
 // ("OnHit" to the object tagged "Player") and flies on, and hides when the
 // level is reset (EventID::Disable).
 
-#include "platform/Component.h"
+#include "engine/core/Component.h"
 
 namespace game {
 

@@ -14,12 +14,12 @@
 #include <span>
 #include <vector>
 
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
+#include "engine/core/Prefab.h"
+#include "engine/core/Vec3.h"
 #include "level/ItemSpawner.h"
-#include "platform/Component.h"
-#include "platform/GameObject.h"
-#include "platform/Object.h"
-#include "platform/Prefab.h"
-#include "platform/Vec3.h"
 #include "player/Item.h"
 #include "player/ItemSprites.h"
 #include "shell/GameTypes.h"

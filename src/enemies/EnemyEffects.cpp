@@ -1,7 +1,7 @@
 #include "enemies/EnemyEffects.h"
 
-#include "platform/GameObject.h"
-#include "platform/ParticleSystem.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/ParticleSystem.h"
 
 namespace game {
 

@@ -2,10 +2,10 @@
 
 #include <memory>
 
-#include "platform/FileSystemPaths.h"
-#include "platform/Log.h"
-#include "platform/WaypointPaths.h"
-#include "platform/World.h"
+#include "engine/core/FileSystemPaths.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/paths/WaypointPaths.h"
 
 namespace game {
 

@@ -1,7 +1,7 @@
 #include "enemies/HitFlash.h"
 
-#include "platform/GameObject.h"
-#include "platform/World.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
 
 namespace game {
 

@@ -5,10 +5,10 @@
 
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/Object.h"
-#include "platform/SpriteRenderer.h"
-#include "platform/Vec3.h"
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/core/Vec3.h"
+#include "engine/render/SpriteRenderer.h"
 
 namespace game {
 

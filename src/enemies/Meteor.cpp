@@ -4,9 +4,9 @@
 
 #include "enemies/ChickenDirector.h"
 #include "enemies/HitFlash.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
 #include "level/LevelLoader.h"
-#include "platform/Log.h"
-#include "platform/World.h"
 #include "player/Item.h"
 #include "session/FieldFeedback.h"
 #include "session/GamePlayManager.h"

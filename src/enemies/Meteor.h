@@ -12,12 +12,12 @@
 
 #include <cstdint>
 
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Vec3.h"
 #include "level/InfoEnemy.h"
-#include "platform/Component.h"
-#include "platform/GameObject.h"
-#include "platform/Object.h"
-#include "platform/Routine.h"
-#include "platform/Vec3.h"
 #include "shell/GameTypes.h"
 
 namespace game {

@@ -2,12 +2,12 @@
 
 #include <array>
 
-#include "platform/Input.h"
-#include "platform/Log.h"
-#include "platform/ShotController.h"
-#include "platform/ShotPool.h"
-#include "platform/TweenManager.h"
-#include "platform/World.h"
+#include "engine/core/Log.h"
+#include "engine/core/TweenManager.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/shots/ShotController.h"
+#include "engine/shots/ShotPool.h"
 #include "player/PlayerController.h"
 #include "session/GamePlay.h"
 #include "shell/GameManager.h"

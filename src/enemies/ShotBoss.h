@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "enemies/Boss.h"
-#include "platform/Object.h"
+#include "engine/core/Object.h"
 #include "shell/GameTypes.h"
 
 namespace engine {

@@ -15,11 +15,11 @@
 #include <string>
 
 #include "enemies/Chicken.h"
+#include "engine/core/Object.h"
+#include "engine/core/Prefab.h"
+#include "engine/core/Routine.h"
 #include "level/ISpaceChicken.h"
 #include "level/InfoEnemy.h"
-#include "platform/Object.h"
-#include "platform/Prefab.h"
-#include "platform/Routine.h"
 
 namespace engine {
 class Collider2D;

@@ -2,9 +2,9 @@
 
 #include <cstdint>
 
-#include "platform/GameObject.h"
-#include "platform/SpriteRenderer.h"
-#include "platform/World.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/render/SpriteRenderer.h"
 
 namespace game {
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/Component.h"
+#include "engine/core/Component.h"
 
 namespace engine {
 class SpriteRenderer;

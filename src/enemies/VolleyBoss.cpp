@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "enemies/ChickenDirector.h"
-#include "platform/TweenManager.h"
-#include "platform/World.h"
+#include "engine/core/TweenManager.h"
+#include "engine/core/World.h"
 #include "player/Item.h"
 #include "session/GamePlay.h"
 

@@ -5,7 +5,7 @@
 // Three pieces cover the field and half a piece beyond it at both ends (the
 // letterbox bars of a tall window show the backdrop too).
 
-#include "platform/Component.h"
+#include "engine/core/Component.h"
 
 namespace game {
 

@@ -3,7 +3,7 @@
 // food, coin, weapon bonus, enemy bullet). The item's component implements
 // it; the items live under the item spawner's root object.
 
-#include "platform/Vec3.h"
+#include "engine/core/Vec3.h"
 #include "shell/GameTypes.h"
 
 namespace engine {

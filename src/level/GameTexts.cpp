@@ -5,7 +5,7 @@
 #include <string>
 #include <system_error>
 
-#include "platform/World.h"
+#include "engine/core/World.h"
 
 namespace game {
 

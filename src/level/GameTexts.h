@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/TextResources.h"
+#include "engine/core/TextResources.h"
 
 namespace engine {
 class World;

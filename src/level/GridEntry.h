@@ -5,8 +5,8 @@
 
 #include <vector>
 
+#include "engine/core/Vec3.h"
 #include "level/InfoEnemy.h"
-#include "platform/Vec3.h"
 
 namespace game {
 

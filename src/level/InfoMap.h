@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Vec3.h"
 #include "level/InfoEnemy.h"
-#include "platform/Vec3.h"
 
 namespace game {
 

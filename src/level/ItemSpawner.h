@@ -6,8 +6,8 @@
 
 #include <span>
 
+#include "engine/core/Object.h"
 #include "level/FallingItem.h"
-#include "platform/Object.h"
 #include "shell/GameTypes.h"
 
 namespace engine {

@@ -4,17 +4,17 @@
 #include <optional>
 #include <string>
 
+#include "engine/core/Log.h"
+#include "engine/core/ObjectPool.h"
+#include "engine/core/TweenManager.h"
+#include "engine/core/World.h"
+#include "engine/render/SpriteRenderer.h"
 #include "level/GameTexts.h"
 #include "level/GridEntry.h"
 #include "level/IPathFollower.h"
 #include "level/ISpaceChicken.h"
 #include "level/ItemSpawner.h"
 #include "level/MapParser.h"
-#include "platform/Log.h"
-#include "platform/ObjectPool.h"
-#include "platform/SpriteRenderer.h"
-#include "platform/TweenManager.h"
-#include "platform/World.h"
 #include "player/PlayerController.h"
 #include "session/GamePlay.h"
 #include "session/GamePlayManager.h"

@@ -17,14 +17,14 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
+#include "engine/core/Prefab.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Vec3.h"
 #include "level/InfoEnemy.h"
 #include "level/InfoMap.h"
-#include "platform/Component.h"
-#include "platform/GameObject.h"
-#include "platform/Object.h"
-#include "platform/Prefab.h"
-#include "platform/Routine.h"
-#include "platform/Vec3.h"
 #include "shell/GameTypes.h"
 
 namespace game {

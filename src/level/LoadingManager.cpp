@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/services/SystemServices.h"
 #include "level/GameTexts.h"
 #include "level/LevelLoader.h"
-#include "platform/Log.h"
-#include "platform/SystemServices.h"
-#include "platform/World.h"
 #include "player/PlayerController.h"
 #include "session/GamePlayManager.h"
 

@@ -5,7 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/FromChars.h"
+#include "engine/core/FromChars.h"
 
 namespace game {
 namespace {

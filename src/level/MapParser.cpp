@@ -6,7 +6,7 @@
 #include <optional>
 #include <system_error>
 
-#include "platform/FromChars.h"
+#include "engine/core/FromChars.h"
 
 namespace game {
 namespace {

@@ -4,8 +4,8 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "platform/FileSystemPaths.h"
-#include "platform/Log.h"
+#include "engine/core/FileSystemPaths.h"
+#include "engine/core/Log.h"
 
 namespace game {
 namespace {

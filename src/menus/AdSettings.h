@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/LocalAdProvider.h"
+#include "engine/services/LocalAdProvider.h"
 
 namespace game {
 

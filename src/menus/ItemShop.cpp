@@ -2,9 +2,9 @@
 
 #include <string>
 
+#include "engine/core/World.h"
+#include "engine/ui/Button.h"
 #include "menus/PanelShop.h"
-#include "platform/Button.h"
-#include "platform/World.h"
 #include "shell/Extensions.h"
 #include "shell/SavedKeys.h"
 

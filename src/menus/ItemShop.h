@@ -7,11 +7,11 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/Component.h"
-#include "platform/Image.h"
-#include "platform/Object.h"
-#include "platform/Text.h"
-#include "platform/TweenManager.h"
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/core/TweenManager.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "shell/GameTypes.h"
 
 namespace game {

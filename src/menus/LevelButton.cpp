@@ -4,8 +4,8 @@
 #include <numbers>
 #include <string>
 
-#include "platform/Button.h"
-#include "platform/World.h"
+#include "engine/core/World.h"
+#include "engine/ui/Button.h"
 #include "shell/SoundManager.h"
 
 namespace game {

@@ -4,13 +4,13 @@
 #include <cmath>
 #include <string>
 
+#include "engine/core/TweenManager.h"
+#include "engine/core/World.h"
+#include "engine/paths/WaypointPath.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/ScrollView.h"
 #include "menus/SelectLevelManager.h"
-#include "platform/Button.h"
-#include "platform/Image.h"
-#include "platform/ScrollView.h"
-#include "platform/TweenManager.h"
-#include "platform/WaypointPath.h"
-#include "platform/World.h"
 #include "shell/SavedKeys.h"
 
 namespace game {

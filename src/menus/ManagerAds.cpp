@@ -2,10 +2,10 @@
 
 #include <utility>
 
-#include "platform/GameObject.h"
-#include "platform/SystemServices.h"
-#include "platform/Text.h"
-#include "platform/World.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/services/SystemServices.h"
+#include "engine/ui/Text.h"
 #include "shell/SavedKeys.h"
 
 namespace game {

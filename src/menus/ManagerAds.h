@@ -19,11 +19,11 @@
 #include <functional>
 #include <string>
 
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
+#include "engine/services/AdService.h"
 #include "menus/AdSettings.h"
-#include "platform/AdService.h"
-#include "platform/Component.h"
-#include "platform/GameObject.h"
-#include "platform/Object.h"
 
 namespace game {
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
-#include "platform/Component.h"
-#include "platform/GameObject.h"
-#include "platform/Text.h"
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/Text.h"
 
 namespace game {
 

@@ -1,9 +1,9 @@
 #include "menus/PanelQuit.h"
 
-#include "platform/Canvas.h"
-#include "platform/PointerEventData.h"
-#include "platform/SystemServices.h"
-#include "platform/World.h"
+#include "engine/core/World.h"
+#include "engine/services/SystemServices.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/PointerEventData.h"
 #include "session/PanelClick.h"
 #include "session/PanelKeys.h"
 #include "shell/Extensions.h"

@@ -4,12 +4,12 @@
 #include <optional>
 #include <string>
 
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/ui/FocusNavigator.h"
+#include "engine/ui/PointerEventData.h"
+#include "engine/ui/RectTransform.h"
 #include "menus/ItemShop.h"
-#include "platform/FocusNavigator.h"
-#include "platform/Input.h"
-#include "platform/PointerEventData.h"
-#include "platform/RectTransform.h"
-#include "platform/World.h"
 #include "session/PanelKeys.h"
 #include "shell/EventDispatcherExtension.h"
 #include "shell/Extensions.h"

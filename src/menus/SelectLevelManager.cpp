@@ -5,17 +5,17 @@
 #include <optional>
 #include <string>
 
+#include "engine/core/Log.h"
+#include "engine/core/TweenManager.h"
+#include "engine/core/World.h"
+#include "engine/ui/FocusNavigator.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollView.h"
 #include "level/GameTexts.h"
 #include "level/MapParser.h"
 #include "menus/LevelButton.h"
 #include "menus/Lines.h"
 #include "menus/PanelShop.h"
-#include "platform/FocusNavigator.h"
-#include "platform/Log.h"
-#include "platform/RectTransform.h"
-#include "platform/ScrollView.h"
-#include "platform/TweenManager.h"
-#include "platform/World.h"
 #include "shell/EventDispatcherExtension.h"
 #include "shell/Extensions.h"
 #include "shell/GameManager.h"

@@ -2,10 +2,10 @@
 // The shop screen's panel: the purse and the way back home. The upgrade
 // tracks it sells are an UpgradeManager on the same screen.
 
-#include "platform/Component.h"
-#include "platform/GameObject.h"
-#include "platform/Object.h"
-#include "platform/Text.h"
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
+#include "engine/ui/Text.h"
 
 namespace game {
 

@@ -1,9 +1,9 @@
 #include "menus/Slide.h"
 
-#include "platform/Ease.h"
-#include "platform/Image.h"
-#include "platform/TweenManager.h"
-#include "platform/World.h"
+#include "engine/core/Ease.h"
+#include "engine/core/TweenManager.h"
+#include "engine/core/World.h"
+#include "engine/ui/Image.h"
 
 namespace game {
 

@@ -2,8 +2,8 @@
 
 #include <charconv>
 
-#include "platform/Image.h"
-#include "platform/Log.h"
+#include "engine/core/Log.h"
+#include "engine/ui/Image.h"
 #include "shell/EventDispatcherExtension.h"
 #include "shell/Extensions.h"
 #include "shell/GameManager.h"

@@ -16,10 +16,10 @@
 
 #include <span>
 
+#include "engine/core/Component.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Vec3.h"
 #include "level/FallingItem.h"
-#include "platform/Component.h"
-#include "platform/Routine.h"
-#include "platform/Vec3.h"
 #include "shell/GameTypes.h"
 
 namespace engine {

@@ -9,8 +9,8 @@
 #include <array>
 #include <string>
 
-#include "platform/Component.h"
-#include "platform/Vec3.h"
+#include "engine/core/Component.h"
+#include "engine/core/Vec3.h"
 #include "shell/GameTypes.h"
 
 namespace engine {

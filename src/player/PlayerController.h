@@ -13,11 +13,11 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/Object.h"
-#include "platform/Prefab.h"
-#include "platform/Routine.h"
-#include "platform/Vec3.h"
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/core/Prefab.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Vec3.h"
 #include "shell/GameTypes.h"
 
 namespace engine {

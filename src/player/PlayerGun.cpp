@@ -1,9 +1,9 @@
 #include "player/PlayerGun.h"
 
-#include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/ObjectPool.h"
-#include "platform/World.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/ObjectPool.h"
+#include "engine/core/World.h"
 #include "player/PlayerBullet.h"
 #include "player/PlayerController.h"
 #include "session/GamePlayManager.h"

@@ -13,8 +13,8 @@
 #include <span>
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/Prefab.h"
+#include "engine/core/Component.h"
+#include "engine/core/Prefab.h"
 #include "player/WeaponPatterns.h"
 
 namespace game {

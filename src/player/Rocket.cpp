@@ -2,13 +2,13 @@
 
 #include <array>
 
-#include "platform/Collider2D.h"
-#include "platform/GameObject.h"
-#include "platform/ParticleSystem.h"
-#include "platform/Physics2D.h"
-#include "platform/SpriteRenderer.h"
-#include "platform/TweenManager.h"
-#include "platform/World.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/TweenManager.h"
+#include "engine/core/World.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/SpriteRenderer.h"
 #include "player/Item.h"
 #include "session/FieldFeedback.h"
 #include "shell/EventDispatcherExtension.h"

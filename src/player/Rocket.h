@@ -8,9 +8,9 @@
 
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/Prefab.h"
-#include "platform/Vec3.h"
+#include "engine/core/Component.h"
+#include "engine/core/Prefab.h"
+#include "engine/core/Vec3.h"
 
 namespace engine {
 class Collider2D;

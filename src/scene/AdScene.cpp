@@ -1,8 +1,8 @@
 #include "scene/AdScene.h"
 
+#include "engine/services/AdService.h"
+#include "engine/ui/Image.h"
 #include "menus/ManagerAds.h"
-#include "platform/AdService.h"
-#include "platform/Image.h"
 #include "scene/UiBuild.h"
 #include "session/GamePlayManager.h"
 #include "session/PanelComplete.h"

@@ -3,8 +3,8 @@
 // the gameplay screen's banner, the result panels' interstitial, the continue
 // offer's rewarded video, and the notice that a share was copied.
 
-#include "platform/GameObject.h"
-#include "platform/World.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
 #include "scene/PanelScene.h"
 
 namespace game {

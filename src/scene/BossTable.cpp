@@ -8,8 +8,8 @@
 #include <sstream>
 #include <system_error>
 
-#include "platform/FileSystemPaths.h"
-#include "platform/Log.h"
+#include "engine/core/FileSystemPaths.h"
+#include "engine/core/Log.h"
 
 namespace game {
 namespace {

@@ -16,7 +16,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/Vec3.h"
+#include "engine/core/Vec3.h"
 
 namespace game {
 

@@ -16,9 +16,9 @@
 
 #include <vector>
 
-#include "platform/GameObject.h"
-#include "platform/Prefab.h"
-#include "platform/World.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Prefab.h"
+#include "engine/core/World.h"
 #include "scene/BossTable.h"
 
 namespace engine {

@@ -11,11 +11,11 @@
 #include "enemies/Meteor.h"
 #include "enemies/SpaceChicken.h"
 #include "enemies/SpriteFlap.h"
-#include "platform/Collider2D.h"
-#include "platform/ParticleSystem.h"
-#include "platform/Rigidbody2D.h"
-#include "platform/SpriteRenderer.h"
-#include "platform/WaypointFollower.h"
+#include "engine/paths/WaypointFollower.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/SpriteRenderer.h"
 #include "scene/PlayerScene.h"
 
 namespace game {

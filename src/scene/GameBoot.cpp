@@ -3,17 +3,18 @@
 #include <memory>
 
 #include "enemies/Boss.h"
+#include "engine/core/FileSystemPaths.h"
+#include "engine/core/Log.h"
+#include "engine/core/TextResources.h"
+#include "engine/input/Input.h"
+#include "engine/paths/WaypointPaths.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/render/Camera.h"
+#include "engine/render/ParticleSystems.h"
+#include "engine/storage/KeyValueStore.h"
+#include "engine/storage/MemoryKeyValueStore.h"
+#include "engine/ui/PointerRouter.h"
 #include "level/LevelLoader.h"
-#include "platform/Camera.h"
-#include "platform/FileSystemPaths.h"
-#include "platform/Input.h"
-#include "platform/KeyValueStore.h"
-#include "platform/Log.h"
-#include "platform/MemoryKeyValueStore.h"
-#include "platform/ParticleSystems.h"
-#include "platform/Physics2D.h"
-#include "platform/TextResources.h"
-#include "platform/WaypointPaths.h"
 #include "player/PlayerController.h"
 #include "scene/GameScene.h"
 #include "scene/SoundBank.h"
@@ -43,7 +44,7 @@ void ResetClassWideState() {
 
 void BootGame(engine::World& w, const BootOptions& options) {
     ResetClassWideState();
-    engine::Input::Install(w);
+    engine::PointerRouter::Install(w);
     engine::ParticleSystems::Install(w);
     engine::Physics2D::Install(w);
     engine::Camera::Of(w);

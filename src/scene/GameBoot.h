@@ -7,7 +7,7 @@
 // one on the asset folder), engine::AudioDevice (else a silent one), game::SoundBank (else it
 // is rendered here) and engine::WaypointPaths (else those of the asset folder).
 
-#include "platform/World.h"
+#include "engine/core/World.h"
 
 namespace game {
 

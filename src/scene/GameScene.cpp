@@ -4,15 +4,15 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 #include "level/LevelLoader.h"
 #include "level/LoadingManager.h"
 #include "menus/HomeManager.h"
 #include "menus/SelectLevelManager.h"
-#include "platform/Button.h"
-#include "platform/Canvas.h"
-#include "platform/GameObject.h"
-#include "platform/Image.h"
-#include "platform/Log.h"
 #include "player/PlayerController.h"
 #include "scene/AdScene.h"
 #include "scene/BossTemplates.h"

@@ -8,7 +8,7 @@
 // play-field root, a scene root, inactive until a session shows it),
 // "SoundManager", "GameManager".
 
-#include "platform/World.h"
+#include "engine/core/World.h"
 
 namespace game {
 

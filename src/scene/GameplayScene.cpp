@@ -2,16 +2,16 @@
 
 #include <string>
 
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "level/BackgroundScroller.h"
 #include "level/LevelLoader.h"
 #include "level/LoadingManager.h"
-#include "platform/Button.h"
-#include "platform/Canvas.h"
-#include "platform/Image.h"
-#include "platform/ParticleSystem.h"
-#include "platform/RectTransform.h"
-#include "platform/SpriteRenderer.h"
-#include "platform/Text.h"
 #include "scene/UiBuild.h"
 #include "session/FieldFeedback.h"
 #include "session/GamePlay.h"

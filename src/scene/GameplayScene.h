@@ -8,8 +8,8 @@
 // wakes at the end of the build and starts a session (the game manager's
 // first screen change hides it again).
 
-#include "platform/GameObject.h"
-#include "platform/World.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
 
 namespace game {
 

@@ -8,8 +8,8 @@
 // "Level30" and "BtnBack"; the shop "PanelShop" with "BtnStart", "BtnPlus",
 // "BtnMinus" and one item per bonus kind, named after the kind ("Rocket").
 
-#include "platform/GameObject.h"
-#include "platform/World.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
 #include "shell/GameConfig.h"
 
 namespace game {

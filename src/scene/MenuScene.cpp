@@ -4,17 +4,17 @@
 #include <string>
 #include <string_view>
 
+#include "engine/ui/Button.h"
+#include "engine/ui/FocusNavigator.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollView.h"
 #include "menus/HomeManager.h"
 #include "menus/MenuNotice.h"
 #include "menus/PanelQuit.h"
 #include "menus/ShopManager.h"
 #include "menus/Slide.h"
 #include "menus/UpgradeManager.h"
-#include "platform/Button.h"
-#include "platform/FocusNavigator.h"
-#include "platform/Image.h"
-#include "platform/RectTransform.h"
-#include "platform/ScrollView.h"
 #include "scene/PanelScene.h"
 #include "scene/UiBuild.h"
 #include "session/PanelSetting.h"

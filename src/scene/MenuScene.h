@@ -7,10 +7,10 @@
 // "Rocket1"), "Slide", "PanelSetting"; on the shop panel "BtnBack",
 // "BtnUpgradePower", "BtnUpgradeMax".
 
-#include "platform/GameObject.h"
-#include "platform/Text.h"
-#include "platform/Vec3.h"
-#include "platform/World.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Vec3.h"
+#include "engine/core/World.h"
+#include "engine/ui/Text.h"
 
 namespace game {
 

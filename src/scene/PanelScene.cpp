@@ -3,11 +3,11 @@
 #include <functional>
 #include <string_view>
 
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
 #include "menus/PanelQuit.h"
-#include "platform/Button.h"
-#include "platform/Image.h"
-#include "platform/RectTransform.h"
-#include "platform/Slider.h"
 #include "scene/UiBuild.h"
 #include "session/GamePlayManager.h"
 #include "session/PanelComplete.h"

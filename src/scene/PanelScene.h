@@ -9,8 +9,8 @@
 //   PanelSetting* settings = BuildSettingPanel(w, homePanel);
 //   // the home screen's settings button: Show(settings, 1)
 
-#include "platform/GameObject.h"
-#include "platform/World.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
 
 namespace game {
 

@@ -3,15 +3,16 @@
 #include <array>
 #include <string>
 
-#include "platform/Button.h"
-#include "platform/Collider2D.h"
-#include "platform/Image.h"
-#include "platform/Input.h"
-#include "platform/ParticleSystem.h"
-#include "platform/Physics2D.h"
-#include "platform/RectTransform.h"
-#include "platform/Rigidbody2D.h"
-#include "platform/SpriteRenderer.h"
+#include "engine/input/Input.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/PointerRouter.h"
+#include "engine/ui/RectTransform.h"
 #include "player/Item.h"
 #include "player/PlayerBullet.h"
 #include "player/PlayerController.h"
@@ -267,8 +268,8 @@ GameObject* BuildBulletStop(World& w, GameObject* parent, Vec2 center, Vec2 size
 PlayerParts BuildPlayer(World& w, GameObject* field) {
     engine::Physics2D::Install(w);
     // A finger lands on the ship, not on the shots and pickups flying past it.
-    if (engine::Input* in = engine::Input::Get(w))
-        in->router().pressLayerMask &= ~((1u << kLayerPlayerBullet) | (1u << kLayerItem));
+    if (engine::PointerRouter* router = engine::PointerRouter::Get(w))
+        router->pressLayerMask &= ~((1u << kLayerPlayerBullet) | (1u << kLayerItem));
     PlayerParts parts;
     BuildFieldBounds(w, field);
 

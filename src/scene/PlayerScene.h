@@ -12,9 +12,9 @@
 
 #include <string_view>
 
-#include "platform/GameObject.h"
-#include "platform/Prefab.h"
-#include "platform/World.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Prefab.h"
+#include "engine/core/World.h"
 #include "shell/GameTypes.h"
 
 namespace engine {

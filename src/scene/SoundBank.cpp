@@ -4,7 +4,7 @@
 #include <string>
 #include <utility>
 
-#include "platform/Synth.h"
+#include "engine/audio/Synth.h"
 
 namespace game {
 

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/AudioClip.h"
+#include "engine/audio/AudioClip.h"
 
 namespace engine {
 class SongRender;

@@ -1,6 +1,6 @@
 #include "scene/UiBuild.h"
 
-#include "platform/RectTransform.h"
+#include "engine/ui/RectTransform.h"
 
 namespace game {
 

@@ -6,13 +6,13 @@
 #include <functional>
 #include <string_view>
 
-#include "platform/Button.h"
-#include "platform/Camera.h"
-#include "platform/GameObject.h"
-#include "platform/Image.h"
-#include "platform/Text.h"
-#include "platform/Vec3.h"
-#include "platform/World.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Vec3.h"
+#include "engine/core/World.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 
 namespace game {
 

@@ -15,8 +15,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/Vec3.h"
+#include "engine/core/Component.h"
+#include "engine/core/Vec3.h"
 
 namespace engine {
 class Collider2D;

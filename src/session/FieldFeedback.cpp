@@ -4,8 +4,8 @@
 #include <charconv>
 #include <string_view>
 
-#include "platform/Camera.h"
-#include "platform/World.h"
+#include "engine/core/World.h"
+#include "engine/render/Camera.h"
 #include "shell/SavedKeys.h"
 
 namespace game {

@@ -3,12 +3,12 @@
 #include <cctype>
 #include <string>
 
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
 #include "level/FallingItem.h"
 #include "level/ItemSpawner.h"
 #include "level/LevelLoader.h"
 #include "level/LoadingManager.h"
-#include "platform/Log.h"
-#include "platform/World.h"
 #include "session/GamePlayManager.h"
 #include "shell/GameManager.h"
 

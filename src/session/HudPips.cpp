@@ -1,7 +1,7 @@
 #include "session/HudPips.h"
 
-#include "platform/GameObject.h"
-#include "platform/Image.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/Image.h"
 
 namespace game {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "platform/Component.h"
+#include "engine/core/Component.h"
 
 namespace game {
 

@@ -3,10 +3,10 @@
 //
 // Keys: S and M flip the switches.
 
-#include "platform/GameObject.h"
-#include "platform/Image.h"
-#include "platform/Input.h"
-#include "platform/Object.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
+#include "engine/input/Input.h"
+#include "engine/ui/Image.h"
 
 namespace game {
 

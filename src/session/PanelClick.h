@@ -5,8 +5,8 @@
 
 #include <utility>
 
-#include "platform/GameObject.h"
-#include "platform/Object.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
 #include "shell/Extensions.h"
 #include "shell/GameManager.h"
 #include "shell/GameTypes.h"

@@ -2,9 +2,9 @@
 
 #include <string>
 
+#include "engine/core/World.h"
 #include "level/LevelLoader.h"
 #include "level/LoadingManager.h"
-#include "platform/World.h"
 #include "player/PlayerController.h"
 #include "session/GamePlay.h"
 #include "session/GamePlayManager.h"

@@ -5,13 +5,13 @@
 
 #include <cstdint>
 
-#include "platform/AdService.h"
-#include "platform/Component.h"
-#include "platform/GameObject.h"
-#include "platform/Input.h"
-#include "platform/Key.h"
-#include "platform/Object.h"
-#include "platform/World.h"
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/input/Key.h"
+#include "engine/services/AdService.h"
 
 namespace game {
 

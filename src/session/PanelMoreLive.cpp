@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "platform/Canvas.h"
-#include "platform/Image.h"
-#include "platform/PointerEventData.h"
-#include "platform/World.h"
+#include "engine/core/World.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/PointerEventData.h"
 #include "player/PlayerController.h"
 #include "session/GamePlayManager.h"
 #include "session/PanelClick.h"

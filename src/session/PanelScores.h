@@ -1,7 +1,7 @@
 #pragma once
 // The score lines shared by the level-complete and game-over panels.
 
-#include "platform/Text.h"
+#include "engine/ui/Text.h"
 
 namespace game {
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <exception>
 
-#include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/World.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
 
 namespace game {
 namespace {

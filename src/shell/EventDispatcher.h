@@ -15,9 +15,9 @@
 #include <memory>
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/Object.h"
-#include "platform/Value.h"
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/core/Value.h"
 #include "shell/GameTypes.h"
 
 namespace game {

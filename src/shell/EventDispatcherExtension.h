@@ -3,8 +3,8 @@
 // to RegisterListener owns the callback: once it is destroyed the callback is
 // dropped. The sender of a post is not used.
 
-#include "platform/Object.h"
-#include "platform/Value.h"
+#include "engine/core/Object.h"
+#include "engine/core/Value.h"
 #include "shell/EventDispatcher.h"
 #include "shell/GameTypes.h"
 

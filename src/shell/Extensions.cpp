@@ -3,10 +3,10 @@
 #include <charconv>
 #include <string>
 
-#include "platform/Log.h"
-#include "platform/ObjectPool.h"
-#include "platform/TweenManager.h"
-#include "platform/World.h"
+#include "engine/core/Log.h"
+#include "engine/core/ObjectPool.h"
+#include "engine/core/TweenManager.h"
+#include "engine/core/World.h"
 #include "shell/GameManager.h"
 #include "shell/SavedKeys.h"
 #include "shell/SoundManager.h"

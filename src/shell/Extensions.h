@@ -13,11 +13,11 @@
 #include <functional>
 #include <string_view>
 
-#include "platform/AudioSource.h"
-#include "platform/Component.h"
-#include "platform/GameObject.h"
-#include "platform/Prefab.h"
-#include "platform/Text.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Prefab.h"
+#include "engine/ui/Text.h"
 
 namespace game {
 

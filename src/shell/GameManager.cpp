@@ -2,9 +2,9 @@
 
 #include <climits>
 
-#include "platform/Input.h"
-#include "platform/Log.h"
-#include "platform/World.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
 #include "shell/EventDispatcherExtension.h"
 #include "shell/Extensions.h"
 #include "shell/SavedKeys.h"

@@ -1,6 +1,6 @@
 #include "shell/InitGame.h"
 
-#include "platform/World.h"
+#include "engine/core/World.h"
 #include "shell/GameManager.h"
 
 namespace game {

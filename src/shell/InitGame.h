@@ -2,7 +2,7 @@
 // The start object: when created it makes a game manager and asks for the
 // scene "Game", whose own game manager takes over once it loads.
 
-#include "platform/Component.h"
+#include "engine/core/Component.h"
 
 namespace game {
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <memory>
 
-#include "platform/Log.h"
-#include "platform/MemoryKeyValueStore.h"
-#include "platform/World.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/storage/MemoryKeyValueStore.h"
 
 namespace game {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/KeyValueStore.h"
+#include "engine/storage/KeyValueStore.h"
 #include "shell/GameTypes.h"
 
 namespace game {

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/GameObject.h"
-#include "platform/World.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
 #include "shell/Extensions.h"
 #include "shell/SavedKeys.h"
 

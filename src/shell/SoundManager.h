@@ -11,10 +11,10 @@
 #include <vector>
 
 #include <array>
-#include "platform/AudioClip.h"
+#include "engine/audio/AudioClip.h"
 
-#include "platform/AudioSource.h"
-#include "platform/Component.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Component.h"
 #include "shell/GameTypes.h"
 
 namespace game {

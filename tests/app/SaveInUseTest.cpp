@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "app/HeadlessRun.h"
-#include "platform/KeyValueStore.h"
-#include "platform/SqliteKeyValueStore.h"
-#include "platform/TempDir.h"
+#include "engine/core/TempDir.h"
+#include "engine/storage/KeyValueStore.h"
+#include "engine/storage/SqliteKeyValueStore.h"
 
 namespace app {
 namespace {

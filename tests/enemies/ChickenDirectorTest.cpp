@@ -8,8 +8,8 @@
 #include <string>
 
 #include "enemies/EnemyTestWorld.h"
-#include "platform/Log.h"
-#include "platform/SpriteRenderer.h"
+#include "engine/core/Log.h"
+#include "engine/render/SpriteRenderer.h"
 #include "scene/PlayerScene.h"
 #include "shell/EventDispatcherExtension.h"
 

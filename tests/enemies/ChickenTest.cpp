@@ -10,9 +10,9 @@
 
 #include "enemies/EnemyTestWorld.h"
 #include "enemies/HitFlash.h"
-#include "platform/Log.h"
-#include "platform/SpriteRenderer.h"
-#include "platform/WaypointPaths.h"
+#include "engine/core/Log.h"
+#include "engine/paths/WaypointPaths.h"
+#include "engine/render/SpriteRenderer.h"
 #include "shell/EventDispatcherExtension.h"
 
 namespace game {

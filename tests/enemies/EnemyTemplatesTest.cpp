@@ -12,12 +12,12 @@
 
 #include "enemies/EnemyTestWorld.h"
 #include "enemies/SpriteFlap.h"
+#include "engine/core/FileSystemPaths.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/SpriteRenderer.h"
 #include "level/LevelTestWorld.h"
-#include "platform/Collider2D.h"
-#include "platform/FileSystemPaths.h"
-#include "platform/ParticleSystem.h"
-#include "platform/Rigidbody2D.h"
-#include "platform/SpriteRenderer.h"
 
 namespace game {
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "enemies/EnemyTestWorld.h"
-#include "platform/ParticleSystem.h"
+#include "engine/render/ParticleSystem.h"
 #include "shell/EventDispatcherExtension.h"
 
 namespace game {

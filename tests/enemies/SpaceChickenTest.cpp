@@ -6,10 +6,10 @@
 #include <cmath>
 
 #include "enemies/EnemyTestWorld.h"
-#include "platform/Collider2D.h"
-#include "platform/Physics2D.h"
-#include "platform/Rigidbody2D.h"
-#include "platform/SpriteRenderer.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/render/SpriteRenderer.h"
 #include "scene/PlayerScene.h"
 
 namespace game {

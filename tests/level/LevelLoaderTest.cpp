@@ -9,10 +9,10 @@
 #include <set>
 #include <string>
 
+#include "engine/core/Log.h"
+#include "engine/render/SpriteRenderer.h"
 #include "level/LevelTestWorld.h"
 #include "level/MapParser.h"
-#include "platform/Log.h"
-#include "platform/SpriteRenderer.h"
 #include "shell/SavedKeys.h"
 
 namespace game {

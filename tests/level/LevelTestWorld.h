@@ -9,6 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/TempDir.h"
+#include "engine/core/TextResources.h"
+#include "engine/storage/MemoryKeyValueStore.h"
+#include "engine/ui/Canvas.h"
+#include "frontends/headless/HeadlessApp.h"
 #include "level/FallingItem.h"
 #include "level/GridEntry.h"
 #include "level/IPathFollower.h"
@@ -16,11 +21,6 @@
 #include "level/ItemSpawner.h"
 #include "level/LevelLoader.h"
 #include "level/LoadingManager.h"
-#include "platform/Canvas.h"
-#include "platform/MemoryKeyValueStore.h"
-#include "platform/TempDir.h"
-#include "platform/TextResources.h"
-#include "platform/headless/HeadlessApp.h"
 #include "player/PlayerController.h"
 #include "scene/GameBoot.h"
 #include "scene/GameplayScene.h"

@@ -12,8 +12,8 @@
 #include <sstream>
 #include <string>
 
+#include "engine/core/TempDir.h"
 #include "level/MapParser.h"
-#include "platform/TempDir.h"
 
 namespace game {
 namespace {

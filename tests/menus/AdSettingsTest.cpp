@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/Log.h"
+#include "engine/core/Log.h"
 
 namespace game {
 namespace {

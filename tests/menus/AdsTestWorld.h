@@ -2,11 +2,12 @@
 // A headless world with the local ad provider (no load delay unless asked)
 // and the game's advertising service on it, for the service's tests.
 
+#include "engine/input/Input.h"
+#include "engine/services/LocalAdProvider.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/PointerRouter.h"
 #include "menus/ManagerAds.h"
-#include "platform/Button.h"
-#include "platform/Graphic.h"
-#include "platform/Input.h"
-#include "platform/LocalAdProvider.h"
 #include "shell/ShellWorld.h"
 
 namespace game::adstest {
@@ -18,7 +19,7 @@ struct AdsWorld : shelltest::ShellWorld {
     explicit AdsWorld(engine::AdFaults faults = engine::AdFaults::Ok, float loadSeconds = 0,
                       int32_t removeAds = 0) {
         if (removeAds) store->SetInt(ManagerAds::REMOVE_ADS, removeAds);
-        engine::Input::Install(w);
+        engine::PointerRouter::Install(w);
         engine::LocalAdOptions o;
         o.faults = faults;
         o.loadSeconds = o.slowLoadSeconds = loadSeconds;

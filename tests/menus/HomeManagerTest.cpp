@@ -7,13 +7,13 @@
 #include <cmath>
 #include <vector>
 
-#include "platform/Camera.h"
-#include "platform/Canvas.h"
-#include "platform/FocusNavigator.h"
-#include "platform/SystemServices.h"
-#include "platform/Text.h"
-#include "platform/WaypointFollower.h"
-#include "platform/WaypointPaths.h"
+#include "engine/paths/WaypointFollower.h"
+#include "engine/paths/WaypointPaths.h"
+#include "engine/render/Camera.h"
+#include "engine/services/SystemServices.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/FocusNavigator.h"
+#include "engine/ui/Text.h"
 #include "scene/BootedGame.h"
 #include "session/PanelSetting.h"
 

@@ -8,13 +8,13 @@
 #include <memory>
 #include <string>
 
-#include "../platform/TempDir.h"
 #include "LevelMapTestWorld.h"
-#include "platform/Image.h"
-#include "platform/ScrollView.h"
-#include "platform/TextResources.h"
-#include "platform/TweenManager.h"
-#include "platform/WaypointPath.h"
+#include "engine/core/TempDir.h"
+#include "engine/core/TextResources.h"
+#include "engine/core/TweenManager.h"
+#include "engine/paths/WaypointPath.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/ScrollView.h"
 #include "shell/SoundManager.h"
 
 namespace game {

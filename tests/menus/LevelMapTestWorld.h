@@ -4,13 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/ui/FocusNavigator.h"
+#include "engine/ui/ScrollView.h"
 #include "menus/ItemShop.h"
 #include "menus/LevelButton.h"
 #include "menus/Lines.h"
 #include "menus/PanelShop.h"
 #include "menus/SelectLevelManager.h"
-#include "platform/FocusNavigator.h"
-#include "platform/ScrollView.h"
 #include "scene/BootedGame.h"
 #include "shell/SavedKeys.h"
 

@@ -9,9 +9,9 @@
 #include <optional>
 #include <vector>
 
+#include "engine/services/SystemServices.h"
+#include "engine/ui/Text.h"
 #include "menus/AdsTestWorld.h"
-#include "platform/SystemServices.h"
-#include "platform/Text.h"
 
 namespace game {
 namespace {

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "LevelMapTestWorld.h"
-#include "platform/Image.h"
-#include "platform/TweenManager.h"
+#include "engine/core/TweenManager.h"
+#include "engine/ui/Image.h"
 
 namespace game {
 namespace {

@@ -7,10 +7,10 @@
 
 #include <string>
 
-#include "platform/Canvas.h"
-#include "platform/Image.h"
-#include "platform/RectTransform.h"
-#include "platform/headless/HeadlessApp.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "frontends/headless/HeadlessApp.h"
 
 namespace game {
 namespace {

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "platform/Image.h"
-#include "platform/Text.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "scene/BootedGame.h"
 #include "shell/SavedKeys.h"
 

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "PlayerTestWorld.h"
-#include "platform/SpriteRenderer.h"
-#include "platform/TweenManager.h"
+#include "engine/core/TweenManager.h"
+#include "engine/render/SpriteRenderer.h"
 #include "shell/EventDispatcherExtension.h"
 #include "shell/Extensions.h"
 

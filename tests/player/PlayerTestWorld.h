@@ -11,18 +11,19 @@
 #include <string>
 #include <vector>
 
-#include "platform/AudioDevice.h"
-#include "platform/Camera.h"
-#include "platform/Collider2D.h"
-#include "platform/GameObject.h"
-#include "platform/Input.h"
-#include "platform/KeyValueStore.h"
-#include "platform/MemoryKeyValueStore.h"
-#include "platform/Physics2D.h"
-#include "platform/Rigidbody2D.h"
-#include "platform/World.h"
-#include "platform/headless/HeadlessApp.h"
-#include "platform/headless/HeadlessAudioDevice.h"
+#include "engine/audio/AudioDevice.h"
+#include "engine/audio/HeadlessAudioDevice.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/render/Camera.h"
+#include "engine/storage/KeyValueStore.h"
+#include "engine/storage/MemoryKeyValueStore.h"
+#include "engine/ui/PointerRouter.h"
+#include "frontends/headless/HeadlessApp.h"
 #include "player/Item.h"
 #include "player/PlayerBullet.h"
 #include "player/PlayerController.h"
@@ -68,6 +69,7 @@ struct PlayerTestWorld {
         Item::sprites = nullptr;
         w.SetService<engine::KeyValueStore>(store);
         w.SetService<engine::AudioDevice>(audio);
+        engine::PointerRouter::Install(w);
         input = &engine::Input::Install(w);
         gm = &GameManager::Instance();
         gm->config = GameConfig::Fallback();

@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "PlayerTestWorld.h"
-#include "platform/ParticleSystem.h"
-#include "platform/SpriteRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/SpriteRenderer.h"
 #include "player/Rocket.h"
 #include "shell/EventDispatcher.h"
 #include "shell/EventDispatcherExtension.h"

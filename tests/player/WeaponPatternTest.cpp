@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "PlayerTestWorld.h"
-#include "platform/ObjectPool.h"
+#include "engine/core/ObjectPool.h"
 #include "player/WeaponPatterns.h"
 #include "shell/EventDispatcherExtension.h"
 #include "shell/Extensions.h"

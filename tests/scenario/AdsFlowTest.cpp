@@ -9,14 +9,15 @@
 #include <string>
 
 #include "app/HeadlessRun.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/services/LocalAdProvider.h"
+#include "engine/services/SystemServices.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/PointerRouter.h"
+#include "engine/ui/RectTransform.h"
 #include "menus/ManagerAds.h"
-#include "platform/Button.h"
-#include "platform/Graphic.h"
-#include "platform/Input.h"
-#include "platform/LocalAdProvider.h"
-#include "platform/RectTransform.h"
-#include "platform/SystemServices.h"
-#include "platform/World.h"
 #include "player/PlayerController.h"
 #include "scenario/ScenarioPlayer.h"
 #include "session/GamePlayManager.h"
@@ -154,7 +155,7 @@ TEST_F(AdsFlowTest, TheBannerShowsWithTheGameplayScreenAndNeverTakesThePressMean
     const float x0 = ship->gameObject().position().x;
     in.FeedPointer(6, engine::TouchPhase::Began, banner.center());
     Frames(2);
-    EXPECT_FALSE(in.router().IsPressOnUI(6));
+    EXPECT_FALSE(engine::PointerRouter::Get(w)->IsPressOnUI(6));
     in.FeedPointer(6, engine::TouchPhase::Moved, {banner.center().x + 150, banner.center().y});
     Frames(10);
     in.FeedPointer(6, engine::TouchPhase::Ended, {banner.center().x + 150, banner.center().y});

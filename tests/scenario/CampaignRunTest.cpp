@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "app/HeadlessRun.h"
-#include "platform/World.h"
+#include "engine/core/World.h"
 #include "player/PlayerController.h"
 #include "player/PlayerGun.h"
 

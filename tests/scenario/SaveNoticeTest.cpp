@@ -7,9 +7,9 @@
 #include <string>
 
 #include "app/HeadlessRun.h"
-#include "platform/TempDir.h"
-#include "platform/Text.h"
-#include "platform/World.h"
+#include "engine/core/TempDir.h"
+#include "engine/core/World.h"
+#include "engine/ui/Text.h"
 #include "shell/GameManager.h"
 #include "shell/SavedKeys.h"
 

@@ -6,11 +6,11 @@
 
 #include <functional>
 
-#include "platform/Button.h"
-#include "platform/GameObject.h"
-#include "platform/Graphic.h"
-#include "platform/Input.h"
-#include "platform/World.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Graphic.h"
 
 namespace app {
 

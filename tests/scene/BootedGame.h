@@ -7,14 +7,14 @@
 #include <memory>
 #include <string_view>
 
-#include "platform/AudioDevice.h"
-#include "platform/Button.h"
-#include "platform/Input.h"
-#include "platform/KeyValueStore.h"
-#include "platform/MemoryKeyValueStore.h"
-#include "platform/RectTransform.h"
-#include "platform/headless/HeadlessApp.h"
-#include "platform/headless/HeadlessAudioDevice.h"
+#include "engine/audio/AudioDevice.h"
+#include "engine/audio/HeadlessAudioDevice.h"
+#include "engine/input/Input.h"
+#include "engine/storage/KeyValueStore.h"
+#include "engine/storage/MemoryKeyValueStore.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "frontends/headless/HeadlessApp.h"
 #include "scene/GameBoot.h"
 #include "scene/SoundBank.h"
 #include "shell/GameManager.h"

@@ -11,7 +11,7 @@
 #include <sstream>
 #include <string>
 
-#include "platform/FileSystemPaths.h"
+#include "engine/core/FileSystemPaths.h"
 
 namespace game {
 namespace {

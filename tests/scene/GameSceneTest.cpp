@@ -4,15 +4,15 @@
 
 #include <memory>
 
+#include "engine/audio/AudioDevice.h"
+#include "engine/audio/HeadlessAudioDevice.h"
+#include "engine/input/Input.h"
+#include "engine/storage/KeyValueStore.h"
+#include "engine/storage/MemoryKeyValueStore.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "frontends/headless/HeadlessApp.h"
 #include "menus/LevelButton.h"
-#include "platform/AudioDevice.h"
-#include "platform/Button.h"
-#include "platform/Input.h"
-#include "platform/KeyValueStore.h"
-#include "platform/MemoryKeyValueStore.h"
-#include "platform/RectTransform.h"
-#include "platform/headless/HeadlessApp.h"
-#include "platform/headless/HeadlessAudioDevice.h"
 #include "scene/BootedGame.h"
 #include "scene/GameBoot.h"
 #include "scene/SoundBank.h"

@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/input/Input.h"
+#include "engine/ui/Button.h"
 #include "level/LevelTestWorld.h"
-#include "platform/Button.h"
-#include "platform/Input.h"
 #include "session/HudPips.h"
 #include "shell/EventDispatcherExtension.h"
 

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/RectTransform.h"
+#include "engine/ui/RectTransform.h"
 #include "session/PanelTestWorld.h"
 #include "shell/SavedKeys.h"
 #include "shell/SoundManager.h"

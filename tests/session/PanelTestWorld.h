@@ -5,9 +5,10 @@
 
 #include <string>
 
+#include "engine/input/Input.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/PointerRouter.h"
 #include "level/LevelTestWorld.h"
-#include "platform/Button.h"
-#include "platform/Input.h"
 #include "scene/PanelScene.h"
 #include "session/PanelComplete.h"
 #include "session/PanelGameOver.h"
@@ -26,7 +27,7 @@ class PanelWorld {
     GameManager& gm = *level.gm;
 
     PanelWorld() {
-        engine::Input::Install(w);
+        engine::PointerRouter::Install(w);
         panels = BuildSessionPanels(w, &session.gameObject(), session);
         gm.checks = {"check_off", "check_on"};
     }

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/World.h"
-#include "platform/headless/HeadlessApp.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "frontends/headless/HeadlessApp.h"
 #include "shell/EventDispatcherExtension.h"
 
 using namespace game;

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "ShellWorld.h"
-#include "platform/AudioSource.h"
-#include "platform/Text.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/ui/Text.h"
 #include "shell/GameManager.h"
 #include "shell/SoundManager.h"
 

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <string>
 
-#include "platform/Log.h"
+#include "engine/core/Log.h"
 #include "shell/GameTypes.h"
 
 using namespace game;

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "ShellWorld.h"
-#include "platform/Image.h"
-#include "platform/Input.h"
-#include "platform/Log.h"
+#include "engine/core/Log.h"
+#include "engine/input/Input.h"
+#include "engine/ui/Image.h"
 #include "shell/EventDispatcherExtension.h"
 #include "shell/SoundManager.h"
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/MemoryKeyValueStore.h"
+#include "engine/storage/MemoryKeyValueStore.h"
 
 namespace game {
 namespace {

@@ -5,14 +5,14 @@
 #include <memory>
 #include <string>
 
-#include "platform/AudioBuffer.h"
-#include "platform/AudioClip.h"
-#include "platform/AudioDevice.h"
-#include "platform/KeyValueStore.h"
-#include "platform/MemoryKeyValueStore.h"
-#include "platform/World.h"
-#include "platform/headless/HeadlessApp.h"
-#include "platform/headless/HeadlessAudioDevice.h"
+#include "engine/audio/AudioBuffer.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioDevice.h"
+#include "engine/audio/HeadlessAudioDevice.h"
+#include "engine/core/World.h"
+#include "engine/storage/KeyValueStore.h"
+#include "engine/storage/MemoryKeyValueStore.h"
+#include "frontends/headless/HeadlessApp.h"
 
 namespace game::shelltest {
 

@@ -1,0 +1,87 @@
+#include "frontends/sdl/Fonts.h"
+
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <fstream>
+#include <stdexcept>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+
+std::vector<std::filesystem::path> Fonts::Candidates(const std::filesystem::path& overrideDir,
+                                                     const char* file) {
+    std::vector<std::filesystem::path> out;
+    if (!overrideDir.empty()) out.push_back(overrideDir / file);
+    for (const char* dir : {"/usr/share/fonts/truetype/dejavu", "/usr/share/fonts/TTF",
+                            "/usr/share/fonts/dejavu", "/usr/local/share/fonts"})
+        out.push_back(std::filesystem::path(dir) / file);
+    return out;
+}
+
+Fonts::Face Fonts::Read(const std::filesystem::path& overrideDir, const char* file) {
+    std::string tried;
+    for (const auto& path : Candidates(overrideDir, file)) {
+        std::ifstream in(path, std::ios::binary | std::ios::ate);
+        if (in) {
+            Face f;
+            f.path = path;
+            // In one read: byte by byte takes a noticeable part of a slow phone's start.
+            const std::streamoff size = in.tellg();
+            if (size > 0) {
+                f.bytes.resize(static_cast<size_t>(size));
+                in.seekg(0);
+                in.read(f.bytes.data(), size);
+            }
+            if (in && !f.bytes.empty()) return f;
+        }
+        tried += "\n  " + path.string();
+    }
+    throw std::runtime_error(std::string("font ") + file + " not found; tried:" + tried +
+                             "\n(install fonts-dejavu-core or pass a font folder)");
+}
+
+Fonts::Fonts(const std::filesystem::path& overrideDir) {
+    regular_ = Read(overrideDir, kRegularFile);
+    bold_ = Read(overrideDir, kBoldFile);
+    if (!TTF_WasInit() && TTF_Init() != 0)
+        throw std::runtime_error(std::string("SDL_ttf: ") + TTF_GetError());
+    LogDebug("fonts: {} and {}", regular_.path.string(), bold_.path.string());
+}
+
+Fonts::~Fonts() {
+    for (auto& [key, font] : open_) TTF_CloseFont(font);
+    open_.clear();
+    TTF_Quit();
+}
+
+TTF_Font* Fonts::Get(int pixelSize, bool bold) {
+    pixelSize = std::clamp(pixelSize, 1, 512);
+    auto key = std::make_pair(pixelSize, bold);
+    auto it = open_.find(key);
+    if (it != open_.end()) return it->second;
+    const Face& face = bold ? bold_ : regular_;
+    SDL_RWops* rw = SDL_RWFromConstMem(face.bytes.data(), static_cast<int>(face.bytes.size()));
+    TTF_Font* font = rw ? TTF_OpenFontRW(rw, 1, pixelSize) : nullptr;
+    if (!font) LogError("font {} at {} px: {}", face.path.string(), pixelSize, TTF_GetError());
+    open_.emplace(key, font);
+    return font;
+}
+
+SDL_Surface* Fonts::Render(std::string_view text, int pixelSize, bool bold, int wrapWidth, TextAlign align) {
+    if (text.empty()) return nullptr;
+    TTF_Font* font = Get(pixelSize, bold);
+    if (!font) return nullptr;
+    scratch_.assign(text);  // SDL_ttf wants a terminated string
+    TTF_SetFontWrappedAlign(font, align == TextAlign::Left    ? TTF_WRAPPED_ALIGN_LEFT
+                                  : align == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
+                                                              : TTF_WRAPPED_ALIGN_CENTER);
+    const SDL_Color white{255, 255, 255, 255};
+    SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(font, scratch_.c_str(), white,
+                                                    static_cast<Uint32>(std::max(0, wrapWidth)));
+    if (!s) LogWarn("text '{}': {}", scratch_, TTF_GetError());
+    return s;
+}
+
+}  // namespace engine

@@ -1,0 +1,59 @@
+#pragma once
+// Turns SDL events into Input feeds: the left mouse button as one finger,
+// touch fingers (SDL's finger ids mapped to small ids), keys, window focus,
+// and game controllers through SDL's game-controller API (opened as they are
+// plugged in; the last one unplugged releases what it held). Positions are converted from window points to
+// canvas pixels with the camera and the window's pixel density.
+
+#include <SDL.h>
+
+#include <array>
+#include <optional>
+#include <vector>
+
+#include "engine/core/Vec3.h"
+#include "engine/input/Key.h"
+
+namespace engine {
+
+class Camera;
+class Input;
+
+class SdlInput final {
+  public:
+    static constexpr int kMaxFingers = 10;
+
+    // The engine key for an SDL key, or nothing for keys the game does not read.
+    static std::optional<Key> KeyFromSdl(SDL_Keycode key);
+
+    // The stick's dead zone, a share of its travel.
+    static constexpr float kStickDeadZone = 0.25f;
+
+    // The pad key for an SDL controller button, or nothing for buttons the game does not read.
+    static std::optional<Key> KeyFromSdlButton(Uint8 button);
+
+    SdlInput() = default;
+    ~SdlInput();
+    SdlInput(const SdlInput&) = delete;
+    SdlInput& operator=(const SdlInput&) = delete;
+
+    // Feeds `e` to `input`. `pixelRatio` is window pixels per window point (HiDPI).
+    void Handle(const SDL_Event& e, Input& input, const Camera& camera, float pixelRatio);
+    // Controllers open now.
+    size_t controllerCount() const { return pads_.size(); }
+    // Before SDL shuts down.
+    void CloseControllers();
+
+  private:
+    void HandlePad(const SDL_Event& e, Input& input);
+    void ReleasePad(Input& input);
+    int FingerSlot(SDL_FingerID finger, bool claim);
+    std::array<SDL_FingerID, kMaxFingers> fingers_{};
+    std::array<bool, kMaxFingers> used_{};
+    bool mouseDown_ = false;
+    std::vector<SDL_GameController*> pads_;
+    std::array<bool, kKeyCount> padHeld_{};
+    Vec2 stick_{};
+};
+
+}  // namespace engine

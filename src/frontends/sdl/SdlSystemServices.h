@@ -1,0 +1,19 @@
+#pragma once
+// System services of the desktop: the browser through SDL_OpenURL, sharing
+// as a copy to the clipboard.
+
+#include "engine/services/SystemServices.h"
+
+namespace engine {
+
+class SdlSystemServices final : public SystemServices {
+  public:
+    void OpenURL(std::string_view url) override;
+    void ShareText(std::string_view text) override;
+    // Posts SDL's quit event: the main loop ends as for the window's close button.
+    void Quit() override;
+    // In the browser: a phone when the main pointer is a finger.
+    RuntimePlatform platform() const override;
+};
+
+}  // namespace engine

@@ -1,0 +1,141 @@
+// Recording and playing back a world's input: a person's touches, keys, focus
+// and controller input at uneven frame times come back frame for frame, live
+// input during playback is left out, and a world that goes another way is
+// caught at the first check that differs.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/replay/ReplayPlayer.h"
+#include "engine/replay/ReplayRecorder.h"
+
+using namespace engine;
+
+namespace {
+
+// Writes down what the game would read of the input each frame, and lets the random generator
+// follow it (a press draws numbers).
+class InputEcho final : public Component {
+  public:
+    std::vector<std::string>* log = nullptr;
+    int extraDrawAtFrame = -1;
+
+    void Update() override {
+        const Input& in = *Input::Get(world());
+        std::string line =
+            std::to_string(world().frameCount()) + " dt " + std::to_string(world().unscaledDeltaTime());
+        for (const Touch& t : in.touches())
+            line += " t" + std::to_string(t.id) + ":" + std::to_string(static_cast<int>(t.phase)) + "@" +
+                    std::to_string(t.position.x) + "," + std::to_string(t.position.y);
+        for (int k = 0; k < kKeyCount; ++k)
+            if (in.GetKeyDown(static_cast<Key>(k))) line += " k" + std::to_string(k);
+        if (in.FocusLostThisFrame()) line += " unfocused";
+        if (in.wheelDelta() != 0) line += " wheel " + std::to_string(in.wheelDelta());
+        line += " stick " + std::to_string(in.stick().x) + "," + std::to_string(in.stick().y);
+        if (!in.touches().empty() && in.touches()[0].phase == TouchPhase::Began)
+            line += " r" + std::to_string(world().RandomInt(0, 1000));
+        if (static_cast<int>(world().frameCount()) == extraDrawAtFrame) world().RandomInt(0, 9);
+        log->push_back(line);
+    }
+};
+
+struct Rig {
+    World world{17};
+    Input& input = Input::Install(world);
+    std::vector<std::string> log;
+    InputEcho* echo;
+    Rig() {
+        echo = world.CreateObject("Echo")->AddComponent<InputEcho>();
+        echo->log = &log;
+    }
+};
+
+// A person's play: a drag with the mouse, a second finger, keys (one tapped between two frames),
+// the window losing focus while a finger is down, a controller's stick and button, all at uneven
+// frame times.
+void PersonPlays(Rig& r, const std::function<void(float)>& step) {
+    Input& in = r.input;
+    for (int f = 0; f < 240; ++f) {
+        const float t = static_cast<float>(f);
+        if (f == 5) in.FeedPointer(Input::kMouseId, TouchPhase::Began, {300.4f, 1100.2f});
+        if (f > 5 && f < 80)
+            in.FeedPointer(Input::kMouseId, TouchPhase::Moved, {300.4f + 3.3f * t, 1100.2f - t});
+        if (f == 80) in.FeedPointer(Input::kMouseId, TouchPhase::Ended, {560, 1020});
+        if (f == 30) in.FeedKey(Key::Space, true);
+        if (f == 31) in.FeedKey(Key::Space, false);
+        if (f == 50) {
+            in.FeedKey(Key::P, true);
+            in.FeedKey(Key::P, false);
+        }
+        if (f == 100) in.FeedPointer(2, TouchPhase::Began, {100, 200});
+        if (f == 110) in.FeedFocus(false);
+        if (f == 130) in.FeedFocus(true);
+        if (f >= 140 && f < 200) in.FeedStick({(t - 170.f) / 30.f, 0.3f});
+        if (f == 160) in.FeedPad(Key::PadA, true);
+        if (f == 170) in.FeedWheel(3);
+        if (f == 161) in.FeedPad(Key::PadA, false);
+        if (f == 150) in.FeedPointerWindow(3, TouchPhase::Began, {10, 10});
+        step(f % 7 == 0 ? 0.033f : 1.f / 60 + 0.0001f * static_cast<float>(f % 5));
+    }
+}
+
+ReplayFile Record(Rig& r, int checkEvery = ReplayRecorder::kCheckEvery) {
+    ReplayRecorder recorder(ReplayCheck, checkEvery);
+    r.input.SetTape(&recorder);
+    PersonPlays(r, [&](float dt) { r.world.Step(dt); });
+    r.input.SetTape(nullptr);
+    return ReplayFile::Parse(recorder.Compose({{"seed", 17}}, {}), "person");
+}
+
+TEST(ReplayPlayerTest, APersonsInputPlaysBackFrameForFrame) {
+    std::vector<std::string> recorded;
+    ReplayFile file;
+    {
+        Rig live;
+        file = Record(live);
+        recorded = live.log;
+    }
+    Rig again;
+    ReplayPlayer player(std::move(file));
+    EXPECT_EQ(player.frameCount(), 240u);
+    // Live input during playback is not the recording's: it is left out.
+    int steps = 0;
+    while (!player.finished()) {
+        again.input.FeedPointer(7, TouchPhase::Began, {1, 1});
+        again.input.FeedKey(Key::Escape, true);
+        ASSERT_TRUE(player.Step(again.world));
+        ++steps;
+    }
+    EXPECT_FALSE(player.Step(again.world)) << "nothing is left to play";
+    EXPECT_EQ(steps, 240);
+    EXPECT_EQ(player.offFrame(), -1);
+    ASSERT_EQ(again.log.size(), recorded.size());
+    for (size_t i = 0; i < recorded.size(); ++i) ASSERT_EQ(again.log[i], recorded[i]) << "frame " << i;
+    EXPECT_EQ(again.input.tape(), nullptr) << "the player leaves the input as it found it";
+}
+
+TEST(ReplayPlayerTest, AWorldThatGoesAnotherWayIsCaughtAtTheNextCheck) {
+    ReplayFile file;
+    {
+        Rig live;
+        file = Record(live, 10);
+    }
+    Rig other;
+    other.echo->extraDrawAtFrame = 93;  // the game changed: one more random number there
+    ReplayPlayer player(std::move(file));
+    while (player.Step(other.world)) {
+        if (player.frame() <= 93) {
+            EXPECT_EQ(player.offFrame(), -1) << player.frame();
+        }
+    }
+    EXPECT_EQ(player.offFrame(), 100);
+}
+
+}  // namespace
