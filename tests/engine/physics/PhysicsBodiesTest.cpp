@@ -233,19 +233,46 @@ TEST_F(PhysicsBodies, BodyTypeChangeKeepsItsColliders) {
     EXPECT_TRUE(c->inWorld());
 }
 
-TEST_F(PhysicsBodies, ScaledObjectScalesItsColliderWithoutRestartingContacts) {
+// The zone's object is rescaled: with no body, on a kinematic body (the own pass's shortcut for a
+// body's sole collider) and on a dynamic one (Box2D's fixture reshaped).
+struct ScaledZone {
+    const char* name;
+    bool body;
+    RigidbodyType2D type;
+};
+void PrintTo(const ScaledZone& z, std::ostream* os) {
+    *os << z.name;
+}
+
+class ScaledZoneTest : public PhysicsBodies, public ::testing::WithParamInterface<ScaledZone> {};
+
+TEST_P(ScaledZoneTest, ScaledObjectScalesItsColliderWithoutRestartingContacts) {
     GameObject* zone = Object("zone", {0, 0, 0});
+    if (GetParam().body) Body(zone, GetParam().type, 0);
     Box(zone, {1, 1}, true);
     GameObject* probe = Object("probe", {0.9f, 0, 0});
     Box(probe, {0.1f, 0.1f}, true);
     app.RunFrames(5);
     EXPECT_EQ(Count({"probe", "zone", true}), 0);
+    EXPECT_EQ(physics.OverlapPoint({0.97f, 0.4f, 0}), nullptr);
     zone->SetLocalScale(2);  // now reaches x = 1
     app.RunFrames(5);
     EXPECT_EQ(Count({"probe", "zone", true}), 1);
+    EXPECT_EQ(physics.OverlapPoint({0.97f, 0.4f, 0}), zone->GetComponent<Collider2D>());
     zone->SetLocalScale(2.1f);  // still overlapping: no new begin
     app.RunFrames(5);
     EXPECT_EQ(Count({"probe", "zone", true}), 1);
+    zone->SetLocalScale(1);  // apart again, then back: a new begin
+    app.RunFrames(5);
+    zone->SetLocalScale(2);
+    app.RunFrames(5);
+    EXPECT_EQ(Count({"probe", "zone", true}), 2);
 }
+
+INSTANTIATE_TEST_SUITE_P(Bodies, ScaledZoneTest,
+                         ::testing::Values(ScaledZone{"NoBody", false, RigidbodyType2D::Static},
+                                           ScaledZone{"Kinematic", true, RigidbodyType2D::Kinematic},
+                                           ScaledZone{"Dynamic", true, RigidbodyType2D::Dynamic}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
