@@ -62,6 +62,8 @@ engine::LocalAdOptions AdSettings::ProviderOptions(engine::AdFaults faults, bool
     o.interstitialSeconds = interstitialSeconds;
     o.videoSeconds = videoSeconds;
     o.houseAds = houseAds;
+    // Below the ship's lowest reach.
+    o.bannerMaxHeight = 64;
     return o;
 }
 

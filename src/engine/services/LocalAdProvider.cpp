@@ -23,9 +23,6 @@ constexpr Color kWhite{1, 1, 1, 1};
 constexpr Color kGold{1, 0.86f, 0.3f, 1};
 constexpr Color kSky{0.62f, 0.86f, 1, 1};
 constexpr Color kBackdrop{0.01f, 0.02f, 0.07f, 0.94f};
-// The banner's height over the canvas: below the ship's lowest reach.
-constexpr float kBannerMaxOnCanvas = 64;
-
 GameObject* Node(World& w, GameObject* parent, const char* name, Vec2 size, Vec2 pos,
                  Vec2 anchor = {0.5f, 0.5f}, Vec2 pivot = {0.5f, 0.5f}) {
     GameObject* o = w.CreateObject(name, parent);
@@ -229,7 +226,7 @@ void LocalAdProvider::BuildUi() {
     canvas_ = root;
 
     // The banner: presses pass through it.
-    GameObject* banner = Node(w, root, "AdBanner", {Camera::kCanvasWidth, kBannerMaxOnCanvas},
+    GameObject* banner = Node(w, root, "AdBanner", {Camera::kCanvasWidth, options_.bannerMaxHeight},
                               {0, -Camera::kCanvasHeight / 2}, {0.5f, 0.5f}, {0.5f, 0});
     auto* strip = banner->AddComponent<Image>(options_.bannerSprite);
     strip->raycastTarget = false;
@@ -338,7 +335,7 @@ void LocalAdProvider::LateFrame(World& w) {
     if (barBelow >= height) {
         bottom -= barBelow;  // at the window's bottom edge, in the bar
     } else {
-        height = std::min(height, kBannerMaxOnCanvas);
+        height = std::min(height, options_.bannerMaxHeight);
     }
     if (RectTransform* r = bannerRect_.get()) {
         r->SetSize({width, height});

@@ -61,6 +61,9 @@ struct LocalAdOptions {
     std::string barFillSprite = "progress_fill";
     // Sorting order of the provider's canvas: above the game's.
     int sortingOrder = 1000;
+    // The banner's greatest height over the canvas (canvas pixels), where it is not in a bar
+    // below the canvas.
+    float bannerMaxHeight = 64;
 };
 
 class LocalAdProvider final : public AdService, public WorldSystem {
