@@ -1,6 +1,7 @@
 #pragma once
 // Benchmarks that play the real game: quiet logging, and the game built headless into a world.
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -19,15 +20,21 @@ inline void QuietLog() {
     engine::Log::Init(log);
 }
 
-// A headless endless run of the invincible bot with seed 1: the benches' long steady play.
-inline app::Options EndlessBotOptions() {
+// A headless run of the invincible bot with seed 1: classic `level`, or the endless mode (the
+// benches' long steady play) when `level` is 0.
+inline app::Options BotOptions(int32_t level = 0) {
     app::Options o;
     o.headless = true;
-    o.endless = true;
+    o.endless = level == 0;
+    if (level > 0) o.level = level;
     o.autoplay = true;
     o.invincible = true;
     o.seed = 1;
     return o;
+}
+
+inline app::Options EndlessBotOptions() {
+    return BotOptions();
 }
 
 // Installs the services and builds the game the options ask for; false (said why) when refused.

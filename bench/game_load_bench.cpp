@@ -102,16 +102,6 @@ bool Run(const char* name, app::Options o, Totals& all) {
     return true;
 }
 
-app::Options Classic(int level) {
-    app::Options o;
-    o.headless = true;
-    o.level = level;
-    o.autoplay = true;
-    o.invincible = true;
-    o.seed = 1;
-    return o;
-}
-
 }  // namespace
 
 int main() {
@@ -119,8 +109,8 @@ int main() {
     app::Options endless = bench::EndlessBotOptions();
     endless.maxGameSeconds = 600;
     Totals all;
-    const bool ok = Run("level 10", Classic(10), all) && Run("level 30", Classic(30), all) &&
-                    Run("endless 10 min", endless, all);
+    const bool ok = Run("level 10", bench::BotOptions(10), all) &&
+                    Run("level 30", bench::BotOptions(30), all) && Run("endless 10 min", endless, all);
     if (!ok) return 1;
     std::printf("game load: physics %.4f ms per frame, process CPU / wall %.2f\n",
                 1e3 * all.physics / static_cast<double>(all.frames), all.cpu / all.wall);
