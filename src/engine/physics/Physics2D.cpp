@@ -14,7 +14,6 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/ContactGrid.h"
 #include "engine/physics/Rigidbody2D.h"
-#include "engine/physics/StepWorker.h"
 
 namespace engine {
 
@@ -335,15 +334,7 @@ struct Physics2D::Impl final : b2ContactListener, b2QueryCallback {
     std::vector<b2Transform> gridXf;  // by grid entry of a Box2D body: its pose when filled
     uint32_t nextContactId = 0;
 
-    // Box2D's step, beside the own pass when there is enough of it to share.
-    std::unique_ptr<StepWorker> worker;
     void StepBox2D() { world.Step(owner.fixedTimeStep_, owner.velocityIterations, owner.positionIterations); }
-    // Whether the step goes beside: worth a thread once the dynamic bodies' step (as of the last
-    // sync) costs more than handing it over.
-    bool Beside(bool allowed) const {
-        constexpr size_t kDynamicBodies = 24;
-        return allowed && dynamicBodies.size() >= kDynamicBodies && StepWorker::Available();
-    }
 
     // Query in progress.
     const b2Shape* queryShape = nullptr;  // nullptr: point query
@@ -893,10 +884,10 @@ struct Physics2D::Impl final : b2ContactListener, b2QueryCallback {
         return false;
     }
 
-    // One broad phase over the own pass's colliders and Box2D's, in three parts: FillGrid reads
-    // Box2D's bodies, so it runs before Box2D's step; FindPairs reads only what it copied, so it
-    // can run beside that step; QueueBegins ends the pass after it (Box2D's general overlap test
-    // counts its calls in globals, so no pair needing it is tested during the step).
+    // One broad phase over the own pass's colliders and Box2D's, in three parts around Box2D's
+    // step: FillGrid copies the Box2D bodies' poses before it, FindPairs runs the simple tests,
+    // and QueueBegins ends the pass after it with the general tests, on the poses copied when the
+    // grid was filled (what the step moved is seen by the next pass).
     void FillGrid() {
         grid.Clear();
         gridShapes.clear();
@@ -1267,9 +1258,6 @@ void Physics2D::SetFixedTimeStep(float seconds) {
 
 void Physics2D::Physics(World& w) {
     accumulator_ += w.deltaTime();
-    // The thread for Box2D's step sleeps between frames; it wakes while the first step syncs.
-    if (impl_->worker && impl_->Beside(stepBeside) && accumulator_ >= fixedTimeStep_ - 1e-6)
-        impl_->worker->Wake();
     for (int n = 0; accumulator_ >= fixedTimeStep_ - 1e-6; ++n) {
         if (n >= maxStepsPerFrame) {
             accumulator_ = 0;  // a stall: drop the rest rather than fall behind for good
@@ -1289,16 +1277,8 @@ void Physics2D::Step() {
     SyncTransforms();
     Impl& m = *impl_;
     m.FillGrid();
-    const bool beside = m.Beside(stepBeside);
-    if (beside) {
-        if (!m.worker) m.worker = std::make_unique<StepWorker>([&m] { m.StepBox2D(); });
-        m.worker->Start();
-    }
     m.FindPairs();
-    if (beside)
-        m.worker->Finish();
-    else
-        m.StepBox2D();
+    m.StepBox2D();
     m.QueueBegins();
     m.MoveKinematic(fixedTimeStep_);
     m.WriteBack();

@@ -76,9 +76,6 @@ class Physics2D final : public WorldSystem {
     int maxStepsPerFrame = 8;
     int velocityIterations = 8;
     int positionIterations = 3;
-    // Box2D's step may run on a second thread beside the pass over code-moved colliders (once
-    // there are enough dynamic bodies); the results are the same either way.
-    bool stepBeside = true;
 
     // Fixed steps run so far.
     uint64_t stepCount() const { return steps_; }
