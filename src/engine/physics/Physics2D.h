@@ -36,6 +36,12 @@
 // A contact begins when two shapes start to overlap, and again when either
 // collider is re-made (enabled, reshaped by a new shape, kind or layer)
 // while they overlap.
+//
+// Inside, each part is a unit of its own (engine-internal headers beside
+// this one): PhysicsBodies (what is registered and where its shapes live;
+// step 1), PoseSync (step 2, the kinematic moves, step 5), OwnShapes (the
+// own pass's shapes and their exact tests), OwnContactPass (step 3, with
+// ContactGrid and PairSet), ContactDelivery (step 6) and PhysicsQueries.
 
 #include <cstdint>
 #include <memory>
@@ -108,11 +114,11 @@ class Physics2D final : public WorldSystem {
     // WorldSystem
     void Physics(World& w) override;
 
-    struct Impl;
-
   private:
     friend class Rigidbody2D;
     friend class Collider2D;
+    // The parts (engine-internal, one unit each), in Physics2D.cpp.
+    struct Impl;
 
     // Called by the components as they are enabled, disabled or reshaped; Register makes this
     // physics the component's own.
@@ -135,7 +141,6 @@ class Physics2D final : public WorldSystem {
     float fixedTimeStep_ = 0.02f;
     double accumulator_ = 0;
     uint64_t steps_ = 0;
-    uint32_t enableSerial_ = 0;
 };
 
 }  // namespace engine
