@@ -11,18 +11,10 @@
 
 namespace engine {
 
-namespace {
-// The own pass's grid: the visible field (x -3.6..3.6, y -6.4..6.4) and a margin where objects
-// enter and leave; farther boxes share the border cells. Its cells hold a chicken (0.6 x 0.52),
-// an item or a bullet whole; bigger ones (a boss, a super chicken, the field's bounds) are few.
-constexpr float kGridHalfWidth = 6, kGridHalfHeight = 10, kGridCell = 0.75f;
-// Contacts that begin in one step are delivered as a sweep over cells of this size finds them.
-constexpr float kOrderCell = 0.5f;
-}  // namespace
-
-OwnContactPass::OwnContactPass(const OwnSlots& own)
+OwnContactPass::OwnContactPass(const ContactGridSettings& settings, const OwnSlots& own)
     : own_(own),
-      grid_(-kGridHalfWidth, -kGridHalfHeight, kGridHalfWidth, kGridHalfHeight, kGridCell, kOrderCell) {}
+      grid_(-settings.halfWidth, -settings.halfHeight, settings.halfWidth, settings.halfHeight, settings.cell,
+            settings.orderCell) {}
 
 // The exact-test data of a collider on a Box2D body at `xf`: simple when it is one circle, or one
 // box upright in the world.

@@ -24,6 +24,7 @@
 #include "engine/physics/ContactGrid.h"
 #include "engine/physics/OwnShapes.h"
 #include "engine/physics/PairSet.h"
+#include "engine/physics/Physics2D.h"
 
 namespace engine {
 
@@ -32,7 +33,7 @@ class ContactDelivery;
 
 class OwnContactPass final {
   public:
-    explicit OwnContactPass(const OwnSlots& own);
+    OwnContactPass(const ContactGridSettings& settings, const OwnSlots& own);
 
     // `registered`: how many colliders are registered (Collider2D::regIndex_ below it);
     // `boxColliders`: those with Box2D fixtures.

@@ -20,11 +20,11 @@ namespace engine {
 // The parts, each in its own unit; the order is the order they are made in (each is given those
 // above it) and the reverse of the order they go in.
 struct Physics2D::Impl {
-    explicit Impl(Physics2D& owner)
+    Impl(Physics2D& owner, const ContactGridSettings& grid)
         : world(b2Vec2(0, -9.81f)),
           bodies(owner, world, own),
           sync(bodies, own),
-          pass(own),
+          pass(grid, own),
           queries(world, own) {
         world.SetContactListener(&delivery);
     }
@@ -38,7 +38,18 @@ struct Physics2D::Impl {
     PhysicsQueries queries;
 };
 
-Physics2D::Physics2D(World& world) : world_(&world), impl_(std::make_unique<Impl>(*this)) {}
+namespace {
+ContactGridSettings Checked(const ContactGridSettings& grid) {
+    // Written so that NaN fails too.
+    if (grid.halfWidth > 0 && grid.halfHeight > 0 && grid.cell > 0 && grid.orderCell > 0) return grid;
+    LogWarn("Physics2D: contact grid {} x {}, cells {} and {} is not positive; taking the default",
+            grid.halfWidth, grid.halfHeight, grid.cell, grid.orderCell);
+    return {};
+}
+}  // namespace
+
+Physics2D::Physics2D(World& world, const ContactGridSettings& grid)
+    : world_(&world), impl_(std::make_unique<Impl>(*this, Checked(grid))) {}
 
 Physics2D::~Physics2D() {
     impl_->bodies.ForgetAll();
@@ -57,9 +68,9 @@ void Physics2D::RegisterExisting(const GameObject& o) {
     for (auto& ch : o.children()) RegisterExisting(*ch);
 }
 
-Physics2D& Physics2D::Install(World& world) {
+Physics2D& Physics2D::Install(World& world, const ContactGridSettings& grid) {
     if (Physics2D* p = world.GetService<Physics2D>()) return *p;
-    auto p = std::make_shared<Physics2D>(world);
+    auto p = std::make_shared<Physics2D>(world, grid);
     world.SetService<Physics2D>(p);
     world.AddSystem(p.get());
     for (auto& root : world.roots()) p->RegisterExisting(*root);
