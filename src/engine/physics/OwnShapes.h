@@ -4,10 +4,10 @@
 // the exact test of two simple shapes, one circle or one upright box (SimpleOverlap), which
 // gives Box2D's verdict without its general distance.
 //
-// Engine-internal (the parts of Physics2D). The bodies (PhysicsBodies, PoseSync) own the slots
-// and write them: when a collider is placed, reshaped or moved, while syncing before a step and
-// when kinematic bodies move after it. The own contact pass and the queries only read them; from
-// the grid's filling to the queueing of begins, the slots hold what the grid was filled from.
+// Engine-internal (Physics2D holds the table). Only the bodies (PhysicsBodies, PoseSync) write
+// the slots: when a collider is placed, reshaped or moved, while syncing before a step and when
+// kinematic bodies move after it. The own contact pass and the queries only read them; from the
+// grid's filling to the queueing of begins, the slots hold what the grid was filled from.
 
 #include <box2d/b2_circle_shape.h>
 #include <box2d/b2_collision.h>
