@@ -1,6 +1,7 @@
 // Physics step cost: 1,500 bodies (600 code-moved triggers, 300 dynamic
 // items, 300 static solids, 300 code-moved solids on child objects) for 1,000
-// fixed steps through the wrapper, and the same bodies in a bare Box2D world
+// fixed steps through the wrapper (on the game's contact grid, as both scenes
+// lie on its field), and the same bodies in a bare Box2D world
 // built in the same run (the Box2D bodies the wrapper makes, moved the same
 // way). Prints the cost per step of each, the allocations per wrapper step,
 // and their ratio on the last line. For reference it also times a bare world
@@ -30,6 +31,7 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "scene/PlayerScene.h"
 
 using namespace engine;
 
@@ -98,7 +100,7 @@ class Counter final : public Component {
 // --- the wrapper ---
 struct WrapperScene {
     World world;
-    Physics2D& physics = Physics2D::Install(world);
+    Physics2D& physics = Physics2D::Install(world, game::kFieldContactGrid);
     std::vector<GameObject*> bullets, items, enemies;
     std::vector<Rigidbody2D*> itemBodies;
     int step = 0;
@@ -248,7 +250,7 @@ constexpr uint16_t Bit(int layer) {
 
 struct LayeredScene {
     World world;
-    Physics2D& physics = Physics2D::Install(world);
+    Physics2D& physics = Physics2D::Install(world, game::kFieldContactGrid);
     std::vector<GameObject*> bullets, chickens, items;
     std::vector<Rigidbody2D*> itemBodies;
     std::vector<float> bulletX, bulletY, chickenX, chickenY, phase, itemX;

@@ -17,6 +17,7 @@
 #include "level/LevelLoader.h"
 #include "player/PlayerController.h"
 #include "scene/GameScene.h"
+#include "scene/PlayerScene.h"
 #include "scene/SoundBank.h"
 #include "session/GamePlayManager.h"
 #include "shell/GameManager.h"
@@ -46,7 +47,7 @@ void BootGame(engine::World& w, const BootOptions& options) {
     ResetClassWideState();
     engine::PointerRouter::Install(w);
     engine::ParticleSystems::Install(w);
-    engine::Physics2D::Install(w);
+    engine::Physics2D::Install(w, kFieldContactGrid);
     engine::Camera::Of(w);
     if (!w.GetService<engine::KeyValueStore>()) {
         engine::LogWarn("no settings store given: settings are kept in memory only");

@@ -266,7 +266,7 @@ GameObject* BuildBulletStop(World& w, GameObject* parent, Vec2 center, Vec2 size
 }
 
 PlayerParts BuildPlayer(World& w, GameObject* field) {
-    engine::Physics2D::Install(w);
+    engine::Physics2D::Install(w, kFieldContactGrid);
     // A finger lands on the ship, not on the shots and pickups flying past it.
     if (engine::PointerRouter* router = engine::PointerRouter::Get(w))
         router->pressLayerMask &= ~((1u << kLayerPlayerBullet) | (1u << kLayerItem));

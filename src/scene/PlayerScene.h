@@ -15,6 +15,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/World.h"
+#include "engine/physics/Physics2D.h"
 #include "shell/GameTypes.h"
 
 namespace engine {
@@ -37,6 +38,14 @@ inline constexpr int kLayerBossBullet = 7;
 // Top surface of the floor strip and inner faces of the side walls, world units.
 inline constexpr float kFloorTop = -6.3f;
 inline constexpr float kWallInner = 3.6f;
+
+// The physics' contact grid over the play field, passed wherever the game installs the physics:
+// the visible field (x -3.6..3.6, y -6.4..6.4) and a margin where objects enter and leave. A cell
+// of 0.75 holds a chicken (0.6 x 0.52), an item or a bullet whole; the bigger ones (a boss, a
+// super chicken, the field's bounds) are few. The grid sets the order in which contacts begin,
+// which the kept replays hold: these values stay.
+inline constexpr engine::ContactGridSettings kFieldContactGrid{
+    .halfWidth = 6, .halfHeight = 10, .cell = 0.75f, .orderCell = 0.5f};
 
 struct PlayerParts {
     PlayerController* ship = nullptr;

@@ -15,6 +15,7 @@
 #include "engine/shots/ShotController.h"
 #include "engine/shots/ShotPool.h"
 #include "scene/BossTemplates.h"
+#include "scene/PlayerScene.h"
 #include "shell/GameManager.h"
 
 namespace game {
@@ -28,7 +29,7 @@ class BossTest : public ::testing::Test {
     engine::ShotPool* pool = nullptr;
 
     void SetUp() override {
-        engine::Physics2D::Install(world.w);
+        engine::Physics2D::Install(world.w, kFieldContactGrid);
         pool = BossTemplates::BuildShotPool(world.w, nullptr, *world.gamePlay);
         world.OpenGate();
     }

@@ -237,7 +237,7 @@ TEST_F(SpaceChickenTest, ThePathWaveHookMarksItStartedWithoutFiringWhileHidden) 
 }
 
 TEST_F(SpaceChickenTest, TheWreckFallsOutOfTheFieldAndTheVehicleGoes) {
-    engine::Physics2D::Install(world.w);
+    engine::Physics2D::Install(world.w, kFieldContactGrid);
     SpaceChicken* s = Made();
     s->InitChicken(Cell(1));
     world.app.RunFor(2.05f);
@@ -259,7 +259,7 @@ TEST_F(SpaceChickenTest, TheWreckFallsOutOfTheFieldAndTheVehicleGoes) {
 
 // A wreck shot to pieces used to fall on unseen with its collider and kill the ship.
 TEST_F(SpaceChickenTest, AnExplodedWreckStaysWhereItBlewUpAndOnlyBulletsStillMeetIt) {
-    engine::Physics2D::Install(world.w);
+    engine::Physics2D::Install(world.w, kFieldContactGrid);
     auto probe = [&](const char* name, int layer, uint16_t mask) {
         engine::GameObject* o = world.w.CreateObject(name);
         o->SetPosition({0, -20, 0});
@@ -307,7 +307,7 @@ TEST_F(SpaceChickenTest, AnExplodedWreckStaysWhereItBlewUpAndOnlyBulletsStillMee
 // A path wave wakes an idle vehicle through the loader's lookup; its wreck of the last life must
 // not come along, or the watch routine would take the new vehicle away at once.
 TEST_F(SpaceChickenTest, AReusedVehicleWakesWithItsBodyBackInPlace) {
-    engine::Physics2D::Install(world.w);
+    engine::Physics2D::Install(world.w, kFieldContactGrid);
     SpaceChicken* s = Made();
     s->InitChicken(Cell(1));
     world.app.RunFor(2.05f);

@@ -25,6 +25,12 @@ class b2CircleShape;
 namespace engine {
 
 class Rigidbody2D;
+class PhysicsBodies;
+class PoseSync;
+class OwnSlots;
+class OwnContactPass;
+class ContactDelivery;
+class PhysicsQueries;
 
 enum class ColliderShape : uint8_t { Box, Circle, Polygon };
 
@@ -76,8 +82,13 @@ class Collider2D final : public Component {
     bool inWorld() const { return !fixtures_.empty() || ownShapes_ > 0; }
 
   private:
-    friend class Physics2D;
-    friend struct Physics2D::Impl;
+    // The parts of the physics that keep its shapes (see Physics2D.h).
+    friend class PhysicsBodies;
+    friend class PoseSync;
+    friend class OwnSlots;
+    friend class OwnContactPass;
+    friend class ContactDelivery;
+    friend class PhysicsQueries;
     void OnEnable() override;
     void OnDisable() override;
     // Drops the Box2D shape and queues a new one (shape or material changed).

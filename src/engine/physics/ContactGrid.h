@@ -15,7 +15,7 @@
 // accept each other (bullets among bullets) costs nothing, and a cell without
 // both layers of a pair is skipped at once.
 //
-// Engine-internal (Physics2D); it allocates only while it grows.
+// Engine-internal (OwnContactPass owns one); it allocates only while it grows.
 
 #include <box2d/b2_collision.h>
 

@@ -2,8 +2,9 @@
 // 2D physics on Box2D: fixed steps of game time, bodies and colliders that
 // follow their objects, begin-contact calls after each step, overlap queries.
 //
-// Install once per World: `Physics2D::Install(world)`; components then find it
-// with world.GetService<Physics2D>().
+// Install once per World: `Physics2D::Install(world)` (or with the scene's
+// ContactGridSettings); components then find it with
+// world.GetService<Physics2D>().
 //
 // One physics pass (frame step 2) runs as many fixed steps as the scaled time
 // allows (time scale 0: none). Each step:
@@ -29,13 +30,19 @@
 //     rest on) until its object first moves, then it joins the own pass (its
 //     contacts begin again then). A wall that must go on stopping dynamic
 //     bodies when moved wants a static Rigidbody2D.
-// The own pass: one broad phase per step (a uniform grid over the field) of
+// The own pass: one broad phase per step (a uniform grid, ContactGridSettings) of
 // its colliders and Box2D's, exact shape tests, the same layer filter as
 // Box2D; a pair of two Box2D colliders is left to Box2D. Whether a contact is
 // a trigger or a collision is decided by the colliders' own isTrigger flags.
 // A contact begins when two shapes start to overlap, and again when either
 // collider is re-made (enabled, reshaped by a new shape, kind or layer)
 // while they overlap.
+//
+// Inside, each part is a unit of its own (engine-internal headers beside
+// this one): PhysicsBodies (what is registered and where its shapes live;
+// step 1), PoseSync (step 2, the kinematic moves, step 5), OwnShapes (the
+// own pass's shapes and their exact tests), OwnContactPass (step 3, with
+// ContactGrid and PairSet), ContactDelivery (step 6) and PhysicsQueries.
 
 #include <cstdint>
 #include <memory>
@@ -51,18 +58,32 @@ class GameObject;
 class Collider2D;
 class Rigidbody2D;
 
+// The own pass's broad phase: a uniform grid of square cells over the area where the colliders
+// mostly are, x -halfWidth..halfWidth and y -halfHeight..halfHeight. Boxes beyond it still meet
+// (they share its border cells), only at more cost; boxes larger than a cell are tested apart.
+// A cell that holds the common colliders whole suits best.
+// Contacts that begin in one step are delivered as a sweep over cells of `orderCell` finds them:
+// runs that must repeat exactly (replays) keep the same grid.
+struct ContactGridSettings {
+    float halfWidth = 10, halfHeight = 10;
+    float cell = 1;
+    float orderCell = 1;
+};
+
 class Physics2D final : public WorldSystem {
   public:
     static constexpr uint32_t kAllLayers = 0xFFFFFFFFu;
 
-    explicit Physics2D(World& world);
+    // A grid with a size that is not positive is logged and the default taken instead.
+    explicit Physics2D(World& world, const ContactGridSettings& grid = {});
     ~Physics2D() override;
     Physics2D(const Physics2D&) = delete;
     Physics2D& operator=(const Physics2D&) = delete;
 
-    // The physics of `world`: made, registered as its service and system on the first call,
-    // which also takes in the bodies and colliders already enabled in the world.
-    static Physics2D& Install(World& world);
+    // The physics of `world`: made with `grid`, registered as its service and system on the first
+    // call, which also takes in the bodies and colliders already enabled in the world. Later calls
+    // return it as it is.
+    static Physics2D& Install(World& world, const ContactGridSettings& grid = {});
 
     World& world() const { return *world_; }
 
@@ -76,9 +97,6 @@ class Physics2D final : public WorldSystem {
     int maxStepsPerFrame = 8;
     int velocityIterations = 8;
     int positionIterations = 3;
-    // Box2D's step may run on a second thread beside the pass over code-moved colliders (once
-    // there are enough dynamic bodies); the results are the same either way.
-    bool stepBeside = true;
 
     // Fixed steps run so far.
     uint64_t stepCount() const { return steps_; }
@@ -111,11 +129,11 @@ class Physics2D final : public WorldSystem {
     // WorldSystem
     void Physics(World& w) override;
 
-    struct Impl;
-
   private:
     friend class Rigidbody2D;
     friend class Collider2D;
+    // The parts (engine-internal, one unit each), in Physics2D.cpp.
+    struct Impl;
 
     // Called by the components as they are enabled, disabled or reshaped; Register makes this
     // physics the component's own.
@@ -138,7 +156,6 @@ class Physics2D final : public WorldSystem {
     float fixedTimeStep_ = 0.02f;
     double accumulator_ = 0;
     uint64_t steps_ = 0;
-    uint32_t enableSerial_ = 0;
 };
 
 }  // namespace engine

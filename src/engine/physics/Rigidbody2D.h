@@ -21,6 +21,9 @@ class b2Body;
 namespace engine {
 
 class Collider2D;
+class PhysicsBodies;
+class PoseSync;
+class OwnSlots;
 
 enum class RigidbodyType2D : uint8_t { Dynamic, Kinematic, Static };
 // Force: acts over the next step. Impulse: changes the velocity at once.
@@ -78,7 +81,10 @@ class Rigidbody2D final : public Component {
 
   private:
     friend class Physics2D;
-    friend struct Physics2D::Impl;
+    // The parts of the physics that keep its body (see Physics2D.h).
+    friend class PhysicsBodies;
+    friend class PoseSync;
+    friend class OwnSlots;
     void OnEnable() override;
     void OnDisable() override;
     // Sets Box2D's mass data from `mass_` (centre and inertia from the shapes).

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "PhysicsTestScene.h"
+#include "engine/core/Log.h"
 
 using namespace engine;
 using namespace physics_test;
@@ -474,56 +475,74 @@ TEST(PhysicsContacts, ColliderChangedWhileOverlappingBeginsTheContactAgain) {
 
 }  // namespace
 
-// A crowd of turned food falling through bullets and turned chickens onto the floor: Box2D's
-// step on a second thread gives the very same contacts, in the same order, and the same poses.
-TEST(PhysicsContacts, Box2DStepBesideTheOwnPassChangesNothing) {
-    struct Run {
-        std::vector<Call> calls;
-        std::vector<Vec3> poses;
-    };
-    const auto run = [](bool beside) {
-        PhysicsScene s;
-        s.physics.stepBeside = beside;
-        PhysicsScene::Box(s.Object("Floor", {0, -6.6f, 0}, "Floor"), {20, 0.4f});
-        std::vector<GameObject*> food;
-        for (int i = 0; i < 40; ++i) {
-            const float x = -3.5f + 0.18f * static_cast<float>(i);
-            GameObject* o = s.Object(("Food" + std::to_string(i)).c_str(), {x, 2 + 0.1f * (i % 7), 0});
-            o->SetLocalRotation(static_cast<float>(i * 23 % 90));
-            PhysicsScene::Body(o, RigidbodyType2D::Dynamic, 0.5f + 0.05f * (i % 5))->SetVelocity({0, 1});
-            PhysicsScene::Box(o, {0.3f, 0.3f});
-            food.push_back(o);
-        }
-        for (int i = 0; i < 12; ++i) {
-            GameObject* b = s.Object(("Bullet" + std::to_string(i)).c_str(), {-3.3f + 0.6f * i, -6, 0});
+namespace {
+
+// The grid is only the own pass's broad phase: whatever its area and cells, the same contacts
+// begin (in another order at most), also between colliders beyond it or larger than a cell; a grid
+// that is not positive is logged and the default taken.
+TEST(PhysicsContacts, AnyGridFindsTheSameContacts) {
+    const auto run = [](const ContactGridSettings& grid) {
+        PhysicsScene s(grid);
+        PhysicsScene::Box(s.Object("Floor", {0, -6.6f, 0}, "Floor"), {40, 0.4f});
+        for (int i = 0; i < 16; ++i) {
+            // Half of them far beyond the default grid.
+            const float x = (i % 2 ? 14.f : -3.f) + 0.5f * static_cast<float>(i / 2);
+            GameObject* f = s.Object(("Food" + std::to_string(i)).c_str(), {x, 1 + 0.3f * (i % 3), 0});
+            f->SetLocalRotation(static_cast<float>(i * 17 % 60));
+            PhysicsScene::Body(f, RigidbodyType2D::Dynamic);
+            PhysicsScene::Box(f, {0.3f, 0.3f});
+            GameObject* b = s.Object(("Bullet" + std::to_string(i)).c_str(), {x, -6, 0});
             PhysicsScene::Body(b, RigidbodyType2D::Kinematic);
-            PhysicsScene::Box(b, {0.14f, 0.36f}, true);
-            b->AddComponent<Mover>(Vec3{0, 4, 0});
-            GameObject* c = s.Object(("Chicken" + std::to_string(i)).c_str(), {-3.3f + 0.6f * i, -1, 0});
-            c->SetLocalRotation(static_cast<float>(10 * i));
-            PhysicsScene::Circle(c, 0.2f, i % 2 == 0);
-            PhysicsScene::Box(c, {0.4f, 0.2f}, true);
+            PhysicsScene::Box(b, {0.1f, 0.3f}, true);
+            b->AddComponent<Mover>(Vec3{0, 5, 0});
+            GameObject* c = s.Object(("Chicken" + std::to_string(i)).c_str(), {x, -2, 0});
+            PhysicsScene::Circle(c, 0.2f, true);
         }
-        s.app.RunFor(3);
-        Run r{s.calls, {}};
-        for (GameObject* o : food) r.poses.push_back(o->position());
-        return r;
+        // Larger than a cell of any grid below: across both groups.
+        PhysicsScene::Box(s.Object("Band", {5, -4, 0}, "Band"), {30, 0.5f}, true);
+        s.app.RunFor(2.5f);
+        return Sorted(s.calls);
     };
-    const Run inline_ = run(false), beside = run(true);
-    EXPECT_EQ(beside.calls, inline_.calls);
-    for (size_t i = 0; i < beside.poses.size(); ++i) {
-        EXPECT_EQ(beside.poses[i].x, inline_.poses[i].x) << i;
-        EXPECT_EQ(beside.poses[i].y, inline_.poses[i].y) << i;
-    }
-    // The scene has contacts of every kind the passes find.
+    const std::vector<Call> expected = run({});
     const auto count = [&](const char* a, const char* b, bool trigger) {
-        return std::count_if(inline_.calls.begin(), inline_.calls.end(), [&](const Call& c) {
+        return std::count_if(expected.begin(), expected.end(), [&](const Call& c) {
             return c.receiver.starts_with(a) && c.other.starts_with(b) && c.trigger == trigger;
         });
     };
-    EXPECT_GT(count("Food", "Floor", false), 20);
-    EXPECT_GT(count("Food", "Food", false), 0);
-    EXPECT_GT(count("Food", "Bullet", true), 0);
-    EXPECT_GT(count("Food", "Chicken", true), 0);
-    EXPECT_GT(count("Bullet", "Chicken", true), 0);
+    // Every falling item meets its bullet, chicken and the band, and each bullet its chicken and
+    // the band, near the grid and far beyond it.
+    const std::pair<const char*, const char*> ownPairs[] = {
+        {"Food", "Bullet"}, {"Food", "Chicken"}, {"Food", "Band"}, {"Bullet", "Chicken"}, {"Bullet", "Band"}};
+    for (const auto& [a, b] : ownPairs) {
+        EXPECT_EQ(count(a, b, true), 16) << a << " " << b;
+        EXPECT_EQ(count(b, a, true), 16) << b << " " << a;
+    }
+    EXPECT_GE(count("Food", "Floor", false), 16);
+
+    const float nan = std::nanf("");
+    struct GridRow {
+        const char* name;
+        ContactGridSettings grid;
+        bool logged;
+    };
+    const GridRow rows[] = {
+        {"a narrow area of small cells",
+         {.halfWidth = 2, .halfHeight = 3, .cell = 0.25f, .orderCell = 0.2f},
+         false},
+        {"cells larger than the area", {.halfWidth = 1, .halfHeight = 1, .cell = 4, .orderCell = 4}, false},
+        {"an area wider than the scene",
+         {.halfWidth = 30, .halfHeight = 12, .cell = 0.75f, .orderCell = 0.5f},
+         false},
+        {"no cell size", {.halfWidth = 10, .halfHeight = 10, .cell = 0, .orderCell = 1}, true},
+        {"a negative area", {.halfWidth = -6, .halfHeight = 10, .cell = 1, .orderCell = 1}, true},
+        {"no order cell", {.halfWidth = 10, .halfHeight = 10, .cell = 1, .orderCell = nan}, true},
+    };
+    for (const GridRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        LogCapture log;
+        EXPECT_EQ(run(row.grid), expected);
+        EXPECT_EQ(log.Contains(LogLevel::Warn, "contact grid"), row.logged);
+    }
 }
+
+}  // namespace

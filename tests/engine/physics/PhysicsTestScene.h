@@ -53,9 +53,11 @@ class Mover final : public Component {
 };
 
 struct PhysicsScene {
+    explicit PhysicsScene(const ContactGridSettings& grid = {}) : physics(Physics2D::Install(w, grid)) {}
+
     HeadlessApp app;
     World& w = app.world();
-    Physics2D& physics = Physics2D::Install(w);
+    Physics2D& physics;
     std::vector<Call> calls;
 
     GameObject* Object(const char* name, Vec3 pos, const char* tag = "", GameObject* parent = nullptr) {
