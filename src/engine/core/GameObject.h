@@ -21,7 +21,7 @@ class Component;
 class ObjectPool;
 class World;
 
-class alignas(64) GameObject final : public Object {
+class GameObject final : public Object {
   public:
     ~GameObject() override;
 
@@ -150,8 +150,7 @@ class alignas(64) GameObject final : public Object {
     void AddChildAt(std::unique_ptr<GameObject> child, size_t index);
     std::unique_ptr<GameObject> DetachFromParent();
 
-    // What every physics step and contact reads comes first, in one cache line (with the
-    // object's header).
+    // What every physics step and contact reads comes first, beside the object's header.
     GameObject* parent_ = nullptr;  // the world root for scene roots
     Vec3 localPosition_{};
     float localRotation_ = 0;

@@ -16,12 +16,6 @@ namespace {
 Collider2D* ColliderOf(b2Fixture* f) {
     return reinterpret_cast<Collider2D*>(f->GetUserData().pointer);
 }
-
-// What delivering an event reads lies all over the heap: it is fetched a few events ahead, in
-// stages, each reading only what the one before fetched: the colliders, then their objects and
-// bodies, then the objects' component lists, then the components.
-constexpr int kFetchStages = 4;
-constexpr size_t kFetchAhead[kFetchStages] = {8, 6, 4, 2};
 }  // namespace
 
 void ContactDelivery::BeginContact(b2Contact* contact) {
@@ -103,34 +97,6 @@ void ContactDelivery::DeliverSide(Collider2D* self, Collider2D* other, bool trig
         CallObject(*bo, nullptr, &bodyObject, other, trigger);
 }
 
-void ContactDelivery::Fetch(const ContactEvent& e, int stage) {
-    // A freed collider's memory is not read; one freed later was read while it lived.
-    if (stage > 0 && FreedEither(e.a, e.b)) return;
-    for (const Collider2D* c : {e.a, e.b}) {
-        switch (stage) {
-            case 0:
-                __builtin_prefetch(c);
-                __builtin_prefetch(&c->attached_);
-                __builtin_prefetch(&c->pending_);
-                break;
-            case 1:
-                __builtin_prefetch(&c->gameObject());
-                __builtin_prefetch(&c->gameObject().components());
-                if (c->attached_) __builtin_prefetch(c->attached_);
-                break;
-            case 2:
-                __builtin_prefetch(c->gameObject().components().data());
-                break;
-            default:
-                // Its header and flags (enabled, handles contacts) lie in its first 40 bytes.
-                for (const auto& component : c->gameObject().components()) {
-                    __builtin_prefetch(component.get());
-                    __builtin_prefetch(reinterpret_cast<const char*>(component.get()) + 40);
-                }
-        }
-    }
-}
-
 void ContactDelivery::Deliver() {
     if (events_.empty()) return;
     delivering_.swap(events_);
@@ -138,8 +104,6 @@ void ContactDelivery::Deliver() {
     deliveringNow_ = this;
     const size_t n = delivering_.size();
     for (size_t k = 0; k < n; ++k) {
-        for (int stage = 0; stage < kFetchStages; ++stage)
-            if (const size_t ahead = k + kFetchAhead[stage]; ahead < n) Fetch(delivering_[ahead], stage);
         const ContactEvent& e = delivering_[k];
         if (FreedEither(e.a, e.b)) continue;
         DeliverSide(e.a, e.b, e.trigger);

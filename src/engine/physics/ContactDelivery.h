@@ -50,7 +50,6 @@ class ContactDelivery final : public b2ContactListener {
     bool CallObject(GameObject& o, const Collider2D* self, const Handle<GameObject>* body, Collider2D* other,
                     bool trigger);
     void DeliverSide(Collider2D* self, Collider2D* other, bool trigger);
-    void Fetch(const ContactEvent& e, int stage);
 
     std::vector<ContactEvent> events_;
     std::vector<ContactEvent> boxEvents_;  // Box2D's, recorded during its step, queued after ours

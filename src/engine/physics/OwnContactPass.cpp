@@ -111,8 +111,7 @@ void OwnContactPass::FillGrid(size_t registered, std::span<Collider2D* const> bo
     }
 }
 
-// Each pair whose boxes overlap is tested, then seen in the pair set, after the search: the shapes
-// of a pair and its place in the set are misses, fetched a few pairs ahead.
+// Each pair whose boxes overlap is tested, then seen in the pair set, after the search.
 void OwnContactPass::FindPairs() {
     pairs_.BeginPass();
     grid_.Sort();
@@ -122,14 +121,7 @@ void OwnContactPass::FindPairs() {
     });
     touching_.clear();
     general_.clear();
-    constexpr size_t kAhead = 16;
-    for (size_t k = 0; k < candidates_.size(); ++k) {
-        if (k + kAhead < candidates_.size()) {
-            const Begin& a = candidates_[k + kAhead];
-            __builtin_prefetch(&gridShapes_[static_cast<uint32_t>(a.rankAndFirst)]);
-            __builtin_prefetch(&gridShapes_[a.second]);
-        }
-        const Begin& c = candidates_[k];
+    for (const Begin& c : candidates_) {
         const GridShape& si = gridShapes_[static_cast<uint32_t>(c.rankAndFirst)];
         const GridShape& sj = gridShapes_[c.second];
         if (const int simple = SimpleOverlap(si.core, sj.core); simple != 0)
@@ -137,10 +129,8 @@ void OwnContactPass::FindPairs() {
     }
     // Pairs not there after the last pass begin now.
     begins_.clear();
-    for (size_t k = 0; k < touching_.size(); ++k) {
-        if (k + kAhead < touching_.size()) pairs_.Prefetch(touching_[k + kAhead].key);
-        if (pairs_.See(touching_[k].key)) begins_.push_back(touching_[k].pair);
-    }
+    for (const Touch& t : touching_)
+        if (pairs_.See(t.key)) begins_.push_back(t.pair);
 }
 
 void OwnContactPass::QueueBegins(ContactDelivery& delivery) {

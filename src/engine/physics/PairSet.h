@@ -28,12 +28,6 @@ class PairSet final {
         // Passes are counted in a byte: keys are dropped long before a count comes round again.
         if (used_ * 2 > keys_.size() || pass_ - rebuiltAt_ >= kMaxPassesBetweenRebuilds) Rebuild();
     }
-    // Asks the memory for the place of `key` ahead of its See.
-    void Prefetch(uint64_t key) const {
-        const size_t i = Hash(key) & (keys_.size() - 1);
-        __builtin_prefetch(&keys_[i]);
-        __builtin_prefetch(&passes_[i]);
-    }
     // Marks `key` (never 0, once per pass) as overlapping in this pass; true when it did not in
     // the pass before.
     bool See(uint64_t key) {
