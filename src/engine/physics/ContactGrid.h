@@ -6,13 +6,13 @@
 // A box no larger than a cell sits in the one cell holding its lower corner,
 // so a box it overlaps sits in that cell or one of the eight around it: each
 // cell is tested against itself and the four neighbours ahead of it (right,
-// and the three above), which meets every such pair once. Larger boxes (the
-// field's bounds, a boss) are kept apart and tested against the cells they
+// and the three above), which meets every such pair once. Larger boxes (walls,
+// a big body) are kept apart and tested against the cells they
 // cover, and against each other. Boxes outside the grid fall into its border
 // cells, so nothing is lost, only tested against more neighbours.
 //
 // Each cell keeps its entries by layer, so a pair of layers whose masks never
-// accept each other (bullets among bullets) costs nothing, and a cell without
+// accept each other (shots among shots) costs nothing, and a cell without
 // both layers of a pair is skipped at once.
 //
 // Engine-internal (OwnContactPass owns one); it allocates only while it grows.
