@@ -44,7 +44,7 @@ SimpleCore OwnContactPass::CoreOf(const Collider2D* c, const b2Transform& xf) {
 }
 
 // Whether the shapes of grid entries i and j overlap (their grid boxes do, and the simple test
-// does not apply), as they were when the grid was filled.
+// does not apply).
 bool OwnContactPass::Touching(uint32_t i, uint32_t j) const {
     const Collider2D* a = gridShapes_[i].collider;
     const Collider2D* b = gridShapes_[j].collider;
@@ -62,7 +62,8 @@ bool OwnContactPass::Touching(uint32_t i, uint32_t j) const {
     }
     for (const b2Fixture* f : a->fixtures_)
         for (int y = 0; y < sb.count; ++y)
-            if (b2TestOverlap(f->GetShape(), 0, sb.Shape(y), 0, gridXf_[i], sb.xf)) return true;
+            if (b2TestOverlap(f->GetShape(), 0, sb.Shape(y), 0, f->GetBody()->GetTransform(), sb.xf))
+                return true;
     return false;
 }
 
@@ -104,39 +105,30 @@ void OwnContactPass::FillGrid(size_t registered, std::span<Collider2D* const> bo
                 e.box.Combine(a);
         }
         e.body = b;
-        const uint32_t index = grid_.Add(e);
+        grid_.Add(e);
         gridShapes_.push_back({CoreOf(c, b->GetTransform()), c->contactId_, c->isTrigger_, c});
-        if (gridXf_.size() <= index) gridXf_.resize(index + 1);
-        gridXf_[index] = b->GetTransform();
     }
 }
 
-// Each pair whose boxes overlap is tested, then seen in the pair set, after the search.
-void OwnContactPass::FindPairs() {
+// The search only lists the pairs whose boxes overlap; their shapes are tested after it, in a loop
+// of its own (on a crowded field the search stays tight).
+void OwnContactPass::FindBegins(ContactDelivery& delivery) {
     pairs_.BeginPass();
     grid_.Sort();
     candidates_.clear();
     grid_.ForEachPair([&](uint32_t i, uint32_t j, uint32_t rank) {
         candidates_.push_back({uint64_t{rank} << 32 | i, j});
     });
-    touching_.clear();
-    general_.clear();
-    for (const Begin& c : candidates_) {
-        const GridShape& si = gridShapes_[static_cast<uint32_t>(c.rankAndFirst)];
-        const GridShape& sj = gridShapes_[c.second];
-        if (const int simple = SimpleOverlap(si.core, sj.core); simple != 0)
-            (simple == 1 ? touching_ : general_).push_back({c, PairKey(si.id, sj.id)});
-    }
-    // Pairs not there after the last pass begin now.
     begins_.clear();
-    for (const Touch& t : touching_)
-        if (pairs_.See(t.key)) begins_.push_back(t.pair);
-}
-
-void OwnContactPass::QueueBegins(ContactDelivery& delivery) {
-    for (const Touch& g : general_)
-        if (Touching(static_cast<uint32_t>(g.pair.rankAndFirst), g.pair.second) && pairs_.See(g.key))
-            begins_.push_back(g.pair);
+    for (const Begin& c : candidates_) {
+        const uint32_t i = static_cast<uint32_t>(c.rankAndFirst);
+        const GridShape& si = gridShapes_[i];
+        const GridShape& sj = gridShapes_[c.second];
+        const int simple = SimpleOverlap(si.core, sj.core);
+        if (simple == 0 || (simple < 0 && !Touching(i, c.second))) continue;
+        // Pairs not there after the last pass begin now.
+        if (pairs_.See(PairKey(si.id, sj.id))) begins_.push_back(c);
+    }
     // In the grid's sweep order: the same contacts begin in the same order, wherever they are found.
     std::sort(begins_.begin(), begins_.end(), [](const Begin& a, const Begin& b) {
         return a.rankAndFirst != b.rankAndFirst ? a.rankAndFirst < b.rankAndFirst : a.second < b.second;

@@ -7,12 +7,11 @@
 //
 // Engine-internal (Physics2D owns one). It owns the grid, the copies of the shapes the grid was
 // filled with, the pair set and the pairs of the pass; it reads the own slots (owned by the
-// bodies) and Box2D's colliders. A pass is three calls around Box2D's step, in this order:
-//   FillGrid    before the step: copies the Box2D bodies' poses and the slots' boxes and cores;
-//   FindPairs   the pairs whose boxes overlap, and the simple test of each;
-//   QueueBegins after the step: the general test, on the poses copied by FillGrid, then the
-//               pairs that began, to the delivery in the grid's sweep order.
-// The slots must not change from FillGrid to QueueBegins.
+// bodies) and Box2D's colliders. A pass is two calls before Box2D's step, in this order:
+//   FillGrid    copies the slots' boxes and cores and the Box2D colliders' boxes into the grid;
+//   FindBegins  tests the pairs whose boxes overlap and queues those that began to the
+//               delivery, in the grid's sweep order.
+// Neither the slots nor Box2D's bodies may change between the two.
 
 #include <box2d/b2_math.h>
 
@@ -38,8 +37,7 @@ class OwnContactPass final {
     // `registered`: how many colliders are registered (Collider2D::regIndex_ below it);
     // `boxColliders`: those with Box2D fixtures.
     void FillGrid(size_t registered, std::span<Collider2D* const> boxColliders);
-    void FindPairs();
-    void QueueBegins(ContactDelivery& delivery);
+    void FindBegins(ContactDelivery& delivery);
 
   private:
     // A pair of a pass: the grid's rank above its first entry, in one number that sorts as the two
@@ -47,10 +45,6 @@ class OwnContactPass final {
     struct Begin {
         uint64_t rankAndFirst;
         uint32_t second;
-    };
-    struct Touch {
-        Begin pair;
-        uint64_t key;
     };
     // By grid entry: the exact-test data and the collider's contact id, read together.
     struct GridShape {
@@ -66,14 +60,10 @@ class OwnContactPass final {
     const OwnSlots& own_;
     ContactGrid grid_;
     std::vector<GridShape> gridShapes_;
-    std::vector<b2Transform> gridXf_;   // by grid entry of a Box2D body: its pose when filled
     std::vector<uint32_t> gridSource_;  // by registered collider: where its grid entry comes from
     PairSet pairs_;                     // the pairs overlapping, by the last pass that found them
-    // The pairs of the pass whose boxes overlap; of those, with their keys, the ones whose simple
-    // test passed and the ones that need Box2D's general test; the pairs that begin.
-    std::vector<Begin> candidates_;
-    std::vector<Touch> touching_, general_;
-    std::vector<Begin> begins_;
+    // The pairs of the pass whose boxes overlap, and of those the ones that begin.
+    std::vector<Begin> candidates_, begins_;
 };
 
 }  // namespace engine

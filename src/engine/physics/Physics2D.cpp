@@ -117,9 +117,8 @@ void Physics2D::Step() {
     SyncTransforms();
     Impl& m = *impl_;
     m.pass.FillGrid(m.bodies.colliderCount(), m.bodies.boxColliders());
-    m.pass.FindPairs();
+    m.pass.FindBegins(m.delivery);
     m.world.Step(fixedTimeStep_, velocityIterations, positionIterations);
-    m.pass.QueueBegins(m.delivery);
     m.delivery.QueueBox2D();
     m.sync.MoveKinematic(fixedTimeStep_);
     m.sync.WriteBack();
