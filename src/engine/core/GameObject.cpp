@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
+#include "engine/core/Angles.h"
 #include "engine/core/Component.h"
 #include "engine/core/ObjectPool.h"
 #include "engine/core/World.h"
@@ -11,7 +11,6 @@
 namespace engine {
 
 namespace {
-constexpr float kDegToRad = std::numbers::pi_v<float> / 180.f;
 
 Vec3 Rotate(const Vec3& v, float degrees) {
     // Most objects and their parents are not turned: no sine and cosine for them.

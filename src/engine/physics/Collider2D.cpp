@@ -4,8 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
+#include "engine/core/Angles.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -14,7 +14,6 @@
 namespace engine {
 
 namespace {
-constexpr float kDegToRad = std::numbers::pi_v<float> / 180.f;
 // Smallest half extent or radius Box2D is given: zero-sized shapes have no mass centre.
 constexpr float kMinExtent = 0.005f;
 // Box2D welds polygon points closer than half its linear slop; pieces must stay clear of that.

@@ -4,19 +4,14 @@
 
 #include <cmath>
 #include <limits>
-#include <numbers>
 
+#include "engine/core/Angles.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider2D.h"
 
 namespace engine {
-
-namespace {
-constexpr float kDegToRad = std::numbers::pi_v<float> / 180.f;
-constexpr float kRadToDeg = 180.f / std::numbers::pi_v<float>;
-}  // namespace
 
 void Rigidbody2D::OnEnable() {
     // Without physics yet, Physics2D::Install takes it in later.

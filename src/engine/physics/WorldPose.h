@@ -1,19 +1,17 @@
 #pragma once
 // The world pose of an object as the physics reads it (position, turn, scale in one walk up the
-// tree), and the angle units and tolerance its parts share.
+// tree), and the tolerance its parts share.
 //
 // Engine-internal (the parts of Physics2D). Pure functions of the objects' local poses: callable
 // at any time, they change nothing.
 
 #include <cmath>
-#include <numbers>
+
+#include "engine/core/Angles.h"
 
 namespace engine {
 
 class GameObject;
-
-inline constexpr float kDegToRad = std::numbers::pi_v<float> / 180.f;
-inline constexpr float kRadToDeg = 180.f / std::numbers::pi_v<float>;
 
 // An object's world pose: position (z for the viewer), turn in degrees and scale.
 struct Pose {

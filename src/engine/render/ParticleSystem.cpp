@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
+#include "engine/core/Angles.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/render/ParticleSystems.h"
@@ -11,7 +11,6 @@
 namespace engine {
 
 namespace {
-constexpr float kDegToRad = std::numbers::pi_v<float> / 180.f;
 constexpr float kMinDuration = 1e-3f;
 
 Vec3 Rotate(const Vec3& v, float degrees) {
