@@ -30,6 +30,7 @@
 #include "player/PlayerController.h"
 #include "session/GamePlay.h"
 #include "session/GamePlayManager.h"
+#include "shell/Session.h"
 
 using namespace game;
 
@@ -44,7 +45,7 @@ constexpr TypeItem kKinds[] = {TypeItem::Egg,       TypeItem::Shit,  TypeItem::B
                                TypeItem::Roast1,    TypeItem::Roast2};
 
 ShotBoss* FindBoss(engine::World& w) {
-    GamePlay* gp = GamePlay::Instance;
+    GamePlay* gp = GamePlay::In(w);
     if (!gp) return nullptr;
     const engine::GameObject* loader = w.Find("LoadMap");
     if (!loader) return nullptr;
@@ -63,20 +64,20 @@ struct Heaviest {
             auto* c = gun.get() ? gun->GetComponent<engine::ShotController>() : nullptr;
             if (c && !c->running()) c->StartShotRoutine();
         }
-        if (GamePlayManager* s = GamePlayManager::Instance; s && s->typeBullet != TypeBullet::Bullet3) {
+        if (GamePlayManager* s = GamePlayManager::In(w); s && s->typeBullet != TypeBullet::Bullet3) {
             s->bullet = 12;
             s->typeBullet = TypeBullet::Bullet3;
-            if (PlayerController* ship = PlayerController::Instance) ship->SetBullet();
+            if (PlayerController* ship = PlayerController::In(w)) ship->SetBullet();
         }
         Rain();
         // A rocket is made anew each time by the rules (its own cost); the bot fires none here.
-        if (GamePlayManager* s = GamePlayManager::Instance) s->rocket = 0;
+        if (GamePlayManager* s = GamePlayManager::In(w)) s->rocket = 0;
     }
     // Every kind's pool as large as the rain can need (the rain tops up kind after kind, so any
     // one kind may come to fill it): pools grow to their peak once, and what is measured is the
     // fight after that.
     void FillPools() {
-        ChickenDirector* d = ChickenDirector::Instance;
+        ChickenDirector* d = ChickenDirector::In(w);
         if (!d) return;
         for (const TypeItem kind : kKinds) {
             const engine::Prefab* proto = d->Prototype(kind);
@@ -90,7 +91,7 @@ struct Heaviest {
         scratch.clear();
     }
     void Rain() {
-        ChickenDirector* d = ChickenDirector::Instance;
+        ChickenDirector* d = ChickenDirector::In(w);
         if (!d) return;
         scratch.clear();
         d->gameObject().GetComponentsInChildren<Item>(scratch);
@@ -132,7 +133,7 @@ int main() {
     heavy.FillPools();
     // A finger holds the ship (full speed) and sweeps it left and right under the boss.
     engine::Input* input = engine::Input::Get(w);
-    const auto ship = [] { return PlayerController::Instance->gameObject().position(); };
+    const auto ship = [&w] { return PlayerController::In(w)->gameObject().position(); };
     input->FeedPointer(0, engine::TouchPhase::Began, engine::Camera::WorldToScreen(ship()));
     float sweep = 0;
     auto frame = [&] {
@@ -148,11 +149,11 @@ int main() {
     const bench::Cost cost = bench::Measure([&] {
         for (int i = 0; i < frames; ++i) frame();
     });
-    const engine::GameObject* poolObj = GamePlay::Instance ? GamePlay::Instance->shotPool.get() : nullptr;
+    const engine::GameObject* poolObj = GamePlay::In(w) ? GamePlay::In(w)->shotPool.get() : nullptr;
     const engine::ShotPool* pool = poolObj ? poolObj->GetComponent<engine::ShotPool>() : nullptr;
     std::printf("boss alive: %s; %zu boss bullets flying, %zu made; state %d\n", alive.get() ? "yes" : "no",
                 pool ? pool->ActiveCount() : 0, pool ? pool->made() : 0,
-                static_cast<int>(GamePlayManager::state));
+                static_cast<int>(Session::Of(w).state));
     std::printf("measured %d frames (%.0f s of game time) after %.0f s of warm-up; %lld allocations in all\n",
                 frames, kMeasureSeconds, kWarmUpSeconds, cost.allocations);
     std::printf("boss frame: %.3f ms, allocations per frame: %lld\n", cost.ms / frames,

@@ -16,6 +16,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "level/LevelLoader.h"
+#include "level/LevelState.h"
 
 namespace {
 
@@ -50,8 +51,8 @@ int main() {
     int32_t lastId = -1;
     while (w.time() < kMaxGameSeconds) {
         // Map 0 is the start before the first map loads: no map of the run.
-        if (game::LevelLoader::idMap != lastId) {
-            lastId = game::LevelLoader::idMap;
+        if (game::LevelState::Of(w).idMap != lastId) {
+            lastId = game::LevelState::Of(w).idMap;
             if (lastId > 0) ++map;
         }
         if (map > kMaps) break;

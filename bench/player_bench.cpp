@@ -33,6 +33,7 @@
 #include "shell/Extensions.h"
 #include "shell/GameConfig.h"
 #include "shell/GameManager.h"
+#include "shell/Session.h"
 
 using namespace game;
 
@@ -90,9 +91,9 @@ class ItemRain final : public engine::Component {
 class SecondGun final : public engine::Component {
   public:
     void Awake() override {
-        DefineMethod("Fire", [] {
-            GamePlayManager* s = GamePlayManager::Instance;
-            PlayerGun* m = PlayerGun::Instance;
+        DefineMethod("Fire", [this] {
+            GamePlayManager* s = GamePlayManager::In(world());
+            PlayerGun* m = PlayerGun::In(world());
             if (!s || !m) return;
             s->typeBullet = TypeBullet::Bullet3;
             m->AddBullet();
@@ -111,19 +112,19 @@ struct Field {
     float sweep = 0;
 
     explicit Field(bool withItems) {
-        GamePlayManager::state = StateGame::LOADING;
-        PlayerController::invincible = true;
+        Session::Of(w).state = StateGame::LOADING;
+        Session::Of(w).invincible = true;
         w.SetService<engine::KeyValueStore>(std::make_shared<engine::MemoryKeyValueStore>());
         w.SetService<engine::AudioDevice>(std::make_shared<engine::HeadlessAudioDevice>());
         engine::PointerRouter::Install(w);
         input = &engine::Input::Install(w);
-        GameManager::Instance().config = GameConfig::Fallback();
+        GameManager::Instance(w).config = GameConfig::Fallback();
         app.RunFrames(1);
         auto* session = w.CreateObject("Session")->AddComponent<GamePlayManager>();
         engine::GameObject* root = w.CreateObject("GamePlay");
         parts = BuildPlayer(w, root);
         app.RunFrames(1);
-        PlayerController::isDie = false;  // the loading screen is done
+        Session::Of(w).isDie = false;  // the loading screen is done
         session->bullet = 12;
         session->typeBullet = TypeBullet::Bullet1;
         parts.ship->SetBullet();

@@ -3,13 +3,14 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "level/LevelLoader.h"
+#include "level/LevelState.h"
 #include "shell/GameManager.h"
 
 namespace app {
 
 void DirectStart::Update() {
     if (done_) return;
-    game::GameManager* gm = game::GameManager::Existing();
+    game::GameManager* gm = game::GameManager::Existing(world());
     // The home screen is open once the manager has run Init: until then every screen is shown.
     if (!gm || !gm->homeManager || !gm->homeManager->activeInHierarchy()) return;
     if (!gm->gamePlayManager || gm->gamePlayManager->activeInHierarchy()) return;
@@ -17,7 +18,7 @@ void DirectStart::Update() {
     if (screen_ == game::Scene::GAMEPLAY) {
         gm->isEndless = endless_;
         gm->level = endless_ ? 1 : level_;
-        game::LevelLoader::firstWave = endless_ ? 1 : wave_;
+        game::LevelState::Of(world()).firstWave = endless_ ? 1 : wave_;
     }
     gm->ChangeState(screen_);
     world().Destroy(&gameObject());

@@ -17,6 +17,7 @@
 #include "engine/storage/MemoryKeyValueStore.h"
 #include "engine/storage/SqliteKeyValueStore.h"
 #include "level/LevelLoader.h"
+#include "level/LevelState.h"
 #include "menus/AdSettings.h"
 #include "player/PlayerController.h"
 #include "scene/GameBoot.h"
@@ -25,6 +26,7 @@
 #include "session/GamePlayManager.h"
 #include "shell/GameManager.h"
 #include "shell/SavedKeys.h"
+#include "shell/Session.h"
 
 namespace app {
 namespace {
@@ -39,23 +41,24 @@ bool Shown(const engine::Handle<engine::GameObject>& panel) {
 // Follows the waves and maps of a run from outside, frame by frame.
 class WaveCount {
   public:
-    void Observe(double now) {
-        using game::LevelLoader;
-        if (game::GamePlayManager::state == game::StateGame::PLAY) started_ = true;
+    void Observe(const engine::World& w) {
+        const double now = w.time();
+        const game::LevelState& level = game::LevelState::Of(w);
+        if (game::Session::Of(w).state == game::StateGame::PLAY) started_ = true;
         if (!started_) return;
         // A wave lasts from its start to the next one's (or to the end of the run).
-        if (LevelLoader::currentWave != wave_ || LevelLoader::idMap != map_) {
+        if (level.currentWave != wave_ || level.idMap != map_) {
             Close(now);
-            wave_ = LevelLoader::currentWave;
+            wave_ = level.currentWave;
             waveStart_ = now;
         }
-        if (map_ != 0 && LevelLoader::idMap != map_) {  // an endless run went on to the next map
+        if (map_ != 0 && level.idMap != map_) {  // an endless run went on to the next map
             clearedBefore_ += countWave_;
             ++maps_;
         }
-        map_ = LevelLoader::idMap;
-        countWave_ = LevelLoader::countWave;
-        cleared_ = std::clamp(LevelLoader::currentWave - 1, 0, countWave_);
+        map_ = level.idMap;
+        countWave_ = level.countWave;
+        cleared_ = std::clamp(level.currentWave - 1, 0, countWave_);
     }
     int32_t waves(bool complete) const { return clearedBefore_ + (complete ? countWave_ : cleared_); }
     int32_t maps(bool complete) const { return maps_ + (complete ? 1 : 0); }
@@ -116,7 +119,7 @@ bool InstallServices(engine::World& w, const Options& o, std::string& refusal,
 
 void BuildGame(engine::World& w, const Options& o) {
     game::BootGame(w, game::BootOptions{o.dev});
-    game::PlayerController::invincible = o.invincible;  // tests and soak runs only
+    game::Session::Of(w).invincible = o.invincible;  // tests and soak runs only
     game::Scene screen = game::Scene::HOME;
     if (o.level || o.endless) {
         screen = game::Scene::GAMEPLAY;
@@ -153,31 +156,31 @@ class RunWatch {
     // After each frame; true once a result panel is open or the level's map failed.
     bool AfterFrame(const engine::World& w) {
         ++r_.frames;
-        game::GameManager* gm = game::GameManager::Existing();
-        if (gm && !coinsTaken_ && game::GameManager::scene == game::Scene::GAMEPLAY) {
+        game::GameManager* gm = game::GameManager::Existing(w);
+        if (gm && !coinsTaken_ && game::Session::Of(w).scene == game::Scene::GAMEPLAY) {
             r_.coinsBefore = gm->coin;
             coinsTaken_ = true;
         }
-        waves_.Observe(w.time());
-        return Result() != "timeout";
+        waves_.Observe(w);
+        return Result(w) != "timeout";
     }
 
     RunReport Finish(const engine::World& w, double wallSeconds) {
-        r_.result = Result();
+        r_.result = Result(w);
         const bool complete = r_.result == "complete";
         r_.wallSeconds = wallSeconds;
         r_.gameSeconds = w.time();
-        r_.countWave = game::LevelLoader::countWave;
+        r_.countWave = game::LevelState::Of(w).countWave;
         r_.wavesCleared = waves_.waves(complete);
         r_.mapsCompleted = waves_.maps(complete);
         waves_.Close(w.time());
         r_.longestWave = waves_.longestWave;
         r_.longestWaveSeconds = waves_.longestSeconds;
-        r_.bossesDefeated = game::Boss::defeated;
-        r_.bossSeconds = game::Boss::lastFightSeconds;
-        if (o_.endless && game::LevelLoader::idMap > 0) r_.level = game::LevelLoader::idMap;
-        if (const game::GamePlayManager* s = game::GamePlayManager::Instance) r_.score = s->score;
-        if (const game::GameManager* gm = game::GameManager::Existing()) r_.coinsAfter = gm->coin;
+        r_.bossesDefeated = game::Session::Of(w).bossesDefeated;
+        r_.bossSeconds = game::Session::Of(w).lastBossFightSeconds;
+        if (o_.endless && game::LevelState::Of(w).idMap > 0) r_.level = game::LevelState::Of(w).idMap;
+        if (const game::GamePlayManager* s = game::GamePlayManager::In(w)) r_.score = s->score;
+        if (const game::GameManager* gm = game::GameManager::Existing(w)) r_.coinsAfter = gm->coin;
         if (const auto* store = w.GetService<engine::KeyValueStore>()) {
             r_.highScore = game::ReadKey(*store, game::keys::High);
             r_.maxUnlocked = game::ReadKey(*store, game::keys::Max);
@@ -186,9 +189,9 @@ class RunWatch {
     }
 
   private:
-    static std::string Result() {
-        if (game::LevelLoader::mapFailed) return "error";
-        if (const game::GamePlayManager* s = game::GamePlayManager::Instance) {
+    static std::string Result(const engine::World& w) {
+        if (game::LevelState::Of(w).mapFailed) return "error";
+        if (const game::GamePlayManager* s = game::GamePlayManager::In(w)) {
             if (Shown(s->panelComplete)) return "complete";
             if (Shown(s->panelGameOver)) return "gameover";
         }

@@ -18,8 +18,8 @@ bool Shown(const engine::Handle<engine::GameObject>& panel) {
 }  // namespace
 
 void LastReplayKeeper::Update() {
-    const game::GamePlayManager* s = game::GamePlayManager::Instance;
-    const game::GameManager* gm = game::GameManager::Existing();
+    const game::GamePlayManager* s = game::GamePlayManager::In(world());
+    const game::GameManager* gm = game::GameManager::Existing(world());
     const bool complete = s && Shown(s->panelComplete);
     const bool over = s && Shown(s->panelGameOver);
     const bool finished = (complete || over) && gm && !gm->isEndless;
@@ -29,7 +29,7 @@ void LastReplayKeeper::Update() {
 
 void LastReplayKeeper::Save(const char* result) const {
     nlohmann::json header = header_;
-    if (const game::GameManager* gm = game::GameManager::Existing()) header["lastLevel"] = gm->level;
+    if (const game::GameManager* gm = game::GameManager::Existing(world())) header["lastLevel"] = gm->level;
     const nlohmann::json trailer = {{"frames", recorder_.frames()}, {"result", result}};
     const std::vector<uint8_t> bytes = recorder_.Compose(header, trailer);
     for (const auto& file : files_) {

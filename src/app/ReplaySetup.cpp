@@ -139,9 +139,8 @@ std::shared_ptr<engine::KeyValueStore> StoreFromReplay(const nlohmann::json& h) 
 uint32_t GameReplayCheck(const engine::World& w) {
     uint32_t h = engine::ReplayCheck(w);
     auto mix = [&h](uint32_t v) { h = (h ^ v) * 16777619u; };
-    if (const game::GamePlayManager* s = game::GamePlayManager::Instance)
-        mix(static_cast<uint32_t>(s->score));
-    if (const game::PlayerController* ship = game::PlayerController::Instance) {
+    if (const game::GamePlayManager* s = game::GamePlayManager::In(w)) mix(static_cast<uint32_t>(s->score));
+    if (const game::PlayerController* ship = game::PlayerController::In(w)) {
         const engine::Vec3 p = ship->gameObject().position();
         mix(std::bit_cast<uint32_t>(p.x));
         mix(std::bit_cast<uint32_t>(p.y));

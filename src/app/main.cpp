@@ -33,6 +33,7 @@
 #include "scene/BossTable.h"
 #include "scene/SoundBank.h"
 #include "shell/GameManager.h"
+#include "shell/Session.h"
 
 #if defined(__EMSCRIPTEN__)
 #include <emscripten.h>
@@ -89,13 +90,13 @@ std::string json;
 
 // Screen, level, coins and the time of the first frame, as JSON.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* eggstorm_state_json() {
-    const game::GameManager* gm = game::GameManager::Existing();
+    const game::GameManager* gm = WebState::world ? game::GameManager::Existing(*WebState::world) : nullptr;
     const engine::KeyValueStore* store =
         WebState::world ? WebState::world->GetService<engine::KeyValueStore>() : nullptr;
-    WebState::json =
-        fmt::format(R"({{"screen": "{}", "level": {}, "coins": {}, "firstFrameMs": {:.0f}}})",
-                    gm ? std::string(game::Name(game::GameManager::scene)) : "", gm ? gm->level : 0,
-                    store ? store->GetInt("coin", 0) : 0, WebState::firstFrameMs);
+    WebState::json = fmt::format(
+        R"({{"screen": "{}", "level": {}, "coins": {}, "firstFrameMs": {:.0f}}})",
+        gm ? std::string(game::Name(game::Session::Of(std::as_const(*WebState::world)).scene)) : "",
+        gm ? gm->level : 0, store ? store->GetInt("coin", 0) : 0, WebState::firstFrameMs);
     return WebState::json.c_str();
 }
 
@@ -202,8 +203,8 @@ int main(int argc, char** argv) {
     engine::SdlOptions sdl;
     sdl.fullscreen = options.fullscreen;
     sdl.layoutGiven = options.fullscreen || options.windowed;
-    sdl.onQuit = [] {
-        if (game::GameManager* gm = game::GameManager::Existing()) gm->SaveOnQuit();
+    sdl.onQuit = [&world] {
+        if (game::GameManager* gm = game::GameManager::Existing(world)) gm->SaveOnQuit();
     };
     sdl.mute = options.mute;
     sdl.screenshot = options.screenshot;
@@ -216,8 +217,8 @@ int main(int argc, char** argv) {
     sdl.spriteCacheSpareBytes = kBrowser ? 0 : uintmax_t{32} << 20;
     // Started on its home screen, the game's first frame is the one that shows it.
     if (!options.level && !options.endless && options.screen.empty()) {
-        sdl.firstFrameReady = [] {
-            const game::GameManager* g = game::GameManager::Existing();
+        sdl.firstFrameReady = [&world] {
+            const game::GameManager* g = game::GameManager::Existing(world);
             return g && g->homeManager && g->homeManager->activeInHierarchy();
         };
     }

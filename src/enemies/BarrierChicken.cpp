@@ -21,7 +21,7 @@ void BarrierChicken::OnHit(float damage) {
     Health -= damage;
     // Health / MaxHealth <= 0.5, without dividing by a zero MaxHealth.
     if (Health <= 0.5f * MaxHealth) Show(1);
-    SoundManager::Instance().PlaySoundEnemy(0);
+    SoundManager::Instance(world()).PlaySoundEnemy(0);
     FlashHit(gameObject());
     if (Health > 0) return;
     Health = 0;

@@ -8,6 +8,7 @@
 #include "engine/core/World.h"
 #include "engine/render/SpriteRenderer.h"
 #include "level/LevelLoader.h"
+#include "level/LevelState.h"
 #include "player/Item.h"
 #include "player/PlayerController.h"
 #include "player/WeaponPatterns.h"
@@ -15,6 +16,7 @@
 #include "session/GamePlayManager.h"
 #include "shell/EventDispatcherExtension.h"
 #include "shell/Extensions.h"
+#include "shell/Session.h"
 #include "shell/SoundManager.h"
 
 namespace game {
@@ -34,8 +36,8 @@ void Boss::ResetLook() {
     }
 }
 
-float Boss::WeaponLevels() {
-    const GamePlayManager* session = GamePlayManager::Instance;
+float Boss::WeaponLevels() const {
+    const GamePlayManager* session = GamePlayManager::In(world());
     if (!session) return 1;
     const auto perSecond = [](TypeBullet kind, int32_t level) {
         return VolleyDamageOn(kind, level, kHitBox.x / 2, kNearestReach, kFarthestReach) /
@@ -63,11 +65,12 @@ void Boss::Die(std::span<const TypeItem> rewards, int32_t count) {
     if (engine::SpriteRenderer* r = spriteRender.get()) w.tweens().Fade(&r->gameObject(), r, 0, kFade);
     Health = 0;
     isDie = true;
-    ++defeated;
-    lastFightSeconds = arrivedAt_ < 0 ? 0 : w.time() - arrivedAt_;
-    if (GamePlay* gp = GamePlay::Instance) gp->DisableItemEnemy();
-    if (GamePlayManager* session = GamePlayManager::Instance) session->ChangeState(StateGame::NEXTLEVEL);
-    if (ChickenDirector* director = ChickenDirector::Instance; director && !rewards.empty()) {
+    Session& session = Session::Of(w);
+    ++session.bossesDefeated;
+    session.lastBossFightSeconds = arrivedAt_ < 0 ? 0 : w.time() - arrivedAt_;
+    if (GamePlay* gp = GamePlay::In(world())) gp->DisableItemEnemy();
+    if (GamePlayManager* session = GamePlayManager::In(world())) session->ChangeState(StateGame::NEXTLEVEL);
+    if (ChickenDirector* director = ChickenDirector::In(world()); director && !rewards.empty()) {
         const engine::Vec3 at = gameObject().position();
         for (int32_t i = 0; i < count; ++i) {
             Item* item = director->InstanceItem(rewards);
@@ -77,7 +80,7 @@ void Boss::Die(std::span<const TypeItem> rewards, int32_t count) {
             item->Init(at + offset, TypeBullet::Bullet1);
         }
     }
-    SoundManager::Instance().PlaySoundEnemy(1);
+    SoundManager::Instance(world()).PlaySoundEnemy(1);
     if (gameObject().activeInHierarchy()) StartRoutine(DeathRoutine());
 }
 
@@ -88,7 +91,7 @@ engine::Routine Boss::DeathRoutine() {
         PlayEffect(eff);
     }
     co_await engine::WaitSeconds(kDeath);
-    LevelLoader::isDone = true;
+    LevelState::Of(world()).isDone = true;
     gameObject().SetActive(false);
 }
 

@@ -51,7 +51,7 @@ class Boss : public engine::Component {
 
     // The firepower of the session's weapon now, in levels of the first weapon: the damage a
     // second that meets a boss's hit box straight ahead at those distances (1 without a session).
-    static float WeaponLevels();
+    float WeaponLevels() const;
     // The death explosion, inactive until the boss dies.
     engine::Handle<engine::GameObject> Eff;
     // The health bar: its horizontal scale is the health fraction.
@@ -60,11 +60,6 @@ class Boss : public engine::Component {
     bool isDie = false;
     // The boss's body.
     engine::Handle<engine::SpriteRenderer> spriteRender;
-
-    // Bosses defeated since the game started, and the game seconds of the last fight from the
-    // boss's arrival ("MoveDone") to its killing hit (tools and the run report).
-    static inline int32_t defeated = 0;
-    static inline double lastFightSeconds = 0;
 
     // Defines the messages "Init", "MoveDone", "OnHit" (float damage) and the timed call "Move",
     // and hides the boss on EventID::Disable.

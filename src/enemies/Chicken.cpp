@@ -13,12 +13,14 @@
 #include "engine/paths/WaypointFollower.h"
 #include "engine/paths/WaypointPaths.h"
 #include "level/LevelLoader.h"
+#include "level/LevelState.h"
 #include "player/Item.h"
 #include "player/PlayerController.h"
 #include "session/GamePlay.h"
 #include "session/GamePlayManager.h"
 #include "shell/EventDispatcherExtension.h"
 #include "shell/Extensions.h"
+#include "shell/Session.h"
 #include "shell/SoundManager.h"
 
 namespace game {
@@ -37,8 +39,8 @@ constexpr TypeItem kCoinDrops[] = {TypeItem::Gold, TypeItem::Silver, TypeItem::D
 constexpr TypeItem kFoodDrops[] = {TypeItem::Drumstick, TypeItem::Roast1, TypeItem::Roast2};
 constexpr TypeItem kBonusDrop[] = {TypeItem::BonusBullet};
 
-bool InPlay() {
-    return GamePlayManager::state == StateGame::PLAY;
+bool InPlay(engine::World& w) {
+    return Session::Of(w).state == StateGame::PLAY;
 }
 
 }  // namespace
@@ -72,8 +74,8 @@ void Chicken::OnDisable() {
     world().tweens().Kill(&gameObject());
 }
 
-bool Chicken::LoadingShown() {
-    const GamePlay* gp = GamePlay::Instance;
+bool Chicken::LoadingShown() const {
+    const GamePlay* gp = GamePlay::In(world());
     return gp && gp->IsLoadingShown();
 }
 
@@ -108,7 +110,7 @@ engine::Routine Chicken::Load1(GridEntry entry) {
     float dis = 0;
     for (size_t i = 1; i < entry.path.size(); ++i) dis += Vec3::Distance(entry.path[i - 1], entry.path[i]);
 
-    co_await engine::WaitUntil([] { return !LoadingShown(); });
+    co_await engine::WaitUntil([this] { return !LoadingShown(); });
 
     isMove = true;
     gameObject().SetLocalRotation(0);
@@ -128,7 +130,7 @@ void Chicken::SetPath(std::string_view namePath, const InfoEnemy& info, float sp
         // The chicken could never be reached; it leaves so that the wave can end.
         engine::LogError("chicken '{}': no waypoint path \"{}\"; the chicken leaves the wave",
                          gameObject().name(), namePath);
-        LevelLoader::isDone = true;
+        LevelState::Of(world()).isDone = true;
         HideObject(&gameObject());
         return;
     }
@@ -138,8 +140,8 @@ void Chicken::SetPath(std::string_view namePath, const InfoEnemy& info, float sp
 engine::Routine Chicken::Load2(std::string namePath, InfoEnemy info, float speed, bool rotation) {
     isDie = false;
     MaxHealth = Health = static_cast<float>(info.Health);
-    posInit = LevelLoader::GridToVector(static_cast<float>(info.dx), static_cast<float>(info.dy),
-                                        LevelLoader::distance);
+    posInit = LevelState::Of(world()).GridToVector(static_cast<float>(info.dx), static_cast<float>(info.dy),
+                                                   LevelState::Of(world()).distance);
     const engine::WaypointPath* path = GamePaths(world()).Find(namePath);
     if (!path) {
         engine::LogError("chicken '{}': no waypoint path \"{}\"", gameObject().name(), namePath);
@@ -148,13 +150,13 @@ engine::Routine Chicken::Load2(std::string namePath, InfoEnemy info, float speed
     gameObject().SetPosition(path->StartPoint());
     SpaceHook(info);
 
-    co_await engine::WaitUntil([] { return !LoadingShown(); });
+    co_await engine::WaitUntil([this] { return !LoadingShown(); });
     if (info.Delay > 0) co_await engine::WaitSeconds(info.Delay);
 
     gameObject().SetLocalScale(1.f);
     if (!rotation) gameObject().SetLocalRotation(0);
-    Follower()->Follow(path, speed, LevelLoader::infoMap.Loop, rotation);
-    LevelLoader::isDone = true;
+    Follower()->Follow(path, speed, LevelState::Of(world()).infoMap.Loop, rotation);
+    LevelState::Of(world()).isDone = true;
 }
 
 // --- attacks ---
@@ -162,7 +164,7 @@ engine::Routine Chicken::Load2(std::string namePath, InfoEnemy info, float speed
 void Chicken::Attack() {
     if (Health <= 0 || typeChicken == TypeChicken::Chicken9 || typeChicken == TypeChicken::BarrierChicken)
         return;
-    ChickenDirector* director = ChickenDirector::Instance;
+    ChickenDirector* director = ChickenDirector::In(world());
     if (!director) return;
     const TypeItem kinds[] = {typeItem};
     if (Item* item = director->InstanceItem(kinds)) item->Init(gameObject().position(), TypeBullet::Bullet1);
@@ -170,7 +172,7 @@ void Chicken::Attack() {
 
 void Chicken::Chicken9Attack() {
     if (Health <= 0) return;
-    ChickenDirector* director = ChickenDirector::Instance;
+    ChickenDirector* director = ChickenDirector::In(world());
     if (!director) return;
     const TypeItem kinds[] = {typeItem};
     Item* first = director->InstanceItem(kinds);
@@ -184,7 +186,8 @@ void Chicken::Chicken9Attack() {
 engine::Routine Chicken::Chicken9Timer() {
     for (;;) {
         co_await engine::WaitSeconds(world().RandomFloat(kChicken9MinGap, kChicken9MaxGap));
-        if (Health > 0 && !isDie && InPlay() && ChickenDirector::isEnableOnHit(gameObject().position()))
+        if (Health > 0 && !isDie && InPlay(world()) &&
+            ChickenDirector::isEnableOnHit(gameObject().position()))
             Chicken9Attack();
     }
 }
@@ -193,7 +196,7 @@ void Chicken::MoveAttack() {
     if (Health <= 0 || isMove || !isDone || typeChicken == TypeChicken::Chicken9 ||
         typeChicken == TypeChicken::BarrierChicken)
         return;
-    const PlayerController* ship = PlayerController::Instance;
+    const PlayerController* ship = PlayerController::In(world());
     if (!ship) return;
     engine::GameObject& self = gameObject();
     const engine::GameObject* parent = self.parent();
@@ -201,7 +204,7 @@ void Chicken::MoveAttack() {
     engine::World& w = world();
     target.x += w.RandomFloat(-0.2f, 0.2f);
     target.y += w.RandomFloat(0.3f, 0.5f);
-    if (!InPlay()) return;
+    if (!InPlay(world())) return;
 
     isMove = true;
     diveTarget_ = target;
@@ -224,24 +227,24 @@ void Chicken::MoveAttack() {
 void Chicken::OnHit(float damage) {
     if (isDie || LoadingShown() || !ChickenDirector::isEnableOnHit(gameObject().position())) return;
     Health -= damage;
-    SoundManager::Instance().PlaySoundEnemy(0);
+    SoundManager::Instance(world()).PlaySoundEnemy(0);
     FlashHit(gameObject());
     if (Health > 0) return;
 
     const Vec3 pos = gameObject().position();
-    ChickenDirector* director = ChickenDirector::Instance;
+    ChickenDirector* director = ChickenDirector::In(world());
     if (director && typeChicken != TypeChicken::BarrierChicken)
         if (Item* bonus = director->InstanceItem(kBonusDrop)) bonus->Init(pos, idBonus);
     Health = 0;
     isDie = true;
     PlayEff();
     StartRoutine(Disable());
-    SoundManager::Instance().PlaySoundEnemy(1);
+    SoundManager::Instance(world()).PlaySoundEnemy(1);
     DropFood();
 }
 
 void Chicken::DropFood() {
-    ChickenDirector* director = ChickenDirector::Instance;
+    ChickenDirector* director = ChickenDirector::In(world());
     if (!director) return;
     std::span<const TypeItem> kinds;
     switch (typeChicken) {

@@ -96,7 +96,7 @@ class Chicken : public engine::Component, public IPathFollower {
 
   protected:
     // The loading screen covers the field.
-    static bool LoadingShown();
+    bool LoadingShown() const;
     // Plays the explosion's particle systems.
     void PlayEff();
     // The path-wave hook of a space-chicken cell (kind 6): marks the vehicle initialised and

@@ -7,6 +7,7 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/SpriteRenderer.h"
 #include "level/LevelLoader.h"
+#include "level/LevelState.h"
 #include "level/LoadingManager.h"
 #include "session/GamePlay.h"
 #include "shell/EventDispatcherExtension.h"
@@ -24,9 +25,9 @@ constexpr int32_t kGenerousLevels = 3;
 }  // namespace
 
 void ChickenDirector::Awake() {
-    Instance = this;
-    ItemSpawner::SetCurrent(this, this);
-    Item::sprites = &sprites;
+    SetInstanceIn(world(), this);
+    ItemSpawner::SetCurrent(world(), this, this);
+    SetInstanceIn<const ItemSprites>(world(), &sprites);
     DefineMethod("InitAttack", [this] { InitAttack(); });
     DefineMethod("InitMoveAttack", [this] { InitMoveAttack(); });
     DefineMethod("BeginAttack", [this] { Invoke("InitAttack", world().RandomFloat(0.f, 2.f)); });
@@ -39,14 +40,14 @@ void ChickenDirector::Awake() {
 }
 
 void ChickenDirector::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
-    if (Item::sprites == &sprites) Item::sprites = nullptr;
-    if (ItemSpawner::Current() == this) ItemSpawner::SetCurrent(nullptr, nullptr);
+    ClearInstanceIn(world(), this);
+    ClearInstanceIn<const ItemSprites>(world(), &sprites);
+    if (ItemSpawner::Current(world()) == this) ItemSpawner::SetCurrent(world(), nullptr, nullptr);
 }
 
 LevelLoader* ChickenDirector::Loader() const {
     if (LevelLoader* l = loadMap.get()) return l;
-    const GamePlay* gp = GamePlay::Instance;
+    const GamePlay* gp = GamePlay::In(world());
     const LoadingManager* lm = gp ? gp->loadingManager.get() : nullptr;
     return lm ? lm->loadMap.get() : nullptr;
 }
@@ -79,7 +80,7 @@ void ChickenDirector::InitMoveAttack() {
         if (root.childCount() > 0) {
             engine::GameObject* child = root.GetChild(
                 static_cast<size_t>(w.RandomInt(0, static_cast<int32_t>(root.childCount()) - 1)));
-            if (child->activeInHierarchy() && LevelLoader::idMap >= kFirstDiveLevel)
+            if (child->activeInHierarchy() && LevelState::Of(world()).idMap >= kFirstDiveLevel)
                 child->SendMessage("MoveAttack");
         }
     }
@@ -119,7 +120,8 @@ const engine::Prefab* ChickenDirector::Prototype(TypeItem kind) const {
 Item* ChickenDirector::InstanceItem(std::span<const TypeItem> kinds) {
     if (kinds.empty()) return nullptr;
     engine::World& w = world();
-    const bool open = LevelLoader::idMap <= kGenerousLevels && LevelLoader::isWaveBoss();
+    const bool open =
+        LevelState::Of(world()).idMap <= kGenerousLevels && LevelState::Of(world()).isWaveBoss();
     if (!open && kinds.front() != TypeItem::BonusBullet && w.RandomInt(0, 1) == 0) return nullptr;
     const TypeItem kind = kinds[static_cast<size_t>(w.RandomInt(0, static_cast<int32_t>(kinds.size()) - 1))];
     const engine::Prefab* proto = Prototype(kind);

@@ -23,6 +23,7 @@
 #include "player/Item.h"
 #include "player/ItemSprites.h"
 #include "shell/GameTypes.h"
+#include "shell/WorldInstance.h"
 
 namespace game {
 
@@ -40,7 +41,8 @@ class ChickenDirector final : public engine::Component, public ItemSpawner {
     static constexpr int32_t kFirstDiveLevel = 4;
 
     // The director; nullptr when none lives.
-    static inline ChickenDirector* Instance = nullptr;
+    // The world\'s one instance, or nullptr.
+    static ChickenDirector* In(const engine::World& w) { return InstanceIn<ChickenDirector>(w); }
 
     // Item pictures (spriteItems[0] is the egg) and the bonus pictures by weapon kind; the
     // items read them from here while the director lives.
@@ -59,7 +61,7 @@ class ChickenDirector final : public engine::Component, public ItemSpawner {
     engine::Prefab goBulletChicken9;
     engine::Prefab goBurger;
 
-    // The level loader whose chickens attack; unset: the play field's (GamePlay::Instance).
+    // The level loader whose chickens attack; unset: the play field's (GamePlay::In(world())).
     engine::Handle<LevelLoader> loadMap;
 
     void Awake() override;

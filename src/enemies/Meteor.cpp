@@ -7,11 +7,13 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "level/LevelLoader.h"
+#include "level/LevelState.h"
 #include "player/Item.h"
 #include "session/FieldFeedback.h"
 #include "session/GamePlayManager.h"
 #include "shell/EventDispatcherExtension.h"
 #include "shell/Extensions.h"
+#include "shell/Session.h"
 #include "shell/SoundManager.h"
 
 namespace game {
@@ -44,7 +46,7 @@ void Meteor::Awake() {
 }
 
 void Meteor::Init(const InfoEnemy& info) {
-    switch (LevelLoader::infoMap.idThienThach) {
+    switch (LevelState::Of(world()).infoMap.idThienThach) {
         case 1:
             arrow = Vec3{0, -1, 0};
             break;
@@ -61,7 +63,7 @@ void Meteor::Init(const InfoEnemy& info) {
     id = static_cast<int32_t>(info.Type);
     HP = static_cast<float>(info.Health);
     destroyed = false;
-    speed = LevelLoader::infoMap.Speed;
+    speed = LevelState::Of(world()).infoMap.Speed;
     // One flight at a time, also for a meteor reused before its last flight ended.
     CancelInvoke("Move");
     InvokeRepeating("Move", 0, kMoveRate);
@@ -74,7 +76,7 @@ void Meteor::Move() {
         CancelInvoke("Move");
         return;
     }
-    if (GamePlayManager::state != StateGame::PLAY) return;
+    if (Session::Of(world()).state != StateGame::PLAY) return;
     // The step is in the meteor's own frame.
     const Vec3 step = arrow * (kStepPerSpeed * speed);
     const float a = self.rotation() * kDegToRad;
@@ -90,12 +92,12 @@ void Meteor::OnHit(float damage) {
     if (HP > 0) return;
     HP = 0;
     destroyed = true;
-    if (GamePlayManager* session = GamePlayManager::Instance) session->SetScore(id + kScoreBonus);
-    if (FieldFeedback* fx = FieldFeedback::Instance)
+    if (GamePlayManager* session = GamePlayManager::In(world())) session->SetScore(id + kScoreBonus);
+    if (FieldFeedback* fx = FieldFeedback::In(world()))
         fx->ScorePopup(gameObject().position(), id + kScoreBonus);
     if (gameObject().activeInHierarchy()) StartRoutine(Remove(true));
-    SoundManager::Instance().PlaySoundEnemy(1);
-    if (ChickenDirector* director = ChickenDirector::Instance)
+    SoundManager::Instance(world()).PlaySoundEnemy(1);
+    if (ChickenDirector* director = ChickenDirector::In(world()))
         if (Item* bonus = director->InstanceItem(kBonusDrop)) bonus->Init(gameObject().position(), idBonus);
 }
 

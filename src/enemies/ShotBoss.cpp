@@ -11,6 +11,7 @@
 #include "player/PlayerController.h"
 #include "session/GamePlay.h"
 #include "shell/GameManager.h"
+#include "shell/Session.h"
 
 namespace game {
 namespace {
@@ -65,11 +66,11 @@ void ShotBoss::Init() {
 void ShotBoss::Arm(engine::ShotController& c) {
     // The pool and the ship live in the play field; the boss's template cannot name them.
     if (!c.pool.get())
-        if (GamePlay* gp = GamePlay::Instance)
+        if (GamePlay* gp = GamePlay::In(c.world()))
             if (engine::GameObject* pool = gp->shotPool.get())
                 c.pool = pool->GetComponent<engine::ShotPool>();
     if (!c.target.get())
-        if (PlayerController* ship = PlayerController::Instance) c.target = &ship->gameObject();
+        if (PlayerController* ship = PlayerController::In(c.world())) c.target = &ship->gameObject();
 }
 
 void ShotBoss::MoveDone() {
@@ -120,7 +121,7 @@ void ShotBoss::Attack() {
 }
 
 void ShotBoss::Update() {
-    if (!GameManager::devMode) return;
+    if (!Session::Of(world()).devMode) return;
     const engine::Input* in = engine::Input::Get(world());
     if (!in) return;
     if (in->GetKeyDown(engine::DigitKey(1))) ShotControl(0);

@@ -11,6 +11,7 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/SpriteRenderer.h"
 #include "level/LevelLoader.h"
+#include "level/LevelState.h"
 #include "player/Item.h"
 #include "player/PlayerController.h"
 #include "session/FieldFeedback.h"
@@ -88,8 +89,8 @@ void SpaceChicken::InitChicken(const InfoEnemy& info) {
     engine::GameObject& self = gameObject();
     self.SetLocalScale(1.f);
     self.SetActive(true);
-    posInit = LevelLoader::GridToVector(static_cast<float>(info.dx), static_cast<float>(info.dy),
-                                        LevelLoader::distance);
+    posInit = LevelState::Of(world()).GridToVector(static_cast<float>(info.dx), static_cast<float>(info.dy),
+                                                   LevelState::Of(world()).distance);
     self.SetLocalPosition({kSideX * static_cast<float>(info.Arrow), posInit.y, 0});
     ResetBody();
     isInit = true;
@@ -98,7 +99,7 @@ void SpaceChicken::InitChicken(const InfoEnemy& info) {
 }
 
 engine::Routine SpaceChicken::Approach() {
-    co_await engine::WaitUntil([] { return !LoadingShown(); });
+    co_await engine::WaitUntil([this] { return !LoadingShown(); });
     world().tweens().LocalMove(&gameObject(), posInit, kApproach).OnComplete([this] {
         InvokeRepeating("Attack2", 0, world().RandomFloat(kMinFireGap, kMaxFireGap));
     });
@@ -112,8 +113,8 @@ void SpaceChicken::Attack2() {
         return;
     }
     if (!isInit || self.localScale() == Vec3{0, 0, 0}) return;
-    ChickenDirector* director = ChickenDirector::Instance;
-    const PlayerController* ship = PlayerController::Instance;
+    ChickenDirector* director = ChickenDirector::In(world());
+    const PlayerController* ship = PlayerController::In(world());
     if (!director || !ship) return;
     Item* bullet = director->InitBullet(goBullet);
     if (!bullet) return;
@@ -139,7 +140,7 @@ void SpaceChicken::OnHit(float damage) {
         return;
     }
     Health -= damage;
-    SoundManager::Instance().PlaySoundEnemy(0);
+    SoundManager::Instance(world()).PlaySoundEnemy(0);
     FlashHit(gameObject());
     if (Health > 0) return;
     Health = 0;
@@ -150,7 +151,7 @@ void SpaceChicken::OnHit(float damage) {
 
 void SpaceChicken::DropDown() {
     engine::GameObject& self = gameObject();
-    if (ChickenDirector* director = ChickenDirector::Instance) {
+    if (ChickenDirector* director = ChickenDirector::In(world())) {
         if (Chicken* pilot = director->InitChicken()) {
             pilot->gameObject().SetPosition(self.position());
             pilot->posInit = posInit;
@@ -162,9 +163,9 @@ void SpaceChicken::DropDown() {
                 world().tweens().LocalMove(&pilot->gameObject(), posInit, kPilotReturnSeconds);
         }
     }
-    if (GamePlayManager* session = GamePlayManager::Instance) session->SetScore(kShotDownScore);
-    if (FieldFeedback* fx = FieldFeedback::Instance) fx->ScorePopup(self.position(), kShotDownScore);
-    SoundManager::Instance().PlaySoundEnemy(1);
+    if (GamePlayManager* session = GamePlayManager::In(world())) session->SetScore(kShotDownScore);
+    if (FieldFeedback* fx = FieldFeedback::In(world())) fx->ScorePopup(self.position(), kShotDownScore);
+    SoundManager::Instance(world()).PlaySoundEnemy(1);
 
     engine::World& w = world();
     w.tweens().Kill(&self);
@@ -201,7 +202,7 @@ engine::Routine SpaceChicken::Explode() {
         PlayEffect(eff);
     }
     if (engine::SpriteRenderer* r = spriteRender.get()) r->SetEnabled(false);
-    SoundManager::Instance().PlaySoundEnemy(1);
+    SoundManager::Instance(world()).PlaySoundEnemy(1);
     co_await engine::WaitSeconds(kWreckExplosion);
     if (engine::GameObject* eff = Eff.get()) eff->SetActive(false);
     gameObject().SetActive(false);

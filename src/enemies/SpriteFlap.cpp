@@ -5,8 +5,17 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/render/SpriteRenderer.h"
+#include "shell/WorldInstance.h"
 
 namespace game {
+namespace {
+
+// Flaps woken so far in the world.
+struct FlapSerial {
+    uint32_t next = 0;
+};
+
+}  // namespace
 
 void SpriteFlap::Awake() {
     renderer_ = gameObject().GetComponent<engine::SpriteRenderer>();
@@ -14,7 +23,7 @@ void SpriteFlap::Awake() {
 
 void SpriteFlap::OnEnable() {
     // Spread the phases without drawing from the game's random numbers.
-    static uint32_t serial = 0;
+    uint32_t& serial = StateOf<FlapSerial>(world()).next;
     clock_ = period > 0 ? static_cast<float>((serial++ * 7u) % 16u) / 16.f * period : 0;
     showingB_ = false;
     if (renderer_) renderer_->SetSprite(frameA);

@@ -72,9 +72,9 @@ void VolleyBoss::VolleyLeg(int leg, float baseY) {
 }
 
 void VolleyBoss::ShootEgg() {
-    const GamePlay* gp = GamePlay::Instance;
+    const GamePlay* gp = GamePlay::In(world());
     if (Gone() || (gp && gp->IsLoadingShown())) return;
-    ChickenDirector* director = ChickenDirector::Instance;
+    ChickenDirector* director = ChickenDirector::In(world());
     if (!director) return;
     engine::World& w = world();
     const engine::Vec3 at =
@@ -96,7 +96,7 @@ void VolleyBoss::OnHit(float damage) {
 void VolleyBoss::DropBonus() {
     engine::World& w = world();
     const auto kind = static_cast<TypeBullet>(w.RandomInt(0, 4));
-    if (ChickenDirector* director = ChickenDirector::Instance)
+    if (ChickenDirector* director = ChickenDirector::In(world()))
         if (Item* item = director->InstanceItem(kBonus)) item->Init(gameObject().position(), kind);
     ++id;
 }

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "level/InfoEnemy.h"
+#include "level/LevelState.h"
 
 namespace game {
 
@@ -15,7 +16,7 @@ class IPathFollower {
 
     // Starts the path entry: wait the cell's Delay, then fly the named waypoint path at `speed`
     // (world units per second), facing the flight direction when `rotation` is set; marks the
-    // loader's wave as started (LevelLoader::isDone) when it sets off.
+    // loader's wave as started (LevelState::Of(world()).isDone) when it sets off.
     virtual void SetPath(std::string_view namePath, const InfoEnemy& info, float speed, bool rotation) = 0;
 };
 

@@ -1,20 +1,29 @@
 #include "level/ItemSpawner.h"
 
+#include <memory>
+
+#include "shell/WorldInstance.h"
+
 namespace game {
 namespace {
 
-ItemSpawner* g_spawner = nullptr;
-engine::Handle<engine::Object> g_owner;
+// The world's registered spawner and the object whose life bounds it.
+struct SpawnerSlot {
+    ItemSpawner* spawner = nullptr;
+    engine::Handle<engine::Object> owner;
+};
 
 }  // namespace
 
-ItemSpawner* ItemSpawner::Current() {
-    return g_owner ? g_spawner : nullptr;
+ItemSpawner* ItemSpawner::Current(const engine::World& w) {
+    const SpawnerSlot* slot = w.GetService<SpawnerSlot>();
+    return slot && slot->owner ? slot->spawner : nullptr;
 }
 
-void ItemSpawner::SetCurrent(ItemSpawner* spawner, engine::Object* owner) {
-    g_spawner = owner ? spawner : nullptr;
-    g_owner = spawner ? owner : nullptr;
+void ItemSpawner::SetCurrent(engine::World& w, ItemSpawner* spawner, engine::Object* owner) {
+    SpawnerSlot& slot = StateOf<SpawnerSlot>(w);
+    slot.spawner = owner ? spawner : nullptr;
+    slot.owner = spawner ? owner : nullptr;
 }
 
 }  // namespace game

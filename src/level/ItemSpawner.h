@@ -7,6 +7,7 @@
 #include <span>
 
 #include "engine/core/Object.h"
+#include "engine/core/World.h"
 #include "level/FallingItem.h"
 #include "shell/GameTypes.h"
 
@@ -26,11 +27,11 @@ class ItemSpawner {
     // The object under which every falling item lives (active or idle).
     virtual engine::GameObject* ItemRoot() = 0;
 
-    // The registered spawner, or nullptr when none is registered or its owner is gone.
-    static ItemSpawner* Current();
+    // The spawner registered in `w`, or nullptr when none is or its owner is gone.
+    static ItemSpawner* Current(const engine::World& w);
     // Registers `spawner` for as long as `owner` (normally the spawner's own component) lives;
     // nullptr clears.
-    static void SetCurrent(ItemSpawner* spawner, engine::Object* owner);
+    static void SetCurrent(engine::World& w, ItemSpawner* spawner, engine::Object* owner);
 };
 
 }  // namespace game

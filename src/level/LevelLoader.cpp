@@ -21,6 +21,7 @@
 #include "shell/EventDispatcherExtension.h"
 #include "shell/GameManager.h"
 #include "shell/SavedKeys.h"
+#include "shell/Session.h"
 
 namespace game {
 namespace {
@@ -60,24 +61,24 @@ void LevelLoader::Init() {
     // The last level's boss is over (dead or hidden by the reset); it would only wait for ever.
     if (engine::GameObject* old = clsBoss.get()) world().Destroy(old);
     clsBoss.Reset();
-    if (GamePlay* gp = GamePlay::Instance) trnMeteors = gp->trnMeteors;
-    idBoss = -1;
-    WriteDefaultIfAbsent(SavedStore(), keys::Map);
-    idMap = GameManager::Instance().level;
+    if (GamePlay* gp = GamePlay::In(world())) trnMeteors = gp->trnMeteors;
+    level().idBoss = -1;
+    WriteDefaultIfAbsent(SavedStore(world()), keys::Map);
+    level().idMap = GameManager::Instance(world()).level;
     listInfoMap.clear();
-    countWave = 1;
-    currentWave = std::max(1, firstWave);
-    firstWave = 1;
-    isDone = false;
+    level().countWave = 1;
+    level().currentWave = std::max(1, level().firstWave);
+    level().firstWave = 1;
+    level().isDone = false;
     ++epoch_;
     StartSlide();
     if (!LoadPlayableMap()) return;  // the pre-bought bonuses stay for a level that starts
-    GamePlayManager::state = StateGame::PLAY;
+    Session::Of(world()).state = StateGame::PLAY;
     InitBonus();
 }
 
 void LevelLoader::ResetData() {
-    GamePlayManager* session = GamePlayManager::Instance;
+    GamePlayManager* session = GamePlayManager::In(world());
     if (!session) return;
     session->SetBullet(1 - session->bullet);
     session->typeBullet = TypeBullet::Bullet1;
@@ -103,97 +104,97 @@ void LevelLoader::SlideLeg(float toX) {
 
 bool LevelLoader::LoadFullMap() {
     listInfoMap.clear();
-    const std::optional<std::string> text = GameTexts(world()).LoadText(MapResource(idMap), kMaxMapTextBytes);
+    const std::optional<std::string> text =
+        GameTexts(world()).LoadText(MapResource(level().idMap), kMaxMapTextBytes);
     if (!text) {
-        engine::LogError("map {}: no usable map file \"{}\"; no wave starts", idMap, MapResource(idMap));
+        engine::LogError("map {}: no usable map file \"{}\"; no wave starts", level().idMap,
+                         MapResource(level().idMap));
         return false;
     }
     data = *text;
     const MapParseResult parsed = ParseMap(data);
     if (!parsed.ok()) {
-        engine::LogError("map {} (\"{}\"): line {}: {}; no wave starts", idMap, MapResource(idMap),
-                         parsed.error().line, parsed.error().reason);
+        engine::LogError("map {} (\"{}\"): line {}: {}; no wave starts", level().idMap,
+                         MapResource(level().idMap), parsed.error().line, parsed.error().reason);
         return false;
     }
     if (parsed.map().waves.empty()) {
-        engine::LogError("map {} (\"{}\"): no wave in the file; no wave starts", idMap, MapResource(idMap));
+        engine::LogError("map {} (\"{}\"): no wave in the file; no wave starts", level().idMap,
+                         MapResource(level().idMap));
         return false;
     }
     listInfoMap = parsed.map().waves;
-    idBoss = parsed.map().idBoss;
-    countWave = static_cast<int32_t>(listInfoMap.size());
-    currentWave = std::min(currentWave, std::max(countWave, 1));
+    level().idBoss = parsed.map().idBoss;
+    level().countWave = static_cast<int32_t>(listInfoMap.size());
+    level().currentWave = std::min(level().currentWave, std::max(level().countWave, 1));
     LoadWave();
     return true;
 }
 
 bool LevelLoader::LoadPlayableMap() {
     if (LoadFullMap()) return true;
-    GameManager& gm = GameManager::Instance();
+    GameManager& gm = GameManager::Instance(world());
     if (gm.isEndless) {
         for (int32_t tries = 1; tries < kMaxMapTries; ++tries) {
-            idMap = HasGameText(world(), MapResource(idMap + 1)) ? idMap + 1 : 1;
-            engine::LogWarn("endless run: going on with map {}", idMap);
+            level().idMap = HasGameText(world(), MapResource(level().idMap + 1)) ? level().idMap + 1 : 1;
+            engine::LogWarn("endless run: going on with map {}", level().idMap);
             if (LoadFullMap()) return true;
         }
     }
-    mapFailed = true;
+    level().mapFailed = true;
     StopAllRoutines();
     CancelInvoke();
     ++epoch_;
     gm.notice = gm.isEndless ? std::string("No map of the endless mode could be loaded.")
-                             : "Level " + std::to_string(idMap) + " could not be loaded.";
+                             : "Level " + std::to_string(level().idMap) + " could not be loaded.";
     gm.ChangeState(gm.isEndless ? Scene::HOME : Scene::SELECTLEVEL);
     return false;
 }
 
 void LevelLoader::LoadWave() {
-    if (currentWave > countWave) {
-        if (GamePlayManager* session = GamePlayManager::Instance) session->ChangeState(StateGame::NEXTLEVEL);
+    if (level().currentWave > level().countWave) {
+        if (GamePlayManager* session = GamePlayManager::In(world()))
+            session->ChangeState(StateGame::NEXTLEVEL);
         return;
     }
     StartRoutine(LoadMap1());
 }
 
-bool LevelLoader::isWaveBoss() {
-    return currentWave == countWave && idBoss != -1;
-}
-
 engine::Routine LevelLoader::LoadMap1() {
     const uint32_t epoch = epoch_;
-    if (currentWave < 1 || currentWave > static_cast<int32_t>(listInfoMap.size())) co_return;
-    infoMap = listInfoMap[static_cast<size_t>(currentWave - 1)];
-    distance = infoMap.Distance;
-    isDone = false;
-    if (GamePlay* gp = GamePlay::Instance) {
-        if (!infoMap.posUnSafe.empty()) gp->SetUnSafe(infoMap.posUnSafe);
-        if (!infoMap.posSafe.empty()) gp->SetSafe(infoMap.posSafe);
-        gp->SetInfoWave(infoMap.TextWave, currentWave);
+    if (level().currentWave < 1 || level().currentWave > static_cast<int32_t>(listInfoMap.size())) co_return;
+    level().infoMap = listInfoMap[static_cast<size_t>(level().currentWave - 1)];
+    level().distance = level().infoMap.Distance;
+    level().isDone = false;
+    if (GamePlay* gp = GamePlay::In(world())) {
+        if (!level().infoMap.posUnSafe.empty()) gp->SetUnSafe(level().infoMap.posUnSafe);
+        if (!level().infoMap.posSafe.empty()) gp->SetSafe(level().infoMap.posSafe);
+        gp->SetInfoWave(level().infoMap.TextWave, level().currentWave);
     }
     // A plan without its carrier range draws no carrier; stopping here would leave the level
     // without a watcher for ever.
-    if (infoMap.Bonus.size() < 2)
+    if (level().infoMap.Bonus.size() < 2)
         engine::LogError("map {}: wave {}: the bonus plan needs at least two numbers; no bonus carriers",
-                         idMap, currentWave);
-    const std::vector<int32_t> draws = InitBonus(infoMap.Count);
-    width = infoMap.Width;
+                         level().idMap, level().currentWave);
+    const std::vector<int32_t> draws = InitBonus(level().infoMap.Count);
+    level().width = level().infoMap.Width;
 
     co_await engine::WaitSeconds(kWaveLead);
 
     bool placing = false;
-    if (isWaveBoss()) {
-        isDone = false;
+    if (level().isWaveBoss()) {
+        level().isDone = false;
         LoadBoss();
         if (epoch != epoch_) co_return;  // no boss, endless mode: the next map has begun
         placing = true;
     } else {
         int32_t n = 0;
-        const bool meteors = infoMap.idThienThach != -1;
-        const bool grid = infoMap.namePath.empty() || infoMap.namePath[0].empty();
+        const bool meteors = level().infoMap.idThienThach != -1;
+        const bool grid = level().infoMap.namePath.empty() || level().infoMap.namePath[0].empty();
         if (!meteors && !grid) {
             placing = PlacePathWave(draws) > 0;
         } else {
-            for (const auto& row : infoMap.Grid) {
+            for (const auto& row : level().infoMap.Grid) {
                 for (const InfoEnemy& cell : row) {
                     ++n;
                     placing = placing || HasTemplate(meteors ? arrMeteor : arrChicken, cell.Type);
@@ -209,8 +210,9 @@ engine::Routine LevelLoader::LoadMap1() {
         }
     }
     if (!placing) {
-        engine::LogInfo("map {}: wave {} places no enemy and counts as cleared", idMap, currentWave);
-        isDone = true;
+        engine::LogInfo("map {}: wave {} places no enemy and counts as cleared", level().idMap,
+                        level().currentWave);
+        level().isDone = true;
     }
     CheckWave();
 }
@@ -234,34 +236,34 @@ bool LevelLoader::AnyEnemyActive() const {
 
 engine::Routine LevelLoader::CheckTurn() {
     const uint32_t epoch = epoch_;
-    co_await engine::WaitUntil([] { return isDone; });
+    co_await engine::WaitUntil([this] { return level().isDone; });
     co_await engine::WaitUntil([this] { return !AnyEnemyActive(); });
-    GamePlayManager* session = GamePlayManager::Instance;
-    if (isWaveBoss()) {
+    GamePlayManager* session = GamePlayManager::In(world());
+    if (level().isWaveBoss()) {
         if (!session) co_return;
-        if (PlayerController::isDie) {
+        if (Session::Of(world()).isDie) {
             session->ChangeState(StateGame::GAMEOVER);
         } else {
             session->ChangeState(StateGame::NEXTLEVEL);
-            if (epoch == epoch_) currentWave += 1;
+            if (epoch == epoch_) level().currentWave += 1;
         }
         co_return;
     }
-    co_await engine::WaitUntil([] { return GamePlayManager::state == StateGame::PLAY; });
-    currentWave += 1;
+    co_await engine::WaitUntil([this] { return Session::Of(world()).state == StateGame::PLAY; });
+    level().currentWave += 1;
     LoadWave();
 }
 
 void LevelLoader::NextMap() {
-    if (currentWave < countWave) return;
+    if (level().currentWave < level().countWave) return;
     StopAllRoutines();
     CancelInvoke();
     ++epoch_;
-    idMap += 1;
-    currentWave = 1;
-    if (idMap > 1 && !HasGameText(world(), MapResource(idMap))) {
-        engine::LogInfo("endless run: no map {} after the last one, going on with map 1", idMap);
-        idMap = 1;
+    level().idMap += 1;
+    level().currentWave = 1;
+    if (level().idMap > 1 && !HasGameText(world(), MapResource(level().idMap))) {
+        engine::LogInfo("endless run: no map {} after the last one, going on with map 1", level().idMap);
+        level().idMap = 1;
     }
     LoadPlayableMap();
 }
@@ -279,22 +281,22 @@ void LevelLoader::InitBonus() {
 
 std::vector<int32_t> LevelLoader::InitBonus(int32_t total) {
     std::vector<int32_t> draws;
-    if (infoMap.Bonus.size() < 2) return draws;
-    const int32_t k = world().RandomInt(infoMap.Bonus[0], infoMap.Bonus[1]);
+    if (level().infoMap.Bonus.size() < 2) return draws;
+    const int32_t k = world().RandomInt(level().infoMap.Bonus[0], level().infoMap.Bonus[1]);
     for (int32_t i = 0; i < k; ++i) draws.push_back(total > 0 ? world().RandomInt(0, total - 1) : 0);
     return draws;
 }
 
 void LevelLoader::SetBonus(TypeBonus type, TypeBullet id) {
-    engine::KeyValueStore& store = SavedStore();
+    engine::KeyValueStore& store = SavedStore(world());
     const SavedKey& key = keys::BonusKey(type);
     const int32_t c = ReadBonusCount(store, type);
     // Used up before delivery: a crash while dropping them cannot deliver them twice.
     store.SetInt(key.name, 0);
     if (id == TypeBullet::None) {
-        if (GamePlayManager* session = GamePlayManager::Instance) session->SetRocket(c);
+        if (GamePlayManager* session = GamePlayManager::In(world())) session->SetRocket(c);
     } else if (c > 0) {
-        ItemSpawner* spawner = ItemSpawner::Current();
+        ItemSpawner* spawner = ItemSpawner::Current(world());
         if (!spawner)
             engine::LogWarn("no item spawner: {} pre-bought \"{}\" bonuses are not dropped", c, key.name);
         static constexpr TypeItem kBonus[] = {TypeItem::BonusBullet};
@@ -312,16 +314,17 @@ bool LevelLoader::IsCarrier(const std::vector<int32_t>& draws, int32_t n) {
 }
 
 TypeBullet LevelLoader::DrawBonusKind() {
-    const auto& plan = infoMap.Bonus;
+    const auto& plan = level().infoMap.Bonus;
     if (plan.size() < 3) {
-        engine::LogError("map {}: wave {}: a bonus carrier was drawn but the bonus plan names no kind", idMap,
-                         currentWave);
+        engine::LogError("map {}: wave {}: a bonus carrier was drawn but the bonus plan names no kind",
+                         level().idMap, level().currentWave);
         return TypeBullet::None;
     }
     const int32_t kind =
         plan[static_cast<size_t>(world().RandomInt(2, static_cast<int32_t>(plan.size()) - 1))];
     if (kind < 0 || kind >= static_cast<int32_t>(TypeBullet::None)) {
-        engine::LogError("map {}: wave {}: bonus kind {} is no weapon kind", idMap, currentWave, kind);
+        engine::LogError("map {}: wave {}: bonus kind {} is no weapon kind", level().idMap,
+                         level().currentWave, kind);
         return TypeBullet::None;
     }
     return static_cast<TypeBullet>(kind);
@@ -333,7 +336,8 @@ const engine::Prefab* LevelLoader::Template(const std::vector<engine::Prefab>& l
                                             std::string_view what) const {
     const auto i = static_cast<int32_t>(type);
     if (!HasTemplate(list, type)) {
-        engine::LogError("map {}: wave {}: no {} template for kind {}", idMap, currentWave, what, i);
+        engine::LogError("map {}: wave {}: no {} template for kind {}", level().idMap, level().currentWave,
+                         what, i);
         return nullptr;
     }
     return &list[static_cast<size_t>(i)];
@@ -360,9 +364,9 @@ engine::GameObject* LevelLoader::TakeIdle(engine::GameObject* parent, const engi
 }
 
 engine::Routine LevelLoader::LoadEnemy(InfoEnemy prInfo, int32_t count, std::vector<int32_t> bonus) {
-    const int32_t typeSort = infoMap.TypeSort;
-    const float time = infoMap.Time;
-    const Vec3 posStart{infoMap.posStart.x, infoMap.posStart.y, 0};
+    const int32_t typeSort = level().infoMap.TypeSort;
+    const float time = level().infoMap.Time;
+    const Vec3 posStart{level().infoMap.posStart.x, level().infoMap.posStart.y, 0};
     const engine::Prefab* tmpl = Template(arrChicken, prInfo.Type, "chicken");
     if (!tmpl) co_return;
     if (prInfo.Delay > 0) co_await engine::WaitSeconds(prInfo.Delay);
@@ -375,13 +379,13 @@ engine::Routine LevelLoader::LoadEnemy(InfoEnemy prInfo, int32_t count, std::vec
             entry.path = MovePath0(posStart, prInfo);
             break;
         case 1:
-            entry.path = MovePath1(posStart, prInfo);
+            entry.path = level().MovePath1(posStart, prInfo);
             break;
         case 2:
-            entry.path = MovePath2(prInfo.dx, prInfo.dy, posStart);
+            entry.path = level().MovePath2(prInfo.dx, prInfo.dy, posStart);
             break;
         default:
-            entry.path = MoveDontSort(prInfo.dx, prInfo.dy);
+            entry.path = level().MoveDontSort(prInfo.dx, prInfo.dy);
             break;
     }
     engine::GameObject* chicken = TakeIdle(&gameObject(), *tmpl);
@@ -392,7 +396,7 @@ engine::Routine LevelLoader::LoadEnemy(InfoEnemy prInfo, int32_t count, std::vec
     chicken->SetLocalScale(1.f);
     chicken->SetLocalPosition(entry.path.front());
     chicken->SendMessage("Init", engine::Value::Record(entry));
-    isDone = true;
+    level().isDone = true;
 }
 
 engine::GameObject* LevelLoader::IdleVehicle(const engine::Prefab& tmpl) {
@@ -428,12 +432,12 @@ engine::Routine LevelLoader::LoadChickenSpace(InfoEnemy prInfo, int32_t count, s
     if (auto* space = obj->GetComponent<ISpaceChicken>()) {
         space->InitChicken(prInfo);
     } else {
-        engine::LogError("map {}: wave {}: template '{}' of kind 6 is no space chicken", idMap, currentWave,
-                         tmpl->name());
+        engine::LogError("map {}: wave {}: template '{}' of kind 6 is no space chicken", level().idMap,
+                         level().currentWave, tmpl->name());
     }
     if (IsCarrier(bonus, count))
         if (const TypeBullet kind = DrawBonusKind(); kind != TypeBullet::None) SendBonus(obj, kind);
-    isDone = true;
+    level().isDone = true;
 }
 
 engine::Routine LevelLoader::LoadMeteors(InfoEnemy prInfo, std::vector<int32_t> bonus, int32_t count) {
@@ -443,7 +447,8 @@ engine::Routine LevelLoader::LoadMeteors(InfoEnemy prInfo, std::vector<int32_t> 
 
     engine::GameObject* parent = trnMeteors.get();
     if (!parent) {
-        engine::LogError("map {}: wave {}: no meteor parent on the play field", idMap, currentWave);
+        engine::LogError("map {}: wave {}: no meteor parent on the play field", level().idMap,
+                         level().currentWave);
         co_return;
     }
     engine::GameObject* meteor = TakeIdle(parent, *tmpl);
@@ -451,22 +456,23 @@ engine::Routine LevelLoader::LoadMeteors(InfoEnemy prInfo, std::vector<int32_t> 
     SendBonus(meteor, TypeBullet::None);
     if (IsCarrier(bonus, count))
         if (const TypeBullet kind = DrawBonusKind(); kind != TypeBullet::None) SendBonus(meteor, kind);
-    isDone = true;
-    const float side = infoMap.idThienThach == 1   ? 0.f
-                       : infoMap.idThienThach == 2 ? kMeteorSideOffset
-                                                   : -kMeteorSideOffset;
+    level().isDone = true;
+    const float side = level().infoMap.idThienThach == 1   ? 0.f
+                       : level().infoMap.idThienThach == 2 ? kMeteorSideOffset
+                                                           : -kMeteorSideOffset;
     meteor->SetLocalScale(1.f);
-    meteor->SetLocalPosition(
-        GridToVector2(static_cast<float>(prInfo.dx), static_cast<float>(prInfo.dy), distance) +
-        Vec3{side, 0, 0});
+    meteor->SetLocalPosition(level().GridToVector2(static_cast<float>(prInfo.dx),
+                                                   static_cast<float>(prInfo.dy), level().distance) +
+                             Vec3{side, 0, 0});
     meteor->SendMessage("Init", engine::Value::Record(prInfo));
 }
 
 int32_t LevelLoader::PlacePathWave(const std::vector<int32_t>& draws) {
-    const std::string pathA = infoMap.namePath.empty() ? std::string() : infoMap.namePath[0];
-    const std::string pathB = infoMap.namePath.size() > 1 ? infoMap.namePath[1] : std::string();
+    const std::string pathA = level().infoMap.namePath.empty() ? std::string() : level().infoMap.namePath[0];
+    const std::string pathB =
+        level().infoMap.namePath.size() > 1 ? level().infoMap.namePath[1] : std::string();
     int32_t n = 0, placed = 0;
-    for (const auto& row : infoMap.Grid) {
+    for (const auto& row : level().infoMap.Grid) {
         for (const InfoEnemy& cell : row) {
             ++n;
             const engine::Prefab* tmpl = Template(arrChicken, cell.Type, "chicken");
@@ -479,7 +485,7 @@ int32_t LevelLoader::PlacePathWave(const std::vector<int32_t>& draws) {
                 if (const TypeBullet kind = DrawBonusKind(); kind != TypeBullet::None)
                     SendBonus(chicken, kind);
             const std::string& path = pathB.empty() ? pathA : (cell.Arrow == 1 ? pathB : pathA);
-            StartRoutine(LoadEnemy(chicken, path, cell, infoMap.Speed, infoMap.rotation));
+            StartRoutine(LoadEnemy(chicken, path, cell, level().infoMap.Speed, level().infoMap.rotation));
             ++placed;
         }
     }
@@ -496,21 +502,22 @@ engine::Routine LevelLoader::LoadEnemy(engine::Handle<engine::GameObject> chicke
     if (auto* follower = c->GetComponent<IPathFollower>()) {
         follower->SetPath(name, prInfo, speed, rotation);
     } else {
-        engine::LogError("map {}: wave {}: chicken '{}' cannot follow a path", idMap, currentWave, c->name());
-        isDone = true;
+        engine::LogError("map {}: wave {}: chicken '{}' cannot follow a path", level().idMap,
+                         level().currentWave, c->name());
+        level().isDone = true;
     }
 }
 
 void LevelLoader::LoadBoss() {
-    if (idBoss < 0 || idBoss >= static_cast<int32_t>(arrBoss.size()) ||
-        !arrBoss[static_cast<size_t>(idBoss)].valid()) {
-        engine::LogError("map {}: no boss template for boss {}; the boss wave counts as cleared", idMap,
-                         idBoss);
+    if (level().idBoss < 0 || level().idBoss >= static_cast<int32_t>(arrBoss.size()) ||
+        !arrBoss[static_cast<size_t>(level().idBoss)].valid()) {
+        engine::LogError("map {}: no boss template for boss {}; the boss wave counts as cleared",
+                         level().idMap, level().idBoss);
         EndWithoutBoss();
         return;
     }
     if (engine::GameObject* old = clsBoss.get()) world().Destroy(old);
-    const engine::Prefab& tmpl = arrBoss[static_cast<size_t>(idBoss)];
+    const engine::Prefab& tmpl = arrBoss[static_cast<size_t>(level().idBoss)];
     engine::GameObject* boss = world().Instantiate(tmpl, nullptr);
     if (!boss) {
         EndWithoutBoss();
@@ -531,67 +538,18 @@ void LevelLoader::EndWithoutBoss() {
     // What a boss does when it dies: the wave counts as placed and the level moves on. The
     // watcher alone would ask for GAMEOVER when the ship is dead, and nothing would ask again after
     // a continue.
-    isDone = true;
-    if (GamePlayManager* session = GamePlayManager::Instance) session->ChangeState(StateGame::NEXTLEVEL);
+    level().isDone = true;
+    if (GamePlayManager* session = GamePlayManager::In(world())) session->ChangeState(StateGame::NEXTLEVEL);
 }
 
-// --- grid formulas and entry paths ---
-
-Vec3 LevelLoader::GridToVector(float dx, float dy, float dis) {
-    if (dis == -1) dis = distance;
-    return {(dx - static_cast<float>(width) * 0.5f) * dis, -dy * dis, 0};
-}
-
-Vec3 LevelLoader::GridToVector2(float dx, float dy, float dis) {
-    if (dis == -1) dis = distance;
-    return {dx - static_cast<float>(width / 2), dis * dy, 0};
-}
-
-std::vector<Vec3> LevelLoader::MoveDontSort(int32_t dx, int32_t dy) {
-    const auto fy = static_cast<float>(dy);
-    const Vec3 target = GridToVector(static_cast<float>(dx), fy, distance);
-    Vec3 start;
-    if (static_cast<float>(width) * 0.5f >= static_cast<float>(dx)) {
-        start = GridToVector(0, fy, distance) - Vec3{3 * distance, 0, 0};
-    } else {
-        start = GridToVector(static_cast<float>(width - 1), fy, distance) + Vec3{3 * distance, 0, 0};
-    }
-    return {start, target};
-}
+// --- entry paths ---
 
 std::vector<Vec3> LevelLoader::MovePath0(Vec3 posStart, const InfoEnemy& info) const {
     const Vec3 r = posStart - gameObject().position();
     const auto a = static_cast<float>(info.Arrow);
-    const Vec3 t = GridToVector(static_cast<float>(info.dx), static_cast<float>(info.dy), distance);
+    const Vec3 t =
+        level().GridToVector(static_cast<float>(info.dx), static_cast<float>(info.dy), level().distance);
     return {{r.x * a, r.y, 0}, {3 * a, r.y, 0}, {3 * a, t.y, 0}, t};
-}
-
-std::vector<Vec3> LevelLoader::MovePath1(Vec3 posStart, const InfoEnemy& info) {
-    Vec3 s = posStart;
-    if (info.Arrow == -1) s.x = -s.x;
-    const Vec3 t = GridToVector(static_cast<float>(info.dx), static_cast<float>(info.dy), distance);
-    const float c = (t.x - s.x) / 10, e = (t.y - s.y) / 10;
-    return {s,
-            s + Vec3{2 * c, -3 * e, 0},
-            s + Vec3{5 * c, 0, 0},
-            s + Vec3{7 * c, e, 0},
-            t - Vec3{c, 6 * e, 0},
-            t - Vec3{0.5f * c, 4 * e, 0},
-            t};
-}
-
-std::vector<Vec3> LevelLoader::MovePath2(int32_t dx, int32_t dy, Vec3 posStart) {
-    Vec3 s = posStart;
-    if (dx >= width / 2) s.x = -s.x;
-    const Vec3 t = GridToVector(static_cast<float>(dx), static_cast<float>(dy), distance);
-    const float c = (t.x - s.x) / 10, e = (t.y - s.y) / 10;
-    return {s,
-            s + Vec3{2 * c, -3 * e, 0},
-            s + Vec3{5 * c, 0, 0},
-            s + Vec3{7 * c, 3 * e, 0},
-            s + Vec3{10 * c, 6 * e, 0},
-            s + Vec3{10 * c, 8 * e, 0},
-            t};
 }
 
 }  // namespace game

@@ -8,8 +8,8 @@
 //
 // Wave chickens and the boss are children of the loader's object, which
 // slides slowly left and right during the whole level; meteors are children
-// of trnMeteors. The class-wide values describe the level and wave being
-// played and are read by the enemies and the panels.
+// of trnMeteors. The level and wave being played are the world's LevelState,
+// read by the enemies and the panels.
 
 #include <array>
 #include <cstdint>
@@ -25,6 +25,7 @@
 #include "engine/core/Vec3.h"
 #include "level/InfoEnemy.h"
 #include "level/InfoMap.h"
+#include "level/LevelState.h"
 #include "shell/GameTypes.h"
 
 namespace game {
@@ -62,27 +63,10 @@ class LevelLoader final : public engine::Component {
 
     // Line separators of the map format.
     static inline const std::array<std::string_view, 3> SPLIT_VAL{"\n", "\r", "\r\n"};
-    // Grid spacing and width of the current wave.
-    static inline float distance = 0.8f;
-    static inline int32_t width = 7;
-    // The current wave has put something on the field.
-    static inline bool isDone = false;
-    static inline int32_t countWave = 0;
-    // From 1.
-    static inline int32_t currentWave = 0;
-    static inline int32_t idMap = 0;
-    // -1: the map has no boss.
-    static inline int32_t idBoss = -1;
-    // Copy of the record of the wave being played.
-    static inline InfoMap infoMap;
-    // The level could not start: its map is missing or broken (in the endless mode: no map
-    // could be loaded). The game went back to a menu with a short message.
-    static inline bool mapFailed = false;
     // Map files an endless run tries in a row before it gives up.
     static constexpr int32_t kMaxMapTries = 200;
-    // Testers and level authors (--wave): the next level started begins at this wave (the last
-    // one at most); reset to 1 once used.
-    static inline int32_t firstWave = 1;
+    // The level and wave being played (this world's).
+    LevelState& level() const { return LevelState::Of(world()); }
 
     // Level start: background, map "Maps/Map" + the game manager's level, wave 1, PLAY,
     // the pre-bought bonuses.
@@ -107,8 +91,6 @@ class LevelLoader final : public engine::Component {
     engine::Routine CheckTurn();
     // Endless mode: the next map from its wave 1 (map 1 after the last map file).
     void NextMap();
-    // The current wave is the level's boss wave.
-    static bool isWaveBoss();
 
     // Drops the pre-bought bonuses and adds the pre-bought rockets; the saved counts go to 0.
     void InitBonus();
@@ -132,16 +114,9 @@ class LevelLoader final : public engine::Component {
     // wave ends as if the boss had died at once (isDone and NEXTLEVEL).
     void LoadBoss();
 
-    // Chicken grid cell, local to the loader's object; `dis` -1 stands for `distance`.
-    static engine::Vec3 GridToVector(float dx, float dy, float dis);
-    // Meteor grid cell, local to trnMeteors; `dis` -1 stands for `distance`.
-    static engine::Vec3 GridToVector2(float dx, float dy, float dis);
-    // Entry paths of grid waves, local to the loader's object.
-    static std::vector<engine::Vec3> MoveDontSort(int32_t dx, int32_t dy);
-    // Uses the loader's current world position.
+    // Entry path of grid waves that uses the loader's current world position (the others are
+    // LevelState's).
     std::vector<engine::Vec3> MovePath0(engine::Vec3 posStart, const InfoEnemy& info) const;
-    static std::vector<engine::Vec3> MovePath1(engine::Vec3 posStart, const InfoEnemy& info);
-    static std::vector<engine::Vec3> MovePath2(int32_t dx, int32_t dy, engine::Vec3 posStart);
 
     // The idle-object lookup: the first inactive child of `parent` named like `tmpl` before
     // the first active child, moved last and activated (its first child too); else a new

@@ -12,6 +12,7 @@
 #include "level/LevelLoader.h"
 #include "player/PlayerController.h"
 #include "session/GamePlayManager.h"
+#include "shell/Session.h"
 
 namespace game {
 namespace {
@@ -70,13 +71,13 @@ engine::Routine LoadingManager::RunProgress() {
         tips->SetText(TipText(
             tut ? *tut : std::string(), [&w](int n) { return w.RandomInt(0, n - 1); }, touch));
     }
-    GamePlayManager::state = StateGame::LOADING;
+    Session::Of(world()).state = StateGame::LOADING;
     engine::RectTransform* bar = imgProgress.get();
     const float height = bar ? bar->size().y : 0;
     for (;;) {
         if (value >= maxDx) {
             gameObject().SetActive(false);
-            PlayerController::isDie = false;
+            Session::Of(world()).isDie = false;
             if (LevelLoader* loader = loadMap.get()) {
                 loader->Init();
             } else {

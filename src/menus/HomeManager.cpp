@@ -19,7 +19,7 @@ void HomeManager::Awake() {
     if (engine::GameObject* logo = trnLogo.get(); logo && logo->parent() == &gameObject())
         logoIndex_ = logo->GetSiblingIndex();
     Eff();
-    RegisterListener(this, EventID::Coin, [this](const engine::Value&) { ShowCoin(this, txtCoin.get()); });
+    RegisterListener(this, EventID::Coin, [this](const engine::Value&) { ShowCoin(txtCoin.get()); });
 }
 
 void HomeManager::OnEnable() {
@@ -64,16 +64,16 @@ void HomeManager::EffLogo() {
 }
 
 void HomeManager::OnClickClassic(engine::GameObject* button) {
-    ClickWhileOpen(*this, button, [](HomeManager&) {
-        GameManager& gm = GameManager::Instance();
+    ClickWhileOpen(*this, button, [](HomeManager& h) {
+        GameManager& gm = GameManager::Instance(h.world());
         gm.isEndless = false;
         gm.ChangeState(Scene::SELECTLEVEL);
     });
 }
 
 void HomeManager::OnClickEndless(engine::GameObject* button) {
-    ClickWhileOpen(*this, button, [](HomeManager&) {
-        GameManager& gm = GameManager::Instance();
+    ClickWhileOpen(*this, button, [](HomeManager& h) {
+        GameManager& gm = GameManager::Instance(h.world());
         gm.level = 1;
         gm.isEndless = true;
         gm.ChangeState(Scene::GAMEPLAY);
@@ -82,13 +82,13 @@ void HomeManager::OnClickEndless(engine::GameObject* button) {
 
 void HomeManager::OnClickRate(engine::GameObject* button) {
     ClickWhileOpen(*this, button, [](HomeManager& h) {
-        engine::SystemServices::Of(h.world()).OpenURL(GameManager::Instance().config.urlRateGame);
+        engine::SystemServices::Of(h.world()).OpenURL(GameManager::Instance(h.world()).config.urlRateGame);
     });
 }
 
 void HomeManager::OnClickMoreGame(engine::GameObject* button) {
     ClickWhileOpen(*this, button, [](HomeManager& h) {
-        engine::SystemServices::Of(h.world()).OpenURL(GameManager::Instance().config.urlMoreGame);
+        engine::SystemServices::Of(h.world()).OpenURL(GameManager::Instance(h.world()).config.urlMoreGame);
     });
 }
 
@@ -97,7 +97,8 @@ void HomeManager::OnClickSetting(engine::GameObject* button) {
 }
 
 void HomeManager::OnClickShop(engine::GameObject* button) {
-    ClickWhileOpen(*this, button, [](HomeManager&) { GameManager::Instance().ChangeState(Scene::SHOP); });
+    ClickWhileOpen(*this, button,
+                   [](HomeManager& h) { GameManager::Instance(h.world()).ChangeState(Scene::SHOP); });
 }
 
 }  // namespace game

@@ -54,7 +54,7 @@ void ItemShop::SetPause() {
 }
 
 int32_t ItemShop::Count() const {
-    return ReadBonusCount(SavedStore(), type);
+    return ReadBonusCount(SavedStore(world()), type);
 }
 
 void ItemShop::ShowCount() {

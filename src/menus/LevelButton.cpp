@@ -46,7 +46,7 @@ void LevelButton::StopShake() {
 
 void LevelButton::Refuse() {
     StopShake();
-    SoundManager::Instance().PlaySoundEffect(SoundManager::Effect::Locked);
+    SoundManager::Instance(world()).PlaySoundEffect(SoundManager::Effect::Locked);
     engine::GameObject* self = &gameObject();
     restX_ = self->localPosition().x;
     const float rest = restX_;

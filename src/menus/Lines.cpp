@@ -29,7 +29,7 @@ float Lines::GetAngle(engine::Vec2 start, engine::Vec2 end) {
 bool Lines::Target(engine::Vec3& out) const {
     const SelectLevelManager* s = selectLevel.get();
     const int32_t count = s ? s->LevelCount() : 0;
-    const int32_t saved = ReadKey(keys::Max);
+    const int32_t saved = ReadKey(world(), keys::Max);
     // Beyond the last button every level has been completed: no locked level to reach.
     if (count == 0 || saved > count) return false;
     const int32_t entry = std::clamp(saved, 0, count - 1);
@@ -60,7 +60,7 @@ void Lines::CreateLines() {
     created_ = true;
     if (engine::ScrollView* sv = scroll.get()) sv->SetEnabled(false);
     isDone = false;
-    max = ReadKey(keys::Max);
+    max = ReadKey(world(), keys::Max);
     engine::Vec3 target{};
     const bool hasTarget = Target(target);
     if (!pathData) {
@@ -102,7 +102,7 @@ void Lines::RunUpdate() {
 
 void Lines::CheckLines() {
     if (!created_) return;
-    const int32_t saved = ReadKey(keys::Max);
+    const int32_t saved = ReadKey(world(), keys::Max);
     if (max == saved) return;
     isDone = false;
     max = saved;

@@ -7,22 +7,21 @@
 #include "engine/services/SystemServices.h"
 #include "engine/ui/Text.h"
 #include "shell/SavedKeys.h"
+#include "shell/WorldInstance.h"
 
 namespace game {
 
-ManagerAds* ManagerAds::Ins = nullptr;
-
 void ManagerAds::Awake() {
-    if (Ins && Ins != this) {
+    if (ManagerAds* ins = In(world()); ins && ins != this) {
         world().Destroy(&gameObject());
         return;
     }
-    Ins = this;
+    SetInstanceIn(world(), this);
     if (!gameObject().parent()) world().DontDestroyOnLoad(&gameObject());
 }
 
 void ManagerAds::Start() {
-    if (Ins != this) return;
+    if (In(world()) != this) return;
     engine::AdService* ads = Provider();
     if (!ads) return;
     engine::Handle<ManagerAds> self(this);
@@ -35,8 +34,8 @@ void ManagerAds::Start() {
 }
 
 void ManagerAds::OnDestroy() {
-    if (Ins != this) return;
-    Ins = nullptr;
+    if (In(world()) != this) return;
+    ClearInstanceIn(world(), this);
     if (engine::AdService* ads = Provider()) ads->SetListener({});
 }
 
@@ -45,11 +44,11 @@ engine::AdService* ManagerAds::Provider() const {
 }
 
 bool ManagerAds::CanShowAds() const {
-    return ReadKey(keys::RemoveAds) == 0;
+    return ReadKey(world(), keys::RemoveAds) == 0;
 }
 
 void ManagerAds::RemoveAds() {
-    WriteKey(keys::RemoveAds, 1);
+    WriteKey(world(), keys::RemoveAds, 1);
     HideBanner();
 }
 

@@ -24,6 +24,7 @@
 #include "engine/core/Object.h"
 #include "engine/services/AdService.h"
 #include "menus/AdSettings.h"
+#include "shell/WorldInstance.h"
 
 namespace game {
 
@@ -33,7 +34,7 @@ class ManagerAds final : public engine::Component {
   public:
     static constexpr const char* REMOVE_ADS = "RemoveAds";
     // The single instance; nullptr before the first one wakes.
-    static ManagerAds* Ins;
+    static ManagerAds* In(const engine::World& w) { return InstanceIn<ManagerAds>(w); }
 
     BannerType bannerType = BannerType::SmartBanner;
     // Unit identifiers, links and isStartBanner; set before the first frame.

@@ -8,13 +8,13 @@ namespace game {
 void MenuNotice::OnEnable() {
     engine::Text* t = txt.get();
     if (!t) return;
-    GameManager* gm = GameManager::Existing();
+    GameManager* gm = GameManager::Existing(world());
     if (gm && !gm->notice.empty()) {
         t->SetText(gm->notice);
         gm->notice.clear();
         return;
     }
-    t->SetText(SaveLine(SavedStore().NotSavingReason()));
+    t->SetText(SaveLine(SavedStore(world()).NotSavingReason()));
 }
 
 std::string MenuNotice::SaveLine(std::string_view reason) {

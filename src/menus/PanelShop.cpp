@@ -21,7 +21,7 @@ namespace game {
 void PanelShop::Awake() {
     engine::Handle<PanelShop> self(this);
     RegisterListener(this, EventID::Coin, [self](const engine::Value&) {
-        if (PanelShop* p = self.get()) ShowCoin(p, p->txtCoin.get());
+        if (PanelShop* p = self.get()) ShowCoin(p->txtCoin.get());
     });
     if (engine::Button* plus = btnPlus.get()) {
         plus->AddListener([self] {
@@ -39,7 +39,7 @@ void PanelShop::OnEnable() {
     openFrame_ = world().frameCount();
     if (engine::GameObject* bg = goBg.get()) bg->SetActive(false);
     if (engine::Text* t = txtTitle.get())
-        t->SetText("LEVEL " + std::to_string(GameManager::Instance().level));
+        t->SetText("LEVEL " + std::to_string(GameManager::Instance(world()).level));
     PostEvent(this, EventID::Coin, 0);
     UnSelect();
 }
@@ -49,7 +49,7 @@ void PanelShop::Plus() {
     Click(btnPlus.get(), [self] {
         PanelShop* p = self.get();
         ItemShop* item = p ? p->itemSelect.get() : nullptr;
-        if (item && GameManager::Instance().coin >= item->price) p->ChangeValue(-1);
+        if (item && GameManager::Instance(p->world()).coin >= item->price) p->ChangeValue(-1);
     });
 }
 
@@ -97,7 +97,8 @@ void PanelShop::RefreshControls(int32_t count) {
     if (!item) return;
     if (engine::Button* minus = btnMinus.get()) minus->SetInteractable(count > 0);
     if (engine::Button* plus = btnPlus.get())
-        plus->SetInteractable(GameManager::Instance().coin - item->price > 0 && count < keys::MaxBonusCount);
+        plus->SetInteractable(GameManager::Instance(world()).coin - item->price > 0 &&
+                              count < keys::MaxBonusCount);
 }
 
 void PanelShop::ChangeValue(int32_t value) {
@@ -106,9 +107,9 @@ void PanelShop::ChangeValue(int32_t value) {
     const int32_t count = item->Count();
     const int32_t next = count - value;
     if (next < 0 || next > keys::MaxBonusCount) return;
-    WriteKey(keys::BonusKey(item->type), next);
+    WriteKey(world(), keys::BonusKey(item->type), next);
     item->ShowCount();
-    GameManager::Instance().ChangeCoin(value * item->price);
+    GameManager::Instance(world()).ChangeCoin(value * item->price);
     RefreshControls(next);
 }
 
@@ -118,7 +119,7 @@ void PanelShop::ClickStart(engine::GameObject* button) {
         PanelShop* p = self.get();
         if (!p || !p->gameObject().activeInHierarchy()) return;
         Hide(p);
-        GameManager::Instance().ChangeState(Scene::GAMEPLAY);
+        GameManager::Instance(p->world()).ChangeState(Scene::GAMEPLAY);
     });
 }
 

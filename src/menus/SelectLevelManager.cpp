@@ -58,12 +58,12 @@ bool EndsWithBoss(engine::World& w, int32_t n) {
 }  // namespace
 
 void SelectLevelManager::Awake() {
-    engine::KeyValueStore& store = SavedStore();
+    engine::KeyValueStore& store = SavedStore(world());
     WriteDefaultIfAbsent(store, keys::Level);
     WriteDefaultIfAbsent(store, keys::Max);
     engine::Handle<SelectLevelManager> self(this);
     RegisterListener(this, EventID::Coin, [self](const engine::Value&) {
-        if (SelectLevelManager* s = self.get()) ShowCoin(s, s->txtCoin.get());
+        if (SelectLevelManager* s = self.get()) ShowCoin(s->txtCoin.get());
     });
     for (size_t i = 0; i < btnLevels.size(); ++i) {
         engine::Button* b = btnLevels[i].get();
@@ -109,7 +109,7 @@ void SelectLevelManager::Update() {
 }
 
 int32_t SelectLevelManager::ChosenLevel() const {
-    return std::clamp(ReadKey(keys::Level), 1, std::max(1, LevelCount()));
+    return std::clamp(ReadKey(world(), keys::Level), 1, std::max(1, LevelCount()));
 }
 
 engine::Button* SelectLevelManager::ButtonOf(int32_t level) const {
@@ -118,14 +118,14 @@ engine::Button* SelectLevelManager::ButtonOf(int32_t level) const {
 }
 
 void SelectLevelManager::UnlockButtons() {
-    const int32_t max = ReadKey(keys::Max);
+    const int32_t max = ReadKey(world(), keys::Max);
     for (size_t i = 0; i < btnLevels.size(); ++i) {
         if (engine::Button* b = btnLevels[i].get()) b->SetInteractable(static_cast<int32_t>(i) + 1 <= max);
     }
 }
 
 void SelectLevelManager::RefreshLooks() {
-    const engine::KeyValueStore& store = SavedStore();
+    const engine::KeyValueStore& store = SavedStore(world());
     const int32_t max = ReadKey(store, keys::Max);
     const int32_t chosen = ChosenLevel();
     for (size_t i = 0; i < btnLevels.size(); ++i) {
@@ -180,8 +180,8 @@ void SelectLevelManager::OnClickButton(engine::Button* btn) {
             engine::LogError("level button '{}' shows no level number", b->gameObject().name());
             return;
         }
-        GameManager::Instance().level = *n;
-        WriteKey(keys::Level, *n);
+        GameManager::Instance(s->world()).level = *n;
+        WriteKey(s->world(), keys::Level, *n);
         Show(s->panelShop.get(), 1);
         s->world().tweens().Kill(&b->gameObject());
         b->gameObject().SetLocalScale(1);
@@ -190,12 +190,12 @@ void SelectLevelManager::OnClickButton(engine::Button* btn) {
 }
 
 void SelectLevelManager::ClickBack(engine::GameObject* button) {
-    Click(button, [] { GameManager::Instance().ChangeState(Scene::HOME); });
+    Click(button, [&w = world()] { GameManager::Instance(w).ChangeState(Scene::HOME); });
 }
 
 void SelectLevelManager::SetNextLevel() {
-    const int32_t next = GameManager::Instance().level + 1;
-    if (next >= ReadKey(keys::Max)) WriteKey(keys::Max, next);
+    const int32_t next = GameManager::Instance(world()).level + 1;
+    if (next >= ReadKey(world(), keys::Max)) WriteKey(world(), keys::Max, next);
 }
 
 }  // namespace game

@@ -7,7 +7,7 @@
 namespace game {
 
 void ShopManager::Awake() {
-    RegisterListener(this, EventID::Coin, [this](const engine::Value&) { ShowCoin(this, txtCoin.get()); });
+    RegisterListener(this, EventID::Coin, [this](const engine::Value&) { ShowCoin(txtCoin.get()); });
 }
 
 void ShopManager::OnEnable() {
@@ -15,7 +15,8 @@ void ShopManager::OnEnable() {
 }
 
 void ShopManager::ClickBack(engine::GameObject* button) {
-    ClickWhileOpen(*this, button, [](ShopManager&) { GameManager::Instance().ChangeState(Scene::HOME); });
+    ClickWhileOpen(*this, button,
+                   [](ShopManager& s) { GameManager::Instance(s.world()).ChangeState(Scene::HOME); });
 }
 
 }  // namespace game

@@ -49,14 +49,14 @@ void UpgradeManager::Start() {
 }
 
 UpgradeManager::Track UpgradeManager::PowerTrack() {
-    const GameConfig& c = GameManager::Instance().config;
+    const GameConfig& c = GameManager::Instance(world()).config;
     return {keys::Power,       c.valuePower,          c.pricePower,        valuePower,
             pricePower,        btnUpgradePower.get(), txtValuePower.get(), txtPricePower.get(),
             trnPerPower.get(), goFullPower.get(),     onSalePower,         goSoonPower.get()};
 }
 
 UpgradeManager::Track UpgradeManager::MaxTrack() {
-    const GameConfig& c = GameManager::Instance().config;
+    const GameConfig& c = GameManager::Instance(world()).config;
     return {keys::MaxPower,  c.valueMax,          c.priceMax,        valueMax,
             priceMax,        btnUpgradeMax.get(), txtValueMax.get(), txtPriceMax.get(),
             trnPerMax.get(), goFullMax.get(),     onSaleMax,         goSoonMax.get()};
@@ -71,7 +71,7 @@ void UpgradeManager::LoadMax() {
 }
 
 void UpgradeManager::Load(const Track& t) {
-    const int32_t level = ReadKey(t.key);
+    const int32_t level = ReadKey(world(), t.key);
     const auto n = static_cast<int32_t>(t.values.size());
     const bool priced = level >= 0 && level < static_cast<int32_t>(t.prices.size());
     if (t.full) t.full->SetActive(level >= n - 1);
@@ -81,7 +81,7 @@ void UpgradeManager::Load(const Track& t) {
         t.price = t.prices[static_cast<size_t>(level)];
         if (t.txtValue) t.txtValue->SetText(ValueText(t.value));
         if (t.txtPrice) t.txtPrice->SetText(t.onSale ? std::to_string(t.price) : std::string());
-        if (t.button) t.button->SetInteractable(t.onSale && GameManager::Instance().coin >= t.price);
+        if (t.button) t.button->SetInteractable(t.onSale && GameManager::Instance(world()).coin >= t.price);
         const int32_t filled = level * kPips / n;
         if (t.pips) {
             for (size_t i = 0; i < t.pips->childCount(); ++i) {
@@ -97,7 +97,7 @@ void UpgradeManager::Load(const Track& t) {
     if (t.button) t.button->SetInteractable(false);
     if (t.txtValue) t.txtValue->SetText("");
     if (t.txtPrice) t.txtPrice->SetText("");
-    if (level >= n - 1 && n > 0 && level != n - 1) WriteKey(t.key, n - 1);
+    if (level >= n - 1 && n > 0 && level != n - 1) WriteKey(world(), t.key, n - 1);
     if (t.pips && level >= n - 1) {  // every pip lit on a full track
         for (size_t i = 0; i < t.pips->childCount(); ++i) {
             if (auto* img = t.pips->GetChild(i)->GetComponent<engine::Image>()) img->SetSprite(spritePer[1]);
@@ -121,10 +121,11 @@ void UpgradeManager::Buy(bool power) {
         if (!u) return;
         const Track t = power ? u->PowerTrack() : u->MaxTrack();
         // A second press during the pulse finds the button as the first purchase left it.
-        if (!t.onSale || !t.button || !t.button->interactable() || GameManager::Instance().coin < t.price)
+        if (!t.onSale || !t.button || !t.button->interactable() ||
+            GameManager::Instance(u->world()).coin < t.price)
             return;
-        WriteKey(t.key, ReadKey(t.key) + 1);
-        GameManager::Instance().ChangeCoin(-t.price);
+        WriteKey(u->world(), t.key, ReadKey(u->world(), t.key) + 1);
+        GameManager::Instance(u->world()).ChangeCoin(-t.price);
         u->Load(t);
     });
 }

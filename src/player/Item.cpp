@@ -14,31 +14,34 @@
 #include "session/GamePlayManager.h"
 #include "shell/EventDispatcherExtension.h"
 #include "shell/Extensions.h"
+#include "shell/Session.h"
 #include "shell/SoundManager.h"
+#include "shell/WorldInstance.h"
 
 namespace game {
 namespace {
 
 constexpr float kRadToDeg = 57.29578f;
 
-const ItemSprites& Pictures() {
-    return Item::sprites ? *Item::sprites : ItemSprites::Default();
-}
-
 void ShowSprite(engine::GameObject& obj, const std::string& sprite) {
     if (auto* r = obj.GetComponent<engine::SpriteRenderer>()) r->SetSprite(sprite);
 }
 
 // Points and mana of a caught item; the points pop up where it was caught.
-void AddScore(int32_t score, int32_t mana, const engine::Vec3& at) {
-    GamePlayManager* session = GamePlayManager::Instance;
+void AddScore(engine::World& w, int32_t score, int32_t mana, const engine::Vec3& at) {
+    GamePlayManager* session = GamePlayManager::In(w);
     if (!session) return;
     if (score != 0) session->SetScore(score);
-    if (FieldFeedback* fx = FieldFeedback::Instance) fx->ScorePopup(at, score);
+    if (FieldFeedback* fx = FieldFeedback::In(w)) fx->ScorePopup(at, score);
     if (mana != 0) session->SetMana(mana);
 }
 
 }  // namespace
+
+const ItemSprites& Item::Pictures(const engine::World& w) {
+    const ItemSprites* s = InstanceIn<const ItemSprites>(w);
+    return s ? *s : ItemSprites::Default();
+}
 
 bool Item::IsThrown(TypeItem t) {
     return IsFoodOrCoin(t);
@@ -69,7 +72,7 @@ void Item::Init(const engine::Vec3& pos, TypeBullet type) {
         rigid2D->SetAngularVelocity(0);
     }
 
-    const ItemSprites& pictures = Pictures();
+    const ItemSprites& pictures = Pictures(world());
     if (typeItem == TypeItem::BonusBullet) {
         if (type == TypeBullet::None) {
             obj.SetActive(false);
@@ -199,7 +202,7 @@ void Item::OnCollisionEnter(engine::Collider2D& other) {
 
 void Item::Catch(engine::GameObject& by, bool trigger) {
     // An exploding or parked ship catches nothing; the item goes on.
-    if (PlayerController::isDie) return;
+    if (Session::Of(world()).isDie) return;
     switch (typeItem) {
         case TypeItem::Egg:
         case TypeItem::Shit:
@@ -210,30 +213,30 @@ void Item::Catch(engine::GameObject& by, bool trigger) {
             if (trigger) by.SendMessage("OnHit");
             break;
         case TypeItem::Drumstick:
-            AddScore(3, 1, gameObject().position());
-            SoundManager::Instance().PlaySoundEffect(SoundManager::Effect::Food);
+            AddScore(world(), 3, 1, gameObject().position());
+            SoundManager::Instance(world()).PlaySoundEffect(SoundManager::Effect::Food);
             break;
         case TypeItem::BonusBullet:
-            SoundManager::Instance().PlaySoundPlayer(1);
+            SoundManager::Instance(world()).PlaySoundPlayer(1);
             PostEvent(this, EventID::Bullet, typeBullet);
             break;
         case TypeItem::Gold:
-            AddScore(trigger ? 2 : 15, 0, gameObject().position());
-            SoundManager::Instance().PlaySoundEffect(SoundManager::Effect::Coin);
+            AddScore(world(), trigger ? 2 : 15, 0, gameObject().position());
+            SoundManager::Instance(world()).PlaySoundEffect(SoundManager::Effect::Coin);
             break;
         case TypeItem::Silver:
-            AddScore(trigger ? 1 : 10, 0, gameObject().position());
-            SoundManager::Instance().PlaySoundEffect(SoundManager::Effect::Coin);
+            AddScore(world(), trigger ? 1 : 10, 0, gameObject().position());
+            SoundManager::Instance(world()).PlaySoundEffect(SoundManager::Effect::Coin);
             break;
         case TypeItem::Roast1:
         case TypeItem::Roast2:
-            AddScore(5, 5, gameObject().position());
-            SoundManager::Instance().PlaySoundEffect(SoundManager::Effect::Food);
+            AddScore(world(), 5, 5, gameObject().position());
+            SoundManager::Instance(world()).PlaySoundEffect(SoundManager::Effect::Food);
             break;
         case TypeItem::Burger:
             if (trigger) {
-                AddScore(0, 7, gameObject().position());
-                SoundManager::Instance().PlaySoundEffect(SoundManager::Effect::Food);
+                AddScore(world(), 0, 7, gameObject().position());
+                SoundManager::Instance(world()).PlaySoundEffect(SoundManager::Effect::Food);
             }
             break;
     }

@@ -45,9 +45,9 @@ class Item final : public engine::Component, public FallingItem {
     static constexpr float kGoneX = 5.f;
     static constexpr float kGoneY = 8.f;
 
-    // Pictures used by Init; the chicken director points this at its own tables. Unset: the
-    // game's default art.
-    static inline const ItemSprites* sprites = nullptr;
+    // Pictures used by Init: the world's ItemSprites (the chicken director registers its own
+    // tables); none registered: the game's default art.
+    static const ItemSprites& Pictures(const engine::World& w);
 
     // Set by the spawner before Init.
     TypeItem typeItem = TypeItem::Egg;

@@ -25,13 +25,13 @@ void PlayerBullet::Awake() {
     RegisterListener(this, EventID::Disable, [this](const engine::Value&) { HideObject(&gameObject()); });
 }
 
-float PlayerBullet::PowerFactor() {
+float PlayerBullet::PowerFactor(engine::World& w) {
     static const GameConfig fallback = GameConfig::Fallback();
-    const GameManager* gm = GameManager::Existing();
+    const GameManager* gm = GameManager::Existing(w);
     const std::vector<float>& table = gm ? gm->config.valuePower : fallback.valuePower;
     if (table.empty()) return 1;
     // Never saved reads 0: the first entry.
-    const int32_t p = SavedStore().GetInt(keys::Power.name, 0);
+    const int32_t p = SavedStore(w).GetInt(keys::Power.name, 0);
     const auto last = static_cast<int32_t>(table.size()) - 1;
     return table[static_cast<size_t>(std::clamp(p, 0, last))];
 }
@@ -39,14 +39,14 @@ float PlayerBullet::PowerFactor() {
 void PlayerBullet::Init(float prDamage, float prSpeed, const engine::Vec3& pos, float rot, float /*scale*/) {
     engine::GameObject& obj = gameObject();
     obj.SetActive(true);
-    const GamePlayManager* session = GamePlayManager::Instance;
+    const GamePlayManager* session = GamePlayManager::In(world());
     idBullet = session ? session->typeBullet : TypeBullet::Bullet1;
     const auto kind = static_cast<size_t>(idBullet);
     if (_spriteRender && kind < arrSprite.size()) _spriteRender->SetSprite(arrSprite[kind]);
-    obj.SetPosition(PlayerController::MuzzlePosition() + pos);
+    obj.SetPosition(PlayerController::MuzzlePosition(world()) + pos);
     obj.SetLocalRotation(rot);
     speed = prSpeed;
-    damage = prDamage * PowerFactor();
+    damage = prDamage * PowerFactor(world());
 }
 
 void PlayerBullet::Update() {
@@ -64,7 +64,7 @@ void PlayerBullet::OnTriggerEnter(engine::Collider2D& other) {
         HideObject(&obj);
     } else if (hit.CompareTag("Enemy")) {
         if (engine::GameObject* enemy = hit.parent()) enemy->SendMessage("OnHit", damage);
-        if (FieldFeedback* fx = FieldFeedback::Instance) fx->BulletHit(obj.position());
+        if (FieldFeedback* fx = FieldFeedback::In(world())) fx->BulletHit(obj.position());
         obj.SetActive(false);
     }
 }

@@ -47,7 +47,7 @@ class PlayerBullet final : public engine::Component {
 
     // The damage multiplier of the saved "power" (clamped into the tuning table; 1 when the
     // table is empty).
-    static float PowerFactor();
+    static float PowerFactor(engine::World& w);
 };
 
 }  // namespace game

@@ -19,19 +19,20 @@
 #include "session/GamePlay.h"
 #include "session/GamePlayManager.h"
 #include "shell/GameManager.h"
+#include "shell/Session.h"
 #include "shell/SoundManager.h"
 
 namespace game {
 namespace {
 
-bool InPlay() {
-    return GamePlayManager::state == StateGame::PLAY;
+bool InPlay(engine::World& w) {
+    return Session::Of(w).state == StateGame::PLAY;
 }
 
 }  // namespace
 
 void PlayerController::Awake() {
-    Instance = this;
+    SetInstanceIn(world(), this);
     engine::GameObject& obj = gameObject();
     collider = obj.GetComponent<engine::Collider2D>();
     spriteRender = obj.GetComponent<engine::SpriteRenderer>();
@@ -52,20 +53,20 @@ void PlayerController::Start() {
     // The session may have set the weapon (and started the timer) already: one timer, not two.
     CancelInvoke("FireBullet");
     InvokeRepeating("FireBullet", kFirstFireDelay, FireInterval(TypeBullet::Bullet1));
-    isDie = true;
+    Session::Of(world()).isDie = true;
     SetButtonRocket(false);
     if (engine::GameObject* pause = btnPause.get()) pause->SetActive(true);
     PressEnd();
 }
 
 void PlayerController::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
+    ClearInstanceIn(world(), this);
 }
 
 // --- entering play ---
 
 void PlayerController::OnInit() {
-    if (GamePlayManager* s = GamePlayManager::Instance) s->ChangeState(StateGame::PLAY);
+    if (GamePlayManager* s = GamePlayManager::In(world())) s->ChangeState(StateGame::PLAY);
     if (collider) collider->SetEnabled(true);
     if (spriteRender) spriteRender->SetEnabled(true);
     if (engine::ParticleSystem* flame = eff.get()) flame->Play();
@@ -95,12 +96,12 @@ engine::Vec3 PlayerController::Clamp(engine::Vec3 p) const {
 }
 
 void PlayerController::Update() {
-    if (!InPlay()) return;
+    if (!InPlay(world())) return;
     Steer();
     ReadKeys();
     // A rocket made from mana while the button shows makes it clickable at once.
     if (engine::Button* b = btnRocket.get(); b && b->gameObject().activeSelf()) {
-        if (const GamePlayManager* s = GamePlayManager::Instance) b->SetInteractable(s->rocket > 0);
+        if (const GamePlayManager* s = GamePlayManager::In(world())) b->SetInteractable(s->rocket > 0);
     }
 }
 
@@ -150,17 +151,19 @@ void PlayerController::ReadKeys() {
         obj.SetPosition(Clamp(obj.position() + dir * (kKeySpeed * world().unscaledDeltaTime())));
     }
 
-    if ((input->GetKeyDown(Key::Space) || input->GetKeyDown(Key::PadA)) && !isDie) ClickRocket();
+    if ((input->GetKeyDown(Key::Space) || input->GetKeyDown(Key::PadA)) && !Session::Of(world()).isDie)
+        ClickRocket();
     if (input->GetKeyDown(Key::Escape) || input->GetKeyDown(Key::P)) {
-        if (GamePlayManager* s = GamePlayManager::Instance; s && InPlay()) s->ChangeState(StateGame::PAUSE);
+        if (GamePlayManager* s = GamePlayManager::In(world()); s && InPlay(world()))
+            s->ChangeState(StateGame::PAUSE);
         return;
     }
-    if (GameManager::devMode) {
+    if (Session::Of(world()).devMode) {
         constexpr TypeBullet kinds[] = {TypeBullet::Bullet1, TypeBullet::Bullet2, TypeBullet::Bullet3};
         for (int i = 0; i < 3; ++i) {
             // 7/8/9: the digits 1 and 2 switch a boss's pattern in development.
             if (!input->GetKeyDown(engine::DigitKey(i + 7))) continue;
-            if (GamePlayManager* s = GamePlayManager::Instance) {
+            if (GamePlayManager* s = GamePlayManager::In(world())) {
                 s->typeBullet = kinds[i];
                 SetBullet();
             }
@@ -171,8 +174,8 @@ void PlayerController::ReadKeys() {
 // --- slow motion ---
 
 void PlayerController::OnPointerDown(const engine::PointerEventData& e) {
-    if (!InPlay()) {
-        engine::LogInfo("{}", Name(GamePlayManager::state));
+    if (!InPlay(world())) {
+        engine::LogInfo("{}", Name(Session::Of(world()).state));
         return;
     }
     const engine::Vec3 p = e.worldPosition;
@@ -197,17 +200,17 @@ void PlayerController::PressBegin() {
 }
 
 void PlayerController::PressEnd() {
-    if (!InPlay()) return;
+    if (!InPlay(world())) return;
     world().SetTimeScale(kSlowMotion);
     SetButtonRocket(true);
 }
 
 void PlayerController::SetButtonRocket(bool isShow) {
-    if (!InPlay()) return;
+    if (!InPlay(world())) return;
     if (engine::Button* b = btnRocket.get()) {
         engine::GameObject& button = b->gameObject();
-        button.SetActive(isShow && !isDie);
-        const GamePlayManager* s = GamePlayManager::Instance;
+        button.SetActive(isShow && !Session::Of(world()).isDie);
+        const GamePlayManager* s = GamePlayManager::In(world());
         b->SetInteractable(s && s->rocket > 0);
         if (const engine::GameObject* marker = trRocket.get()) button.SetPosition(marker->position());
     }
@@ -227,8 +230,8 @@ float PlayerController::FireInterval(TypeBullet kind) {
     }
 }
 
-engine::Vec3 PlayerController::MuzzlePosition() {
-    const PlayerController* ship = Instance;
+engine::Vec3 PlayerController::MuzzlePosition(const engine::World& w) {
+    const PlayerController* ship = PlayerController::In(w);
     if (!ship) return {};
     if (!ship->arrGun1.empty())
         if (const engine::GameObject* muzzle = ship->arrGun1.front().get()) return muzzle->position();
@@ -236,8 +239,8 @@ engine::Vec3 PlayerController::MuzzlePosition() {
 }
 
 void PlayerController::FireBullet() {
-    if (isDie || !InPlay()) return;
-    if (PlayerGun* manager = PlayerGun::Instance) manager->AddBullet();
+    if (Session::Of(world()).isDie || !InPlay(world())) return;
+    if (PlayerGun* manager = PlayerGun::In(world())) manager->AddBullet();
 }
 
 void PlayerController::SetBullet() {
@@ -246,7 +249,7 @@ void PlayerController::SetBullet() {
         Invoke("CancelMaxBullet", kMaxBulletSeconds);
         return;
     }
-    const GamePlayManager* s = GamePlayManager::Instance;
+    const GamePlayManager* s = GamePlayManager::In(world());
     CancelInvoke("FireBullet");
     InvokeRepeating("FireBullet", 0, FireInterval(s ? s->typeBullet : TypeBullet::Bullet1));
 }
@@ -263,13 +266,13 @@ bool PlayerController::isSafe() const {
 }
 
 engine::Routine PlayerController::SetSafe() {
-    isDie = false;
+    Session::Of(world()).isDie = false;
     if (engine::GameObject* shield = goSafe.get()) shield->SetActive(true);
     if (collider) collider->SetTrigger(true);
-    SoundManager::Instance().PlaySoundEffect(SoundManager::Effect::Shield);
+    SoundManager::Instance(world()).PlaySoundEffect(SoundManager::Effect::Shield);
     co_await engine::WaitSeconds(kSafeFirst);
-    co_await engine::WaitUntil([] {
-        const GamePlay* field = GamePlay::Instance;
+    co_await engine::WaitUntil([this] {
+        const GamePlay* field = GamePlay::In(world());
         return !field || !field->IsLoadingShown();
     });
     co_await engine::WaitSeconds(kSafeAfterLoading);
@@ -294,19 +297,19 @@ void PlayerController::EnemyContact(engine::Collider2D& other) {
 }
 
 void PlayerController::OnHit() {
-    if (isDie || isSafe() || !InPlay() || invincible) return;
-    if (GamePlayManager* s = GamePlayManager::Instance) s->SetHealth(-1);
+    if (Session::Of(world()).isDie || isSafe() || !InPlay(world()) || Session::Of(world()).invincible) return;
+    if (GamePlayManager* s = GamePlayManager::In(world())) s->SetHealth(-1);
     world().SetTimeScale(1);
     dxDie = gameObject().position().x;
     if (engine::Button* b = btnRocket.get()) b->gameObject().SetActive(false);
-    isDie = true;
+    Session::Of(world()).isDie = true;
     StartRoutine(PlayerDie());
 }
 
 engine::Routine PlayerController::PlayerDie() {
-    SoundManager::Instance().PlaySoundPlayer(0);
-    if (FieldFeedback* fx = FieldFeedback::Instance) fx->ShipDied();
-    isDie = true;
+    SoundManager::Instance(world()).PlaySoundPlayer(0);
+    if (FieldFeedback* fx = FieldFeedback::In(world())) fx->ShipDied();
+    Session::Of(world()).isDie = true;
     if (collider) collider->SetEnabled(false);
     if (spriteRender) spriteRender->SetEnabled(false);
     if (engine::ParticleSystem* flame = eff.get()) flame->Stop();
@@ -315,7 +318,7 @@ engine::Routine PlayerController::PlayerDie() {
         boom->Play();
     }
     co_await engine::WaitSeconds(kDieSeconds);
-    if (GamePlayManager* s = GamePlayManager::Instance) s->ChangeState(StateGame::GAMEOVER);
+    if (GamePlayManager* s = GamePlayManager::In(world())) s->ChangeState(StateGame::GAMEOVER);
     engine::GameObject& obj = gameObject();
     world().tweens().Kill(&obj);
     obj.SetPosition({dxDie, dyInit, 0});
@@ -326,7 +329,7 @@ engine::Routine PlayerController::PlayerDie() {
 // --- rockets ---
 
 void PlayerController::ClickRocket() {
-    GamePlayManager* s = GamePlayManager::Instance;
+    GamePlayManager* s = GamePlayManager::In(world());
     if (!s || s->rocket <= 0) return;
     s->SetRocket(-1);
     if (Rocket* rocket = InstanceRocket()) rocket->Init();

@@ -19,6 +19,7 @@
 #include "engine/core/Routine.h"
 #include "engine/core/Vec3.h"
 #include "shell/GameTypes.h"
+#include "shell/WorldInstance.h"
 
 namespace engine {
 class Button;
@@ -49,13 +50,9 @@ class PlayerController final : public engine::Component {
     // Arrow keys / WASD, world units per second of real time.
     static constexpr float kKeySpeed = 7.f;
 
-    // True while the ship is dead or not yet in play; cleared by the loading screen and by the
-    // safe period.
-    static inline bool isDie = false;
     // The one ship; nullptr when none lives.
-    static inline PlayerController* Instance = nullptr;
-    // Hits are ignored (tests and soak runs; set by the app's --invincible).
-    static inline bool invincible = false;
+    // The world\'s one instance, or nullptr.
+    static PlayerController* In(const engine::World& w) { return InstanceIn<PlayerController>(w); }
 
     // Rectangle that bounds the ship's centre while it is steered.
     float dMinX = -3.5f, dMinY = -5.f, dMaxX = 3.5f, dMaxY = 5.5f;
@@ -127,7 +124,7 @@ class PlayerController final : public engine::Component {
     static float FireInterval(TypeBullet kind);
     // World position of the live ship's first muzzle (the ship's own without one; the origin
     // without a ship).
-    static engine::Vec3 MuzzlePosition();
+    static engine::Vec3 MuzzlePosition(const engine::World& w);
 
   private:
     // A press on the ship (or a movement key) begins / ends.

@@ -7,25 +7,26 @@
 #include "player/PlayerBullet.h"
 #include "player/PlayerController.h"
 #include "session/GamePlayManager.h"
+#include "shell/Session.h"
 #include "shell/SoundManager.h"
 
 namespace game {
 
 void PlayerGun::Awake() {
-    Instance = this;
+    SetInstanceIn(world(), this);
     batch_.reserve(kMaxVolley);
 }
 
 void PlayerGun::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
+    ClearInstanceIn(world(), this);
 }
 
 void PlayerGun::AddBullet() {
-    if (GamePlayManager::state != StateGame::PLAY) return;
-    const GamePlayManager* session = GamePlayManager::Instance;
+    if (Session::Of(world()).state != StateGame::PLAY) return;
+    const GamePlayManager* session = GamePlayManager::In(world());
     const TypeBullet kind = session ? session->typeBullet : TypeBullet::Bullet1;
-    SoundManager::Instance().PlaySoundBulletPlayer(static_cast<int32_t>(kind));
-    const PlayerController* ship = PlayerController::Instance;
+    SoundManager::Instance(world()).PlaySoundBulletPlayer(static_cast<int32_t>(kind));
+    const PlayerController* ship = PlayerController::In(world());
     const int32_t level = session ? session->bullet : 1;
     const size_t n = ship && ship->isMaxBullet ? kMaxVolley : static_cast<size_t>(level > 0 ? level : 0);
     ++volleys;
@@ -60,8 +61,8 @@ std::span<PlayerBullet* const> PlayerGun::FillBatch(size_t n) {
 }
 
 void PlayerGun::IntanceBullet(std::span<PlayerBullet* const> batch) {
-    const GamePlayManager* session = GamePlayManager::Instance;
-    if (GamePlayManager::state == StateGame::PLAY) {
+    const GamePlayManager* session = GamePlayManager::In(world());
+    if (Session::Of(world()).state == StateGame::PLAY) {
         switch (session ? session->typeBullet : TypeBullet::Bullet1) {
             case TypeBullet::Bullet1:
                 Fire0(batch);

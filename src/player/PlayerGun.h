@@ -16,6 +16,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Prefab.h"
 #include "player/WeaponPatterns.h"
+#include "shell/WorldInstance.h"
 
 namespace game {
 
@@ -27,7 +28,8 @@ class PlayerGun final : public engine::Component {
     std::vector<engine::Prefab> prbBullet;
 
     // The one bullet manager; nullptr when none lives.
-    static inline PlayerGun* Instance = nullptr;
+    // The world\'s one instance, or nullptr.
+    static PlayerGun* In(const engine::World& w) { return InstanceIn<PlayerGun>(w); }
 
     // Volleys fired so far (diagnostics).
     uint64_t volleys = 0;

@@ -48,8 +48,8 @@ void Rocket::HitEffect(const engine::Vec3& at) {
 void Rocket::Explode() {
     if (exploded_) return;
     exploded_ = true;
-    SoundManager::Instance().PlaySoundEffect(SoundManager::Effect::RocketBlast);
-    if (FieldFeedback* fx = FieldFeedback::Instance) fx->Blast();
+    SoundManager::Instance(world()).PlaySoundEffect(SoundManager::Effect::RocketBlast);
+    if (FieldFeedback* fx = FieldFeedback::In(world())) fx->Blast();
     if (goEff) goEff->gameObject().SetActive(true);
     if (goEff1) goEff1->Stop();
     if (sprite_) sprite_->SetEnabled(false);

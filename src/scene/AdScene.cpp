@@ -14,8 +14,11 @@ namespace {
 
 constexpr engine::Color kToastBack{0.04f, 0.05f, 0.16f, 0.92f};
 
-void ShowInterstitial() {
-    if (ManagerAds* ads = ManagerAds::Ins) ads->ShowInterstitial();
+// The world's ads manager (shown panels outlive no world).
+std::function<void()> ShowInterstitial(engine::World& w) {
+    return [&w] {
+        if (ManagerAds* ads = ManagerAds::In(w)) ads->ShowInterstitial();
+    };
 }
 
 }  // namespace
@@ -24,8 +27,8 @@ ManagerAds* BuildAds(engine::World& w, engine::GameObject* canvas, GamePlayManag
                      const SessionPanels& panels) {
     engine::GameObject* obj = w.CreateObject("ManagerAds");
     auto* created = obj->AddComponent<ManagerAds>();
-    if (ManagerAds::Ins == created) created->settings = LoadAdSettings(AdSettingsPath());
-    ManagerAds* ads = ManagerAds::Ins;
+    if (ManagerAds::In(w) == created) created->settings = LoadAdSettings(AdSettingsPath());
+    ManagerAds* ads = ManagerAds::In(w);
 
     engine::GameObject* toast = UiRect(w, canvas, "Toast", {600, 84}, {0, -490});
     toast->AddComponent<engine::Image>("", kToastBack)->raycastTarget = false;
@@ -33,20 +36,20 @@ ManagerAds* BuildAds(engine::World& w, engine::GameObject* canvas, GamePlayManag
     toast->SetActive(false);
     if (ads) ads->toast = toast;
 
-    session.showBanner = [] {
-        if (ManagerAds* a = ManagerAds::Ins) a->ShowBanner();
+    session.showBanner = [&w] {
+        if (ManagerAds* a = ManagerAds::In(w)) a->ShowBanner();
     };
-    session.hideBanner = [] {
-        if (ManagerAds* a = ManagerAds::Ins) a->HideBanner();
+    session.hideBanner = [&w] {
+        if (ManagerAds* a = ManagerAds::In(w)) a->HideBanner();
     };
     if (!engine::AdService::Of(w)) return ads;
-    if (panels.gameOver) panels.gameOver->showInterstitial = ShowInterstitial;
-    if (panels.complete) panels.complete->showInterstitial = ShowInterstitial;
+    if (panels.gameOver) panels.gameOver->showInterstitial = ShowInterstitial(w);
+    if (panels.complete) panels.complete->showInterstitial = ShowInterstitial(w);
     if (PanelMoreLive* more = panels.moreLive) {
-        more->showRewardedVideo = [](std::function<void(bool)> action) {
-            if (ManagerAds* a = ManagerAds::Ins) a->ShowRewardedVideo(std::move(action));
+        more->showRewardedVideo = [&w](std::function<void(bool)> action) {
+            if (ManagerAds* a = ManagerAds::In(w)) a->ShowRewardedVideo(std::move(action));
         };
-        more->videoReady = [] { return ManagerAds::Ins && ManagerAds::Ins->IsRewardVideoAvailable(); };
+        more->videoReady = [&w] { return ManagerAds::In(w) && ManagerAds::In(w)->IsRewardVideoAvailable(); };
     }
     return ads;
 }

@@ -15,6 +15,7 @@
 #include "engine/storage/MemoryKeyValueStore.h"
 #include "engine/ui/PointerRouter.h"
 #include "level/LevelLoader.h"
+#include "level/LevelState.h"
 #include "player/PlayerController.h"
 #include "scene/GameScene.h"
 #include "scene/PlayerScene.h"
@@ -22,29 +23,11 @@
 #include "session/GamePlayManager.h"
 #include "shell/GameManager.h"
 #include "shell/InitGame.h"
+#include "shell/Session.h"
 
 namespace game {
 
-void ResetClassWideState() {
-    GameManager::scene = Scene::HOME;
-    GamePlayManager::state = StateGame::LOADING;
-    PlayerController::isDie = false;
-    LevelLoader::distance = 0.8f;
-    LevelLoader::width = 7;
-    LevelLoader::isDone = false;
-    LevelLoader::countWave = 0;
-    LevelLoader::currentWave = 0;
-    LevelLoader::idMap = 0;
-    LevelLoader::idBoss = -1;
-    LevelLoader::infoMap = InfoMap{};
-    LevelLoader::mapFailed = false;
-    LevelLoader::firstWave = 1;
-    Boss::defeated = 0;
-    Boss::lastFightSeconds = 0;
-}
-
 void BootGame(engine::World& w, const BootOptions& options) {
-    ResetClassWideState();
     engine::PointerRouter::Install(w);
     engine::ParticleSystems::Install(w);
     engine::Physics2D::Install(w, kFieldContactGrid);
@@ -61,7 +44,7 @@ void BootGame(engine::World& w, const BootOptions& options) {
         w.SetService(std::move(paths));
     }
 
-    GameManager::devMode = options.devMode;
+    Session::Of(w).devMode = options.devMode;
     RegisterGameScene(w);
     w.RegisterScene(kStartSceneName,
                     [](engine::World& world) { world.CreateObject("InitGame")->AddComponent<InitGame>(); });

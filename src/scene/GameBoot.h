@@ -24,9 +24,4 @@ struct BootOptions {
 // after that.
 void BootGame(engine::World& w, const BootOptions& options = {});
 
-// Puts the game's class-wide values (screen, session state, the ship's death flag, the level
-// loader's wave values) back to what a first start has, so that a later game in the same
-// process (a test, a second headless run) starts like the first. BootGame does it first.
-void ResetClassWideState();
-
 }  // namespace game

@@ -231,7 +231,10 @@ GameplayParts BuildGameplay(World& w, GameManager& gm, GameObject* canvas, GameO
     gm.loadManager.init = [loading] {
         if (LoadingManager* l = loading.get()) l->Init();
     };
-    gm.sessionScore = [] { return GamePlayManager::Instance ? GamePlayManager::Instance->score : 0; };
+    gm.sessionScore = [&w] {
+        const GamePlayManager* s = GamePlayManager::In(w);
+        return s ? s->score : 0;
+    };
 
     // The session wakes first (its display, its listener); showing it shows the field, whose
     // first wake hides it again and resets the session.

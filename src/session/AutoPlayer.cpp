@@ -17,6 +17,7 @@
 #include "player/PlayerController.h"
 #include "session/GamePlay.h"
 #include "session/GamePlayManager.h"
+#include "shell/Session.h"
 
 namespace game {
 namespace {
@@ -82,10 +83,10 @@ float Dist(const Vec3& a, const Vec3& b) {
 }  // namespace
 
 bool AutoPlayer::InPlay() const {
-    const PlayerController* ship = PlayerController::Instance;
-    if (!ship || PlayerController::isDie || GamePlayManager::state != StateGame::PLAY) return false;
+    const PlayerController* ship = PlayerController::In(world());
+    if (!ship || Session::Of(world()).isDie || Session::Of(world()).state != StateGame::PLAY) return false;
     if (!ship->gameObject().activeInHierarchy()) return false;
-    if (const GamePlay* gp = GamePlay::Instance; gp && gp->IsLoadingShown()) return false;
+    if (const GamePlay* gp = GamePlay::In(world()); gp && gp->IsLoadingShown()) return false;
     return world().timeScale() > 0;
 }
 
@@ -133,7 +134,7 @@ void AutoPlayer::Update() {
         hasTarget_ = false;
         return;
     }
-    const Vec3 ship = PlayerController::Instance->gameObject().position();
+    const Vec3 ship = PlayerController::In(world())->gameObject().position();
     if (!touching_) {
         // Wait for the entry glide to bring the ship onto the screen, then press on it.
         if (ship.y < -engine::Camera::kHalfHeightUnits + 0.3f) return;
@@ -274,7 +275,7 @@ Vec3 AutoPlayer::Choose(const Vec3& ship) const {
 }
 
 void AutoPlayer::MaybeFireRocket() {
-    const GamePlayManager* s = GamePlayManager::Instance;
+    const GamePlayManager* s = GamePlayManager::In(world());
     if (!s || s->rocket <= 0) return;
     const double now = world().time();
     if (now - lastRocket_ < rocketInterval) return;

@@ -16,7 +16,7 @@ constexpr engine::Color kPopupColor{1, 0.92f, 0.45f, 1};
 }  // namespace
 
 void FieldFeedback::Awake() {
-    Instance = this;
+    SetInstanceIn(world(), this);
     popupState_.assign(popups.size(), Popup{});
     for (auto& p : popups)
         if (engine::Text* t = p.get()) t->gameObject().SetActive(false);
@@ -24,7 +24,7 @@ void FieldFeedback::Awake() {
 }
 
 void FieldFeedback::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
+    ClearInstanceIn(world(), this);
 }
 
 void FieldFeedback::OnDisable() {
@@ -38,8 +38,8 @@ void FieldFeedback::OnDisable() {
     SetShake({});
 }
 
-bool FieldFeedback::ReducedFlashing() {
-    return ReadKey(keys::ReducedFlashing) == 1;
+bool FieldFeedback::ReducedFlashing(engine::World& w) {
+    return ReadKey(w, keys::ReducedFlashing) == 1;
 }
 
 void FieldFeedback::BulletHit(const engine::Vec3& at) {
@@ -67,7 +67,7 @@ void FieldFeedback::ScorePopup(const engine::Vec3& at, int32_t points) {
 }
 
 void FieldFeedback::Blast() {
-    if (ReducedFlashing()) return;
+    if (ReducedFlashing(world())) return;
     flashLeft_ = kFlashSeconds;
     if (engine::Image* f = flash.get()) {
         f->SetColor({1, 1, 1, kFlashAlpha});
@@ -77,7 +77,7 @@ void FieldFeedback::Blast() {
 }
 
 void FieldFeedback::ShipDied() {
-    if (!ReducedFlashing()) Shake(kDeathShake);
+    if (!ReducedFlashing(world())) Shake(kDeathShake);
 }
 
 void FieldFeedback::Shake(float strength) {

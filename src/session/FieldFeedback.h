@@ -16,6 +16,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "shell/WorldInstance.h"
 
 namespace game {
 
@@ -32,7 +33,8 @@ class FieldFeedback final : public engine::Component {
     static constexpr float kDeathShake = 10.f;
     static constexpr float kShakeSeconds = 0.35f;
 
-    static inline FieldFeedback* Instance = nullptr;
+    // The world\'s one instance, or nullptr.
+    static FieldFeedback* In(const engine::World& w) { return InstanceIn<FieldFeedback>(w); }
 
     // Set in the scene: the pools (used round-robin) and the full-screen flash.
     std::vector<engine::Handle<engine::ParticleSystem>> bursts;
@@ -55,7 +57,7 @@ class FieldFeedback final : public engine::Component {
     // The ship blew up: a shake (not in reduced-flashing mode).
     void ShipDied();
     // The saved "reducedFlashing" switch is on.
-    static bool ReducedFlashing();
+    static bool ReducedFlashing(engine::World& w);
 
     float shakeLeft() const { return shakeLeft_; }
 

@@ -8,6 +8,7 @@
 #include "level/FallingItem.h"
 #include "level/ItemSpawner.h"
 #include "level/LevelLoader.h"
+#include "level/LevelState.h"
 #include "level/LoadingManager.h"
 #include "session/GamePlayManager.h"
 #include "shell/GameManager.h"
@@ -28,14 +29,14 @@ bool KeptAfterBoss(TypeItem t) {
 }  // namespace
 
 void GamePlay::Awake() {
-    Instance = this;
+    SetInstanceIn(world(), this);
     gameObject().SetActive(false);
-    GamePlayManager* session = gamePlayManager.get() ? gamePlayManager.get() : GamePlayManager::Instance;
+    GamePlayManager* session = gamePlayManager.get() ? gamePlayManager.get() : GamePlayManager::In(world());
     if (session) session->ChangeState(StateGame::LOADING);
 }
 
 void GamePlay::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
+    ClearInstanceIn(world(), this);
 }
 
 bool GamePlay::IsLoadingShown() const {
@@ -90,12 +91,12 @@ engine::Routine GamePlay::TimeShowSafe(engine::Handle<engine::Image> img) {
 void GamePlay::SetInfoWave(std::string_view value, int32_t wave) {
     // The endless mode hides the wave counter: the ribbon carries the wave's title instead, and
     // a ribbon with nothing to say is not shown.
-    const bool endless = GameManager::Instance().isEndless;
+    const bool endless = GameManager::Instance(world()).isEndless;
     const std::string title = Upper(std::string(value));
     if (engine::Text* info = txtInfo.get())
         info->SetText(endless ? title
                               : Upper("Wave " + std::to_string(wave) + "/" +
-                                      std::to_string(LevelLoader::countWave) + ":"));
+                                      std::to_string(LevelState::Of(world()).countWave) + ":"));
     if (engine::Text* below = txtWave.get()) below->SetText(endless ? std::string() : title);
     const engine::Text* info = txtInfo.get();
     if (engine::Image* back = imgBanner.get()) back->SetEnabled(info && !info->text().empty());
@@ -114,10 +115,10 @@ engine::Routine GamePlay::ShowInfo() {
 
 void GamePlay::DisableItemEnemy() {
     items_.clear();
-    ItemSpawner* spawner = ItemSpawner::Current();
+    ItemSpawner* spawner = ItemSpawner::Current(world());
     if (engine::GameObject* root = spawner ? spawner->ItemRoot() : nullptr)
         root->GetComponentsInChildren<FallingItem>(items_, true);
-    if (LevelLoader::isWaveBoss()) {
+    if (LevelState::Of(world()).isWaveBoss()) {
         if (engine::GameObject* pool = shotPool.get())
             for (size_t i = 0; i < pool->childCount(); ++i) pool->GetChild(i)->SetActive(false);
     }

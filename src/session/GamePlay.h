@@ -19,6 +19,7 @@
 #include "engine/core/Vec3.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "shell/WorldInstance.h"
 
 namespace game {
 
@@ -33,7 +34,8 @@ class GamePlay final : public engine::Component {
     static constexpr float kInfoSeconds = 3.f;
 
     // The play field; nullptr when none lives (set when it wakes).
-    static inline GamePlay* Instance = nullptr;
+    // The world\'s one instance, or nullptr.
+    static GamePlay* In(const engine::World& w) { return InstanceIn<GamePlay>(w); }
 
     // Set in the scene.
     engine::Handle<GamePlayManager> gamePlayManager;

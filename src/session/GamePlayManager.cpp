@@ -5,6 +5,7 @@
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "level/LevelLoader.h"
+#include "level/LevelState.h"
 #include "level/LoadingManager.h"
 #include "player/PlayerController.h"
 #include "session/GamePlay.h"
@@ -27,7 +28,7 @@ bool IsOrdinaryKind(TypeBullet t) {
 }  // namespace
 
 void GamePlayManager::Awake() {
-    Instance = this;
+    SetInstanceIn(world(), this);
     RegisterListener(this, EventID::Bullet, [this](const engine::Value& v) {
         const auto kind = v.kind();
         const int32_t t = v.AsInt();
@@ -57,11 +58,11 @@ void GamePlayManager::OnDisable() {
 }
 
 void GamePlayManager::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
+    ClearInstanceIn(world(), this);
 }
 
 void GamePlayManager::Update() {
-    if (state != StateGame::PLAY) return;
+    if (Session::Of(world()).state != StateGame::PLAY) return;
     // The ship's first frame moves the session to PLAY while the loading screen is still up.
     if (const GamePlay* gp = gamePlay.get(); gp && gp->IsLoadingShown()) return;
     const engine::Input* in = engine::Input::Get(world());
@@ -82,7 +83,7 @@ void GamePlayManager::ChangeState(StateGame param) {
             Show(panelPause.get(), 0);
             break;
         case StateGame::NEXTLEVEL:
-            if (GameManager::Instance().isEndless) {
+            if (GameManager::Instance(world()).isEndless) {
                 if (LevelLoader* loader = Loader()) loader->NextMap();
             } else {
                 StartWin();
@@ -94,30 +95,30 @@ void GamePlayManager::ChangeState(StateGame param) {
         default:
             break;
     }
-    state = param;
+    Session::Of(world()).state = param;
 }
 
 void GamePlayManager::SetDefault() {
-    GameManager& gm = GameManager::Instance();
+    GameManager& gm = GameManager::Instance(world());
     if (engine::Text* t = txtMap.get()) t->SetEnabled(!gm.isEndless);
     const GameConfig& cfg = gm.config;
     health = 0;
     heartsLost = 0;
-    ShowText(this, txtHealth.get(), health, cfg.Health, "");
+    AddToCounter(txtHealth.get(), health, cfg.Health, "");
     bullet = 0;
-    ShowText(this, txtBullet.get(), bullet, 0, "");
+    AddToCounter(txtBullet.get(), bullet, 0, "");
     RefreshBullet();
     mana = 0;
-    ShowText(this, txtMana.get(), mana, cfg.Mana, "");
+    AddToCounter(txtMana.get(), mana, cfg.Mana, "");
     RefreshMana();
     rocket = 0;
-    ShowText(this, txtRocket.get(), rocket, cfg.Rocket, "");
+    AddToCounter(txtRocket.get(), rocket, cfg.Rocket, "");
     score = 0;
-    ShowText(this, txtScore.get(), score, 0, TEXT_SCORE);
+    AddToCounter(txtScore.get(), score, 0, TEXT_SCORE);
     map = 0;
-    ShowText(this, txtMap.get(), map, gm.level, TEXT_MAP);
+    AddToCounter(txtMap.get(), map, gm.level, TEXT_MAP);
     PostEvent(this, EventID::Bullet, TypeBullet::Bullet1);
-    if (PlayerController* ship = PlayerController::Instance) {
+    if (PlayerController* ship = PlayerController::In(world())) {
         ship->OnInit();
     } else {
         ChangeState(StateGame::PLAY);  // no ship (tools): play runs at once
@@ -126,7 +127,7 @@ void GamePlayManager::SetDefault() {
 
 void GamePlayManager::SetHealth(int32_t value) {
     if (value < 0) heartsLost -= value;
-    ShowText(this, txtHealth.get(), health, AddSaturated(health, value) < 0 ? 0 : value, "");
+    AddToCounter(txtHealth.get(), health, AddSaturated(health, value) < 0 ? 0 : value, "");
 }
 
 void GamePlayManager::SetBullet(int32_t value) {
@@ -134,7 +135,7 @@ void GamePlayManager::SetBullet(int32_t value) {
         bullet = 1;
         value = 0;
     }
-    ShowText(this, txtBullet.get(), bullet, value, "");
+    AddToCounter(txtBullet.get(), bullet, value, "");
     RefreshBullet();
 }
 
@@ -143,20 +144,20 @@ void GamePlayManager::SetMana(int32_t value) {
         SetRocket(1);
         mana -= kManaPerRocket;
     }
-    ShowText(this, txtMana.get(), mana, value, "");
+    AddToCounter(txtMana.get(), mana, value, "");
     RefreshMana();
 }
 
 void GamePlayManager::SetRocket(int32_t value) {
-    ShowText(this, txtRocket.get(), rocket, value, "");
+    AddToCounter(txtRocket.get(), rocket, value, "");
 }
 
 void GamePlayManager::SetScore(int32_t value) {
-    ShowText(this, txtScore.get(), score, value, TEXT_SCORE);
+    AddToCounter(txtScore.get(), score, value, TEXT_SCORE);
 }
 
 void GamePlayManager::OnWeaponBonus(TypeBullet t) {
-    PlayerController* ship = PlayerController::Instance;
+    PlayerController* ship = PlayerController::In(world());
     if (bullet <= 0) {
         bullet = 1;
     } else if (t == TypeBullet::BulletAll || t == typeBullet) {
@@ -166,7 +167,7 @@ void GamePlayManager::OnWeaponBonus(TypeBullet t) {
     }
     if (IsOrdinaryKind(t)) typeBullet = t;
     if (ship) ship->SetBullet();
-    ShowText(this, txtBullet.get(), bullet, 0, "");
+    AddToCounter(txtBullet.get(), bullet, 0, "");
     RefreshBullet();
 }
 
@@ -190,14 +191,14 @@ void GamePlayManager::StartWin() {
 
 engine::Routine GamePlayManager::ShowWin() {
     const uint32_t generation = winGeneration_;
-    co_await engine::WaitSeconds(LevelLoader::idBoss != -1 ? kWinWaitBoss : kWinWaitNoBoss);
-    state = StateGame::NEXTLEVEL;
+    co_await engine::WaitSeconds(LevelState::Of(world()).idBoss != -1 ? kWinWaitBoss : kWinWaitNoBoss);
+    Session::Of(world()).state = StateGame::NEXTLEVEL;
     engine::Handle<GamePlayManager> self(this);
     auto done = [self, generation] {
         if (GamePlayManager* s = self.get()) s->FinishWin(generation);
     };
     engine::TweenManager& tweens = world().tweens();
-    if (PlayerController* ship = PlayerController::Instance) {
+    if (PlayerController* ship = PlayerController::In(world())) {
         tweens.Move(&ship->gameObject(), {0, 0, 0}, kWinFlight).OnComplete(done);
     } else {
         tweens.Delay(&gameObject(), kWinFlight, done);
@@ -222,7 +223,7 @@ void GamePlayManager::RefreshMana() {
 }
 
 LevelLoader* GamePlayManager::Loader() const {
-    const GamePlay* gp = gamePlay.get() ? gamePlay.get() : GamePlay::Instance;
+    const GamePlay* gp = gamePlay.get() ? gamePlay.get() : GamePlay::In(world());
     if (!gp) return nullptr;
     LoadingManager* lm = gp->loadingManager.get();
     return lm ? lm->loadMap.get() : nullptr;

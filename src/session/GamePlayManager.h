@@ -17,6 +17,7 @@
 #include "engine/core/Routine.h"
 #include "engine/ui/Text.h"
 #include "shell/GameTypes.h"
+#include "shell/WorldInstance.h"
 
 namespace game {
 
@@ -31,10 +32,9 @@ class GamePlayManager final : public engine::Component {
     // Points a full mana bar holds; reaching it makes a rocket.
     static constexpr int32_t kManaPerRocket = 25;
 
-    // The session state; LOADING until the first session.
-    static inline StateGame state = StateGame::LOADING;
     // The session object; nullptr when none lives (set when it wakes).
-    static inline GamePlayManager* Instance = nullptr;
+    // The world\'s one instance, or nullptr.
+    static GamePlayManager* In(const engine::World& w) { return InstanceIn<GamePlayManager>(w); }
 
     // Set in the scene.
     engine::Handle<GamePlay> gamePlay;

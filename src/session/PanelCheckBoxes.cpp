@@ -13,26 +13,26 @@ engine::Image* CheckOf(engine::GameObject* button) {
 
 }  // namespace
 
-void ShowChecks(engine::Image* checkSound, engine::Image* checkMusic) {
-    const GameManager& gm = GameManager::Instance();
+void ShowChecks(engine::World& w, engine::Image* checkSound, engine::Image* checkMusic) {
+    const GameManager& gm = GameManager::Instance(w);
     if (checkSound) checkSound->SetSprite(gm.checks[gm.sound ? 1 : 0]);
     if (checkMusic) checkMusic->SetSprite(gm.checks[gm.music ? 1 : 0]);
 }
 
-void FlipSound(engine::GameObject* checkBox) {
-    GameManager::Instance().ChangeSound(CheckOf(checkBox));
+void FlipSound(engine::World& w, engine::GameObject* checkBox) {
+    GameManager::Instance(w).ChangeSound(CheckOf(checkBox));
 }
 
-void FlipMusic(engine::GameObject* checkBox) {
-    GameManager::Instance().ChangeMusic(CheckOf(checkBox));
+void FlipMusic(engine::World& w, engine::GameObject* checkBox) {
+    GameManager::Instance(w).ChangeMusic(CheckOf(checkBox));
 }
 
-void FlipByKey(const engine::Input& in, const engine::Handle<engine::Image>& checkSound,
+void FlipByKey(engine::World& w, const engine::Input& in, const engine::Handle<engine::Image>& checkSound,
                const engine::Handle<engine::Image>& checkMusic) {
     if (AnyKeyDown(in, engine::Key::S)) {
-        FlipSound(ObjectOf(checkSound));
+        FlipSound(w, ObjectOf(checkSound));
     } else if (AnyKeyDown(in, engine::Key::M)) {
-        FlipMusic(ObjectOf(checkMusic));
+        FlipMusic(w, ObjectOf(checkMusic));
     }
 }
 

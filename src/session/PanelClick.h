@@ -28,7 +28,7 @@ template <typename P>
 void ClickHideAndGo(P& panel, engine::GameObject* button, Scene scene) {
     ClickWhileOpen(panel, button, [scene](P& p) {
         Hide(&p);
-        GameManager::Instance().ChangeState(scene);
+        GameManager::Instance(p.world()).ChangeState(scene);
     });
 }
 

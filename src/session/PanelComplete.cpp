@@ -21,8 +21,8 @@ namespace {
 constexpr engine::Color kStarLit{1, 1, 1, 1};
 constexpr engine::Color kStarDim{0.22f, 0.24f, 0.38f, 0.85f};
 
-LevelLoader* CurrentLoader() {
-    GamePlayManager* s = GamePlayManager::Instance;
+LevelLoader* CurrentLoader(engine::World& w) {
+    GamePlayManager* s = GamePlayManager::In(w);
     return s ? s->Loader() : nullptr;
 }
 
@@ -38,20 +38,20 @@ void PanelComplete::OnEnable() {
     if (engine::Button* next = btnNext.get()) next->SetInteractable(true);
     if (showInterstitial && world().RandomInt(0, 3) == 0) showInterstitial();
 
-    const GamePlayManager* s = GamePlayManager::Instance;
+    const GamePlayManager* s = GamePlayManager::In(world());
     const int32_t score = s ? s->score : 0;
     // High score, reward and unlock land together or not at all.
-    engine::KeyValueWriteGroup group(SavedStore());
+    engine::KeyValueWriteGroup group(SavedStore(world()));
     ShowSessionScore(txtScore.get());
-    WriteKey(keys::High, score);
+    WriteKey(world(), keys::High, score);
     ShowHighScore(txtHighScore.get());
     // The level's own best, shown on the level map.
-    engine::KeyValueStore& store = SavedStore();
-    const std::string best = keys::BestScoreKey(GameManager::Instance().level);
+    engine::KeyValueStore& store = SavedStore(world());
+    const std::string best = keys::BestScoreKey(GameManager::Instance(world()).level);
     if (!store.HasKey(best) || score > store.GetInt(best, 0)) store.SetInt(best, score);
 
     reward_ = score / 2;
-    GameManager::Instance().ChangeCoin(reward_);
+    GameManager::Instance(world()).ChangeCoin(reward_);
     if (engine::Text* t = txtCoin.get()) t->SetText("Coin: " + std::to_string(reward_));
 
     UnlockNextLevel();
@@ -77,8 +77,8 @@ void PanelComplete::UnlockNextLevel() {
         setNextLevel();
         return;
     }
-    const int32_t next = GameManager::Instance().level + 1;
-    WriteKey(keys::Max, next);
+    const int32_t next = GameManager::Instance(world()).level + 1;
+    WriteKey(world(), keys::Max, next);
 }
 
 void PanelComplete::Update() {
@@ -101,7 +101,7 @@ void PanelComplete::ClickHome(engine::GameObject* button) {
 void PanelComplete::ClickNext(engine::GameObject* button) {
     engine::Handle<engine::GameObject> pressed(button);
     ClickWhileOpen(*this, button, [pressed](PanelComplete& p) {
-        GameManager& gm = GameManager::Instance();
+        GameManager& gm = GameManager::Instance(p.world());
         if (gm.level == p.LevelCount()) {
             if (engine::GameObject* b = pressed.get()) {
                 if (auto* button = b->GetComponent<engine::Button>()) button->SetInteractable(false);
@@ -111,7 +111,7 @@ void PanelComplete::ClickNext(engine::GameObject* button) {
         Hide(&p);
         gm.level += 1;
         // Saved as the chosen level too: the map opens on it, pulsing.
-        WriteKey(keys::Level, gm.level);
+        WriteKey(p.world(), keys::Level, gm.level);
         gm.ChangeState(Scene::SELECTLEVEL);
     });
 }
@@ -119,12 +119,12 @@ void PanelComplete::ClickNext(engine::GameObject* button) {
 void PanelComplete::ClickRestart(engine::GameObject* button) {
     ClickWhileOpen(*this, button, [](PanelComplete& p) {
         Hide(&p);
-        if (GamePlayManager* s = GamePlayManager::Instance) s->heartsLost = 0;
-        if (LevelLoader* loader = CurrentLoader()) {
+        if (GamePlayManager* s = GamePlayManager::In(p.world())) s->heartsLost = 0;
+        if (LevelLoader* loader = CurrentLoader(p.world())) {
             loader->ResetData();
             loader->Init();
         }
-        if (PlayerController* ship = PlayerController::Instance) ship->OnInit();
+        if (PlayerController* ship = PlayerController::In(p.world())) ship->OnInit();
     });
 }
 

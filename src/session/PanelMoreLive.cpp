@@ -39,7 +39,7 @@ void PanelMoreLive::OnDisable() {
 
 void PanelMoreLive::ShowPanel() {
     gameObject().SetActive(true);
-    const int32_t coin = GameManager::Instance().coin;
+    const int32_t coin = GameManager::Instance(world()).coin;
     SetLive(btnBuyCoin.get(), coin >= kPrice);
     if (engine::Text* t = txtPurse.get()) t->SetText("Coin: " + std::to_string(coin));
     if (engine::Text* t = txtMissing.get()) {
@@ -83,7 +83,8 @@ void PanelMoreLive::OnPointerClick(const engine::PointerEventData& e) {
 
 void PanelMoreLive::ClickBuyCoin(engine::GameObject* button) {
     ClickWhileOpen(*this, button, [](PanelMoreLive& p) {
-        if (GameManager::Instance().coin >= kPrice) p.Continues();  // still affordable after the pulse
+        if (GameManager::Instance(p.world()).coin >= kPrice)
+            p.Continues();  // still affordable after the pulse
     });
 }
 
@@ -99,18 +100,18 @@ void PanelMoreLive::ClickShowVideo(engine::GameObject* button) {
 }
 
 void PanelMoreLive::Continues() {
-    GameManager::Instance().ChangeCoin(-kPrice);
+    GameManager::Instance(world()).ChangeCoin(-kPrice);
     MoreLive();
 }
 
 void PanelMoreLive::MoreLive() {
     gameObject().SetActive(false);
     Hide(panelGameOver.get());
-    if (GamePlayManager* s = GamePlayManager::Instance)
-        s->SetBullet(GameManager::Instance().isEndless ? -3 : 0);
-    if (PlayerController* ship = PlayerController::Instance) {
+    if (GamePlayManager* s = GamePlayManager::In(world()))
+        s->SetBullet(GameManager::Instance(world()).isEndless ? -3 : 0);
+    if (PlayerController* ship = PlayerController::In(world())) {
         ship->OnInit();
-    } else if (GamePlayManager* s = GamePlayManager::Instance) {
+    } else if (GamePlayManager* s = GamePlayManager::In(world())) {
         s->ChangeState(StateGame::PLAY);
     }
 }

@@ -5,11 +5,12 @@
 #include "session/PanelClick.h"
 #include "session/PanelKeys.h"
 #include "shell/Extensions.h"
+#include "shell/Session.h"
 
 namespace game {
 void PanelPause::OnEnable() {
     openFrame_ = world().frameCount();
-    ShowChecks(checkSound.get(), checkMusic.get());
+    ShowChecks(world(), checkSound.get(), checkMusic.get());
 }
 
 void PanelPause::OnDisable() {
@@ -28,14 +29,14 @@ void PanelPause::Update() {
     } else if (AnyKeyDown(*in, Key::H)) {
         ClickMenu(ObjectOf(btnMenu));
     } else {
-        FlipByKey(*in, checkSound, checkMusic);
+        FlipByKey(world(), *in, checkSound, checkMusic);
     }
 }
 
 void PanelPause::ClickResume(engine::GameObject* button) {
     ClickWhileOpen(*this, button, [](PanelPause& p) {
         Hide(&p);
-        GamePlayManager::state = StateGame::PLAY;
+        Session::Of(p.world()).state = StateGame::PLAY;
     });
 }
 
@@ -48,11 +49,11 @@ void PanelPause::ClickMenu(engine::GameObject* button) {
 }
 
 void PanelPause::ClickSound(engine::GameObject* button) {
-    FlipSound(button);
+    FlipSound(world(), button);
 }
 
 void PanelPause::ClickMusic(engine::GameObject* button) {
-    FlipMusic(button);
+    FlipMusic(world(), button);
 }
 
 }  // namespace game

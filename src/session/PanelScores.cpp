@@ -10,13 +10,13 @@ namespace game {
 
 void ShowSessionScore(engine::Text* txt) {
     if (!txt) return;
-    const GamePlayManager* s = GamePlayManager::Instance;
+    const GamePlayManager* s = GamePlayManager::In(txt->world());
     const engine::Text* shown = s ? s->txtScore.get() : nullptr;
     txt->SetText(shown ? std::string_view(shown->text()) : std::string_view());
 }
 
 void ShowHighScore(engine::Text* txt) {
-    if (txt) txt->SetText("High Score: " + std::to_string(ReadKey(keys::High)));
+    if (txt) txt->SetText("High Score: " + std::to_string(ReadKey(txt->world(), keys::High)));
 }
 
 }  // namespace game

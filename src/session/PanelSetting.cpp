@@ -16,10 +16,10 @@ namespace game {
 
 void PanelSetting::OnEnable() {
     openFrame_ = world().frameCount();
-    ShowChecks(checkSound.get(), checkMusic.get());
+    ShowChecks(world(), checkSound.get(), checkMusic.get());
     ShowFlashing();
-    auto percent = [](const SavedKey& k) {
-        return static_cast<float>(std::clamp(ReadKey(k), 0, 100)) / 100.f;
+    auto percent = [this](const SavedKey& k) {
+        return static_cast<float>(std::clamp(ReadKey(world(), k), 0, 100)) / 100.f;
     };
     if (engine::Slider* s = sliderMusic.get()) s->SetValue(percent(keys::MusicVolume));
     if (engine::Slider* s = sliderSound.get()) s->SetValue(percent(keys::SoundVolume));
@@ -27,11 +27,12 @@ void PanelSetting::OnEnable() {
 
 void PanelSetting::ShowFlashing() {
     if (engine::Image* check = checkFlashing.get())
-        check->SetSprite(GameManager::Instance().checks[ReadKey(keys::ReducedFlashing) == 1 ? 1 : 0]);
+        check->SetSprite(
+            GameManager::Instance(world()).checks[ReadKey(world(), keys::ReducedFlashing) == 1 ? 1 : 0]);
 }
 
 void PanelSetting::ClickFlashing(engine::GameObject* /*button*/) {
-    WriteKey(keys::ReducedFlashing, ReadKey(keys::ReducedFlashing) == 1 ? 0 : 1);
+    WriteKey(world(), keys::ReducedFlashing, ReadKey(world(), keys::ReducedFlashing) == 1 ? 0 : 1);
     ShowFlashing();
 }
 
@@ -44,14 +45,14 @@ int32_t Percent(float value) {
 }  // namespace
 
 void PanelSetting::SetMusicVolume(float value) {
-    if (ReadKey(keys::MusicVolume) == Percent(value)) return;
-    WriteKey(keys::MusicVolume, Percent(value));
-    SoundManager::Instance().ApplyMusicVolume();
+    if (ReadKey(world(), keys::MusicVolume) == Percent(value)) return;
+    WriteKey(world(), keys::MusicVolume, Percent(value));
+    SoundManager::Instance(world()).ApplyMusicVolume();
 }
 
 void PanelSetting::SetSoundVolume(float value) {
-    if (ReadKey(keys::SoundVolume) == Percent(value)) return;
-    WriteKey(keys::SoundVolume, Percent(value));
+    if (ReadKey(world(), keys::SoundVolume) == Percent(value)) return;
+    WriteKey(world(), keys::SoundVolume, Percent(value));
 }
 
 void PanelSetting::OnDisable() {
@@ -67,16 +68,16 @@ void PanelSetting::Update() {
     } else if (AnyKeyDown(*in, Key::F)) {
         ClickFlashing(ObjectOf(checkFlashing));
     } else {
-        FlipByKey(*in, checkSound, checkMusic);
+        FlipByKey(world(), *in, checkSound, checkMusic);
     }
 }
 
 void PanelSetting::ClickSound(engine::GameObject* button) {
-    FlipSound(button);
+    FlipSound(world(), button);
 }
 
 void PanelSetting::ClickMusic(engine::GameObject* button) {
-    FlipMusic(button);
+    FlipMusic(world(), button);
 }
 
 void PanelSetting::ClickExit(engine::GameObject* button) {
@@ -87,8 +88,8 @@ namespace {
 
 template <typename F>
 void ClickLink(PanelSetting& panel, engine::GameObject* button, F link) {
-    ClickWhileOpen(panel, button, [link](PanelSetting&) {
-        if (ManagerAds* ads = ManagerAds::Ins) (ads->*link)();
+    ClickWhileOpen(panel, button, [link](PanelSetting& p) {
+        if (ManagerAds* ads = ManagerAds::In(p.world())) (ads->*link)();
     });
 }
 

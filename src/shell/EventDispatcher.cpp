@@ -6,43 +6,37 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "shell/WorldInstance.h"
 
 namespace game {
-namespace {
-
-engine::Handle<EventDispatcher> g_instance;
-
-}  // namespace
-
-EventDispatcher& EventDispatcher::Instance() {
-    if (EventDispatcher* d = g_instance.get()) return *d;
-    engine::World& w = engine::World::Current();
+EventDispatcher& EventDispatcher::Instance(engine::World& w) {
+    if (EventDispatcher* d = InstanceIn<EventDispatcher>(w)) return *d;
     engine::GameObject* obj = w.CreateObject(kObjectName);
     w.DontDestroyOnLoad(obj);
     auto* d = obj->AddComponent<EventDispatcher>();
     // Awake made it the instance unless the object was built inactive.
-    g_instance = d;
+    SetInstanceIn(w, d);
     d->isInstance_ = true;
     return *d;
 }
 
-EventDispatcher* EventDispatcher::Existing() {
-    return g_instance.get();
+EventDispatcher* EventDispatcher::Existing(const engine::World& w) {
+    return InstanceIn<EventDispatcher>(w);
 }
 
 void EventDispatcher::Awake() {
-    if (EventDispatcher* d = g_instance.get(); d && d != this) {
+    if (EventDispatcher* d = InstanceIn<EventDispatcher>(world()); d && d != this) {
         world().Destroy(&gameObject());
         return;
     }
-    g_instance = this;
+    SetInstanceIn(world(), this);
     isInstance_ = true;
 }
 
 void EventDispatcher::OnDestroy() {
     if (!isInstance_) return;
     ClearAllListener();
-    if (g_instance.get() == this) g_instance.Reset();
+    ClearInstanceIn(world(), this);
     isInstance_ = false;
 }
 

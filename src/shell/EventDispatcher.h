@@ -20,6 +20,10 @@
 #include "engine/core/Value.h"
 #include "shell/GameTypes.h"
 
+namespace engine {
+class World;
+}
+
 namespace game {
 
 // The payload is none, an int (0 from the screens) or a TypeBullet.
@@ -36,10 +40,10 @@ class EventDispatcher final : public engine::Component {
   public:
     static constexpr const char* kObjectName = "Singleton - EventDispatcher";
 
-    // The dispatcher of the current world; creates its object when there is none.
-    static EventDispatcher& Instance();
+    // The dispatcher of world `w`; creates its object when there is none.
+    static EventDispatcher& Instance(engine::World& w);
     // The instance if one exists, without creating it.
-    static EventDispatcher* Existing();
+    static EventDispatcher* Existing(const engine::World& w);
 
     void Awake() override;
     void OnDestroy() override;

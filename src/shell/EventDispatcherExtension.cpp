@@ -4,16 +4,26 @@
 
 namespace game {
 
-ListenerId RegisterListener(engine::Object* listener, EventID eventID, EventCallback callback) {
-    return EventDispatcher::Instance().RegisterListener(eventID, listener, std::move(callback));
+ListenerId RegisterListener(engine::Component* listener, EventID eventID, EventCallback callback) {
+    return EventDispatcher::Instance(listener->world())
+        .RegisterListener(eventID, listener, std::move(callback));
 }
 
-void PostEvent(const engine::Object* /*sender*/, EventID eventID, const engine::Value& param) {
-    EventDispatcher::Instance().PostEvent(eventID, param);
+ListenerId RegisterListener(engine::GameObject* listener, EventID eventID, EventCallback callback) {
+    return EventDispatcher::Instance(listener->world())
+        .RegisterListener(eventID, listener, std::move(callback));
 }
 
-void PostEvent(const engine::Object* /*sender*/, EventID eventID) {
-    EventDispatcher::Instance().PostEvent(eventID, engine::Value{});
+ListenerId RegisterListener(engine::World& w, EventID eventID, EventCallback callback) {
+    return EventDispatcher::Instance(w).RegisterListener(eventID, nullptr, std::move(callback));
+}
+
+void PostEvent(const engine::Component* sender, EventID eventID, const engine::Value& param) {
+    EventDispatcher::Instance(sender->world()).PostEvent(eventID, param);
+}
+
+void PostEvent(engine::World& w, EventID eventID, const engine::Value& param) {
+    EventDispatcher::Instance(w).PostEvent(eventID, param);
 }
 
 }  // namespace game

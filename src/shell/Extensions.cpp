@@ -1,5 +1,6 @@
 #include "shell/Extensions.h"
 
+#include <algorithm>
 #include <charconv>
 #include <string>
 
@@ -25,14 +26,16 @@ class ClickPulse final : public engine::Component {
     int running = 0;
 };
 
-// prefix + decimal value, written without allocating once the text has grown.
+// prefix + decimal value, written without allocating while the text's own buffer is big enough.
 void WriteNumber(engine::Text* txt, std::string_view prefix, int32_t value) {
-    static std::string scratch;
-    char digits[16];
-    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-    scratch.assign(prefix);
-    scratch.append(digits, end);
-    txt->SetText(scratch);
+    char line[64];
+    if (prefix.size() > sizeof line - 12) {
+        txt->SetText(std::string(prefix) + std::to_string(value));
+        return;
+    }
+    std::copy(prefix.begin(), prefix.end(), line);
+    const auto end = std::to_chars(line + prefix.size(), line + sizeof line, value).ptr;
+    txt->SetText(std::string_view(line, static_cast<size_t>(end - line)));
 }
 
 }  // namespace
@@ -62,13 +65,12 @@ void HideObject(engine::GameObject* trn) {
 }
 
 engine::GameObject* InstanceItemObject(engine::GameObject* trnParent, const engine::Prefab& itemTemplate) {
-    if (trnParent) {
-        engine::GameObject* obj = engine::ObjectPool::For(*trnParent, itemTemplate).Take();
-        if (obj) obj->SetLocalRotation(0);
-        return obj;
+    if (!trnParent) {
+        engine::LogWarn("no parent for the item \"{}\"", itemTemplate.name());
+        return nullptr;
     }
-    engine::GameObject* obj = engine::World::Current().Instantiate(itemTemplate, nullptr);
-    if (obj) obj->SetName(itemTemplate.name());
+    engine::GameObject* obj = engine::ObjectPool::For(*trnParent, itemTemplate).Take();
+    if (obj) obj->SetLocalRotation(0);
     return obj;
 }
 
@@ -77,8 +79,8 @@ void Click(engine::GameObject* target, std::function<void()> callback) {
         engine::LogWarn("Click: no button");
         return;
     }
-    SoundManager::Instance().PlayClickButton();
     engine::World& w = target->world();
+    SoundManager::Instance(w).PlayClickButton();
     auto* pulse = target->GetComponent<ClickPulse>();
     if (!pulse) pulse = target->AddComponent<ClickPulse>();
     if (pulse->running == 0 || !w.tweens().IsTweening(target)) {
@@ -106,18 +108,17 @@ void Click(engine::Component* target, std::function<void()> callback) {
 void PlayAudio(engine::AudioSource* target, float volume) {
     if (!target) return;
     target->SetVolume(volume);
-    if (ReadKey(keys::Sound) == 1) return;
+    if (ReadKey(target->world(), keys::Sound) == 1) return;
     target->Play();
 }
 
-void ShowText(const engine::Component* /*script*/, engine::Text* txt, int32_t& param, int32_t value,
-              std::string_view text) {
-    param = AddSaturated(param, value);
-    if (txt) WriteNumber(txt, text, param);
+void AddToCounter(engine::Text* txt, int32_t& counter, int32_t delta, std::string_view prefix) {
+    counter = AddSaturated(counter, delta);
+    if (txt) WriteNumber(txt, prefix, counter);
 }
 
-void ShowCoin(const engine::Component* /*script*/, engine::Text* txt) {
-    if (txt) WriteNumber(txt, {}, GameManager::Instance().coin);
+void ShowCoin(engine::Text* txt) {
+    if (txt) WriteNumber(txt, {}, GameManager::Instance(txt->world()).coin);
 }
 
 }  // namespace game

@@ -33,8 +33,8 @@ void HideObject(engine::GameObject* trn);
 
 // The most recently parked idle object of `itemTemplate` under `trnParent` (on first use the
 // parent's inactive children named like the template count, first child first), activated and
-// its rotation reset; else a new object built from the template as the last child. nullptr only
-// when the template cannot be built.
+// its rotation reset; else a new object built from the template as the last child. nullptr
+// when the template cannot be built or there is no parent.
 engine::GameObject* InstanceItemObject(engine::GameObject* trnParent, const engine::Prefab& itemTemplate);
 
 // The same, returning the item's component of type T (nullptr when the object has none).
@@ -60,10 +60,9 @@ inline int32_t AddSaturated(int32_t a, int32_t b) {
     return static_cast<int32_t>(std::clamp<int64_t>(n, INT32_MIN, INT32_MAX));
 }
 
-// param += value (saturating); the text shows `text` followed by the new counter in decimal.
-void ShowText(const engine::Component* script, engine::Text* txt, int32_t& param, int32_t value,
-              std::string_view text);
-// The text shows the game manager's coins in decimal.
-void ShowCoin(const engine::Component* script, engine::Text* txt);
+// counter += delta (saturating); the text shows `prefix` followed by the new counter in decimal.
+void AddToCounter(engine::Text* txt, int32_t& counter, int32_t delta, std::string_view prefix);
+// The text shows its world's game manager's coins in decimal.
+void ShowCoin(engine::Text* txt);
 
 }  // namespace game

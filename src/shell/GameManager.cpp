@@ -11,34 +11,28 @@
 #include "shell/SoundManager.h"
 
 namespace game {
-namespace {
-
-engine::Handle<GameManager> g_instance;
-
-}  // namespace
-
-GameManager& GameManager::Instance() {
-    if (GameManager* g = g_instance.get()) return *g;
-    engine::GameObject* obj = engine::World::Current().CreateObject("GameManager");
+GameManager& GameManager::Instance(engine::World& w) {
+    if (GameManager* g = InstanceIn<GameManager>(w)) return *g;
+    engine::GameObject* obj = w.CreateObject("GameManager");
     auto* g = obj->AddComponent<GameManager>();
     if (!g->isInstance_) {  // built inside a template: Awake comes later
-        g_instance = g;
+        SetInstanceIn(w, g);
         g->isInstance_ = true;
     }
     return *g;
 }
 
-GameManager* GameManager::Existing() {
-    return g_instance.get();
+GameManager* GameManager::Existing(const engine::World& w) {
+    return InstanceIn<GameManager>(w);
 }
 
 void GameManager::Awake() {
-    if (GameManager* g = g_instance.get(); g && g != this) {
+    if (GameManager* g = InstanceIn<GameManager>(world()); g && g != this) {
         world().Destroy(&gameObject());
         return;
     }
-    if (!isInstance_) scene = Scene::HOME;
-    g_instance = this;
+    if (!isInstance_) Session::Of(world()).scene = Scene::HOME;
+    SetInstanceIn(world(), this);
     isInstance_ = true;
 }
 
@@ -47,18 +41,18 @@ void GameManager::Start() {
 }
 
 void GameManager::Update() {
-    if (!devMode || !isInstance_) return;
+    if (!Session::Of(world()).devMode || !isInstance_) return;
     if (const engine::Input* in = engine::Input::Get(world()); in && in->GetKeyDown(engine::Key::C))
         ChangeCoin(50);
 }
 
 void GameManager::OnDestroy() {
-    if (isInstance_ && g_instance.get() == this) g_instance.Reset();
+    if (isInstance_) ClearInstanceIn(world(), this);
     isInstance_ = false;
 }
 
 void GameManager::Init() {
-    engine::KeyValueStore& store = SavedStore();
+    engine::KeyValueStore& store = SavedStore(world());
     WriteDefaultIfAbsent(store, keys::Power);
     if (store.HasKey(keys::Coin.name)) {
         coin = store.GetInt(keys::Coin.name, 0);
@@ -80,25 +74,25 @@ void GameManager::ChangeCoin(int32_t delta) {
     if (n < 0) return;
     if (n > INT32_MAX) n = INT32_MAX;
     coin = static_cast<int32_t>(n);
-    WriteKey(keys::Coin, coin);
+    WriteKey(world(), keys::Coin, coin);
     PostEvent(this, EventID::Coin);
 }
 
 void GameManager::SaveOnQuit() {
-    if (scene == Scene::GAMEPLAY && isEndless) {
+    if (Session::Of(world()).scene == Scene::GAMEPLAY && isEndless) {
         const int32_t score = sessionScore ? sessionScore() : 0;
         ChangeCoin(score / 2);
         engine::LogInfo("closing during an endless run: {} coins paid", score / 2);
     }
-    scene = Scene::HOME;
+    Session::Of(world()).scene = Scene::HOME;
 }
 
 void GameManager::ChangeState(Scene next) {
-    if (next == Scene::HOME && scene == Scene::GAMEPLAY && isEndless) {
+    if (next == Scene::HOME && Session::Of(world()).scene == Scene::GAMEPLAY && isEndless) {
         const int32_t score = sessionScore ? sessionScore() : 0;
         ChangeCoin(score / 2);
     }
-    scene = next;
+    Session::Of(world()).scene = next;
     Hide(homeManager.get());
     Hide(selectLevelManager.get());
     Hide(gamePlayManager.get());
@@ -106,16 +100,16 @@ void GameManager::ChangeState(Scene next) {
     world().SetTimeScale(1);
     switch (next) {
         case Scene::HOME:
-            SoundManager::Instance().PlaySoundBg(Scene::HOME);
+            SoundManager::Instance(world()).PlaySoundBg(Scene::HOME);
             Show(homeManager.get(), 1);
             break;
         case Scene::SELECTLEVEL:
-            SoundManager::Instance().PlaySoundBg(Scene::SELECTLEVEL);
+            SoundManager::Instance(world()).PlaySoundBg(Scene::SELECTLEVEL);
             Show(selectLevelManager.get(), 1);
             break;
         case Scene::GAMEPLAY:
             if (loadManager.resetData) loadManager.resetData();
-            SoundManager::Instance().PlaySoundBg(Scene::GAMEPLAY);
+            SoundManager::Instance(world()).PlaySoundBg(Scene::GAMEPLAY);
             Show(playField.get(), 1);
             engine::LogInfo("Show gameplay");
             Show(gamePlayManager.get(), 1);
@@ -132,18 +126,18 @@ void GameManager::ChangeState(Scene next) {
 void GameManager::ChangeSound(engine::Image* check) {
     sound = !sound;
     if (check) check->SetSprite(checks[sound ? 1 : 0]);
-    WriteKey(keys::Sound, sound ? 0 : 1);
+    WriteKey(world(), keys::Sound, sound ? 0 : 1);
 }
 
 void GameManager::ChangeMusic(engine::Image* check) {
     music = !music;
     if (check) check->SetSprite(checks[music ? 1 : 0]);
-    WriteKey(keys::Music, music ? 0 : 1);
+    WriteKey(world(), keys::Music, music ? 0 : 1);
     // The switch also silences the background music.
     if (music) {
-        SoundManager::Instance().ResumeMusic(scene);
+        SoundManager::Instance(world()).ResumeMusic(Session::Of(world()).scene);
     } else {
-        SoundManager::Instance().StopMusic();
+        SoundManager::Instance(world()).StopMusic();
     }
 }
 

@@ -17,6 +17,7 @@
 #include "engine/ui/Image.h"
 #include "shell/GameConfig.h"
 #include "shell/GameTypes.h"
+#include "shell/Session.h"
 
 namespace game {
 
@@ -30,15 +31,10 @@ struct LoadingHooks {
 
 class GameManager final : public engine::Component {
   public:
-    // The manager of the current world; when there is none, a new one on an object named
+    // The manager of world `w`; when there is none, a new one on an object named
     // "GameManager" (a destroyed one counts as none).
-    static GameManager& Instance();
-    static GameManager* Existing();
-
-    // The screen shown last.
-    static inline Scene scene = Scene::HOME;
-    // Development build: the C key adds 50 coins. Set by the boot from --dev.
-    static inline bool devMode = false;
+    static GameManager& Instance(engine::World& w);
+    static GameManager* Existing(const engine::World& w);
 
     // The four screen panels, set in the scene.
     engine::Handle<engine::GameObject> homeManager;

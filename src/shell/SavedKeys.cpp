@@ -9,8 +9,7 @@
 
 namespace game {
 
-engine::KeyValueStore& SavedStore() {
-    engine::World& w = engine::World::Current();
+engine::KeyValueStore& SavedStore(engine::World& w) {
     if (auto* s = w.GetService<engine::KeyValueStore>()) return *s;
     engine::LogWarn("no settings store in this world: settings are kept in memory only");
     auto store = std::make_shared<engine::MemoryKeyValueStore>();

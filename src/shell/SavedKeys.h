@@ -13,6 +13,10 @@
 #include "engine/storage/KeyValueStore.h"
 #include "shell/GameTypes.h"
 
+namespace engine {
+class World;
+}  // namespace engine
+
 namespace game {
 
 struct SavedKey {
@@ -75,21 +79,21 @@ std::string BestScoreKey(int32_t level);
 
 }  // namespace keys
 
-// The store of the current world. A world without one gets an in-memory store (and a
+// The store of world `w`. A world without one gets an in-memory store (and a
 // warning in the log), so the game still runs, without saving.
-engine::KeyValueStore& SavedStore();
+engine::KeyValueStore& SavedStore(engine::World& w);
 
 // The saved value, or the key's default when absent.
 inline int32_t ReadKey(const engine::KeyValueStore& store, const SavedKey& key) {
     return store.GetInt(key.name, key.defaultValue);
 }
-inline int32_t ReadKey(const SavedKey& key) {
-    return ReadKey(SavedStore(), key);
+inline int32_t ReadKey(engine::World& w, const SavedKey& key) {
+    return ReadKey(SavedStore(w), key);
 }
 // Saves the value; for a key that never decreases, a value below the one in force is ignored.
 void WriteKey(engine::KeyValueStore& store, const SavedKey& key, int32_t value);
-inline void WriteKey(const SavedKey& key, int32_t value) {
-    WriteKey(SavedStore(), key, value);
+inline void WriteKey(engine::World& w, const SavedKey& key, int32_t value) {
+    WriteKey(SavedStore(w), key, value);
 }
 // The saved count of a pre-bought bonus kind, clamped to 0..keys::MaxBonusCount.
 int32_t ReadBonusCount(const engine::KeyValueStore& store, TypeBonus kind);

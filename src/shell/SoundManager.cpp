@@ -6,11 +6,10 @@
 #include "engine/core/World.h"
 #include "shell/Extensions.h"
 #include "shell/SavedKeys.h"
+#include "shell/WorldInstance.h"
 
 namespace game {
 namespace {
-
-engine::Handle<SoundManager> g_instance;
 
 constexpr float kVolumeMusic = 1.f;
 constexpr float kVolumeClick = 1.f;
@@ -20,35 +19,35 @@ constexpr float kVolumeEnemyHit = 0.1f;
 constexpr float kVolumeEnemyDie = 0.4f;
 constexpr float kVolumeEffect = 0.6f;
 
-bool MusicOff() {
-    return ReadKey(keys::Music) == 1;
+bool MusicOff(engine::World& w) {
+    return ReadKey(w, keys::Music) == 1;
 }
 
 // The settings' volume sliders, 0..1.
-float Share(const SavedKey& key) {
-    return static_cast<float>(std::clamp(ReadKey(key), 0, 100)) / 100.f;
+float Share(engine::World& w, const SavedKey& key) {
+    return static_cast<float>(std::clamp(ReadKey(w, key), 0, 100)) / 100.f;
 }
-float MusicVolume() {
-    return kVolumeMusic * Share(keys::MusicVolume);
+float MusicVolume(engine::World& w) {
+    return kVolumeMusic * Share(w, keys::MusicVolume);
 }
-float SoundVolume(float volume) {
-    return volume * Share(keys::SoundVolume);
+float SoundVolume(engine::World& w, float volume) {
+    return volume * Share(w, keys::SoundVolume);
 }
 
 }  // namespace
 
-SoundManager& SoundManager::Instance() {
-    if (SoundManager* s = g_instance.get()) return *s;
-    engine::GameObject* obj = engine::World::Current().CreateObject("SoundManager");
+SoundManager& SoundManager::Instance(engine::World& w) {
+    if (SoundManager* s = InstanceIn<SoundManager>(w)) return *s;
+    engine::GameObject* obj = w.CreateObject("SoundManager");
     auto* s = obj->AddComponent<SoundManager>();
     // Inside a template builder Awake comes later; the sources are needed now.
     s->CreateSources();
-    g_instance = s;
+    SetInstanceIn(w, s);
     return *s;
 }
 
-SoundManager* SoundManager::Existing() {
-    return g_instance.get();
+SoundManager* SoundManager::Existing(const engine::World& w) {
+    return InstanceIn<SoundManager>(w);
 }
 
 engine::AudioSource* SoundManager::AddSource() {
@@ -67,12 +66,12 @@ void SoundManager::CreateSources() {
 }
 
 void SoundManager::Awake() {
-    g_instance = this;
+    SetInstanceIn(world(), this);
     CreateSources();
 }
 
 void SoundManager::OnDestroy() {
-    if (g_instance.get() == this) g_instance.Reset();
+    ClearInstanceIn(world(), this);
 }
 
 void SoundManager::PlaySoundBg(Scene scene) {
@@ -92,16 +91,16 @@ void SoundManager::PlaySoundBg(Scene scene) {
             SoundBG->SetClip(nullptr);
             break;
     }
-    if (MusicOff()) {
-        SoundBG->SetVolume(MusicVolume());
+    if (MusicOff(world())) {
+        SoundBG->SetVolume(MusicVolume(world()));
         SoundBG->Stop();
         return;
     }
-    PlayAudio(SoundBG, MusicVolume());
+    PlayAudio(SoundBG, MusicVolume(world()));
 }
 
 void SoundManager::ApplyMusicVolume() {
-    SoundBG->SetVolume(MusicVolume());
+    SoundBG->SetVolume(MusicVolume(world()));
 }
 
 void SoundManager::StopMusic() {
@@ -114,7 +113,7 @@ void SoundManager::ResumeMusic(Scene current) {
 
 void SoundManager::PlayClickButton() {
     ClickButton->SetClip(clipButtonClick);
-    PlayAudio(ClickButton, SoundVolume(kVolumeClick));
+    PlayAudio(ClickButton, SoundVolume(world(), kVolumeClick));
 }
 
 void SoundManager::PlaySoundPlayer(int32_t id) {
@@ -129,7 +128,7 @@ void SoundManager::PlaySoundPlayer(int32_t id) {
             SoundPlayer->SetClip(nullptr);
             return;
     }
-    PlayAudio(SoundPlayer, SoundVolume(kVolumePlayer));
+    PlayAudio(SoundPlayer, SoundVolume(world(), kVolumePlayer));
 }
 
 void SoundManager::PlaySoundBulletPlayer(int32_t id) {
@@ -138,7 +137,7 @@ void SoundManager::PlaySoundBulletPlayer(int32_t id) {
         return;
     }
     SoundBulletPlayer->SetClip(bullets[static_cast<size_t>(id)]);
-    PlayAudio(SoundBulletPlayer, SoundVolume(kVolumeGun));
+    PlayAudio(SoundBulletPlayer, SoundVolume(world(), kVolumeGun));
 }
 
 void SoundManager::PlaySoundEffect(Effect e) {
@@ -149,7 +148,7 @@ void SoundManager::PlaySoundEffect(Effect e) {
     // Made on first use, so that the manager starts with its four sources only.
     if (!SoundEffects[i]) SoundEffects[i] = AddSource();
     SoundEffects[i]->SetClip(clips[i]);
-    PlayAudio(SoundEffects[i], SoundVolume(kVolumeEffect));
+    PlayAudio(SoundEffects[i], SoundVolume(world(), kVolumeEffect));
 }
 
 void SoundManager::PlaySoundEnemy(int32_t id) {
@@ -167,11 +166,11 @@ void SoundManager::PlaySoundEnemy(int32_t id) {
     switch (id) {
         case 0:
             source->SetClip(clipEnemyHit);
-            PlayAudio(source, SoundVolume(kVolumeEnemyHit));
+            PlayAudio(source, SoundVolume(world(), kVolumeEnemyHit));
             break;
         case 1:
             source->SetClip(clipEnemyDie);
-            PlayAudio(source, SoundVolume(kVolumeEnemyDie));
+            PlayAudio(source, SoundVolume(world(), kVolumeEnemyDie));
             break;
         default:
             source->SetClip(nullptr);

@@ -17,14 +17,18 @@
 #include "engine/core/Component.h"
 #include "shell/GameTypes.h"
 
+namespace engine {
+class World;
+}
+
 namespace game {
 
 class SoundManager final : public engine::Component {
   public:
-    // The manager of the current world; when the scene carries none, one without clips is
+    // The manager of world `w`; when the scene carries none, one without clips is
     // created on an object named "SoundManager" (it plays nothing).
-    static SoundManager& Instance();
-    static SoundManager* Existing();
+    static SoundManager& Instance(engine::World& w);
+    static SoundManager* Existing(const engine::World& w);
 
     // Gun sounds, indexed by the weapon kind (TypeBullet value).
     std::vector<std::shared_ptr<engine::AudioClip>> bullets;

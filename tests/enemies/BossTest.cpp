@@ -14,9 +14,11 @@
 #include "engine/shots/ShotBullet.h"
 #include "engine/shots/ShotController.h"
 #include "engine/shots/ShotPool.h"
+#include "level/LevelState.h"
 #include "scene/BossTemplates.h"
 #include "scene/PlayerScene.h"
 #include "shell/GameManager.h"
+#include "shell/Session.h"
 
 namespace game {
 namespace {
@@ -33,7 +35,7 @@ class BossTest : public ::testing::Test {
         pool = BossTemplates::BuildShotPool(world.w, nullptr, *world.gamePlay);
         world.OpenGate();
     }
-    void TearDown() override { GameManager::devMode = false; }
+    void TearDown() override { Session::Of(world.w).devMode = false; }
 
     // A boss from template `index` under the loader, at its resting place, sent "Init".
     template <typename T>
@@ -141,7 +143,7 @@ TEST_F(BossTest, KillingHitClearsTheFieldShowersRewardsAndEndsTheWave) {
     world.app.RunForGameTime(1.5f);
     ASSERT_GT(pool->ActiveCount(), 0u);
     Item* egg = world.director->InstanceBulletBoss1({0, 0, 0});
-    const int defeated = Boss::defeated;
+    const int defeated = Session::Of(world.w).bossesDefeated;
 
     boss->gameObject().SendMessage("OnHit", boss->MaxHealth + 500);
     EXPECT_EQ(boss->Health, 0);
@@ -149,7 +151,7 @@ TEST_F(BossTest, KillingHitClearsTheFieldShowersRewardsAndEndsTheWave) {
     EXPECT_FLOAT_EQ(Bar(*boss), 0);
     EXPECT_EQ(pool->ActiveCount(), 0u);
     EXPECT_FALSE(egg->gameObject().activeSelf());
-    EXPECT_EQ(Boss::defeated, defeated + 1);
+    EXPECT_EQ(Session::Of(world.w).bossesDefeated, defeated + 1);
     const size_t rewards = world.ItemCount(TypeItem::Gold) + world.ItemCount(TypeItem::Silver) +
                            world.ItemCount(TypeItem::Roast1) + world.ItemCount(TypeItem::Roast2);
     EXPECT_GE(rewards, 30u);
@@ -158,13 +160,13 @@ TEST_F(BossTest, KillingHitClearsTheFieldShowersRewardsAndEndsTheWave) {
 
     // Later hits change nothing; the dead boss starts no pattern.
     boss->gameObject().SendMessage("OnHit", 10.f);
-    EXPECT_EQ(Boss::defeated, defeated + 1);
+    EXPECT_EQ(Session::Of(world.w).bossesDefeated, defeated + 1);
     boss->ShotControl(0);
     EXPECT_FALSE(Gun(*boss, 0)->running());
 
-    EXPECT_FALSE(LevelLoader::isDone);
+    EXPECT_FALSE(LevelState::Of(world.w).isDone);
     world.app.RunForGameTime(2.1f);
-    EXPECT_TRUE(LevelLoader::isDone);
+    EXPECT_TRUE(LevelState::Of(world.w).isDone);
     EXPECT_FALSE(boss->gameObject().activeSelf());
     EXPECT_EQ(pool->ActiveCount(), 0u);
 }
@@ -180,7 +182,7 @@ TEST_F(BossTest, PatternKeysWorkOnlyInDevelopmentAndNotAfterDeath) {
     };
     press(2);
     EXPECT_FALSE(Gun(*boss, 1)->running()) << "a player cannot steer the boss";
-    GameManager::devMode = true;
+    Session::Of(world.w).devMode = true;
     press(2);
     EXPECT_TRUE(Gun(*boss, 1)->running());
     press(1);

@@ -10,6 +10,7 @@
 #include "enemies/EnemyTestWorld.h"
 #include "engine/core/Log.h"
 #include "engine/render/SpriteRenderer.h"
+#include "level/LevelState.h"
 #include "scene/PlayerScene.h"
 #include "shell/EventDispatcherExtension.h"
 
@@ -68,7 +69,7 @@ TEST_F(DirectorTest, DivesStartOnLevelFour) {
         SCOPED_TRACE("level " + std::to_string(level));
         world.w.tweens().Kill(&c->gameObject());
         c->isMove = false;
-        LevelLoader::idMap = level;
+        LevelState::Of(world.w).idMap = level;
         director.InitMoveAttack();
         EXPECT_EQ(c->isMove, level >= 4);
         EXPECT_TRUE(director.IsInvoking("InitMoveAttack"));
@@ -77,7 +78,7 @@ TEST_F(DirectorTest, DivesStartOnLevelFour) {
 }
 
 TEST_F(DirectorTest, ADiveTickOnAnInactiveChildOrAnEmptyLoaderSendsNothing) {
-    LevelLoader::idMap = 5;
+    LevelState::Of(world.w).idMap = 5;
     director.InitMoveAttack();  // no child at all
     EXPECT_TRUE(director.IsInvoking("InitMoveAttack"));
     director.CancelInvoke();
@@ -96,7 +97,7 @@ TEST_F(DirectorTest, DiveChainsGrowWithEachAttackTickUpToTheCapAndStartAgainOnRe
         director.InitAttack();
         EXPECT_EQ(director.diveChains(), std::min(i, ChickenDirector::kMaxDiveChains));
     }
-    PostEvent(nullptr, EventID::Disable);
+    PostEvent(world.w, EventID::Disable);
     EXPECT_EQ(director.diveChains(), 0);
     EXPECT_FALSE(director.IsInvoking("InitMoveAttack"));
     EXPECT_TRUE(director.IsInvoking("InitAttack"));
@@ -112,7 +113,7 @@ class DiveCounter final : public engine::Component {
 };
 
 TEST_F(DirectorTest, DivesBecomeMoreFrequentAsALevelGoesOnUpToTheCap) {
-    LevelLoader::idMap = 5;
+    LevelState::Of(world.w).idMap = 5;
     auto* counter = world.w.CreateObject("Target", &world.loaderObj())->AddComponent<DiveCounter>();
     director.Invoke("InitAttack", 0);
     world.app.RunFor(10);
@@ -148,10 +149,10 @@ TEST(DirectorCases, TheDropGateOpensOnlyOnTheBossWavesOfLevelsOneToThree) {
     for (const Gate& tc : cases) {
         SCOPED_TRACE(tc.name);
         EnemyWorld w;
-        LevelLoader::idMap = tc.level;
-        LevelLoader::countWave = 4;
-        LevelLoader::currentWave = tc.bossWave ? 4 : 2;
-        LevelLoader::idBoss = 1;
+        LevelState::Of(w.w).idMap = tc.level;
+        LevelState::Of(w.w).countWave = 4;
+        LevelState::Of(w.w).currentWave = tc.bossWave ? 4 : 2;
+        LevelState::Of(w.w).idBoss = 1;
         int eggs = 0, bonuses = 0, mixed = 0;
         constexpr int kRequests = 400;
         for (int i = 0; i < kRequests; ++i) {
@@ -197,7 +198,7 @@ TEST_F(DirectorTest, AKindWithoutATemplateYieldsNoItemAndSaysSo) {
 }
 
 TEST_F(DirectorTest, GetPoolHasNoGateAndSetsTheKind) {
-    LevelLoader::idMap = 8;
+    LevelState::Of(world.w).idMap = 8;
     for (int i = 0; i < 20; ++i) {
         Item* item = director.GetPool(TypeItem::BulletChicken9, director.goBulletChicken9);
         ASSERT_NE(item, nullptr);
@@ -221,7 +222,7 @@ TEST(DirectorCases, HitsCountOnlyStrictlyInsideTheField) {
 }
 
 TEST_F(DirectorTest, ABossEggFallsSlowlyAlmostStraightDown) {
-    LevelLoader::idMap = 9;  // no gate for boss eggs
+    LevelState::Of(world.w).idMap = 9;  // no gate for boss eggs
     engine::LogCapture log;
     for (int i = 0; i < 30; ++i) {
         Item* egg = director.InstanceBulletBoss1({1, 2, 0});
@@ -296,9 +297,9 @@ TEST_F(DirectorTest, SpaceBulletsArePooledAndAReusedOneForgetsItsLastFlight) {
 }
 
 TEST_F(DirectorTest, TheDirectorIsTheItemSpawnerAndGivesTheItemsItsPictures) {
-    EXPECT_EQ(ItemSpawner::Current(), &director);
+    EXPECT_EQ(ItemSpawner::Current(world.w), &director);
     EXPECT_EQ(director.ItemRoot(), &world.directorObj());
-    EXPECT_EQ(Item::sprites, &director.sprites);
+    EXPECT_EQ(&Item::Pictures(world.w), &director.sprites);
 }
 
 }  // namespace

@@ -13,7 +13,9 @@
 #include "engine/core/Log.h"
 #include "engine/paths/WaypointPaths.h"
 #include "engine/render/SpriteRenderer.h"
+#include "level/LevelState.h"
 #include "shell/EventDispatcherExtension.h"
+#include "shell/Session.h"
 
 namespace game {
 namespace {
@@ -197,7 +199,7 @@ TEST_F(ChickenTest, TheDisableEventHidesEveryChickenInPlace) {
     Chicken* a = world.Place(kChicken1);
     Chicken* b = world.Place(kChicken4);
     const size_t at = b->gameObject().GetSiblingIndex();
-    PostEvent(nullptr, EventID::Disable);
+    PostEvent(world.w, EventID::Disable);
     EXPECT_FALSE(a->gameObject().activeSelf());
     EXPECT_FALSE(b->gameObject().activeSelf());
     EXPECT_EQ(b->gameObject().GetSiblingIndex(), at);
@@ -230,7 +232,7 @@ TEST(ChickenCases, AttackAndDiveAreRefusedByTheDeadByChicken9AndByTheBarrier) {
         SCOPED_TRACE(tc.name);
         EnemyWorld w;
         w.OpenGate();
-        LevelLoader::idMap = 5;
+        LevelState::Of(w.w).idMap = 5;
         Chicken* c = w.Place(tc.kind);
         ASSERT_TRUE(c->isDone);
         if (tc.dead) c->Health = 0;
@@ -286,10 +288,10 @@ TEST_F(ChickenTest, NoDiveOutsidePlay) {
     for (StateGame s : {StateGame::LOADING, StateGame::PAUSE, StateGame::NEXTLEVEL, StateGame::GAMEOVER}) {
         SCOPED_TRACE(Name(s));
         Chicken* c = world.Place(kChicken4);
-        GamePlayManager::state = s;
+        Session::Of(world.w).state = s;
         c->gameObject().SendMessage("MoveAttack");
         EXPECT_FALSE(c->isMove);
-        GamePlayManager::state = StateGame::PLAY;
+        Session::Of(world.w).state = StateGame::PLAY;
         world.app.RunFor(0.5f);
         EXPECT_EQ(c->gameObject().localPosition(), (Vec3{0, 2, 0}));
     }
@@ -389,13 +391,13 @@ TEST_F(PathChickenTest, APathFlyerWaitsItsDelayThenFliesAndMarksTheWaveStarted) 
     info.Delay = 1;
     c->SetPath("Down", info, 2.f, false);
     EXPECT_EQ(c->Health, 4);
-    EXPECT_EQ(c->posInit, LevelLoader::GridToVector(1, 2, 0.8f));
+    EXPECT_EQ(c->posInit, LevelState::Of(world.w).GridToVector(1, 2, 0.8f));
     EXPECT_NEAR(c->gameObject().position().y, 7, 1e-4);
     world.app.RunFor(0.9f);
-    EXPECT_FALSE(LevelLoader::isDone);
+    EXPECT_FALSE(LevelState::Of(world.w).isDone);
     EXPECT_EQ(c->gameObject().localScale(), (Vec3{0, 0, 0}));
     world.app.RunFor(0.2f);
-    EXPECT_TRUE(LevelLoader::isDone);
+    EXPECT_TRUE(LevelState::Of(world.w).isDone);
     EXPECT_EQ(c->gameObject().localScale(), (Vec3{1, 1, 1}));
     const float y = c->gameObject().position().y;
     world.app.RunFor(1.f);
@@ -408,14 +410,14 @@ TEST_F(PathChickenTest, AnUnknownPathIsLoggedAndTheChickenLeavesTheWave) {
     engine::LogCapture log;
     c->SetPath("Nowhere", InfoEnemy{}, 2.f, false);
     EXPECT_TRUE(log.Contains("Nowhere"));
-    EXPECT_TRUE(LevelLoader::isDone);
+    EXPECT_TRUE(LevelState::Of(world.w).isDone);
     EXPECT_FALSE(c->gameObject().activeSelf());
 }
 
 // --- Chicken9 ---
 
 TEST_F(ChickenTest, Chicken9FiresBothShotsOrNeither) {
-    LevelLoader::idBoss = -1;  // the gate lets half of the requests through
+    LevelState::Of(world.w).idBoss = -1;  // the gate lets half of the requests through
     Chicken* c = world.Place(kChicken9, {0, 2, 0}, 5);
     int none = 0, both = 0;
     for (int i = 0; i < 100; ++i) {
@@ -446,14 +448,14 @@ TEST_F(ChickenTest, Chicken9FiresOnItsOwnTimerOnlyInPlayAndAlive) {
     world.app.RunFor(4.1f);
     EXPECT_GE(world.ItemCount(TypeItem::BulletChicken9), 2u);
 
-    PostEvent(nullptr, EventID::Disable);
+    PostEvent(world.w, EventID::Disable);
     c->gameObject().SetActive(true);
     c->Health = 5;
-    GamePlayManager::state = StateGame::PAUSE;
+    Session::Of(world.w).state = StateGame::PAUSE;
     world.app.RunFor(10.f);
     EXPECT_EQ(world.ItemCount(TypeItem::BulletChicken9), 0u);
 
-    GamePlayManager::state = StateGame::PLAY;
+    Session::Of(world.w).state = StateGame::PLAY;
     c->gameObject().SetPosition({0, 7, 0});  // above the field
     world.app.RunFor(10.f);
     EXPECT_EQ(world.ItemCount(TypeItem::BulletChicken9), 0u);

@@ -17,6 +17,7 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
+#include "level/LevelState.h"
 #include "level/LevelTestWorld.h"
 
 namespace game {
@@ -178,7 +179,7 @@ TEST_F(EnemyLevelTest, GridChickensFlyInAreShotAndTheLevelEnds) {
     }
     ASSERT_TRUE(ShootUntilClear(10)) << "the space chicken's pilot is shot too";
     world.Run(0.1f);
-    EXPECT_EQ(LevelLoader::currentWave, 2);
+    EXPECT_EQ(LevelState::Of(world.w).currentWave, 2);
 
     world.Run(LevelLoader::kWaveLead + 0.5f);
     EXPECT_EQ(world.ActiveChildren(world.meteors()), 2);

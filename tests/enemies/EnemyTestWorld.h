@@ -25,12 +25,14 @@
 #include "frontends/headless/HeadlessApp.h"
 #include "level/GridEntry.h"
 #include "level/LevelLoader.h"
+#include "level/LevelState.h"
 #include "level/LoadingManager.h"
 #include "player/Item.h"
 #include "player/PlayerController.h"
 #include "scene/EnemyTemplates.h"
 #include "session/GamePlay.h"
 #include "session/GamePlayManager.h"
+#include "shell/Session.h"
 #include "shell/SoundManager.h"
 
 namespace game::enemytest {
@@ -66,16 +68,16 @@ class EnemyWorld {
     ChickenDirector* director = nullptr;
 
     EnemyWorld() : w(app.world()) {
-        GamePlayManager::state = StateGame::PLAY;
-        PlayerController::isDie = false;
-        LevelLoader::distance = 0.8f;
-        LevelLoader::width = 6;
-        LevelLoader::isDone = false;
-        LevelLoader::idMap = 1;
-        LevelLoader::countWave = 3;
-        LevelLoader::currentWave = 1;
-        LevelLoader::idBoss = -1;
-        LevelLoader::infoMap = InfoMap{};
+        Session::Of(w).state = StateGame::PLAY;
+        Session::Of(w).isDie = false;
+        LevelState::Of(w).distance = 0.8f;
+        LevelState::Of(w).width = 6;
+        LevelState::Of(w).isDone = false;
+        LevelState::Of(w).idMap = 1;
+        LevelState::Of(w).countWave = 3;
+        LevelState::Of(w).currentWave = 1;
+        LevelState::Of(w).idBoss = -1;
+        LevelState::Of(w).infoMap = InfoMap{};
         w.SetService<engine::KeyValueStore>(store);
         w.SetService<engine::AudioDevice>(audio);
 
@@ -98,16 +100,16 @@ class EnemyWorld {
         loader->trnMeteors = meteors;
         gamePlay->trnMeteors = meteors;
 
-        // Session and ship stay asleep: only their class-wide handles and counters are used.
+        // Session and ship stay asleep: only their world instances and counters are used.
         engine::GameObject* panel = w.CreateObject("GamePlayManager");
         panel->SetActive(false);
         session = panel->AddComponent<GamePlayManager>();
-        GamePlayManager::Instance = session;
+        SetInstanceIn(w, session);
         engine::GameObject* shipObj = w.CreateObject("Player");
         shipObj->SetActive(false);
         shipObj->SetPosition({0, -4, 0});
         ship = shipObj->AddComponent<PlayerController>();
-        PlayerController::Instance = ship;
+        SetInstanceIn(w, ship);
 
         engine::GameObject* d = w.CreateObject("ChickenDirector");
         d->SetActive(false);
@@ -118,21 +120,15 @@ class EnemyWorld {
         director->CancelInvoke();
     }
 
-    ~EnemyWorld() {
-        GamePlayManager::Instance = nullptr;
-        PlayerController::Instance = nullptr;
-        GamePlayManager::state = StateGame::LOADING;
-    }
-
     engine::GameObject& loaderObj() { return loader->gameObject(); }
     engine::GameObject& directorObj() { return director->gameObject(); }
 
     // Every item request yields an item: the boss wave of level 1.
     void OpenGate() {
-        LevelLoader::idMap = 1;
-        LevelLoader::idBoss = 0;
-        LevelLoader::countWave = 1;
-        LevelLoader::currentWave = 1;
+        LevelState::Of(w).idMap = 1;
+        LevelState::Of(w).idBoss = 0;
+        LevelState::Of(w).countWave = 1;
+        LevelState::Of(w).currentWave = 1;
     }
     void ShowLoading(bool shown) { loading->gameObject().SetActive(shown); }
 

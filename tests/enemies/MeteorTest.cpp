@@ -9,7 +9,9 @@
 
 #include "enemies/EnemyTestWorld.h"
 #include "engine/render/ParticleSystem.h"
+#include "level/LevelState.h"
 #include "shell/EventDispatcherExtension.h"
+#include "shell/Session.h"
 
 namespace game {
 namespace {
@@ -23,8 +25,8 @@ class MeteorTest : public ::testing::Test {
 
     // As the loader places one: under the meteor parent, bonus cleared, then "Init".
     Meteor* Launch(int kind = 0, Vec3 pos = {0, 5, 0}, int health = 10, int side = 1, float speed = 1) {
-        LevelLoader::infoMap.idThienThach = side;
-        LevelLoader::infoMap.Speed = speed;
+        LevelState::Of(world.w).infoMap.idThienThach = side;
+        LevelState::Of(world.w).infoMap.Speed = speed;
         engine::GameObject* o =
             world.w.Instantiate(world.loader->arrMeteor[static_cast<size_t>(kind)], world.meteors);
         o->SendMessage("SetBonus", TypeBullet::None);
@@ -68,11 +70,11 @@ TEST_F(MeteorTest, TheStepIsFixedPerCallWhateverTheFrameRate) {
 TEST_F(MeteorTest, MeteorsStandStillOutsidePlay) {
     Meteor* m = Launch(0, {1, 5, 0}, 10, 1, 3);
     for (StateGame s : {StateGame::PAUSE, StateGame::LOADING, StateGame::GAMEOVER, StateGame::NEXTLEVEL}) {
-        GamePlayManager::state = s;
+        Session::Of(world.w).state = s;
         world.app.RunFor(1.f);
         EXPECT_EQ(m->gameObject().position(), (Vec3{1, 5, 0})) << Name(s);
     }
-    GamePlayManager::state = StateGame::PLAY;
+    Session::Of(world.w).state = StateGame::PLAY;
     world.app.RunFor(0.1f);
     EXPECT_LT(m->gameObject().position().y, 5);
 }
@@ -161,7 +163,7 @@ TEST_F(MeteorTest, AMeteorThatLeavesTheFieldScoresAndDropsNothing) {
 
 TEST_F(MeteorTest, AHiddenMeteorFliesNoMoreAndAReusedOneFliesOnce) {
     Meteor* m = Launch(0, {0, 5, 0}, 10, 1, 1);
-    PostEvent(nullptr, EventID::Disable);
+    PostEvent(world.w, EventID::Disable);
     EXPECT_FALSE(m->gameObject().activeSelf());
     world.app.RunFor(0.5f);
     EXPECT_FALSE(m->IsInvoking("Move"));
@@ -183,7 +185,7 @@ TEST_F(MeteorTest, AReusedMeteorExplodesAfreshOnlyWhenDestroyedAgain) {
     Meteor* m = Launch(1, {0, 5, 0}, 10, 1, 0.1f);
     m->gameObject().SendMessage("OnHit", 7.f);
     ASSERT_TRUE(m->effExplode->activeSelf());
-    PostEvent(nullptr, EventID::Disable);
+    PostEvent(world.w, EventID::Disable);
 
     m->gameObject().SetActive(true);  // as the loader's lookup wakes it
     m->gameObject().SetLocalPosition({0, 5, 0});

@@ -10,6 +10,7 @@
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/SpriteRenderer.h"
+#include "level/LevelState.h"
 #include "scene/PlayerScene.h"
 
 namespace game {
@@ -80,7 +81,7 @@ TEST_F(SpaceChickenTest, ItComesInFromItsSideFiresAtOnceThenOnItsOwnTimer) {
     SpaceChicken* s = Made();
     s->InitChicken(Cell(6, -1));
     engine::GameObject& o = s->gameObject();
-    const Vec3 cell = LevelLoader::GridToVector(2, 1, 0.8f);
+    const Vec3 cell = LevelState::Of(world.w).GridToVector(2, 1, 0.8f);
     EXPECT_EQ(s->posInit, cell);
     EXPECT_EQ(o.localPosition(), (Vec3{-5, cell.y, 0}));
     EXPECT_EQ(o.localScale(), (Vec3{1, 1, 1}));
@@ -212,7 +213,7 @@ TEST_F(SpaceChickenTest, TheRepeatingFireStopsItselfOnceTheVehicleIsDownOrHidden
 }
 
 TEST_F(SpaceChickenTest, AttackFromTheDirectorDoesNothingAndItNeverDives) {
-    LevelLoader::idMap = 6;
+    LevelState::Of(world.w).idMap = 6;
     SpaceChicken* s = Made();
     s->InitChicken(Cell());
     world.app.RunFor(2.05f);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "level/LevelLoader.h"
+#include "level/LevelState.h"
 #include "level/LevelTestWorld.h"
 
 namespace game {
@@ -39,82 +40,84 @@ InfoEnemy Cell(int dx, int dy, int arrow = 1) {
 class GridTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        testing_level::ResetClassWide();
-        LevelLoader::width = 6;
-        LevelLoader::distance = 0.8f;
+        level.width = 6;
+        level.distance = 0.8f;
     }
+    // The wave whose grid is read (the loader's LevelState).
+    LevelState level;
 };
 
 TEST_F(GridTest, ChickenCellsAreCentredOnTheLoaderAndRowsGoDown) {
-    ExpectNear(LevelLoader::GridToVector(0, 0, 0.8f), {-2.4f, 0, 0});
-    ExpectNear(LevelLoader::GridToVector(3, 0, 0.8f), {0, 0, 0});
-    ExpectNear(LevelLoader::GridToVector(6, 2, 0.8f), {2.4f, -1.6f, 0});
+    ExpectNear(level.GridToVector(0, 0, 0.8f), {-2.4f, 0, 0});
+    ExpectNear(level.GridToVector(3, 0, 0.8f), {0, 0, 0});
+    ExpectNear(level.GridToVector(6, 2, 0.8f), {2.4f, -1.6f, 0});
     // -1 stands for the wave's spacing.
-    LevelLoader::distance = 0.5f;
-    ExpectNear(LevelLoader::GridToVector(6, 2, -1), {1.5f, -1.0f, 0});
+    level.distance = 0.5f;
+    ExpectNear(level.GridToVector(6, 2, -1), {1.5f, -1.0f, 0});
 }
 
 TEST_F(GridTest, MeteorCellsAreOneUnitApartAndRowsGoUp) {
-    LevelLoader::width = 7;  // half, fraction dropped: 3
-    ExpectNear(LevelLoader::GridToVector2(0, 0, 0.8f), {-3, 0, 0});
-    ExpectNear(LevelLoader::GridToVector2(5, 2, 0.8f), {2, 1.6f, 0});
-    ExpectNear(LevelLoader::GridToVector2(5, 2, -1), {2, 1.6f, 0});
+    level.width = 7;  // half, fraction dropped: 3
+    ExpectNear(level.GridToVector2(0, 0, 0.8f), {-3, 0, 0});
+    ExpectNear(level.GridToVector2(5, 2, 0.8f), {2, 1.6f, 0});
+    ExpectNear(level.GridToVector2(5, 2, -1), {2, 1.6f, 0});
 }
 
 TEST_F(GridTest, MoveDontSortBringsEachHalfInFromItsOwnSide) {
     // width 6: columns 0 to 3 from the left of their row, 4 to 6 from the right.
     for (int dx = 0; dx <= 6; ++dx) {
         SCOPED_TRACE(dx);
-        const std::vector<Vec3> path = LevelLoader::MoveDontSort(dx, 1);
+        const std::vector<Vec3> path = level.MoveDontSort(dx, 1);
         ASSERT_EQ(path.size(), 2u);
         const float startX = dx <= 3 ? -2.4f - 2.4f : 1.6f + 2.4f;
         ExpectNear(path[0], {startX, -0.8f, 0});
-        ExpectNear(path[1], LevelLoader::GridToVector(static_cast<float>(dx), 1, 0.8f));
+        ExpectNear(path[1], level.GridToVector(static_cast<float>(dx), 1, 0.8f));
     }
 }
 
 TEST_F(GridTest, MovePath1MirrorsTheStartForArrowMinusOne) {
     // Target of (4, 1): (0.8, -0.8). From s = (-5, 3): c = 0.58, e = -0.38.
-    ExpectPath(LevelLoader::MovePath1({-5, 3, 0}, Cell(4, 1, 1)), {{-5, 3, 0},
-                                                                   {-3.84f, 4.14f, 0},
-                                                                   {-2.1f, 3, 0},
-                                                                   {-0.94f, 2.62f, 0},
-                                                                   {0.22f, 1.48f, 0},
-                                                                   {0.51f, 0.72f, 0},
-                                                                   {0.8f, -0.8f, 0}});
+    ExpectPath(level.MovePath1({-5, 3, 0}, Cell(4, 1, 1)), {{-5, 3, 0},
+                                                            {-3.84f, 4.14f, 0},
+                                                            {-2.1f, 3, 0},
+                                                            {-0.94f, 2.62f, 0},
+                                                            {0.22f, 1.48f, 0},
+                                                            {0.51f, 0.72f, 0},
+                                                            {0.8f, -0.8f, 0}});
     // Mirrored start (5, 3): c = -0.42, e = -0.38.
-    ExpectPath(LevelLoader::MovePath1({-5, 3, 0}, Cell(4, 1, -1)), {{5, 3, 0},
-                                                                    {4.16f, 4.14f, 0},
-                                                                    {2.9f, 3, 0},
-                                                                    {2.06f, 2.62f, 0},
-                                                                    {1.22f, 1.48f, 0},
-                                                                    {1.01f, 0.72f, 0},
-                                                                    {0.8f, -0.8f, 0}});
+    ExpectPath(level.MovePath1({-5, 3, 0}, Cell(4, 1, -1)), {{5, 3, 0},
+                                                             {4.16f, 4.14f, 0},
+                                                             {2.9f, 3, 0},
+                                                             {2.06f, 2.62f, 0},
+                                                             {1.22f, 1.48f, 0},
+                                                             {1.01f, 0.72f, 0},
+                                                             {0.8f, -0.8f, 0}});
 }
 
 TEST_F(GridTest, MovePath2StartsTheRightHalfFromTheMirrorImage) {
-    LevelLoader::width = 7;  // columns 0 to 2 from posStart, 3 and up from its mirror
+    level.width = 7;  // columns 0 to 2 from posStart, 3 and up from its mirror
     for (int dx = 0; dx <= 7; ++dx) {
         SCOPED_TRACE(dx);
-        const std::vector<Vec3> path = LevelLoader::MovePath2(dx, 0, {-5, -1, 0});
+        const std::vector<Vec3> path = level.MovePath2(dx, 0, {-5, -1, 0});
         ASSERT_EQ(path.size(), 7u);
         EXPECT_FLOAT_EQ(path[0].x, dx <= 2 ? -5.f : 5.f);
-        ExpectNear(path.back(), LevelLoader::GridToVector(static_cast<float>(dx), 0, 0.8f));
+        ExpectNear(path.back(), level.GridToVector(static_cast<float>(dx), 0, 0.8f));
     }
     // Column 0 of width 7: target (-2.8, 0); c = 0.22, e = 0.1.
-    ExpectPath(LevelLoader::MovePath2(0, 0, {-5, -1, 0}), {{-5, -1, 0},
-                                                           {-4.56f, -1.3f, 0},
-                                                           {-3.9f, -1, 0},
-                                                           {-3.46f, -0.7f, 0},
-                                                           {-2.8f, -0.4f, 0},
-                                                           {-2.8f, -0.2f, 0},
-                                                           {-2.8f, 0, 0}});
+    ExpectPath(level.MovePath2(0, 0, {-5, -1, 0}), {{-5, -1, 0},
+                                                    {-4.56f, -1.3f, 0},
+                                                    {-3.9f, -1, 0},
+                                                    {-3.46f, -0.7f, 0},
+                                                    {-2.8f, -0.4f, 0},
+                                                    {-2.8f, -0.2f, 0},
+                                                    {-2.8f, 0, 0}});
 }
 
 TEST(MovePath0, StartsRelativeToTheSlidingLoaderAndTurnsAtThreeUnits) {
     LevelWorld world;
-    LevelLoader::width = 6;
-    LevelLoader::distance = 0.8f;
+    LevelState& level = LevelState::Of(world.w);
+    level.width = 6;
+    level.distance = 0.8f;
     world.loaderObj().SetPosition({0.5f, 0, 0});
     // Target of (6, 2): (2.4, -1.6). Start (-6, 4) seen from the loader: (-6.5, 4).
     ExpectPath(world.loader().MovePath0({-6, 4, 0}, Cell(6, 2, 1)),

@@ -11,9 +11,11 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/SpriteRenderer.h"
+#include "level/LevelState.h"
 #include "level/LevelTestWorld.h"
 #include "level/MapParser.h"
 #include "shell/SavedKeys.h"
+#include "shell/Session.h"
 
 namespace game {
 namespace {
@@ -40,21 +42,21 @@ class LoaderTest : public ::testing::Test {
 
 TEST_F(LoaderTest, AClearedLastWaveEndsTheLevelOnlyOnceTheSessionPlaysAgain) {
     Start("tile=Only\n[0,1,0,0,0,1,1][0,1,1,0,0,1,1]\n");
-    EXPECT_EQ(GamePlayManager::state, StateGame::PLAY);
-    EXPECT_EQ(LevelLoader::countWave, 1);
+    EXPECT_EQ(Session::Of(world.w).state, StateGame::PLAY);
+    EXPECT_EQ(LevelState::Of(world.w).countWave, 1);
     world.Run(kLead);
     ASSERT_EQ(Entries("Init").size(), 2u);
 
     session.ChangeState(StateGame::PAUSE);
     world.KillAll();
     world.app.RunFrames(30);
-    EXPECT_EQ(LevelLoader::currentWave, 1);
+    EXPECT_EQ(LevelState::Of(world.w).currentWave, 1);
     EXPECT_FALSE(session.isWinRunning());
 
     Hide(world.panelPause);  // the pause panel's resume button
-    GamePlayManager::state = StateGame::PLAY;
+    Session::Of(world.w).state = StateGame::PLAY;
     world.app.RunFrames(1);
-    EXPECT_EQ(LevelLoader::currentWave, 2);
+    EXPECT_EQ(LevelState::Of(world.w).currentWave, 2);
     EXPECT_TRUE(session.isWinRunning());
 }
 
@@ -64,7 +66,7 @@ TEST_F(LoaderTest, WavesFollowEachOtherAndEachShowsItsBanner) {
     world.Run(kLead);
     world.KillAll();
     world.app.RunFrames(1);
-    EXPECT_EQ(LevelLoader::currentWave, 2);
+    EXPECT_EQ(LevelState::Of(world.w).currentWave, 2);
     EXPECT_EQ(world.parts.gamePlay->txtWave->text(), "TWO");
     world.Run(kLead);
     const auto inits = Entries("Init");
@@ -89,11 +91,11 @@ TEST_F(LoaderTest, AGridChickenIsClearedFirstThenGivenItsEntryPathAndCell) {
         EXPECT_EQ(init.entry.info.dx, static_cast<int>(i));
         EXPECT_EQ(init.entry.info.Health, 4);
         EXPECT_FLOAT_EQ(init.entry.time, 1.5f);
-        EXPECT_EQ(init.entry.path, LevelLoader::MovePath2(static_cast<int>(i), 0, {-5, -1, 0}));
+        EXPECT_EQ(init.entry.path, LevelState::Of(world.w).MovePath2(static_cast<int>(i), 0, {-5, -1, 0}));
         EXPECT_EQ(init.local, init.entry.path.front());
         EXPECT_EQ(init.scale, Vec3(1, 1, 1));
     }
-    EXPECT_TRUE(LevelLoader::isDone);
+    EXPECT_TRUE(LevelState::Of(world.w).isDone);
 }
 
 // Enemies are numbered from 1 while the draws run from 0 to count - 1: the last enemy of a
@@ -147,16 +149,16 @@ TEST(BonusCarriers, AShortPlanIsLoggedAndTheWaveIsPlayedWithoutCarriers) {
         for (const Received& r : Entries("SetBonus")) EXPECT_EQ(r.bonus, TypeBullet::None);
         world.KillAll();
         world.app.RunFrames(1);
-        EXPECT_EQ(LevelLoader::currentWave, 2);
+        EXPECT_EQ(LevelState::Of(world.w).currentWave, 2);
     }
 }
 
 TEST_F(LoaderTest, DrawsForAWaveWithoutEnemiesAreAllZero) {
-    LevelLoader::infoMap.Bonus = {3, 3, 1};
+    LevelState::Of(world.w).infoMap.Bonus = {3, 3, 1};
     EXPECT_EQ(loader.InitBonus(0), (std::vector<int32_t>{0, 0, 0}));
-    LevelLoader::infoMap.Bonus = {0, 0, 1};
+    LevelState::Of(world.w).infoMap.Bonus = {0, 0, 1};
     EXPECT_TRUE(loader.InitBonus(10).empty());
-    LevelLoader::infoMap.Bonus = {2, 2, 1};
+    LevelState::Of(world.w).infoMap.Bonus = {2, 2, 1};
     for (const int32_t d : loader.InitBonus(4)) {
         EXPECT_GE(d, 0);
         EXPECT_LE(d, 3);
@@ -225,7 +227,7 @@ TEST_F(LoaderTest, ASpaceChickenWaitsOffTheFieldUntilItsDelayThenStarts) {
     EXPECT_EQ(made.scale, Vec3(0, 0, 0));
     EXPECT_EQ(made.bonus, TypeBullet::None);
     EXPECT_TRUE(Entries("InitChicken").empty());
-    EXPECT_FALSE(LevelLoader::isDone);
+    EXPECT_FALSE(LevelState::Of(world.w).isDone);
 
     ASSERT_TRUE(world.RunUntilReceived("InitChicken"));
     EXPECT_NEAR(world.w.time() - placed, 1.5, 0.02);
@@ -233,7 +235,7 @@ TEST_F(LoaderTest, ASpaceChickenWaitsOffTheFieldUntilItsDelayThenStarts) {
     ASSERT_EQ(started.size(), 1u);
     EXPECT_EQ(started[0].obj, vehicle);
     EXPECT_EQ(started[0].info.Health, 9);
-    EXPECT_TRUE(LevelLoader::isDone);
+    EXPECT_TRUE(LevelState::Of(world.w).isDone);
     EXPECT_TRUE(Entries("Init").empty());
 }
 
@@ -273,7 +275,7 @@ TEST(MeteorWave, MeteorsStandBesideOrOnTheirGridBySide) {
         EXPECT_EQ(j[1].info.Health, 5);
         EXPECT_NEAR(j[1].local.x, c.x, 1e-4f);
         EXPECT_NEAR(j[1].local.y, 1.6f, 1e-4f);
-        EXPECT_EQ(LevelLoader::infoMap.idThienThach, c.side);
+        EXPECT_EQ(LevelState::Of(world.w).infoMap.idThienThach, c.side);
     }
 }
 
@@ -317,7 +319,7 @@ TEST_F(LoaderTest, ChickensOfAClearedWaveAreReusedByTheNextOne) {
     ASSERT_EQ(first.size(), 3u);
     world.KillAll();
     world.app.RunFrames(1);
-    ASSERT_EQ(LevelLoader::currentWave, 2);
+    ASSERT_EQ(LevelState::Of(world.w).currentWave, 2);
     Journal().clear();
     world.Run(kLead);
     const auto second = Entries("Init");
@@ -332,7 +334,7 @@ TEST_F(LoaderTest, ALateEnemyArrivesWhileTheNextWaveRuns) {
     ASSERT_EQ(Entries("Init").size(), 1u);
     world.KillAll();  // the only chicken on the field: the wave counts as cleared
     world.app.RunFrames(1);
-    EXPECT_EQ(LevelLoader::currentWave, 2);
+    EXPECT_EQ(LevelState::Of(world.w).currentWave, 2);
     world.Run(6);
     const auto inits = Entries("Init");
     ASSERT_EQ(inits.size(), 3u);
@@ -345,7 +347,7 @@ TEST_F(LoaderTest, AWaveThatPlacesNothingCountsAsClearedAtOnce) {
     engine::LogCapture log;
     Start("tile=Nobody\n;\ntile=Somebody\n[0,1,0,0,0,1,1]\n");
     world.Run(kLead);
-    EXPECT_EQ(LevelLoader::currentWave, 2);
+    EXPECT_EQ(LevelState::Of(world.w).currentWave, 2);
     EXPECT_TRUE(log.Contains("wave 1 places no enemy"));
     world.Run(kLead);
     EXPECT_EQ(Entries("Init").size(), 1u);
@@ -358,7 +360,7 @@ class BossWaveTest : public LoaderTest {
         world.Run(kLead);
         world.KillAll();
         world.app.RunFrames(1);
-        EXPECT_TRUE(LevelLoader::isWaveBoss());
+        EXPECT_TRUE(LevelState::Of(world.w).isWaveBoss());
         world.RunUntilReceived("Init", 2);
         const auto inits = Entries("Init");
         return inits.empty() || inits.back().who != "Boss0" ? nullptr : inits.back().obj;
@@ -389,12 +391,12 @@ TEST(BossWave, TheWatcherEndsItWithNextLevelOrGameOver) {
         w2.Run(kLead);
         auto* boss = Entries("Init").back().obj->GetComponent<testing_level::StandInBoss>();
         ASSERT_NE(boss, nullptr);
-        PlayerController::isDie = shipDead;
+        Session::Of(w2.w).isDie = shipDead;
         boss->Die();
         w2.app.RunFrames(1);
         EXPECT_EQ(w2.session().isWinRunning(), !shipDead);
         EXPECT_EQ(w2.panelGameOver->activeSelf(), shipDead);
-        EXPECT_EQ(LevelLoader::currentWave, shipDead ? 2 : 3);
+        EXPECT_EQ(LevelState::Of(w2.w).currentWave, shipDead ? 2 : 3);
     }
 }
 
@@ -409,13 +411,13 @@ TEST(BossWave, WithoutItsTemplateTheLevelStillCompletes) {
         w2.Run(kLead);
         w2.KillAll();
         w2.app.RunFrames(1);
-        ASSERT_TRUE(LevelLoader::isWaveBoss());
-        PlayerController::isDie = shipDead;
+        ASSERT_TRUE(LevelState::Of(w2.w).isWaveBoss());
+        Session::Of(w2.w).isDie = shipDead;
         w2.Run(kLead);
         EXPECT_EQ(w2.panelGameOver->activeSelf(), shipDead);
         if (shipDead) {  // the continue: the panel hides and the ship comes back
             Hide(w2.panelGameOver);
-            PlayerController::isDie = false;
+            Session::Of(w2.w).isDie = false;
             w2.session().ChangeState(StateGame::PLAY);
         }
         w2.Run(9.5f);
@@ -432,9 +434,9 @@ TEST_F(LoaderTest, EndlessModeChainsTheMapsAndWrapsAfterTheLastOne) {
         world.Run(kLead);
         world.KillAll();
         world.app.RunFrames(1);
-        EXPECT_EQ(LevelLoader::idMap, expectMap);
-        EXPECT_EQ(LevelLoader::currentWave, 1);
-        EXPECT_EQ(GamePlayManager::state, StateGame::PLAY);
+        EXPECT_EQ(LevelState::Of(world.w).idMap, expectMap);
+        EXPECT_EQ(LevelState::Of(world.w).currentWave, 1);
+        EXPECT_EQ(Session::Of(world.w).state, StateGame::PLAY);
         EXPECT_FALSE(world.panelComplete->activeSelf());
     }
     EXPECT_TRUE(log.Contains("going on with map 1"));
@@ -448,15 +450,15 @@ TEST_F(LoaderTest, EndlessBossKillGoesStraightOnWithTheNextMap) {
     auto* boss = Entries("Init").back().obj->GetComponent<testing_level::StandInBoss>();
     ASSERT_NE(boss, nullptr);
     session.ChangeState(StateGame::NEXTLEVEL);  // the boss's own request when its health runs out
-    EXPECT_EQ(LevelLoader::idMap, 2);
+    EXPECT_EQ(LevelState::Of(world.w).idMap, 2);
     world.Run(2);
     boss->Die();  // its death routine ends 2 s later; the watcher of map 1 is gone
     world.Run(0.1f);
-    EXPECT_EQ(LevelLoader::idMap, 2);
-    EXPECT_EQ(LevelLoader::currentWave, 1);
+    EXPECT_EQ(LevelState::Of(world.w).idMap, 2);
+    EXPECT_EQ(LevelState::Of(world.w).currentWave, 1);
     world.KillAll();
     world.app.RunFrames(1);
-    EXPECT_EQ(LevelLoader::currentWave, 2);
+    EXPECT_EQ(LevelState::Of(world.w).currentWave, 2);
     EXPECT_EQ(world.parts.gamePlay->txtInfo->text(), "B") << "endless: the title on the ribbon";
 }
 
@@ -489,8 +491,8 @@ TEST(BrokenMap, IsLoggedStartsNoWaveAndGoesBackToTheMap) {
         EXPECT_TRUE(Entries("Init").empty());
         EXPECT_TRUE(world.loader().listInfoMap.empty());
         EXPECT_EQ(world.parts.gamePlay->txtWave->text(), "");
-        EXPECT_TRUE(LevelLoader::mapFailed);
-        EXPECT_EQ(GameManager::scene, Scene::SELECTLEVEL);
+        EXPECT_TRUE(LevelState::Of(world.w).mapFailed);
+        EXPECT_EQ(Session::Of(world.w).scene, Scene::SELECTLEVEL);
         EXPECT_EQ(world.gm->notice, "Level 1 could not be loaded.");
         EXPECT_EQ(world.store->GetInt("Bullet2", -1), 3);
     }
@@ -506,10 +508,10 @@ TEST(BrokenMap, AnEndlessRunLogsItAndGoesOnWithTheNextMap) {
     ASSERT_TRUE(world.StartLevel(2, true));
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "map 2 (\"Maps/Map2\"): line 2"));
     EXPECT_TRUE(log.Contains("going on with map 3"));
-    EXPECT_EQ(LevelLoader::idMap, 3);
-    EXPECT_FALSE(LevelLoader::mapFailed);
-    EXPECT_EQ(GamePlayManager::state, StateGame::PLAY);
-    EXPECT_EQ(GameManager::scene, Scene::GAMEPLAY);
+    EXPECT_EQ(LevelState::Of(world.w).idMap, 3);
+    EXPECT_FALSE(LevelState::Of(world.w).mapFailed);
+    EXPECT_EQ(Session::Of(world.w).state, StateGame::PLAY);
+    EXPECT_EQ(Session::Of(world.w).scene, Scene::GAMEPLAY);
 }
 
 TEST(BrokenMap, AnEndlessRunWithNoGoodMapGoesHome) {
@@ -517,8 +519,8 @@ TEST(BrokenMap, AnEndlessRunWithNoGoodMapGoesHome) {
     world.WriteMap(1, "tile=one\n[0,1]\n");
     world.WriteMap(2, "tile=two\n[0,1,0,0]\n");
     ASSERT_TRUE(world.StartLevel(1, true));
-    EXPECT_TRUE(LevelLoader::mapFailed);
-    EXPECT_EQ(GameManager::scene, Scene::HOME);
+    EXPECT_TRUE(LevelState::Of(world.w).mapFailed);
+    EXPECT_EQ(Session::Of(world.w).scene, Scene::HOME);
     EXPECT_EQ(world.gm->notice, "No map of the endless mode could be loaded.");
 }
 

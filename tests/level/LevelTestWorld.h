@@ -20,6 +20,7 @@
 #include "level/ISpaceChicken.h"
 #include "level/ItemSpawner.h"
 #include "level/LevelLoader.h"
+#include "level/LevelState.h"
 #include "level/LoadingManager.h"
 #include "player/PlayerController.h"
 #include "scene/GameBoot.h"
@@ -64,7 +65,7 @@ inline Received& Note(engine::Component& c, std::string what) {
     r.scale = c.gameObject().localScale();
     r.world = c.gameObject().position();
     r.time = c.world().time();
-    r.wave = LevelLoader::currentWave;
+    r.wave = LevelState::Of(c.world()).currentWave;
     Journal().push_back(std::move(r));
     return Journal().back();
 }
@@ -94,7 +95,7 @@ class StandInChicken final : public engine::Component, public IPathFollower, pub
         r.info = info;
         r.speed = speed;
         r.rotation = rotation;
-        LevelLoader::isDone = true;  // a path flyer marks the wave as started when it sets off
+        LevelState::Of(world()).isDone = true;  // a path flyer marks the wave as started when it sets off
     }
     void InitChicken(const InfoEnemy& info) override { Note(*this, "InitChicken").info = info; }
 };
@@ -120,7 +121,7 @@ class StandInBoss final : public engine::Component {
     }
     // What the boss's death routine ends with: the wave counts as placed, the boss hides.
     void Die() {
-        LevelLoader::isDone = true;
+        LevelState::Of(world()).isDone = true;
         gameObject().SetActive(false);
     }
 };
@@ -141,7 +142,7 @@ class StandInItem final : public engine::Component, public FallingItem {
 // The director's item pool: every request yields an item of the first kind.
 class StandInSpawner final : public engine::Component, public ItemSpawner {
   public:
-    void Awake() override { ItemSpawner::SetCurrent(this, this); }
+    void Awake() override { ItemSpawner::SetCurrent(world(), this, this); }
     FallingItem* InstanceItem(std::span<const TypeItem> kinds) override {
         auto* item = game::InstanceItem<StandInItem>(&gameObject(), tmpl_);
         if (item) item->typeItem = kinds.front();
@@ -163,9 +164,8 @@ engine::Prefab StandIn(std::string name) {
     return engine::Prefab(std::move(name), [](engine::GameObject& o) { o.AddComponent<T>(); });
 }
 
-// Class-wide values back to their first-start state.
-inline void ResetClassWide() {
-    ResetClassWideState();
+// The stand-ins' journal starts empty (the game's state is the fresh world's).
+inline void ClearJournal() {
     Journal().clear();
 }
 
@@ -185,7 +185,7 @@ class LevelWorld {
 
     // `withShip`: a ship object (its OnInit moves the session to PLAY).
     explicit LevelWorld(bool withShip = true) : w(app.world()) {
-        ResetClassWide();
+        ClearJournal();
         w.SetService<engine::KeyValueStore>(store);
         w.SetService(std::make_shared<engine::TextResources>(dir.path()));
         canvas = &engine::Canvas::Create(w, "Canvas")->gameObject();

@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "level/LevelState.h"
 #include "level/LevelTestWorld.h"
+#include "shell/Session.h"
 
 namespace game {
 namespace {
@@ -70,8 +72,8 @@ TEST(LoadingScreen, AMissingOrEmptyTutShowsThePrefixAndTheLevelStillStarts) {
         world.WriteMap(1, "[0,1,0,0,0,1,1]\n");
         ASSERT_TRUE(world.StartLevel(1));
         EXPECT_EQ(world.parts.loading->txtTips->text(), "Tips:");
-        EXPECT_EQ(LevelLoader::currentWave, 1);
-        EXPECT_EQ(GamePlayManager::state, StateGame::PLAY);
+        EXPECT_EQ(LevelState::Of(world.w).currentWave, 1);
+        EXPECT_EQ(Session::Of(world.w).state, StateGame::PLAY);
     }
 }
 
@@ -84,7 +86,7 @@ TEST(LoadingScreen, TheBarGrowsTwoUnitsAStepUpToItsFullWidthThenTheLevelStarts) 
     const float height = bar.size().y;
     world.gm->level = 3;
     world.gm->ChangeState(Scene::GAMEPLAY);
-    EXPECT_EQ(GamePlayManager::state, StateGame::LOADING);
+    EXPECT_EQ(Session::Of(world.w).state, StateGame::LOADING);
     std::vector<float> widths;
     while (world.loadingShown() && widths.size() < 20) {
         world.app.RunFrames(1);
@@ -93,10 +95,10 @@ TEST(LoadingScreen, TheBarGrowsTwoUnitsAStepUpToItsFullWidthThenTheLevelStarts) 
     }
     EXPECT_EQ(widths, (std::vector<float>{2, 4, 6, 7}));  // the level starts with the full bar
     EXPECT_FALSE(world.loadingShown());
-    EXPECT_FALSE(PlayerController::isDie);
-    EXPECT_EQ(LevelLoader::idMap, 3);
-    EXPECT_EQ(LevelLoader::currentWave, 1);
-    EXPECT_EQ(GamePlayManager::state, StateGame::PLAY);
+    EXPECT_FALSE(Session::Of(world.w).isDie);
+    EXPECT_EQ(LevelState::Of(world.w).idMap, 3);
+    EXPECT_EQ(LevelState::Of(world.w).currentWave, 1);
+    EXPECT_EQ(Session::Of(world.w).state, StateGame::PLAY);
 }
 
 TEST(LoadingScreen, WithItsDefaultsTheLevelStartsAfter260Steps) {

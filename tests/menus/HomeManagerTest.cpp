@@ -16,6 +16,7 @@
 #include "engine/ui/Text.h"
 #include "scene/BootedGame.h"
 #include "session/PanelSetting.h"
+#include "shell/Session.h"
 
 namespace game::testing {
 namespace {
@@ -94,7 +95,7 @@ TEST_F(HomeManagerTest, TheLoadingScreenBorrowsTheAnimatedLogoAndHomeTakesItBack
     GameObject* logo = home().trnLogo.get();
     const size_t index = logo->GetSiblingIndex();
     Tap(On("HomeManager", "BtnEndless"));
-    ASSERT_EQ(GameManager::scene, Scene::GAMEPLAY);
+    ASSERT_EQ(Session::Of(w).scene, Scene::GAMEPLAY);
     GameObject* loading = w.Find("LoadingManager");
     ASSERT_NE(loading, nullptr);
     ASSERT_TRUE(loading->activeInHierarchy());
@@ -131,13 +132,13 @@ TEST_F(HomeManagerTest, ThePurseShowsEveryCoinChange) {
 TEST_F(HomeManagerTest, TheModeButtonsSetTheRunAndOpenTheirScreen) {
     gm().isEndless = true;  // left over from an endless run
     Tap(On("HomeManager", "BtnClassic"));
-    EXPECT_EQ(GameManager::scene, Scene::SELECTLEVEL);
+    EXPECT_EQ(Session::Of(w).scene, Scene::SELECTLEVEL);
     EXPECT_FALSE(gm().isEndless);
 
     gm().ChangeState(Scene::HOME);
     gm().level = 9;
     Tap(On("HomeManager", "BtnEndless"));
-    EXPECT_EQ(GameManager::scene, Scene::GAMEPLAY) << "straight into play, no map and no pre-level shop";
+    EXPECT_EQ(Session::Of(w).scene, Scene::GAMEPLAY) << "straight into play, no map and no pre-level shop";
     EXPECT_EQ(gm().level, 1);
     EXPECT_TRUE(gm().isEndless);
 }
@@ -150,7 +151,7 @@ TEST_F(HomeManagerTest, RateAndMoreGamesOpenTheConfiguredAddresses) {
     EXPECT_EQ(opened[0], gm().config.urlRateGame);
     EXPECT_EQ(opened[1], gm().config.urlMoreGame);
     EXPECT_FALSE(opened[0].empty());
-    EXPECT_EQ(GameManager::scene, Scene::HOME);
+    EXPECT_EQ(Session::Of(w).scene, Scene::HOME);
 }
 
 TEST_F(HomeManagerTest, SettingsOpenOverTheHomeScreenAndKeepItsKeys) {
@@ -165,7 +166,7 @@ TEST_F(HomeManagerTest, SettingsOpenOverTheHomeScreenAndKeepItsKeys) {
     Key(engine::Key::Escape);  // the dialog's own key closes it
     app.RunFor(0.25f);
     EXPECT_FALSE(settings->activeInHierarchy());
-    EXPECT_EQ(GameManager::scene, Scene::HOME);
+    EXPECT_EQ(Session::Of(w).scene, Scene::HOME);
     Key(engine::Key::Down);
     EXPECT_TRUE(keys->ringShown());
 }

@@ -15,6 +15,7 @@
 #include "engine/paths/WaypointPath.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/ScrollView.h"
+#include "shell/Session.h"
 #include "shell/SoundManager.h"
 
 namespace game {
@@ -160,7 +161,7 @@ TEST_F(LevelMapTest, APressOnAnOpenLevelChoosesItOpensTheShopAndEndsItsPulse) {
     EXPECT_EQ(Saved(keys::Level), 4);
     EXPECT_FALSE(Pulsing(4));
     EXPECT_FLOAT_EQ(Level(4).gameObject().localScale().x, 1);
-    EXPECT_EQ(GameManager::scene, Scene::SELECTLEVEL) << "the level starts from the shop";
+    EXPECT_EQ(Session::Of(w).scene, Scene::SELECTLEVEL) << "the level starts from the shop";
 
     // The shop closes when the map shows again, and the pulse moves with the choice.
     PressKey(engine::Key::Escape);
@@ -186,7 +187,7 @@ TEST_F(LevelMapTest, ALockedLevelShakesWithAKnockAndOpensNothing) {
     Frames(6);
     EXPECT_TRUE(Look(3).shaking());
     EXPECT_NE(locked.localPosition().x, rest);
-    const engine::AudioSource* knock = SoundManager::Instance().SoundEffects[4];
+    const engine::AudioSource* knock = SoundManager::Instance(w).SoundEffects[4];
     ASSERT_NE(knock, nullptr);
     ASSERT_TRUE(knock->clip());
     EXPECT_EQ(knock->clip()->Name(), "locked");
@@ -289,10 +290,10 @@ TEST_F(LevelMapTest, ArrowsMoveAFocusOverOpenLevelsEnterChoosesEscGoesHome) {
     EXPECT_EQ(Saved(keys::Level), 1);
     PressKey(engine::Key::Escape);
     EXPECT_FALSE(Shown(shop())) << "Esc closes the shop first";
-    EXPECT_EQ(GameManager::scene, Scene::SELECTLEVEL);
+    EXPECT_EQ(Session::Of(w).scene, Scene::SELECTLEVEL);
     Frames(2);
     PressKey(engine::Key::Escape);
-    EXPECT_EQ(GameManager::scene, Scene::HOME);
+    EXPECT_EQ(Session::Of(w).scene, Scene::HOME);
 }
 
 TEST_F(LevelMapTest, TheFocusScrollsTheMapAlong) {

@@ -23,12 +23,12 @@ using Card = engine::LocalAdProvider::Card;
 
 TEST(ManagerAdsTest, TheFirstInstanceStaysThroughSceneLoadsAndALaterOneRemovesItself) {
     AdsWorld a;
-    ASSERT_EQ(ManagerAds::Ins, a.manager);
+    ASSERT_EQ(ManagerAds::In(a.w), a.manager);
     a.w.RegisterScene("Other",
                       [](engine::World& w) { w.CreateObject("ManagerAds")->AddComponent<ManagerAds>(); });
     a.w.LoadSceneNow("Other");
     a.app.RunFrames(2);
-    EXPECT_EQ(ManagerAds::Ins, a.manager);
+    EXPECT_EQ(ManagerAds::In(a.w), a.manager);
     int found = 0;
     for (const auto& root : a.w.roots()) found += root->GetComponent<ManagerAds>() ? 1 : 0;
     EXPECT_EQ(found, 1);

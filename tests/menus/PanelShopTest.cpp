@@ -9,6 +9,7 @@
 #include "LevelMapTestWorld.h"
 #include "engine/core/TweenManager.h"
 #include "engine/ui/Image.h"
+#include "shell/Session.h"
 
 namespace game {
 namespace {
@@ -164,13 +165,13 @@ TEST_F(PanelShopTest, TapsOnTheOverlaySwitchDeselectOrClose) {
     TapAt(engine::RectTransform::Of(Level(2).gameObject()).CanvasRect().center());
     EXPECT_FALSE(Shown(shop()));
     EXPECT_EQ(Saved(keys::Level), 1);
-    EXPECT_EQ(GameManager::scene, Scene::SELECTLEVEL);
+    EXPECT_EQ(Session::Of(w).scene, Scene::SELECTLEVEL);
 }
 
 TEST_F(PanelShopTest, StartHidesTheShopAndStartsTheLevel) {
     Tap(*shop().btnStart);
     EXPECT_FALSE(Shown(shop()));
-    EXPECT_EQ(GameManager::scene, Scene::GAMEPLAY);
+    EXPECT_EQ(Session::Of(w).scene, Scene::GAMEPLAY);
     EXPECT_EQ(gm().level, 1);
 }
 
@@ -191,11 +192,11 @@ TEST_F(PanelShopTest, KeysSelectBuyReturnAndStart) {
     EXPECT_EQ(gm().coin, 400);
     PressKey(engine::Key::Escape);
     EXPECT_FALSE(Shown(shop()));
-    EXPECT_EQ(GameManager::scene, Scene::SELECTLEVEL);
+    EXPECT_EQ(Session::Of(w).scene, Scene::SELECTLEVEL);
 
     OpenShop(1);
     PressKey(engine::Key::Enter);
-    EXPECT_EQ(GameManager::scene, Scene::GAMEPLAY);
+    EXPECT_EQ(Session::Of(w).scene, Scene::GAMEPLAY);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "engine/ui/Text.h"
 #include "scene/BootedGame.h"
 #include "shell/SavedKeys.h"
+#include "shell/Session.h"
 
 namespace game::testing {
 namespace {
@@ -82,10 +83,10 @@ TEST_F(UpgradeManagerTest, ATrackShowsItsLevelsValuePriceAndPipsAndEachPurchaseM
         EXPECT_EQ(Lit("Power"), s.pips);
         EXPECT_EQ(gm().coin, s.coin);
     }
-    EXPECT_EQ(ReadKey(keys::Power), 3);
+    EXPECT_EQ(ReadKey(w, keys::Power), 3);
     // The last purchase fills the track: nothing more to buy, no texts.
     Tap(On("ShopManager", "BtnUpgradePower"));
-    EXPECT_EQ(ReadKey(keys::Power), 4);
+    EXPECT_EQ(ReadKey(w, keys::Power), 4);
     EXPECT_EQ(gm().coin, 400);
     EXPECT_FALSE(Usable("BtnUpgradePower"));
     EXPECT_EQ(Text("Power", "TxtValue"), "");
@@ -94,7 +95,7 @@ TEST_F(UpgradeManagerTest, ATrackShowsItsLevelsValuePriceAndPipsAndEachPurchaseM
     EXPECT_TRUE(On("ShopManager", "BtnUpgradePower")->FindChild("Full")->activeSelf());
     EXPECT_FALSE(On("ShopManager", "BtnUpgradeMax")->FindChild("Full")->activeSelf());
     Tap(On("ShopManager", "BtnUpgradePower"));
-    EXPECT_EQ(ReadKey(keys::Power), 4);
+    EXPECT_EQ(ReadKey(w, keys::Power), 4);
     EXPECT_EQ(gm().coin, 400);
 }
 
@@ -103,12 +104,12 @@ TEST_F(UpgradeManagerTest, TheButtonIsUsableExactlyWhenThePurseCoversThePrice) {
     OpenShop();
     EXPECT_FALSE(Usable("BtnUpgradePower"));
     Tap(On("ShopManager", "BtnUpgradePower"));
-    EXPECT_EQ(ReadKey(keys::Power), 1) << "a tap on a button out of use buys nothing";
+    EXPECT_EQ(ReadKey(w, keys::Power), 1) << "a tap on a button out of use buys nothing";
     gm().ChangeCoin(1);  // now exactly the price
     EXPECT_TRUE(Usable("BtnUpgradePower"));
     Tap(On("ShopManager", "BtnUpgradePower"));
     EXPECT_EQ(gm().coin, 0);
-    EXPECT_EQ(ReadKey(keys::Power), 2);
+    EXPECT_EQ(ReadKey(w, keys::Power), 2);
     EXPECT_FALSE(Usable("BtnUpgradePower"));
 }
 
@@ -119,7 +120,7 @@ TEST_F(UpgradeManagerTest, ASecondPressDuringThePulseBuysNothingMore) {
     b->Click();
     b->Click();
     app.RunFor(0.3f);
-    EXPECT_EQ(ReadKey(keys::Power), 2);
+    EXPECT_EQ(ReadKey(w, keys::Power), 2);
     EXPECT_EQ(gm().coin, 50);
 }
 
@@ -128,10 +129,10 @@ TEST_F(UpgradeManagerTest, ASavedLevelBeyondTheTrackIsBroughtBackToItsLast) {
     store->SetInt("maxpower", 2);
     gm().ChangeCoin(1000);
     OpenShop();
-    EXPECT_EQ(ReadKey(keys::Power), 4);
+    EXPECT_EQ(ReadKey(w, keys::Power), 4);
     EXPECT_FALSE(Usable("BtnUpgradePower"));
     EXPECT_EQ(Text("Power", "TxtValue"), "");
-    EXPECT_EQ(ReadKey(keys::MaxPower), 2);
+    EXPECT_EQ(ReadKey(w, keys::MaxPower), 2);
     EXPECT_FALSE(Usable("BtnUpgradeMax"));
     EXPECT_EQ(Price("BtnUpgradeMax"), "");
 }
@@ -151,7 +152,7 @@ TEST_F(UpgradeManagerTest, TheMaxTrackIsNotOnSaleAndAPressSpendsNothing) {
     up().ClickUpgradeMax();  // even when called straight
     app.RunFor(0.3f);
     EXPECT_EQ(gm().coin, 1000);
-    EXPECT_EQ(ReadKey(keys::MaxPower), 1);
+    EXPECT_EQ(ReadKey(w, keys::MaxPower), 1);
     gm().ChangeCoin(5);
     EXPECT_FALSE(Usable("BtnUpgradeMax")) << "a change of purse does not open it";
     EXPECT_FALSE(On("ShopManager", "BtnUpgradePower")->FindChild("Soon")->activeSelf());
@@ -163,7 +164,7 @@ TEST_F(UpgradeManagerTest, TheMaxTrackIsNotOnSaleAndAPressSpendsNothing) {
     EXPECT_EQ(Price("BtnUpgradeMax"), "80");
     Tap(On("ShopManager", "BtnUpgradeMax"));
     EXPECT_EQ(gm().coin, 925);
-    EXPECT_EQ(ReadKey(keys::MaxPower), 2);
+    EXPECT_EQ(ReadKey(w, keys::MaxPower), 2);
 }
 
 TEST_F(UpgradeManagerTest, TheShopPurseAndTheWayBack) {
@@ -172,10 +173,10 @@ TEST_F(UpgradeManagerTest, TheShopPurseAndTheWayBack) {
     EXPECT_EQ(On("ShopManager", "TxtCoin")->GetComponent<engine::Text>()->text(), "42");
     Key(engine::Key::Escape);
     app.RunFor(0.25f);
-    EXPECT_EQ(GameManager::scene, Scene::HOME);
+    EXPECT_EQ(Session::Of(w).scene, Scene::HOME);
     OpenShop();
     Tap(On("ShopManager", "BtnBack"));
-    EXPECT_EQ(GameManager::scene, Scene::HOME);
+    EXPECT_EQ(Session::Of(w).scene, Scene::HOME);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "shell/EventDispatcherExtension.h"
 #include "shell/Extensions.h"
+#include "shell/Session.h"
 
 namespace game::playertest {
 namespace {
@@ -51,7 +52,7 @@ TEST_P(CatchTest, AnItemOnTheShipPaysByKindAndByContact) {
     EXPECT_EQ(InstanceItemObject(t.itemRoot(), ItemTemplate(c.kind)), &item->gameObject());  // reused next
     EXPECT_EQ(t.session->score - score, c.score);
     EXPECT_EQ(t.session->mana - mana, c.mana);
-    EXPECT_FALSE(PlayerController::isDie);
+    EXPECT_FALSE(Session::Of(t.w).isDie);
 }
 
 // Coins are worth 2 and 1 through a trigger contact (the shielded ship) and 15 and 10 when both
@@ -77,7 +78,7 @@ TEST_F(ItemTest, OnASolidContactAChicken9BulletDoesNoHarmAndAHamburgerGivesNothi
         t.app.RunFrames(3);
         EXPECT_FALSE(obj->activeSelf());
     }
-    EXPECT_FALSE(PlayerController::isDie);
+    EXPECT_FALSE(Session::Of(t.w).isDie);
     EXPECT_EQ(t.session->health, health);
     EXPECT_EQ(t.session->mana, mana);
 }
@@ -92,7 +93,7 @@ TEST(ItemHazard, HazardsOnTheBodyHitTheShip) {
         Item* item = w2.MakeItem(kind, w2.shipPos(), TypeBullet::Bullet1);
         w2.app.RunFrames(3);
         EXPECT_FALSE(item->gameObject().activeSelf());
-        EXPECT_TRUE(PlayerController::isDie);
+        EXPECT_TRUE(Session::Of(w2.w).isDie);
         EXPECT_EQ(w2.session->health, health - 1);
     }
 }
@@ -106,7 +107,7 @@ TEST_F(ItemTest, AnEggOnTheShieldVanishesAndADrumstickOnItCounts) {
     t.app.RunFrames(2);
     EXPECT_FALSE(egg->gameObject().activeSelf());
     EXPECT_FALSE(food->gameObject().activeSelf());
-    EXPECT_FALSE(PlayerController::isDie);
+    EXPECT_FALSE(Session::Of(t.w).isDie);
     EXPECT_EQ(t.session->health, health);
     EXPECT_EQ(t.session->score, score + 3);
 }
@@ -114,7 +115,7 @@ TEST_F(ItemTest, AnEggOnTheShieldVanishesAndADrumstickOnItCounts) {
 TEST(ItemHazard, NothingIsTakenWhileTheShipWaitsOrExplodes) {
     {
         PlayerTestWorld waiting(/*clearDeathFlag=*/false);
-        ASSERT_TRUE(PlayerController::isDie);
+        ASSERT_TRUE(Session::Of(waiting.w).isDie);
         ASSERT_TRUE(waiting.ship->collider->enabled());
         Item* coin = waiting.MakeItem(TypeItem::Gold, waiting.shipPos());
         Item* egg = waiting.MakeItem(TypeItem::Egg, waiting.shipPos() + Vec3{0, 0.3f, 0});
@@ -127,7 +128,7 @@ TEST(ItemHazard, NothingIsTakenWhileTheShipWaitsOrExplodes) {
     dying.StopFire();
     dying.EndSafePeriod();
     dying.shipObj().SendMessage("OnHit");
-    ASSERT_TRUE(PlayerController::isDie);
+    ASSERT_TRUE(Session::Of(dying.w).isDie);
     const int32_t health = dying.session->health;
     Item* coin = dying.MakeItem(TypeItem::Silver, dying.shipPos());
     Item* egg = dying.MakeItem(TypeItem::Egg, dying.shipPos() + Vec3{0, 0.3f, 0});
@@ -313,7 +314,7 @@ TEST_F(ItemTest, TheDisableEventHidesItemsAndCheckTypesMatchesTheKind) {
     const std::array hazards{TypeItem::Egg, TypeItem::Shit};
     EXPECT_TRUE(egg->checkTypes(hazards));
     EXPECT_FALSE(coin->checkTypes(hazards));
-    PostEvent(nullptr, EventID::Disable);
+    PostEvent(t.w, EventID::Disable);
     EXPECT_FALSE(egg->gameObject().activeSelf());
     EXPECT_FALSE(coin->gameObject().activeSelf());
 }

@@ -11,6 +11,7 @@
 #include "player/Rocket.h"
 #include "scene/EnemyTemplates.h"
 #include "shell/EventDispatcherExtension.h"
+#include "shell/Session.h"
 
 namespace game::playertest {
 namespace {
@@ -33,7 +34,7 @@ class ShipTest : public ::testing::Test {
 // --- entering play ---
 
 TEST_F(ShipTest, FirstFrameBringsTheShipInWithItsShieldAndSlowMotion) {
-    EXPECT_EQ(GamePlayManager::state, StateGame::PLAY);
+    EXPECT_EQ(Session::Of(t.w).state, StateGame::PLAY);
     EXPECT_TRUE(t.ship->isSafe());
     EXPECT_TRUE(t.ship->collider->isTrigger());
     EXPECT_FLOAT_EQ(t.w.timeScale(), PlayerController::kSlowMotion);
@@ -86,7 +87,7 @@ TEST_F(ShipTest, TheMouseDragsLikeAFinger) {
 TEST_F(ShipTest, NoSteeringOutsidePlay) {
     ASSERT_TRUE(t.app.RunForGameTime(2.1f));
     t.Touch(TouchPhase::Began, {2, 3});
-    GamePlayManager::state = StateGame::NEXTLEVEL;
+    Session::Of(t.w).state = StateGame::NEXTLEVEL;
     t.Touch(TouchPhase::Moved, {3, 3});
     ExpectAt(t.shipPos(), 0, -4);
 }
@@ -124,13 +125,13 @@ TEST_F(ShipTest, TheControllersStartPausesAndItsAFiresARocket) {
     EXPECT_EQ(t.parts.rockets->childCount(), 1u);
     t.input->FeedPad(engine::Key::PadStart, true);
     t.app.RunFrames(1);
-    EXPECT_EQ(GamePlayManager::state, StateGame::PAUSE);
+    EXPECT_EQ(Session::Of(t.w).state, StateGame::PAUSE);
 }
 
 TEST_F(ShipTest, EscapePausesDuringPlay) {
     t.input->FeedKey(engine::Key::Escape, true);
     t.app.RunFrames(1);
-    EXPECT_EQ(GamePlayManager::state, StateGame::PAUSE);
+    EXPECT_EQ(Session::Of(t.w).state, StateGame::PAUSE);
 }
 
 TEST_F(ShipTest, DevKeysSwitchTheWeaponOnlyInDevMode) {
@@ -138,7 +139,7 @@ TEST_F(ShipTest, DevKeysSwitchTheWeaponOnlyInDevMode) {
     t.app.RunFrames(2);
     EXPECT_EQ(t.session->typeBullet, TypeBullet::Bullet1);
     t.input->FeedKey(engine::Key::Digit9, false);
-    GameManager::devMode = true;
+    Session::Of(t.w).devMode = true;
     t.app.RunFrames(1);
     t.input->FeedKey(engine::Key::Digit9, true);
     t.app.RunFrames(1);
@@ -225,7 +226,7 @@ TEST_F(ShipPressTest, RocketButtonShowsOnlyWithTheFingerOffAndIsClickableWithARo
     t.app.RunFrames(1);
     EXPECT_TRUE(button->interactable());
     // Dead: the button stays hidden.
-    PlayerController::isDie = true;
+    Session::Of(t.w).isDie = true;
     t.ship->SetButtonRocket(true);
     EXPECT_FALSE(button->gameObject().activeSelf());
 }
@@ -235,22 +236,22 @@ TEST_F(ShipPressTest, RocketButtonShowsOnlyWithTheFingerOffAndIsClickableWithARo
 TEST_F(ShipTest, HitsAreIgnoredWhileShieldedDeadOrOutsidePlay) {
     const int32_t health = t.session->health;
     t.shipObj().SendMessage("OnHit");
-    EXPECT_FALSE(PlayerController::isDie);
+    EXPECT_FALSE(Session::Of(t.w).isDie);
 
     t.EndSafePeriod();
-    GamePlayManager::state = StateGame::NEXTLEVEL;
+    Session::Of(t.w).state = StateGame::NEXTLEVEL;
     t.shipObj().SendMessage("OnHit");
-    EXPECT_FALSE(PlayerController::isDie);
+    EXPECT_FALSE(Session::Of(t.w).isDie);
 
-    GamePlayManager::state = StateGame::PLAY;
-    PlayerController::invincible = true;
+    Session::Of(t.w).state = StateGame::PLAY;
+    Session::Of(t.w).invincible = true;
     t.shipObj().SendMessage("OnHit");
-    EXPECT_FALSE(PlayerController::isDie);
-    PlayerController::invincible = false;
+    EXPECT_FALSE(Session::Of(t.w).isDie);
+    Session::Of(t.w).invincible = false;
     EXPECT_EQ(t.session->health, health);
 
     t.shipObj().SendMessage("OnHit");
-    EXPECT_TRUE(PlayerController::isDie);
+    EXPECT_TRUE(Session::Of(t.w).isDie);
     t.shipObj().SendMessage("OnHit");  // already dead
     EXPECT_EQ(t.session->health, health - 1);
 }
@@ -266,10 +267,10 @@ TEST_F(ShipTest, AHitCostsOneHealthAndEndsInGameOverTwoSecondsLater) {
     EXPECT_FALSE(t.ship->spriteRender->enabled());
     EXPECT_TRUE(t.ship->effDie->gameObject().activeSelf());
     ASSERT_TRUE(t.app.RunForGameTime(1.95f));
-    EXPECT_EQ(GamePlayManager::state, StateGame::PLAY);
+    EXPECT_EQ(Session::Of(t.w).state, StateGame::PLAY);
     EXPECT_TRUE(t.shipObj().activeSelf());
     ASSERT_TRUE(t.app.RunForGameTime(0.1f));
-    EXPECT_EQ(GamePlayManager::state, StateGame::GAMEOVER);
+    EXPECT_EQ(Session::Of(t.w).state, StateGame::GAMEOVER);
     EXPECT_FALSE(t.shipObj().activeSelf());
     ExpectAt(t.shipPos(), 1.5f, -8);
     EXPECT_EQ(t.session->health, health - 1);
@@ -281,10 +282,10 @@ TEST_F(ShipTest, AContinueBringsTheParkedShipBackWithAFiveSecondShield) {
     ASSERT_TRUE(t.app.RunForGameTime(2.1f));
     ASSERT_FALSE(t.shipObj().activeSelf());
     t.ship->OnInit();
-    EXPECT_EQ(GamePlayManager::state, StateGame::PLAY);
+    EXPECT_EQ(Session::Of(t.w).state, StateGame::PLAY);
     EXPECT_TRUE(t.shipObj().activeSelf());
     EXPECT_TRUE(t.ship->collider->enabled());
-    EXPECT_FALSE(PlayerController::isDie);
+    EXPECT_FALSE(Session::Of(t.w).isDie);
     ASSERT_TRUE(t.app.RunForGameTime(4.9f));
     EXPECT_TRUE(t.ship->isSafe());
     ASSERT_TRUE(t.app.RunForGameTime(0.2f));
@@ -305,7 +306,7 @@ TEST_F(ShipTest, EnemyContactSendsFiftyToTheEnemyFirstAndThenHitsTheShip) {
     ASSERT_EQ(enemy->damages.size(), 1u);
     EXPECT_FLOAT_EQ(enemy->damages[0], PlayerController::kContactDamage);
     EXPECT_FALSE(enemy->shipDeadThen[0]);
-    EXPECT_TRUE(PlayerController::isDie);
+    EXPECT_TRUE(Session::Of(t.w).isDie);
 }
 
 // The game's own enemies carry trigger hit targets; their bodies still meet the ship's.
@@ -321,24 +322,24 @@ TEST_F(ShipTest, AChickenOfTheGameThatFliesIntoTheShipKillsIt) {
     o->SetPosition(t.shipPos());
     t.app.RunFrames(3);
     EXPECT_FLOAT_EQ(chicken->Health, 100);
-    EXPECT_FALSE(PlayerController::isDie);
+    EXPECT_FALSE(Session::Of(t.w).isDie);
     o->SetPosition({2, 0, 0});
 
     t.EndSafePeriod();
     o->SetPosition(t.shipPos());
     t.app.RunFrames(3);
     EXPECT_FLOAT_EQ(chicken->Health, 100 - PlayerController::kContactDamage);
-    EXPECT_TRUE(PlayerController::isDie);
+    EXPECT_TRUE(Session::Of(t.w).isDie);
 }
 
 TEST_F(ShipTest, EnemyContactOutsidePlayStillHurtsTheEnemyButNotTheShip) {
     t.StopFire();
     t.EndSafePeriod();
-    GamePlayManager::state = StateGame::NEXTLEVEL;
+    Session::Of(t.w).state = StateGame::NEXTLEVEL;
     HitLog* enemy = t.MakeEnemy(t.shipPos());
     t.app.RunFrames(3);
     ASSERT_EQ(enemy->damages.size(), 1u);
-    EXPECT_FALSE(PlayerController::isDie);
+    EXPECT_FALSE(Session::Of(t.w).isDie);
 }
 
 // --- fire ---
@@ -366,15 +367,15 @@ TEST_F(ShipTest, EachWeaponKindFiresAtItsOwnInterval) {
 }
 
 TEST_F(ShipTest, NoFireWhileDead) {
-    PlayerController::isDie = true;
+    Session::Of(t.w).isDie = true;
     EXPECT_EQ(VolleysOver(t, 1.f), 0u);
 }
 
 TEST_F(ShipTest, ALaterBonusExtendsMaxBulletModeToFiveSecondsAfterIt) {
-    PostEvent(nullptr, EventID::Bullet, TypeBullet::Power);
+    PostEvent(t.w, EventID::Bullet, TypeBullet::Power);
     EXPECT_TRUE(t.ship->isMaxBullet);
     ASSERT_TRUE(t.app.RunForGameTime(4.f));
-    PostEvent(nullptr, EventID::Bullet, TypeBullet::Bullet1);
+    PostEvent(t.w, EventID::Bullet, TypeBullet::Bullet1);
     ASSERT_TRUE(t.app.RunForGameTime(4.9f));
     EXPECT_TRUE(t.ship->isMaxBullet);
     ASSERT_TRUE(t.app.RunForGameTime(0.2f));
@@ -383,8 +384,8 @@ TEST_F(ShipTest, ALaterBonusExtendsMaxBulletModeToFiveSecondsAfterIt) {
 
 TEST_F(ShipTest, AKindCaughtInMaxModeSwitchesThePatternButKeepsTheInterval) {
     ASSERT_EQ(t.session->typeBullet, TypeBullet::Bullet1);
-    PostEvent(nullptr, EventID::Bullet, TypeBullet::Power);
-    PostEvent(nullptr, EventID::Bullet, TypeBullet::Bullet2);
+    PostEvent(t.w, EventID::Bullet, TypeBullet::Power);
+    PostEvent(t.w, EventID::Bullet, TypeBullet::Bullet2);
     EXPECT_EQ(t.session->typeBullet, TypeBullet::Bullet2);
     const uint64_t before = t.bullets->volleys;
     ASSERT_TRUE(t.app.RunForGameTime(0.6f));  // the first volley comes 0.5 s after the start
@@ -402,7 +403,7 @@ TEST_F(ShipTest, AKindCaughtInMaxModeSwitchesThePatternButKeepsTheInterval) {
     ASSERT_TRUE(t.app.RunForGameTime(5.1f));
     ASSERT_FALSE(t.ship->isMaxBullet);
     EXPECT_NEAR(static_cast<double>(VolleysOver(t, 2.4f)), 24.0, 1.0);  // still every 0.1 s
-    PostEvent(nullptr, EventID::Bullet, TypeBullet::Bullet2);
+    PostEvent(t.w, EventID::Bullet, TypeBullet::Bullet2);
     t.app.RunFrames(1);
     EXPECT_NEAR(static_cast<double>(VolleysOver(t, 2.4f)), 20.0, 1.0);
 }

@@ -32,6 +32,7 @@
 #include "session/GamePlayManager.h"
 #include "shell/GameConfig.h"
 #include "shell/GameManager.h"
+#include "shell/Session.h"
 
 namespace game::playertest {
 
@@ -43,7 +44,7 @@ class HitLog final : public engine::Component {
     void Awake() override {
         DefineMethod("OnHit", [this](const engine::Value& v) {
             damages.push_back(v.AsFloat());
-            shipDeadThen.push_back(PlayerController::isDie);
+            shipDeadThen.push_back(Session::Of(world()).isDie);
         });
     }
 };
@@ -62,16 +63,11 @@ struct PlayerTestWorld {
     PlayerGun* bullets = nullptr;
 
     explicit PlayerTestWorld(bool clearDeathFlag = true) {
-        GamePlayManager::state = StateGame::LOADING;
-        PlayerController::isDie = false;
-        PlayerController::invincible = false;
-        GameManager::devMode = false;
-        Item::sprites = nullptr;
         w.SetService<engine::KeyValueStore>(store);
         w.SetService<engine::AudioDevice>(audio);
         engine::PointerRouter::Install(w);
         input = &engine::Input::Install(w);
-        gm = &GameManager::Instance();
+        gm = &GameManager::Instance(w);
         gm->config = GameConfig::Fallback();
         app.RunFrames(1);  // the game manager's own start
 
@@ -80,8 +76,8 @@ struct PlayerTestWorld {
         parts = BuildPlayer(w, field);
         ship = parts.ship;
         bullets = parts.bullets;
-        app.RunFrames(1);  // the ship's first frame
-        if (clearDeathFlag) PlayerController::isDie = false;
+        app.RunFrames(1);                                  // the ship's first frame
+        if (clearDeathFlag) Session::Of(w).isDie = false;  // the ship wakes dead until it comes in
     }
 
     engine::GameObject& shipObj() const { return ship->gameObject(); }

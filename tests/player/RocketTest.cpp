@@ -8,6 +8,7 @@
 #include "player/Rocket.h"
 #include "shell/EventDispatcher.h"
 #include "shell/EventDispatcherExtension.h"
+#include "shell/Session.h"
 
 namespace game::playertest {
 namespace {
@@ -72,7 +73,7 @@ TEST_F(RocketTest, TheBlastHitsEveryEnemyColliderOnTheFieldAndWipesOutOnlyHazard
     }
     EXPECT_EQ(HitEffects(), 6u);
     EXPECT_EQ(t.session->health, health);
-    EXPECT_FALSE(PlayerController::isDie);
+    EXPECT_FALSE(Session::Of(t.w).isDie);
     // Trail stopped, blast shown, rocket picture hidden.
     EXPECT_FALSE(rocket->goEff1->isEmitting());
     EXPECT_TRUE(rocket->goEff->gameObject().activeSelf());
@@ -87,19 +88,19 @@ TEST_F(RocketTest, TheRocketGoesFourSecondsAfterItsBlastAndTheDisableEventThenFi
     engine::Handle<Rocket> handle(rocket);
     t.app.RunFor(0.35f);
     ASSERT_TRUE(rocket->exploded());
-    const size_t listeners = EventDispatcher::Instance().ListenerCount(EventID::Disable);
+    const size_t listeners = EventDispatcher::Instance(t.w).ListenerCount(EventID::Disable);
     ASSERT_TRUE(t.app.RunForGameTime(3.9f));
     EXPECT_TRUE(handle);
     ASSERT_TRUE(t.app.RunForGameTime(0.2f));
     EXPECT_FALSE(handle);
-    EXPECT_EQ(EventDispatcher::Instance().ListenerCount(EventID::Disable), listeners - 1);
-    PostEvent(nullptr, EventID::Disable);
+    EXPECT_EQ(EventDispatcher::Instance(t.w).ListenerCount(EventID::Disable), listeners - 1);
+    PostEvent(t.w, EventID::Disable);
 }
 
 TEST_F(RocketTest, TheDisableEventHidesARocketInFlightAndItStillExplodes) {
     Rocket* rocket = Launch();
     t.app.RunFrames(2);
-    PostEvent(nullptr, EventID::Disable);
+    PostEvent(t.w, EventID::Disable);
     EXPECT_FALSE(rocket->gameObject().activeSelf());
     t.app.RunFor(0.35f);
     EXPECT_TRUE(rocket->exploded());

@@ -8,6 +8,7 @@
 #include "player/WeaponPatterns.h"
 #include "shell/EventDispatcherExtension.h"
 #include "shell/Extensions.h"
+#include "shell/Session.h"
 
 namespace game::playertest {
 namespace {
@@ -216,7 +217,7 @@ TEST_P(VolleyTest, EachSlotFliesAsItsRowLists) {
     const float factor = t.gm->config.valuePower[3];
     t.session->typeBullet = kind;
     const Row& row = Expected(kind)[static_cast<size_t>(std::min(level, 12) - 1)];
-    const Vec3 muzzle = PlayerController::MuzzlePosition();
+    const Vec3 muzzle = PlayerController::MuzzlePosition(t.w);
 
     const auto span = t.bullets->FillBatch(static_cast<size_t>(level));
     const std::vector<PlayerBullet*> batch(span.begin(), span.end());
@@ -316,7 +317,7 @@ TEST_F(BulletPoolTest, ABulletInFlightIsNeverTaken) {
 }
 
 TEST_F(BulletPoolTest, NoVolleyOutsidePlay) {
-    GamePlayManager::state = StateGame::PAUSE;
+    Session::Of(t.w).state = StateGame::PAUSE;
     t.bullets->AddBullet();
     EXPECT_EQ(pool().childCount(), 0u);
     EXPECT_EQ(t.bullets->volleys, 0u);
@@ -325,7 +326,7 @@ TEST_F(BulletPoolTest, NoVolleyOutsidePlay) {
 TEST_F(BulletPoolTest, TheDisableEventFreesEveryBullet) {
     t.session->bullet = 5;
     t.bullets->AddBullet();
-    PostEvent(nullptr, EventID::Disable);
+    PostEvent(t.w, EventID::Disable);
     for (const auto& b : pool().children()) EXPECT_FALSE(b->activeSelf());
 }
 
@@ -335,7 +336,7 @@ TEST_F(BulletPoolTest, AnAngledBulletFliesAlongItsHeadingUntilYEight) {
     // Muzzle at (0, -4).
     t.w.tweens().Kill(&t.shipObj());
     t.shipObj().SetPosition({0, -4.5f, 0});
-    ASSERT_NEAR(PlayerController::MuzzlePosition().y, -4.f, 1e-5);
+    ASSERT_NEAR(PlayerController::MuzzlePosition(t.w).y, -4.f, 1e-5);
     PlayerBullet* b = t.bullets->FillBatch(1)[0];
     b->Init(1, 8, {}, 15);
     Vec3 last = b->gameObject().position();

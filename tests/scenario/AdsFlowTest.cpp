@@ -22,6 +22,7 @@
 #include "scenario/ScenarioPlayer.h"
 #include "session/GamePlayManager.h"
 #include "shell/GameManager.h"
+#include "shell/Session.h"
 
 namespace app {
 namespace {
@@ -43,8 +44,8 @@ class AdsFlowTest : public ::testing::Test {
         std::string refusal;
         ASSERT_TRUE(InstallServices(w, o, refusal));
         BuildGame(w, o);
-        ASSERT_TRUE(
-            Until([&] { return GameManager::Existing() && GameManager::scene == game::Scene::HOME; }, 5));
+        ASSERT_TRUE(Until(
+            [&] { return GameManager::Existing(w) && game::Session::Of(w).scene == game::Scene::HOME; }, 5));
         Frames(2);
     }
     engine::LocalAdProvider* Ads() {
@@ -61,7 +62,7 @@ class AdsFlowTest : public ::testing::Test {
         ASSERT_NE(Ads()->closeButton(), nullptr);
         TapAt(Ads()->closeButton()->targetGraphic()->CanvasRect().center());
     }
-    GamePlayManager& session() { return *GamePlayManager::Instance; }
+    GamePlayManager& session() { return *GamePlayManager::In(w); }
     static bool Open(const engine::Handle<engine::GameObject>& panel) {
         return panel && panel->activeInHierarchy();
     }
@@ -69,8 +70,9 @@ class AdsFlowTest : public ::testing::Test {
     // An endless run whose ship is hit once it flies unshielded: the game-over panel opens.
     void LoseTheShip() {
         Tap("BtnEndless");
-        PlayerController* ship = PlayerController::Instance;
-        ASSERT_TRUE(Until([&] { return GamePlayManager::state == StateGame::PLAY && !ship->isSafe(); }, 30));
+        PlayerController* ship = PlayerController::In(w);
+        ASSERT_TRUE(
+            Until([&] { return game::Session::Of(w).state == StateGame::PLAY && !ship->isSafe(); }, 30));
         session().SetScore(70);
         ship->OnHit();
         ASSERT_TRUE(Until([&] { return Open(session().panelGameOver); }, 5));
@@ -93,14 +95,14 @@ TEST_F(AdsFlowTest, GameOverShowsTheInterstitialThenAVideoContinueBringsTheShipB
     ASSERT_TRUE(Find("BtnVideo")->interactable());
     Tap("BtnVideo");
     ASSERT_EQ(Ads()->card(), Card::Video);
-    ASSERT_TRUE(Until([&] { return GamePlayManager::state == StateGame::PLAY; }, 6));
+    ASSERT_TRUE(Until([&] { return game::Session::Of(w).state == StateGame::PLAY; }, 6));
     EXPECT_EQ(Ads()->card(), Card::None);
     EXPECT_FALSE(Open(session().panelGameOver));
     EXPECT_EQ(session().health, health);
     EXPECT_EQ(session().score, 70);
-    PlayerController* ship = PlayerController::Instance;
+    PlayerController* ship = PlayerController::In(w);
     ASSERT_TRUE(Until([&] { return !ship->isSafe(); }, 10));
-    EXPECT_FALSE(PlayerController::isDie);
+    EXPECT_FALSE(game::Session::Of(w).isDie);
     EXPECT_GT(ship->gameObject().position().y, -6.f);  // back on the field
     EXPECT_EQ(w.timeScale(), 1);
 }
@@ -115,7 +117,7 @@ TEST_F(AdsFlowTest, AVideoClosedEarlyGrantsNothingAndTheOfferStaysOpen) {
     Frames(60);
     TapClose();
     Frames(3);
-    EXPECT_EQ(GamePlayManager::state, StateGame::GAMEOVER);
+    EXPECT_EQ(game::Session::Of(w).state, StateGame::GAMEOVER);
     EXPECT_TRUE(w.Find("PanelMoreLive"));
     EXPECT_TRUE(Open(session().panelGameOver));
     ASSERT_TRUE(Until([&] { return Find("BtnVideo")->interactable(); }, 1));  // the next video
@@ -130,13 +132,13 @@ TEST_F(AdsFlowTest, WhenEveryAdFailsTheGameStaysPlayableAndTheVideoButtonIsInert
     EXPECT_FALSE(Find("BtnVideo")->interactable());
     Tap("BtnVideo");
     EXPECT_EQ(Ads()->card(), Card::None);
-    EXPECT_EQ(GamePlayManager::state, StateGame::GAMEOVER);
+    EXPECT_EQ(game::Session::Of(w).state, StateGame::GAMEOVER);
     EXPECT_NE(w.Find("PanelMoreLive"), nullptr);
 }
 
 TEST_F(AdsFlowTest, WithoutAProviderThePanelsTakeTheNoServicePath) {
     Boot("none");
-    ASSERT_NE(game::ManagerAds::Ins, nullptr);  // the links still work
+    ASSERT_NE(game::ManagerAds::In(w), nullptr);  // the links still work
     LoseTheShip();
     EXPECT_EQ(engine::AdService::Of(w), nullptr);
     Tap("BtnContinue");
@@ -146,8 +148,8 @@ TEST_F(AdsFlowTest, WithoutAProviderThePanelsTakeTheNoServicePath) {
 TEST_F(AdsFlowTest, TheBannerShowsWithTheGameplayScreenAndNeverTakesThePressMeantForTheShip) {
     Boot();
     Tap("BtnEndless");
-    PlayerController* ship = PlayerController::Instance;
-    ASSERT_TRUE(Until([&] { return GamePlayManager::state == StateGame::PLAY && !ship->isSafe(); }, 30));
+    PlayerController* ship = PlayerController::In(w);
+    ASSERT_TRUE(Until([&] { return game::Session::Of(w).state == StateGame::PLAY && !ship->isSafe(); }, 30));
     ASSERT_TRUE(Ads()->IsBannerVisible());
     // A finger put down on the banner steers the ship.
     const engine::Rect banner = engine::RectTransform::Of(*Ads()->bannerObject()).CanvasRect();
@@ -177,7 +179,7 @@ TEST_F(AdsFlowTest, TheSettingsPanelRatesSharesAndOpensMoreGames) {
     Tap("BtnRate");
     Tap("BtnMoreGames");
     Tap("BtnShare");
-    const game::ManagerAds& ads = *game::ManagerAds::Ins;
+    const game::ManagerAds& ads = *game::ManagerAds::In(w);
     const auto& system = engine::SystemServices::Of(w);
     ASSERT_EQ(system.openedUrls().size(), 2u);
     EXPECT_EQ(system.openedUrls()[0], ads.StoreLink());

@@ -9,14 +9,13 @@
 #include "engine/core/World.h"
 #include "player/PlayerController.h"
 #include "player/PlayerGun.h"
+#include "shell/Session.h"
 
 namespace app {
 namespace {
 
 class CampaignRunTest : public ::testing::Test {
   protected:
-    void TearDown() override { game::PlayerController::invincible = false; }
-
     static RunReport Run(Options o) {
         engine::World w(o.seed);
         return RunIn(w, o);
@@ -84,9 +83,9 @@ TEST_F(CampaignRunTest, TheShipFiresOneVolleyATenthOfASecondFromTheStart) {
     o.maxGameSeconds = 8;  // before any weapon bonus resets the timer
     engine::World w(o.seed);
     const RunReport r = RunIn(w, o);
-    ASSERT_NE(game::PlayerGun::Instance, nullptr);
-    EXPECT_GT(game::PlayerGun::Instance->volleys, 50u);
-    EXPECT_LE(static_cast<double>(game::PlayerGun::Instance->volleys), r.gameSeconds * 10 + 1) << ToJson(r);
+    ASSERT_NE(game::PlayerGun::In(w), nullptr);
+    EXPECT_GT(game::PlayerGun::In(w)->volleys, 50u);
+    EXPECT_LE(static_cast<double>(game::PlayerGun::In(w)->volleys), r.gameSeconds * 10 + 1) << ToJson(r);
 }
 
 TEST_F(CampaignRunTest, ThePlainBotReachesAResultOnTheFirstLevel) {

@@ -19,6 +19,7 @@
 #include "session/GamePlayManager.h"
 #include "shell/GameManager.h"
 #include "shell/SavedKeys.h"
+#include "shell/Session.h"
 
 namespace app {
 namespace {
@@ -80,7 +81,7 @@ TEST(MenuScreens, TheScreenOptionOpensThatScreen) {
     for (const Case& c : cases) {
         MenuWorld m(c.screen);
         m.Frames(10);
-        EXPECT_EQ(GameManager::scene, c.scene) << c.screen;
+        EXPECT_EQ(game::Session::Of(m.w).scene, c.scene) << c.screen;
         EXPECT_TRUE(m.Shown(c.panel)) << c.screen;
         EXPECT_EQ(m.w.Find("DirectStart"), nullptr) << c.screen;
     }
@@ -108,7 +109,7 @@ TEST(MenuScreens, TheScreenOptionTakesOnlyAMenuAndNotWithALevel) {
 TEST(MenuScreens, KeysGoFromHomeToTheShopAndEscBringsThemBack) {
     MenuWorld m;
     m.Frames(5);
-    ASSERT_EQ(GameManager::scene, Scene::HOME);
+    ASSERT_EQ(game::Session::Of(m.w).scene, Scene::HOME);
     auto* keys = m.w.Find("HomeManager")->GetComponent<engine::FocusNavigator>();
     ASSERT_NE(keys, nullptr);
     m.Key(engine::Key::Tab);
@@ -116,33 +117,33 @@ TEST(MenuScreens, KeysGoFromHomeToTheShopAndEscBringsThemBack) {
     for (int i = 0; i < 6 && keys->focused() && keys->focused()->gameObject().name() != "BtnShop"; ++i)
         m.Key(engine::Key::Down);
     m.Key(engine::Key::Enter);
-    ASSERT_EQ(GameManager::scene, Scene::SHOP);
+    ASSERT_EQ(game::Session::Of(m.w).scene, Scene::SHOP);
     m.Key(engine::Key::Escape);
-    EXPECT_EQ(GameManager::scene, Scene::HOME);
+    EXPECT_EQ(game::Session::Of(m.w).scene, Scene::HOME);
     // Esc on the home screen is not a way out of the menus here.
     m.Key(engine::Key::Escape);
-    EXPECT_EQ(GameManager::scene, Scene::HOME);
+    EXPECT_EQ(game::Session::Of(m.w).scene, Scene::HOME);
     EXPECT_TRUE(m.Shown("HomeManager"));
 }
 
 TEST(MenuScreens, APowerLevelBoughtInTheShopMakesTheShipsBulletsHitHarder) {
     MenuWorld m;
     m.Frames(5);
-    GameManager& gm = *GameManager::Existing();
+    GameManager& gm = *GameManager::Existing(m.w);
     const game::GameConfig& c = gm.config;
     ASSERT_GE(c.valuePower.size(), 3u);
     ASSERT_GT(c.valuePower[2], c.valuePower[1]);
     gm.ChangeCoin(c.pricePower[1]);  // coins won earlier: exactly the price
 
     m.Tap("HomeManager", "BtnShop");
-    ASSERT_EQ(GameManager::scene, Scene::SHOP);
+    ASSERT_EQ(game::Session::Of(m.w).scene, Scene::SHOP);
     m.Tap("ShopManager", "BtnUpgradePower");
     EXPECT_EQ(gm.coin, 0);
-    EXPECT_EQ(game::ReadKey(game::keys::Power), 2);
+    EXPECT_EQ(game::ReadKey(m.w, game::keys::Power), 2);
     m.Tap("ShopManager", "BtnBack");
-    ASSERT_EQ(GameManager::scene, Scene::HOME);
+    ASSERT_EQ(game::Session::Of(m.w).scene, Scene::HOME);
     m.Tap("HomeManager", "BtnEndless");
-    ASSERT_EQ(GameManager::scene, Scene::GAMEPLAY) << "straight into play";
+    ASSERT_EQ(game::Session::Of(m.w).scene, Scene::GAMEPLAY) << "straight into play";
 
     // Bullets in flight carry their shot's damage times the bought level's factor.
     engine::GameObject* field = m.w.Find("GamePlay");
@@ -152,7 +153,7 @@ TEST(MenuScreens, APowerLevelBoughtInTheShopMakesTheShipsBulletsHitHarder) {
         field->GetComponentsInChildren(bullets);
     }
     ASSERT_FALSE(bullets.empty());
-    EXPECT_FLOAT_EQ(game::PlayerBullet::PowerFactor(), c.valuePower[2]);
+    EXPECT_FLOAT_EQ(game::PlayerBullet::PowerFactor(m.w), c.valuePower[2]);
     for (const game::PlayerBullet* b : bullets) {
         const game::PatternTable* table = game::PatternFor(b->idBullet);
         ASSERT_NE(table, nullptr);
@@ -185,7 +186,7 @@ TEST(MenuScreens, ClosingDuringAnEndlessRunPaysItsRewardOnce) {
     MenuWorld m;
     m.o.endless = true;
     m.Frames(5);
-    GameManager& gm = GameManager::Instance();
+    GameManager& gm = GameManager::Instance(m.w);
     gm.isEndless = true;
     gm.ChangeState(Scene::GAMEPLAY);
     m.Frames(5);

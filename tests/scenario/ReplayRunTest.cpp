@@ -23,6 +23,7 @@
 #include "engine/storage/SqliteKeyValueStore.h"
 #include "player/PlayerController.h"
 #include "session/GamePlayManager.h"
+#include "shell/Session.h"
 
 namespace app {
 namespace {
@@ -32,8 +33,6 @@ constexpr const char* kRerecord =
 
 class ReplayRunTest : public ::testing::Test {
   protected:
-    void TearDown() override { game::PlayerController::invincible = false; }
-
     // Records a run of `o` into the temp folder; `before` may add to the world first.
     RunReport Record(Options o, const std::function<void(engine::World&)>& before = {}) {
         o.headless = true;
@@ -116,8 +115,8 @@ class ScriptedPerson final : public engine::Component {
   public:
     void Update() override {
         engine::Input& in = *engine::Input::Get(world());
-        const game::PlayerController* ship = game::PlayerController::Instance;
-        if (!ship || game::GamePlayManager::state == game::StateGame::LOADING) return;
+        const game::PlayerController* ship = game::PlayerController::In(world());
+        if (!ship || game::Session::Of(world()).state == game::StateGame::LOADING) return;
         ++frame_;
         const engine::Vec3 at = ship->gameObject().position();
         if (frame_ == 60) {

@@ -12,6 +12,7 @@
 #include "engine/ui/Text.h"
 #include "shell/GameManager.h"
 #include "shell/SavedKeys.h"
+#include "shell/Session.h"
 
 namespace app {
 namespace {
@@ -49,12 +50,12 @@ TEST(SaveNotice, TheHomeScreenSaysWhyProgressIsNotSavedAndShowsIt) {
         ASSERT_TRUE(InstallServices(w, o, refusal));
         BuildGame(w, o);
         for (int i = 0; i < 10; ++i) w.Step(1.f / 60.f);
-        ASSERT_EQ(game::GameManager::scene, game::Scene::HOME);
+        ASSERT_EQ(game::Session::Of(w).scene, game::Scene::HOME);
         const engine::GameObject* notice = w.Find("HomeManager")->FindChild("TxtNotice");
         ASSERT_NE(notice, nullptr);
         EXPECT_EQ(notice->GetComponent<engine::Text>()->text(), c.line);
-        EXPECT_EQ(game::GameManager::Instance().coin, 549);
-        EXPECT_EQ(game::ReadKey(game::keys::Max), 10);
+        EXPECT_EQ(game::GameManager::Instance(w).coin, 549);
+        EXPECT_EQ(game::ReadKey(w, game::keys::Max), 10);
     }
 }
 

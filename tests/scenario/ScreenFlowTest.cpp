@@ -21,6 +21,7 @@
 #include "session/GamePlayManager.h"
 #include "shell/GameManager.h"
 #include "shell/SavedKeys.h"
+#include "shell/Session.h"
 
 namespace app {
 namespace {
@@ -43,7 +44,7 @@ class ScreenFlowTest : public ::testing::Test {
         ASSERT_TRUE(InstallServices(w, o, refusal));
         BuildGame(w, o);
     }
-    void TearDown() override { game::PlayerController::invincible = false; }
+    void TearDown() override { game::Session::Of(w).invincible = false; }
 
     ScenarioPlayer play{w};
     void Frames(int n) { play.Frames(n); }
@@ -54,14 +55,14 @@ class ScreenFlowTest : public ::testing::Test {
         ASSERT_NE(button, nullptr);
         play.TapAt(engine::RectTransform::Of(*button).CanvasRect().center());
     }
-    GameManager& gm() { return *GameManager::Existing(); }
+    GameManager& gm() { return *GameManager::Existing(w); }
     // The game manager has opened its first screen.
     bool HomeShown() {
-        const GameManager* g = GameManager::Existing();
+        const GameManager* g = GameManager::Existing(w);
         return g && g->homeManager && g->homeManager->activeInHierarchy() && g->shopManager &&
                !g->shopManager->activeSelf();
     }
-    GamePlayManager& session() { return *GamePlayManager::Instance; }
+    GamePlayManager& session() { return *GamePlayManager::In(w); }
     // The text of the child `child` of `item` under the active object `name`.
     std::string Text(const char* name, const char* child, const char* item) {
         engine::GameObject* o = w.Find(name);
@@ -76,32 +77,32 @@ class ScreenFlowTest : public ::testing::Test {
 TEST_F(ScreenFlowTest, FromHomeThroughALevelToTheNextOne) {
     ASSERT_TRUE(Until([&] { return HomeShown(); }, 5));
     Tap("BtnClassic");
-    ASSERT_EQ(GameManager::scene, Scene::SELECTLEVEL);
+    ASSERT_EQ(game::Session::Of(w).scene, Scene::SELECTLEVEL);
     EXPECT_FALSE(Find("Level2")->interactable());
     Tap("Level1");
     ASSERT_TRUE(Find("BtnStart")) << "the pre-level shop opens";
     Tap("BtnStart");
-    ASSERT_EQ(GameManager::scene, Scene::GAMEPLAY);
+    ASSERT_EQ(game::Session::Of(w).scene, Scene::GAMEPLAY);
     EXPECT_EQ(gm().level, 1);
 
     ASSERT_TRUE(Until([&] { return Open(session().panelComplete); }, 300));
     const int32_t score = session().score;
     EXPECT_GT(score, 0);
     EXPECT_EQ(gm().coin, score / 2);
-    EXPECT_EQ(game::ReadKey(game::keys::Max), 2);
+    EXPECT_EQ(game::ReadKey(w, game::keys::Max), 2);
     EXPECT_EQ(w.timeScale(), 0);
     // A card may cover the panel now and then (by the random draw); the bot closes it.
     const engine::AdService* ads = engine::AdService::Of(w);
     ASSERT_TRUE(Until([&] { return !ads || !ads->IsShowingFullScreen(); }, 1));
 
     Tap("BtnNext");
-    ASSERT_EQ(GameManager::scene, Scene::SELECTLEVEL);
+    ASSERT_EQ(game::Session::Of(w).scene, Scene::SELECTLEVEL);
     EXPECT_EQ(gm().level, 2);
     EXPECT_EQ(w.timeScale(), 1);
     ASSERT_TRUE(Find("Level2")->interactable());
     Tap("Level2");
     Tap("BtnStart");
-    ASSERT_EQ(GameManager::scene, Scene::GAMEPLAY);
+    ASSERT_EQ(game::Session::Of(w).scene, Scene::GAMEPLAY);
     EXPECT_EQ(session().map, 2);
     EXPECT_EQ(session().score, 0);
 }
@@ -111,7 +112,7 @@ TEST_F(ScreenFlowTest, RocketsBoughtBeforeALevelArriveAndItsCompletionLightsTheP
     ASSERT_TRUE(Until([&] { return HomeShown(); }, 5));
     ASSERT_EQ(gm().coin, 300);
     Tap("BtnClassic");
-    ASSERT_EQ(GameManager::scene, Scene::SELECTLEVEL);
+    ASSERT_EQ(game::Session::Of(w).scene, Scene::SELECTLEVEL);
     EXPECT_TRUE(Find("Level1")->interactable());
     for (int n = 2; n <= 30; ++n)
         EXPECT_FALSE(Find(("Level" + std::to_string(n)).c_str())->interactable()) << n;
@@ -123,25 +124,25 @@ TEST_F(ScreenFlowTest, RocketsBoughtBeforeALevelArriveAndItsCompletionLightsTheP
     Tap("BtnPlus");
     Tap("BtnPlus");
     EXPECT_EQ(gm().coin, 100);
-    EXPECT_EQ(game::ReadKey(game::keys::BonusKey(game::TypeBonus::Rocket)), 2);
+    EXPECT_EQ(game::ReadKey(w, game::keys::BonusKey(game::TypeBonus::Rocket)), 2);
     EXPECT_FALSE(Find("BtnPlus")->interactable()) << "the purse no longer exceeds the price";
     Tap("BtnMinus");
     EXPECT_EQ(gm().coin, 200);
     EXPECT_EQ(Text("PanelShop", "txtCount", "Rocket"), "x1");
     const int32_t rockets = gm().config.Rocket;
     Tap("BtnStart");
-    ASSERT_EQ(GameManager::scene, Scene::GAMEPLAY);
+    ASSERT_EQ(game::Session::Of(w).scene, Scene::GAMEPLAY);
     const game::SavedKey& bought = game::keys::BonusKey(game::TypeBonus::Rocket);
-    ASSERT_TRUE(Until([&] { return game::ReadKey(bought) == 0; }, 30)) << "used up at the level start";
+    ASSERT_TRUE(Until([&] { return game::ReadKey(w, bought) == 0; }, 30)) << "used up at the level start";
     EXPECT_EQ(session().rocket, rockets + 1) << "the rocket bought arrives";
 
     ASSERT_TRUE(Until([&] { return Open(session().panelComplete); }, 300));
     const engine::AdService* ads = engine::AdService::Of(w);
     ASSERT_TRUE(Until([&] { return !ads || !ads->IsShowingFullScreen(); }, 1));
     Tap(session().panelComplete->FindDeep("BtnHome"));
-    ASSERT_EQ(GameManager::scene, Scene::HOME);
+    ASSERT_EQ(game::Session::Of(w).scene, Scene::HOME);
     Tap("BtnClassic");
-    ASSERT_EQ(GameManager::scene, Scene::SELECTLEVEL);
+    ASSERT_EQ(game::Session::Of(w).scene, Scene::SELECTLEVEL);
     EXPECT_TRUE(Find("Level2")->interactable());
     EXPECT_FALSE(Find("Level3")->interactable());
     // The path is lit up to button 3, dim beyond.
@@ -164,16 +165,16 @@ TEST_F(ScreenFlowTest, RocketsBoughtBeforeALevelArriveAndItsCompletionLightsTheP
 TEST_F(ScreenFlowTest, ALostShipContinuesForCoinsThenPausesAndGoesHome) {
     ASSERT_TRUE(Until([&] { return HomeShown(); }, 5));
     Tap("BtnEndless");
-    ASSERT_EQ(GameManager::scene, Scene::GAMEPLAY);
-    game::PlayerController* ship = game::PlayerController::Instance;
-    ASSERT_TRUE(Until([&] { return GamePlayManager::state == StateGame::PLAY && !ship->isSafe(); }, 30));
+    ASSERT_EQ(game::Session::Of(w).scene, Scene::GAMEPLAY);
+    game::PlayerController* ship = game::PlayerController::In(w);
+    ASSERT_TRUE(Until([&] { return game::Session::Of(w).state == StateGame::PLAY && !ship->isSafe(); }, 30));
     session().SetScore(40);
     session().SetBullet(4);
     gm().ChangeCoin(500);
-    game::PlayerController::invincible = false;
+    game::Session::Of(w).invincible = false;
     ship->OnHit();
     ASSERT_TRUE(Until([&] { return Open(session().panelGameOver); }, 5));
-    EXPECT_EQ(GamePlayManager::state, StateGame::GAMEOVER);
+    EXPECT_EQ(game::Session::Of(w).state, StateGame::GAMEOVER);
     // The game-over interstitial: the bot closes it at once.
     const engine::AdService* ads = engine::AdService::Of(w);
     ASSERT_TRUE(ads && ads->IsShowingFullScreen());
@@ -183,12 +184,12 @@ TEST_F(ScreenFlowTest, ALostShipContinuesForCoinsThenPausesAndGoesHome) {
     Tap("BtnContinue");
     Tap("BtnBuyCoin");
     EXPECT_FALSE(Open(session().panelGameOver));
-    EXPECT_EQ(GamePlayManager::state, StateGame::PLAY);
+    EXPECT_EQ(game::Session::Of(w).state, StateGame::PLAY);
     EXPECT_EQ(gm().coin, 0);
     EXPECT_EQ(session().bullet, 2);  // endless: three weapon levels lost
     EXPECT_EQ(session().score, 40);
     ASSERT_TRUE(Until([&] { return !ship->isSafe(); }, 10));
-    EXPECT_FALSE(game::PlayerController::isDie);
+    EXPECT_FALSE(game::Session::Of(w).isDie);
 
     engine::Input& in = *engine::Input::Get(w);
     in.FeedKey(engine::Key::Escape, true);
@@ -198,7 +199,7 @@ TEST_F(ScreenFlowTest, ALostShipContinuesForCoinsThenPausesAndGoesHome) {
     ASSERT_TRUE(Open(session().panelPause));
     EXPECT_EQ(w.timeScale(), 0);
     Tap("BtnHome");
-    EXPECT_EQ(GameManager::scene, Scene::HOME);
+    EXPECT_EQ(game::Session::Of(w).scene, Scene::HOME);
     EXPECT_EQ(gm().coin, 20);  // the endless run's reward on the way home: half of 40
 }
 

@@ -36,7 +36,7 @@ class BootedGame : public ::testing::Test {
         app.RunFrames(4);  // the home screen opens on the third frame and takes keys after it
     }
 
-    GameManager& gm() { return GameManager::Instance(); }
+    GameManager& gm() { return GameManager::Instance(w); }
     engine::GameObject* Screen(const char* name) const {
         engine::GameObject* canvas = w.Find("Canvas");
         return canvas ? canvas->FindChild(name) : nullptr;

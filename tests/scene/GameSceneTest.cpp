@@ -17,6 +17,7 @@
 #include "scene/GameBoot.h"
 #include "scene/SoundBank.h"
 #include "shell/GameManager.h"
+#include "shell/Session.h"
 #include "shell/SoundManager.h"
 
 using namespace game;
@@ -28,16 +29,16 @@ using GameSceneTest = game::testing::BootedGame;
 
 TEST_F(GameSceneTest, BootOpensTheHomeScreenWithTheMenuMusic) {
     EXPECT_EQ(w.sceneName(), "Game");
-    GameManager& gm = GameManager::Instance();
+    GameManager& gm = GameManager::Instance(w);
     EXPECT_EQ(&gm.gameObject(), w.Find("GameManager"));
     EXPECT_TRUE(Screen("HomeManager")->activeSelf());
     for (const char* hidden : {"SelectLevelManager", "GamePlayManager", "ShopManager"})
         EXPECT_FALSE(Screen(hidden)->activeSelf()) << hidden;
     EXPECT_EQ(store->GetInt("coin", -1), 0);
     EXPECT_EQ(store->GetInt("power", -1), 1);
-    ASSERT_TRUE(SoundManager::Instance().SoundBG->clip());
-    EXPECT_EQ(SoundManager::Instance().SoundBG->clip()->Name(), "music_menu");
-    EXPECT_TRUE(SoundManager::Instance().SoundBG->isPlaying());
+    ASSERT_TRUE(SoundManager::Instance(w).SoundBG->clip());
+    EXPECT_EQ(SoundManager::Instance(w).SoundBG->clip()->Name(), "music_menu");
+    EXPECT_TRUE(SoundManager::Instance(w).SoundBG->isPlaying());
     EXPECT_EQ(gm.checks[0], "check_off");
     EXPECT_GE(gm.config.valuePower.size(), 6u);
 }
@@ -50,8 +51,8 @@ TEST_F(GameSceneTest, ClassicThenLevelOneThroughTheShopStartsTheGameplayScreen) 
     GameObject* select = Screen("SelectLevelManager");
     EXPECT_FALSE(home->activeSelf());
     ASSERT_TRUE(select->activeSelf());
-    EXPECT_FALSE(GameManager::Instance().isEndless);
-    EXPECT_EQ(SoundManager::Instance().SoundBG->clip()->Name(), "music_level");
+    EXPECT_FALSE(GameManager::Instance(w).isEndless);
+    EXPECT_EQ(SoundManager::Instance(w).SoundBG->clip()->Name(), "music_level");
     EXPECT_EQ(store->GetInt("max", -1), 1) << "the level select writes its defaults";
     EXPECT_EQ(store->GetInt("level", -1), 1);
 
@@ -67,12 +68,12 @@ TEST_F(GameSceneTest, ClassicThenLevelOneThroughTheShopStartsTheGameplayScreen) 
     app.RunFor(0.25f);
     GameObject* shop = select->FindDeep("PanelShop");
     ASSERT_TRUE(shop->activeSelf());
-    EXPECT_EQ(GameManager::scene, Scene::SELECTLEVEL);
-    EXPECT_EQ(GameManager::Instance().level, 1);
+    EXPECT_EQ(Session::Of(w).scene, Scene::SELECTLEVEL);
+    EXPECT_EQ(GameManager::Instance(w).level, 1);
     EXPECT_EQ(store->GetInt("level", -1), 1);
     Press(shop->FindChild("BtnStart"));
     app.RunFor(0.25f);
-    EXPECT_EQ(GameManager::scene, Scene::GAMEPLAY);
+    EXPECT_EQ(Session::Of(w).scene, Scene::GAMEPLAY);
     EXPECT_TRUE(Screen("GamePlayManager")->activeSelf());
     EXPECT_FALSE(select->activeSelf());
     EXPECT_TRUE(w.Find("GamePlay") != nullptr) << "the play field is shown";
@@ -80,13 +81,13 @@ TEST_F(GameSceneTest, ClassicThenLevelOneThroughTheShopStartsTheGameplayScreen) 
 
 TEST_F(GameSceneTest, UnlockedLevelsFollowTheSavedMax) {
     store->SetInt("max", 3);
-    GameManager::Instance().ChangeState(Scene::SELECTLEVEL);
+    GameManager::Instance(w).ChangeState(Scene::SELECTLEVEL);
     GameObject* select = Screen("SelectLevelManager");
     EXPECT_TRUE(select->FindDeep("Level3")->GetComponent<engine::Button>()->interactable());
     EXPECT_FALSE(select->FindDeep("Level4")->GetComponent<engine::Button>()->interactable());
     Press(select->FindDeep("Level3"));
     app.RunFor(0.25f);
-    EXPECT_EQ(GameManager::Instance().level, 3);
+    EXPECT_EQ(GameManager::Instance(w).level, 3);
     EXPECT_EQ(store->GetInt("level", -1), 3);
 }
 
@@ -96,18 +97,18 @@ TEST_F(GameSceneTest, EndlessAndShopButtonsAndTheWayBack) {
     app.RunFor(0.25f);
     GameObject* shop = Screen("ShopManager");
     ASSERT_TRUE(shop->activeSelf());
-    EXPECT_EQ(SoundManager::Instance().SoundBG->clip()->Name(), "music_menu");
+    EXPECT_EQ(SoundManager::Instance(w).SoundBG->clip()->Name(), "music_menu");
     Press(shop->FindChild("BtnBack"));
     app.RunFor(0.25f);
     ASSERT_TRUE(home->activeSelf());
 
-    GameManager::Instance().level = 7;
+    GameManager::Instance(w).level = 7;
     Press(home->FindChild("BtnEndless"));
     app.RunFor(0.25f);
-    EXPECT_EQ(GameManager::scene, Scene::GAMEPLAY);
-    EXPECT_TRUE(GameManager::Instance().isEndless);
-    EXPECT_EQ(GameManager::Instance().level, 1);
-    EXPECT_EQ(SoundManager::Instance().SoundBG->clip()->Name(), "music_gameplay");
+    EXPECT_EQ(Session::Of(w).scene, Scene::GAMEPLAY);
+    EXPECT_TRUE(GameManager::Instance(w).isEndless);
+    EXPECT_EQ(GameManager::Instance(w).level, 1);
+    EXPECT_EQ(SoundManager::Instance(w).SoundBG->clip()->Name(), "music_gameplay");
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "player/PlayerTestWorld.h"
 #include "session/AutoPlayer.h"
+#include "shell/Session.h"
 
 namespace game {
 namespace {
@@ -50,12 +51,12 @@ TEST_F(AutoPlayerTest, DodgesEggsAndDroppingsFallingOnTheShip) {
         w.app.RunFrames(3);
         for (const Case c :
              {Case{TypeItem::Egg, 0}, Case{TypeItem::Shit, 0.2f}, Case{TypeItem::Egg, -0.3f}}) {
-            if (PlayerController::isDie) break;
+            if (Session::Of(w.w).isDie) break;
             const engine::Vec3 ship = w.shipPos();
             w.MakeItem(c.kind, {ship.x + c.dx, ship.y + 4.5f, 0});
             ASSERT_TRUE(w.app.RunForGameTime(1.5f));
         }
-        EXPECT_EQ(PlayerController::isDie, !withBot) << (withBot ? "with the bot" : "without the bot");
+        EXPECT_EQ(Session::Of(w.w).isDie, !withBot) << (withBot ? "with the bot" : "without the bot");
     }
 }
 
@@ -83,7 +84,7 @@ TEST_F(AutoPlayerTest, KeepsUnderABossWhileItDodges) {
             world.app.RunFrames(1);
             farthest = std::max(farthest, std::fabs(world.shipPos().x - 2.f));
         }
-        EXPECT_FALSE(PlayerController::isDie);
+        EXPECT_FALSE(Session::Of(world.w).isDie);
         EXPECT_LT(farthest, 1.05f) << "left the boss's width to dodge";
     }
 }

@@ -47,13 +47,13 @@ class FieldFeedbackTest : public ::testing::Test {
     }
     // Level 1, from its loading screen into play.
     FieldFeedback& Play() {
-        GameManager& gm = GameManager::Instance();
+        GameManager& gm = GameManager::Instance(w);
         gm.level = 1;
         gm.ChangeState(Scene::GAMEPLAY);
         EXPECT_TRUE(
-            app.RunUntil([] { return GamePlay::Instance && !GamePlay::Instance->IsLoadingShown(); }, 30));
-        EXPECT_NE(FieldFeedback::Instance, nullptr);
-        return *FieldFeedback::Instance;
+            app.RunUntil([this] { return GamePlay::In(w) && !GamePlay::In(w)->IsLoadingShown(); }, 30));
+        EXPECT_NE(FieldFeedback::In(w), nullptr);
+        return *FieldFeedback::In(w);
     }
     engine::Vec2 shake() { return engine::Camera::Of(w).shake(); }
     void Rocket() {
@@ -82,15 +82,15 @@ TEST_F(FieldFeedbackTest, BulletsThatLandFlashTheEnemyAndSpark) {
 
 TEST_F(FieldFeedbackTest, PointsPopUpWhereTheyAreEarnedAndFadeAway) {
     FieldFeedback& fx = Play();
-    PlayerController& ship = *PlayerController::Instance;
+    PlayerController& ship = *PlayerController::In(w);
     // A gold coin dropped on the ship (its shield is still up: 2 points).
     engine::GameObject* coin = w.Instantiate(ItemTemplate(TypeItem::Gold), ship.gameObject().parent());
     coin->GetComponent<Item>()->typeItem = TypeItem::Gold;
-    const int32_t score = GamePlayManager::Instance->score;
+    const int32_t score = GamePlayManager::In(w)->score;
     coin->GetComponent<Item>()->Init(ship.gameObject().position() + engine::Vec3{0, 0.3f, 0},
                                      TypeBullet::None);
-    ASSERT_TRUE(app.RunUntil([&] { return GamePlayManager::Instance->score > score; }, 3));
-    const int32_t earned = GamePlayManager::Instance->score - score;
+    ASSERT_TRUE(app.RunUntil([&] { return GamePlayManager::In(w)->score > score; }, 3));
+    const int32_t earned = GamePlayManager::In(w)->score - score;
     engine::Text* shown = nullptr;
     for (auto& p : fx.popups)
         if (p->gameObject().activeSelf()) shown = p.get();
@@ -106,7 +106,7 @@ TEST_F(FieldFeedbackTest, TheBlastFlashesAndShakesUnlessFlashingIsReduced) {
         SCOPED_TRACE(reduced);
         store->SetInt("reducedFlashing", reduced ? 1 : 0);
         FieldFeedback& fx = Play();
-        GamePlayManager::Instance->SetRocket(1);
+        GamePlayManager::In(w)->SetRocket(1);
         Rocket();
         bool shook = false, flashed = false;
         app.RunUntil(
@@ -120,7 +120,7 @@ TEST_F(FieldFeedbackTest, TheBlastFlashesAndShakesUnlessFlashingIsReduced) {
         EXPECT_EQ(flashed, !reduced);
         EXPECT_EQ(shake(), (engine::Vec2{0, 0})) << "the shake settles";
         EXPECT_FALSE(fx.flash->enabled());
-        GameManager::Instance().ChangeState(Scene::HOME);
+        GameManager::Instance(w).ChangeState(Scene::HOME);
         app.RunFrames(2);
     }
 }

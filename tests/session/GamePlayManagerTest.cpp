@@ -7,9 +7,11 @@
 
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
+#include "level/LevelState.h"
 #include "level/LevelTestWorld.h"
 #include "session/HudPips.h"
 #include "shell/EventDispatcherExtension.h"
+#include "shell/Session.h"
 
 namespace game {
 namespace {
@@ -41,9 +43,9 @@ TEST_F(SessionTest, ANewSessionShowsTheStartingCountersAndPlaysOnceLoaded) {
     EXPECT_TRUE(s.txtMap->enabled());
     EXPECT_EQ(s.typeBullet, TypeBullet::Bullet1);
     EXPECT_EQ(s.pipsBullet->count(), 1);
-    EXPECT_EQ(GamePlayManager::state, StateGame::LOADING);
+    EXPECT_EQ(Session::Of(world.w).state, StateGame::LOADING);
     ASSERT_TRUE(world.app.RunUntil([&] { return !world.loadingShown(); }, 30));
-    EXPECT_EQ(GamePlayManager::state, StateGame::PLAY);
+    EXPECT_EQ(Session::Of(world.w).state, StateGame::PLAY);
 }
 
 TEST_F(SessionTest, TheMapNumberIsHiddenInEndlessMode) {
@@ -99,7 +101,7 @@ TEST_F(SessionTest, HealthNeverGoesBelowZeroAndTheWeaponLevelNeverBelowOne) {
 
 TEST_F(SessionTest, WeaponBonusesRaiseTheLevelOrSwitchTheKind) {
     StartPlain();
-    PlayerController* ship = PlayerController::Instance;
+    PlayerController* ship = PlayerController::In(world.w);
     ASSERT_NE(ship, nullptr);
     struct Case {
         int level;
@@ -121,14 +123,14 @@ TEST_F(SessionTest, WeaponBonusesRaiseTheLevelOrSwitchTheKind) {
         s.bullet = c.level;
         s.typeBullet = TypeBullet::Bullet2;
         ship->isMaxBullet = false;
-        PostEvent(nullptr, EventID::Bullet, c.caught);
+        PostEvent(world.w, EventID::Bullet, c.caught);
         EXPECT_EQ(s.bullet, c.expectLevel);
         EXPECT_EQ(s.typeBullet, c.expectKind);
         EXPECT_EQ(ship->isMaxBullet, c.maxBullet);
         EXPECT_EQ(Text(s.txtBullet), std::to_string(c.expectLevel));
     }
     s.bullet = 2;
-    PostEvent(nullptr, EventID::Bullet);  // no weapon kind: ignored
+    PostEvent(world.w, EventID::Bullet);  // no weapon kind: ignored
     EXPECT_EQ(s.bullet, 2);
 }
 
@@ -142,36 +144,36 @@ TEST(ShowWin, OpensTheLevelCompletePanelNineSecondsAfterABossAndFourWithout) {
         LevelWorld world;
         world.WriteMap(1, "[0,1,0,0,0,1,1]\n;\n[0,1,0,0,0,1,1]\n");
         ASSERT_TRUE(world.StartLevel(1));
-        LevelLoader::idBoss = c.boss;
+        LevelState::Of(world.w).idBoss = c.boss;
         world.session().ChangeState(StateGame::NEXTLEVEL);
-        EXPECT_EQ(GamePlayManager::state, StateGame::PLAY);
+        EXPECT_EQ(Session::Of(world.w).state, StateGame::PLAY);
         world.Run(c.wait - 0.05f);
-        EXPECT_EQ(GamePlayManager::state, StateGame::PLAY);
+        EXPECT_EQ(Session::Of(world.w).state, StateGame::PLAY);
         world.Run(0.1f);
-        EXPECT_EQ(GamePlayManager::state, StateGame::NEXTLEVEL);
+        EXPECT_EQ(Session::Of(world.w).state, StateGame::NEXTLEVEL);
         world.Run(1.85f);
         EXPECT_FALSE(world.panelComplete->activeSelf());
         world.Run(0.1f);
         EXPECT_TRUE(world.panelComplete->activeSelf());
         EXPECT_EQ(world.w.timeScale(), 0);
-        EXPECT_NEAR(PlayerController::Instance->gameObject().position().Magnitude(), 0, 1e-4f);
+        EXPECT_NEAR(PlayerController::In(world.w)->gameObject().position().Magnitude(), 0, 1e-4f);
         EXPECT_FALSE(world.session().isWinRunning());
     }
 }
 
 TEST_F(SessionTest, ASecondLevelCompleteRequestDuringTheWinStartsNoSecondOne) {
     StartPlain();
-    LevelLoader::idBoss = 0;
+    LevelState::Of(world.w).idBoss = 0;
     s.ChangeState(StateGame::NEXTLEVEL);  // the boss, at once
     world.Run(2.5f);
     s.ChangeState(StateGame::NEXTLEVEL);  // the watcher, after the boss's death routine
     world.Run(6.55f);
     ASSERT_TRUE(world.panelComplete->activeSelf());
     Hide(world.panelComplete);
-    GamePlayManager::state = StateGame::PLAY;
+    Session::Of(world.w).state = StateGame::PLAY;
     world.Run(10);
     EXPECT_FALSE(world.panelComplete->activeSelf());
-    EXPECT_EQ(GamePlayManager::state, StateGame::PLAY);
+    EXPECT_EQ(Session::Of(world.w).state, StateGame::PLAY);
     EXPECT_FALSE(s.isWinRunning());
     s.ChangeState(StateGame::NEXTLEVEL);  // a later level's request starts anew
     EXPECT_TRUE(s.isWinRunning());
@@ -181,16 +183,16 @@ TEST_F(SessionTest, NextLevelInEndlessModeOpensNoPanelAndKeepsTheState) {
     StartPlain(1, /*endless=*/true);
     s.ChangeState(StateGame::NEXTLEVEL);  // wave 1 of 2: the loader goes on with this map
     world.Run(10);
-    EXPECT_EQ(GamePlayManager::state, StateGame::PLAY);
+    EXPECT_EQ(Session::Of(world.w).state, StateGame::PLAY);
     EXPECT_FALSE(s.isWinRunning());
     EXPECT_FALSE(world.panelComplete->activeSelf());
-    EXPECT_EQ(LevelLoader::idMap, 1);
+    EXPECT_EQ(LevelState::Of(world.w).idMap, 1);
 }
 
 TEST_F(SessionTest, PauseFreezesPlayAndResumingRestoresIt) {
     StartPlain();
     s.ChangeState(StateGame::PAUSE);
-    EXPECT_EQ(GamePlayManager::state, StateGame::PAUSE);
+    EXPECT_EQ(Session::Of(world.w).state, StateGame::PAUSE);
     EXPECT_TRUE(world.panelPause->activeSelf());
     EXPECT_EQ(world.w.timeScale(), 0);
     const double t = world.w.time();
@@ -198,7 +200,7 @@ TEST_F(SessionTest, PauseFreezesPlayAndResumingRestoresIt) {
     EXPECT_EQ(world.w.time(), t);
 
     Hide(world.panelPause);  // the pause panel's resume button
-    GamePlayManager::state = StateGame::PLAY;
+    Session::Of(world.w).state = StateGame::PLAY;
     EXPECT_EQ(world.w.timeScale(), 1);
     world.app.RunFrames(1);
     EXPECT_GT(world.w.time(), t);
@@ -219,16 +221,16 @@ TEST_F(SessionTest, LosingFocusPausesOnlyWhilePlaying) {
     s.ChangeState(StateGame::GAMEOVER);
     in.FeedFocus(false);
     world.app.RunFrames(1);
-    EXPECT_EQ(GamePlayManager::state, StateGame::GAMEOVER);
+    EXPECT_EQ(Session::Of(world.w).state, StateGame::GAMEOVER);
     EXPECT_FALSE(world.panelPause->activeSelf());
 
     Hide(world.panelGameOver);
-    GamePlayManager::state = StateGame::PLAY;
+    Session::Of(world.w).state = StateGame::PLAY;
     in.FeedFocus(true);
     world.app.RunFrames(1);
     in.FeedFocus(false);
     world.app.RunFrames(1);
-    EXPECT_EQ(GamePlayManager::state, StateGame::PAUSE);
+    EXPECT_EQ(Session::Of(world.w).state, StateGame::PAUSE);
     EXPECT_TRUE(world.panelPause->activeSelf());
     EXPECT_EQ(world.w.timeScale(), 0);
 }
@@ -238,16 +240,16 @@ TEST_F(SessionTest, ThePauseButtonPausesAfterItsPressFeedback) {
     engine::GameObject* button = s.gameObject().FindDeep("BtnPause");
     ASSERT_NE(button, nullptr);
     button->GetComponent<engine::Button>()->Click();
-    EXPECT_EQ(GamePlayManager::state, StateGame::PLAY);
+    EXPECT_EQ(Session::Of(world.w).state, StateGame::PLAY);
     world.app.RunFor(0.25f);
-    EXPECT_EQ(GamePlayManager::state, StateGame::PAUSE);
+    EXPECT_EQ(Session::Of(world.w).state, StateGame::PAUSE);
     EXPECT_TRUE(world.panelPause->activeSelf());
 }
 
 TEST_F(SessionTest, GameOverOpensItsPanelAtTimeScaleZero) {
     StartPlain();
     s.ChangeState(StateGame::GAMEOVER);
-    EXPECT_EQ(GamePlayManager::state, StateGame::GAMEOVER);
+    EXPECT_EQ(Session::Of(world.w).state, StateGame::GAMEOVER);
     EXPECT_TRUE(world.panelGameOver->activeSelf());
     EXPECT_EQ(world.w.timeScale(), 0);
 }
@@ -262,7 +264,7 @@ TEST_F(SessionTest, LoadingResetsCountersHidesThePanelsAndClearsTheField) {
     s.SetBullet(3);
     s.ChangeState(StateGame::GAMEOVER);
     s.ChangeState(StateGame::LOADING);
-    EXPECT_EQ(GamePlayManager::state, StateGame::LOADING);
+    EXPECT_EQ(Session::Of(world.w).state, StateGame::LOADING);
     EXPECT_EQ(Text(s.txtScore), "Score: 0");
     EXPECT_EQ(s.bullet, 1);
     EXPECT_FALSE(world.panelGameOver->activeSelf());
@@ -270,9 +272,9 @@ TEST_F(SessionTest, LoadingResetsCountersHidesThePanelsAndClearsTheField) {
     EXPECT_EQ(disables, 1);
     // The loader's routines are stopped: the wave is never judged cleared.
     world.KillAll();
-    GamePlayManager::state = StateGame::PLAY;
+    Session::Of(world.w).state = StateGame::PLAY;
     world.Run(5);
-    EXPECT_EQ(LevelLoader::currentWave, 1);
+    EXPECT_EQ(LevelState::Of(world.w).currentWave, 1);
 }
 
 TEST_F(SessionTest, HidingTheSessionHidesTheFieldAndDropsAPendingWin) {

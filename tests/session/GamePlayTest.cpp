@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "level/LevelState.h"
 #include "level/LevelTestWorld.h"
 
 namespace game {
@@ -84,7 +85,7 @@ TEST_F(PlayFieldTest, MarkersBlinkFiveTimesOnlyOnceTheLoadingScreenIsGone) {
 TEST_F(PlayFieldTest, TheBannerShowsTheWaveInUpperCaseForThreeSecondsAfterLoading) {
     world.WriteMap(1, "[0,1,0,0,0,1,1]\n");
     world.gm->ChangeState(Scene::GAMEPLAY);
-    LevelLoader::countWave = 5;
+    LevelState::Of(world.w).countWave = 5;
     field.SetInfoWave("Boss time", 2);
     EXPECT_EQ(field.txtInfo->text(), "WAVE 2/5:");
     EXPECT_EQ(field.txtWave->text(), "BOSS TIME");
@@ -118,9 +119,9 @@ TEST(Banner, InEndlessModeTheRibbonCarriesTheTitleAndNeverTheCounter) {
 
 TEST_F(PlayFieldTest, AfterABossOnlyRewardsStayOnTheField) {
     Start();
-    LevelLoader::countWave = 1;
-    LevelLoader::currentWave = 1;
-    LevelLoader::idBoss = 0;
+    LevelState::Of(world.w).countWave = 1;
+    LevelState::Of(world.w).currentWave = 1;
+    LevelState::Of(world.w).idBoss = 0;
     engine::GameObject* pool = world.w.CreateObject("ShotPool");
     for (int i = 0; i < 3; ++i) world.w.CreateObject("BossBullet", pool);
     field.shotPool = pool;
@@ -155,7 +156,7 @@ TEST_F(PlayFieldTest, OutsideTheBossWaveBossBulletsAreLeftAlone) {
     engine::GameObject* pool = world.w.CreateObject("ShotPool");
     engine::GameObject* bullet = world.w.CreateObject("BossBullet", pool);
     field.shotPool = pool;
-    ASSERT_FALSE(LevelLoader::isWaveBoss());
+    ASSERT_FALSE(LevelState::Of(world.w).isWaveBoss());
     field.DisableItemEnemy();
     EXPECT_TRUE(bullet->activeSelf());
 }

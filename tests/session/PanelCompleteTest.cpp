@@ -9,8 +9,10 @@
 #include <utility>
 #include <vector>
 
+#include "level/LevelState.h"
 #include "session/PanelTestWorld.h"
 #include "shell/SavedKeys.h"
+#include "shell/Session.h"
 
 namespace game {
 namespace {
@@ -136,7 +138,7 @@ TEST_F(PanelCompleteTest, NextOnTheLastLevelOnlyDisablesTheButton) {
     EXPECT_FALSE(panel.btnNext->interactable());
     EXPECT_TRUE(world.Shown(&panel));
     EXPECT_EQ(world.gm.level, PanelComplete::kCampaignLevels);
-    EXPECT_EQ(GameManager::scene, Scene::GAMEPLAY);
+    EXPECT_EQ(Session::Of(world.w).scene, Scene::GAMEPLAY);
     EXPECT_EQ(world.w.timeScale(), 0);
 
     // A later opening on another level has a live next button again.
@@ -153,7 +155,7 @@ TEST_F(PanelCompleteTest, NextGoesToTheMapWithTheNextLevelChosen) {
     EXPECT_FALSE(world.Shown(&panel));
     EXPECT_EQ(world.gm.level, 5);
     EXPECT_EQ(Saved(keys::Level), 5) << "saved as the chosen level: the map opens on it";
-    EXPECT_EQ(GameManager::scene, Scene::SELECTLEVEL);
+    EXPECT_EQ(Session::Of(world.w).scene, Scene::SELECTLEVEL);
     EXPECT_EQ(world.w.timeScale(), 1);
 }
 
@@ -180,7 +182,7 @@ TEST_F(PanelCompleteTest, HomeClosesThePanelAndOpensTheHomeScreen) {
     Open();
     world.Key(engine::Key::H);
     EXPECT_FALSE(world.Shown(&panel));
-    EXPECT_EQ(GameManager::scene, Scene::HOME);
+    EXPECT_EQ(Session::Of(world.w).scene, Scene::HOME);
 }
 
 TEST_F(PanelCompleteTest, ReplayRestartsTheLevelInPlaceKeepingTheScore) {
@@ -189,14 +191,14 @@ TEST_F(PanelCompleteTest, ReplayRestartsTheLevelInPlaceKeepingTheScore) {
     s.bullet = 4;
     Open();
     EXPECT_EQ(world.gm.coin, 3);
-    LevelLoader::currentWave = 3;
+    LevelState::Of(world.w).currentWave = 3;
     world.Tap(panel.btnRestart);
     EXPECT_FALSE(world.Shown(&panel));
     EXPECT_EQ(world.w.timeScale(), 1);
     EXPECT_FALSE(world.level.loadingShown());  // no loading screen, no screen change
-    EXPECT_EQ(GameManager::scene, Scene::GAMEPLAY);
-    EXPECT_EQ(LevelLoader::currentWave, 1);
-    EXPECT_EQ(GamePlayManager::state, StateGame::PLAY);
+    EXPECT_EQ(Session::Of(world.w).scene, Scene::GAMEPLAY);
+    EXPECT_EQ(LevelState::Of(world.w).currentWave, 1);
+    EXPECT_EQ(Session::Of(world.w).state, StateGame::PLAY);
     EXPECT_EQ(s.score, 7);
     EXPECT_EQ(s.rocket, 2);
     EXPECT_EQ(s.bullet, 1);  // the weapon starts over

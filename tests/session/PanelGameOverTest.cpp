@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include "level/LevelState.h"
 #include "session/PanelTestWorld.h"
 #include "shell/SavedKeys.h"
+#include "shell/Session.h"
 
 namespace game {
 namespace {
@@ -48,7 +50,7 @@ TEST_F(PanelGameOverTest, AControllerWorksTheGameOverPanelAndTheOffer) {
     world.Key(engine::Key::PadA);  // pays
     EXPECT_FALSE(world.Shown(&over));
     EXPECT_EQ(world.gm.coin, 100);
-    EXPECT_EQ(GamePlayManager::state, StateGame::PLAY);
+    EXPECT_EQ(Session::Of(world.w).state, StateGame::PLAY);
 }
 
 TEST_F(PanelGameOverTest, ContinueForCoinsByModeAndPurse) {
@@ -68,7 +70,7 @@ TEST_F(PanelGameOverTest, ContinueForCoinsByModeAndPurse) {
         s.SetScore(11);
         s.SetRocket(1);
         const int32_t health = s.health;
-        LevelLoader::currentWave = 2;
+        LevelState::Of(world.w).currentWave = 2;
         s.bullet = c.weapon;
         world.gm.coin = c.coins;
         Die();
@@ -86,14 +88,14 @@ TEST_F(PanelGameOverTest, ContinueForCoinsByModeAndPurse) {
         EXPECT_EQ(s.bullet, c.weaponAfter);
         EXPECT_EQ(world.gm.coin, c.coinsAfter);
         if (c.continues) {
-            EXPECT_EQ(GamePlayManager::state, StateGame::PLAY);
+            EXPECT_EQ(Session::Of(world.w).state, StateGame::PLAY);
             EXPECT_EQ(world.w.timeScale(), 1);
             EXPECT_EQ(s.score, 11);
             EXPECT_EQ(s.rocket, 1);
             EXPECT_EQ(s.health, health);
-            EXPECT_EQ(LevelLoader::currentWave, 2);  // the wave in progress goes on
+            EXPECT_EQ(LevelState::Of(world.w).currentWave, 2);  // the wave in progress goes on
         } else {
-            EXPECT_EQ(GamePlayManager::state, StateGame::GAMEOVER);
+            EXPECT_EQ(Session::Of(world.w).state, StateGame::GAMEOVER);
         }
         Hide(&more);
         Hide(&over);
@@ -107,7 +109,7 @@ TEST_F(PanelGameOverTest, TheVideoButtonDoesNothingWithoutAVideoService) {
     world.Settle();
     world.Tap(more.btnShowVideo);
     EXPECT_TRUE(world.Shown(&more));
-    EXPECT_EQ(GamePlayManager::state, StateGame::GAMEOVER);
+    EXPECT_EQ(Session::Of(world.w).state, StateGame::GAMEOVER);
 }
 
 TEST_F(PanelGameOverTest, ARewardedVideoContinuesOnlyWhenWatchedToTheEnd) {
@@ -130,7 +132,7 @@ TEST_F(PanelGameOverTest, ARewardedVideoContinuesOnlyWhenWatchedToTheEnd) {
     pending(true);
     EXPECT_FALSE(world.Shown(&more));
     EXPECT_FALSE(world.Shown(&over));
-    EXPECT_EQ(GamePlayManager::state, StateGame::PLAY);
+    EXPECT_EQ(Session::Of(world.w).state, StateGame::PLAY);
 }
 
 TEST_F(PanelGameOverTest, ATapOutsideTheDialogClosesOnlyTheOffer) {
@@ -155,9 +157,9 @@ TEST_F(PanelGameOverTest, EscapeClosesTheOfferWithoutLeavingTheGameOverPanel) {
     world.Key(engine::Key::Escape);
     EXPECT_FALSE(world.Shown(&more));
     EXPECT_TRUE(world.Shown(&over));
-    EXPECT_EQ(GameManager::scene, Scene::GAMEPLAY);
+    EXPECT_EQ(Session::Of(world.w).scene, Scene::GAMEPLAY);
     world.Key(engine::Key::Escape);
-    EXPECT_EQ(GameManager::scene, Scene::HOME);
+    EXPECT_EQ(Session::Of(world.w).scene, Scene::HOME);
 }
 
 TEST_F(PanelGameOverTest, RestartStartsTheLevelAgainFromItsLoadingScreen) {
@@ -170,7 +172,7 @@ TEST_F(PanelGameOverTest, RestartStartsTheLevelAgainFromItsLoadingScreen) {
     EXPECT_EQ(s.score, 0);
     EXPECT_EQ(world.w.timeScale(), 1);
     ASSERT_TRUE(world.level.app.RunUntil([&] { return !world.level.loadingShown(); }, 30));
-    EXPECT_EQ(GamePlayManager::state, StateGame::PLAY);
+    EXPECT_EQ(Session::Of(world.w).state, StateGame::PLAY);
 }
 
 TEST_F(PanelGameOverTest, HomeFromAnEndlessRunPaysTheEndlessReward) {
@@ -179,7 +181,7 @@ TEST_F(PanelGameOverTest, HomeFromAnEndlessRunPaysTheEndlessReward) {
     Die();
     world.Tap(over.btnHome);
     EXPECT_FALSE(world.Shown(&over));
-    EXPECT_EQ(GameManager::scene, Scene::HOME);
+    EXPECT_EQ(Session::Of(world.w).scene, Scene::HOME);
     EXPECT_EQ(world.gm.coin, 3);
 }
 
@@ -193,7 +195,7 @@ TEST_F(PanelGameOverTest, AScreenChangeUnderThePanelsClosesThemForGood) {
     EXPECT_FALSE(over.gameObject().activeSelf());
     EXPECT_FALSE(more.gameObject().activeSelf());
     EXPECT_EQ(world.gm.coin, 600);
-    EXPECT_EQ(GamePlayManager::state, StateGame::PLAY);
+    EXPECT_EQ(Session::Of(world.w).state, StateGame::PLAY);
 }
 
 }  // namespace

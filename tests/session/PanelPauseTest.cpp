@@ -7,6 +7,7 @@
 #include "engine/ui/RectTransform.h"
 #include "session/PanelTestWorld.h"
 #include "shell/SavedKeys.h"
+#include "shell/Session.h"
 #include "shell/SoundManager.h"
 
 namespace game {
@@ -32,7 +33,7 @@ TEST_F(PanelPauseTest, ResumeHidesThePanelAndPlaysOn) {
     world.Tap(pause.btnResume);
     EXPECT_FALSE(world.Shown(&pause));
     EXPECT_EQ(world.w.timeScale(), 1);
-    EXPECT_EQ(GamePlayManager::state, StateGame::PLAY);
+    EXPECT_EQ(Session::Of(world.w).state, StateGame::PLAY);
     EXPECT_EQ(s.score, 5);
 }
 
@@ -45,7 +46,7 @@ TEST_F(PanelPauseTest, KeysResumeButNotInTheFrameThatPaused) {
     ASSERT_TRUE(world.Shown(&pause));
     world.Key(engine::Key::Enter);
     EXPECT_FALSE(world.Shown(&pause));
-    EXPECT_EQ(GamePlayManager::state, StateGame::PLAY);
+    EXPECT_EQ(Session::Of(world.w).state, StateGame::PLAY);
 }
 
 TEST_F(PanelPauseTest, AControllersStartPausesAndItsBResumes) {
@@ -53,7 +54,7 @@ TEST_F(PanelPauseTest, AControllersStartPausesAndItsBResumes) {
     ASSERT_TRUE(world.Shown(&pause));
     world.Key(engine::Key::PadB);
     EXPECT_FALSE(world.Shown(&pause));
-    EXPECT_EQ(GamePlayManager::state, StateGame::PLAY);
+    EXPECT_EQ(Session::Of(world.w).state, StateGame::PLAY);
 }
 
 TEST_F(PanelPauseTest, AgainRestartsTheLevelWithEveryCounterReset) {
@@ -63,14 +64,14 @@ TEST_F(PanelPauseTest, AgainRestartsTheLevelWithEveryCounterReset) {
     EXPECT_FALSE(world.Shown(&pause));
     EXPECT_TRUE(world.level.loadingShown());
     EXPECT_EQ(s.score, 0);
-    EXPECT_EQ(GameManager::scene, Scene::GAMEPLAY);
+    EXPECT_EQ(Session::Of(world.w).scene, Scene::GAMEPLAY);
 }
 
 TEST_F(PanelPauseTest, HomeClosesThePanel) {
     Pause();
     world.Tap(pause.btnMenu);
     EXPECT_FALSE(world.Shown(&pause));
-    EXPECT_EQ(GameManager::scene, Scene::HOME);
+    EXPECT_EQ(Session::Of(world.w).scene, Scene::HOME);
     EXPECT_EQ(world.w.timeScale(), 1);
 }
 
@@ -126,12 +127,12 @@ TEST(PanelSettingTest, ReducedFlashingAndTheVolumesAreSavedAndTheMusicFollowsAtO
         engine::Handle<engine::Button>(settings.checkFlashing->gameObject().GetComponent<engine::Button>()));
     EXPECT_EQ(ReadKey(*world.level.store, keys::ReducedFlashing), 0);
 
-    SoundManager::Instance().PlaySoundBg(Scene::HOME);
+    SoundManager::Instance(world.w).PlaySoundBg(Scene::HOME);
     // A press a quarter along the music track.
     const engine::Rect track = engine::RectTransform::Of(settings.sliderMusic->gameObject()).CanvasRect();
     world.Tap(engine::Vec2{track.x + track.width / 4, track.center().y});
     EXPECT_EQ(ReadKey(*world.level.store, keys::MusicVolume), 25);
-    EXPECT_NEAR(SoundManager::Instance().SoundBG->volume(), 0.25f, 1e-3);
+    EXPECT_NEAR(SoundManager::Instance(world.w).SoundBG->volume(), 0.25f, 1e-3);
     settings.sliderSound->Nudge(-1);
     EXPECT_EQ(ReadKey(*world.level.store, keys::SoundVolume), 30);
 }

@@ -26,12 +26,12 @@ class EventDispatcherTest : public ::testing::Test {
 };
 
 TEST_F(EventDispatcherTest, FirstPostCreatesTheDispatcherObjectAndCallsNothing) {
-    EXPECT_EQ(EventDispatcher::Existing(), nullptr);
-    PostEvent(nullptr, EventID::Disable);
-    EventDispatcher* d = EventDispatcher::Existing();
+    EXPECT_EQ(EventDispatcher::Existing(w), nullptr);
+    PostEvent(w, EventID::Disable);
+    EventDispatcher* d = EventDispatcher::Existing(w);
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(d->gameObject().name(), "Singleton - EventDispatcher");
-    EXPECT_EQ(&EventDispatcher::Instance(), d);
+    EXPECT_EQ(&EventDispatcher::Instance(w), d);
     EXPECT_FALSE(d->HasEntry(EventID::Disable));
 }
 
@@ -46,15 +46,15 @@ TEST_F(EventDispatcherTest, CallsInRegistrationOrderWithTheSamePayload) {
         seen.push_back(v.AsEnum<TypeBullet>());
     });
     RegisterListener(owner, EventID::Coin, [&](const Value&) { calls.push_back("coin"); });
-    PostEvent(nullptr, EventID::Bullet, TypeBullet::Bullet3);
-    PostEvent(nullptr, EventID::Bullet, TypeBullet::None);
+    PostEvent(w, EventID::Bullet, TypeBullet::Bullet3);
+    PostEvent(w, EventID::Bullet, TypeBullet::None);
     EXPECT_EQ(calls, (std::vector<std::string>{"A", "B", "A", "B"}));
     EXPECT_EQ(seen, (std::vector<TypeBullet>{TypeBullet::Bullet3, TypeBullet::Bullet3, TypeBullet::None,
                                              TypeBullet::None}));
 }
 
 TEST_F(EventDispatcherTest, CallbacksAddedOrRemovedDuringAPostCountFromTheNextPost) {
-    auto& d = EventDispatcher::Instance();
+    auto& d = EventDispatcher::Instance(w);
     ListenerId late;
     ListenerId b;
     d.RegisterListener(EventID::Coin, owner, [&](const Value&) {
@@ -73,7 +73,7 @@ TEST_F(EventDispatcherTest, CallbacksAddedOrRemovedDuringAPostCountFromTheNextPo
 }
 
 TEST_F(EventDispatcherTest, RemovingTheOnlyCallbackEmptiesTheEntryOnTheNextPost) {
-    auto& d = EventDispatcher::Instance();
+    auto& d = EventDispatcher::Instance(w);
     const ListenerId id =
         d.RegisterListener(EventID::Coin, owner, [&](const Value&) { calls.push_back("A"); });
     d.RemoveListener(EventID::Coin, id);
@@ -89,7 +89,7 @@ TEST_F(EventDispatcherTest, RemovingTheOnlyCallbackEmptiesTheEntryOnTheNextPost)
 }
 
 TEST_F(EventDispatcherTest, RemoveTakesOneRegistrationOfACallbackRegisteredTwice) {
-    auto& d = EventDispatcher::Instance();
+    auto& d = EventDispatcher::Instance(w);
     int n = 0;
     d.RegisterListener(EventID::Coin, owner, [&](const Value&) { ++n; });
     const ListenerId second = d.RegisterListener(EventID::Coin, owner, [&](const Value&) { ++n; });
@@ -109,9 +109,9 @@ TEST_F(EventDispatcherTest, APostNeverReachesADestroyedOwner) {
     w.Destroy(rocket);
     w.Destroy(&part->gameObject());
     app.RunFrames(1);
-    PostEvent(nullptr, EventID::Disable);
+    PostEvent(w, EventID::Disable);
     EXPECT_EQ(calls, (std::vector<std::string>{"owner"}));
-    EXPECT_EQ(EventDispatcher::Instance().ListenerCount(EventID::Disable), 1u);
+    EXPECT_EQ(EventDispatcher::Instance(w).ListenerCount(EventID::Disable), 1u);
 }
 
 TEST_F(EventDispatcherTest, AThrowingListenerIsLoggedAndTheLaterOnesStillRun) {
@@ -120,38 +120,38 @@ TEST_F(EventDispatcherTest, AThrowingListenerIsLoggedAndTheLaterOnesStillRun) {
     RegisterListener(owner, EventID::Coin,
                      [&](const Value&) -> void { throw std::runtime_error("purse broke"); });
     RegisterListener(owner, EventID::Coin, [&](const Value&) { calls.push_back("C"); });
-    PostEvent(nullptr, EventID::Coin);
+    PostEvent(w, EventID::Coin);
     EXPECT_EQ(calls, (std::vector<std::string>{"A", "C"}));
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "purse broke"));
 }
 
 TEST_F(EventDispatcherTest, ASecondDispatcherRemovesItselfAndTheFirstKeepsItsListeners) {
-    auto& first = EventDispatcher::Instance();
+    auto& first = EventDispatcher::Instance(w);
     RegisterListener(owner, EventID::Coin, [&](const Value&) { calls.push_back("A"); });
     engine::GameObject* other = w.CreateObject("other");
     other->AddComponent<EventDispatcher>();
     app.RunFrames(1);
     EXPECT_TRUE(w.Find("other") == nullptr);
-    EXPECT_EQ(&EventDispatcher::Instance(), &first);
-    PostEvent(nullptr, EventID::Coin);
+    EXPECT_EQ(&EventDispatcher::Instance(w), &first);
+    PostEvent(w, EventID::Coin);
     EXPECT_EQ(calls, (std::vector<std::string>{"A"}));
 }
 
 TEST_F(EventDispatcherTest, DestroyingTheInstanceClearsItAndTheNextUseStartsFresh) {
     RegisterListener(owner, EventID::Coin, [&](const Value&) { calls.push_back("A"); });
-    w.Destroy(&EventDispatcher::Instance().gameObject());
+    w.Destroy(&EventDispatcher::Instance(w).gameObject());
     app.RunFrames(1);
-    EXPECT_EQ(EventDispatcher::Existing(), nullptr);
-    PostEvent(nullptr, EventID::Coin);
+    EXPECT_EQ(EventDispatcher::Existing(w), nullptr);
+    PostEvent(w, EventID::Coin);
     EXPECT_TRUE(calls.empty());
-    EXPECT_FALSE(EventDispatcher::Instance().HasEntry(EventID::Coin));
+    EXPECT_FALSE(EventDispatcher::Instance(w).HasEntry(EventID::Coin));
 }
 
 TEST_F(EventDispatcherTest, TheDispatcherSurvivesASceneLoad) {
     w.RegisterScene("Next", [](engine::World&) {});
-    RegisterListener(nullptr, EventID::Coin, [&](const Value&) { calls.push_back("A"); });
+    RegisterListener(w, EventID::Coin, [&](const Value&) { calls.push_back("A"); });
     w.LoadSceneNow("Next");
-    PostEvent(nullptr, EventID::Coin);
+    PostEvent(w, EventID::Coin);
     EXPECT_EQ(calls, (std::vector<std::string>{"A"}));
 }
 

@@ -90,7 +90,7 @@ TEST_F(ExtensionsTest, TheLastHiddenItemIsTheNextOneReusedAndNothingMoves) {
 }
 
 TEST_F(ExtensionsTest, ClickDuringPausePulsesOnRealTimeThenActs) {
-    auto& sm = SoundManager::Instance();
+    auto& sm = SoundManager::Instance(w);
     sm.clipButtonClick = Clip("click", 0.1);
     GameObject* button = Child("button", true);
     w.SetTimeScale(0);
@@ -139,21 +139,21 @@ TEST_F(ExtensionsTest, PlayAudioSetsTheVolumeButPlaysNothingWhileSoundIsOff) {
 TEST_F(ExtensionsTest, ShowTextAddsToTheCounterAndWritesPrefixAndValue) {
     auto* txt = Child("score", true)->AddComponent<engine::Text>("old");
     int32_t score = 40;
-    ShowText(nullptr, txt, score, 2, "Score: ");
+    AddToCounter(txt, score, 2, "Score: ");
     EXPECT_EQ(score, 42);
     EXPECT_EQ(txt->text(), "Score: 42");
     txt->SetText("stale");
-    ShowText(nullptr, txt, score, 0, "");
+    AddToCounter(txt, score, 0, "");
     EXPECT_EQ(score, 42);
     EXPECT_EQ(txt->text(), "42");
-    ShowText(nullptr, txt, score, -50, "x");
+    AddToCounter(txt, score, -50, "x");
     EXPECT_EQ(txt->text(), "x-8");
 }
 
 TEST_F(ExtensionsTest, ShowCoinWritesThePurse) {
     auto* txt = Child("coin", true)->AddComponent<engine::Text>();
-    GameManager::Instance().coin = 1234;
-    ShowCoin(nullptr, txt);
+    GameManager::Instance(w).coin = 1234;
+    ShowCoin(txt);
     EXPECT_EQ(txt->text(), "1234");
 }
 

@@ -10,6 +10,7 @@
 #include "engine/input/Input.h"
 #include "engine/ui/Image.h"
 #include "shell/EventDispatcherExtension.h"
+#include "shell/Session.h"
 #include "shell/SoundManager.h"
 
 using namespace game;
@@ -78,10 +79,10 @@ TEST_F(GameManagerTest, FirstStartOnACleanStore) {
     EXPECT_TRUE(gm->music);
     EXPECT_EQ(coinEvents, 1);
     EXPECT_EQ(Shown(), (std::vector<std::string>{"home"}));
-    EXPECT_EQ(GameManager::scene, Scene::HOME);
+    EXPECT_EQ(Session::Of(w).scene, Scene::HOME);
     EXPECT_EQ(Track(), "menu");
     EXPECT_TRUE(sm->SoundBG->isPlaying());
-    EXPECT_EQ(&GameManager::Instance(), gm);
+    EXPECT_EQ(&GameManager::Instance(w), gm);
 }
 
 TEST_F(GameManagerTest, StartReadsTheSavedSettings) {
@@ -229,24 +230,24 @@ TEST_F(GameManagerTest, ASecondManagerRemovesItselfAndTheFirstStays) {
     second->AddComponent<GameManager>();
     app.RunFrames(1);
     EXPECT_EQ(w.Find("second"), nullptr);
-    EXPECT_EQ(&GameManager::Instance(), gm);
+    EXPECT_EQ(&GameManager::Instance(w), gm);
     EXPECT_EQ(coinEvents, 1) << "the newcomer never ran Init";
 }
 
 TEST_F(GameManagerTest, InstanceMakesAManagerWhenThereIsNone) {
     w.Destroy(&gm->gameObject());
     app.RunFrames(1);
-    EXPECT_EQ(GameManager::Existing(), nullptr);
-    GameManager& made = GameManager::Instance();
+    EXPECT_EQ(GameManager::Existing(w), nullptr);
+    GameManager& made = GameManager::Instance(w);
     EXPECT_EQ(made.gameObject().name(), "GameManager");
-    EXPECT_EQ(&GameManager::Instance(), &made);
+    EXPECT_EQ(&GameManager::Instance(w), &made);
 }
 
 TEST_F(GameManagerTest, DevShortcutAddsFiftyCoinsOnlyInDevMode) {
     auto& input = engine::Input::Install(w);
     Boot();
     for (const bool dev : {false, true}) {
-        GameManager::devMode = dev;
+        Session::Of(w).devMode = dev;
         const int32_t before = gm->coin;
         input.FeedKey(engine::Key::C, true);
         app.RunFrames(3);  // held for several frames: one press
@@ -254,7 +255,7 @@ TEST_F(GameManagerTest, DevShortcutAddsFiftyCoinsOnlyInDevMode) {
         app.RunFrames(1);
         EXPECT_EQ(gm->coin - before, dev ? 50 : 0) << "dev " << dev;
     }
-    GameManager::devMode = false;
+    Session::Of(w).devMode = false;
 }
 
 }  // namespace

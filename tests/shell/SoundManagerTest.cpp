@@ -28,7 +28,7 @@ class SoundManagerTest : public ::testing::Test, public shelltest::ShellWorld {
 };
 
 TEST_F(SoundManagerTest, StartsWithFourQuietSourcesAndAnEmptyPool) {
-    EXPECT_EQ(&SoundManager::Instance(), sm);
+    EXPECT_EQ(&SoundManager::Instance(w), sm);
     EXPECT_TRUE(sm->SoundEnemies.empty());
     for (auto* s : {sm->ClickButton, sm->SoundBG, sm->SoundBulletPlayer, sm->SoundPlayer}) {
         ASSERT_NE(s, nullptr);
@@ -126,7 +126,7 @@ TEST_F(SoundManagerTest, TheMusicPlaysRoundUntilStopped) {
 
 TEST_F(SoundManagerTest, ALaterManagerBecomesTheInstance) {
     auto* later = w.CreateObject("later")->AddComponent<SoundManager>();
-    EXPECT_EQ(&SoundManager::Instance(), later);
+    EXPECT_EQ(&SoundManager::Instance(w), later);
 }
 
 }  // namespace
