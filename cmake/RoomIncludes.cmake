@@ -1,4 +1,5 @@
-# Script mode: fails when a file of a room includes a header of a room it does not link.
+# Script mode: fails when a file of a room includes a header of a room it does not link (or a
+# game folder one of a folder above it).
 #   cmake -DROOM=engine/physics "-DALLOWED=engine/physics engine/core" -DSTAMP=file
 #         -P RoomIncludes.cmake            (from the source folder; checks src/ROOM/*.h, *.cpp)
 # An include is checked by its first folders: "engine/<room>/", "frontends/<name>/", or a game

@@ -40,8 +40,7 @@ class ChickenDirector final : public engine::Component, public ItemSpawner {
     // Dives start on this level.
     static constexpr int32_t kFirstDiveLevel = 4;
 
-    // The director; nullptr when none lives.
-    // The world\'s one instance, or nullptr.
+    // The director of the world; nullptr when none lives.
     static ChickenDirector* In(const engine::World& w) { return InstanceIn<ChickenDirector>(w); }
 
     // Item pictures (spriteItems[0] is the egg) and the bonus pictures by weapon kind; the

@@ -9,10 +9,10 @@
 #include "level/LevelLoader.h"
 #include "level/LevelState.h"
 #include "player/Item.h"
-#include "session/FieldFeedback.h"
 #include "session/GamePlayManager.h"
 #include "shell/EventDispatcherExtension.h"
 #include "shell/Extensions.h"
+#include "shell/FieldFeedback.h"
 #include "shell/Session.h"
 #include "shell/SoundManager.h"
 
@@ -92,7 +92,7 @@ void Meteor::OnHit(float damage) {
     if (HP > 0) return;
     HP = 0;
     destroyed = true;
-    if (GamePlayManager* session = GamePlayManager::In(world())) session->SetScore(id + kScoreBonus);
+    if (GamePlayManager* session = GamePlayManager::In(world())) session->AddScore(id + kScoreBonus);
     if (FieldFeedback* fx = FieldFeedback::In(world()))
         fx->ScorePopup(gameObject().position(), id + kScoreBonus);
     if (gameObject().activeInHierarchy()) StartRoutine(Remove(true));

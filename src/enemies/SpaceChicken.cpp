@@ -14,8 +14,8 @@
 #include "level/LevelState.h"
 #include "player/Item.h"
 #include "player/PlayerController.h"
-#include "session/FieldFeedback.h"
 #include "session/GamePlayManager.h"
+#include "shell/FieldFeedback.h"
 #include "shell/SoundManager.h"
 
 namespace game {
@@ -163,7 +163,7 @@ void SpaceChicken::DropDown() {
                 world().tweens().LocalMove(&pilot->gameObject(), posInit, kPilotReturnSeconds);
         }
     }
-    if (GamePlayManager* session = GamePlayManager::In(world())) session->SetScore(kShotDownScore);
+    if (GamePlayManager* session = GamePlayManager::In(world())) session->AddScore(kShotDownScore);
     if (FieldFeedback* fx = FieldFeedback::In(world())) fx->ScorePopup(self.position(), kShotDownScore);
     SoundManager::Instance(world()).PlaySoundEnemy(1);
 

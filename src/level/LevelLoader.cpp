@@ -15,11 +15,10 @@
 #include "level/ISpaceChicken.h"
 #include "level/ItemSpawner.h"
 #include "level/MapParser.h"
-#include "player/PlayerController.h"
-#include "session/GamePlay.h"
-#include "session/GamePlayManager.h"
+#include "level/PlayField.h"
 #include "shell/EventDispatcherExtension.h"
 #include "shell/GameManager.h"
+#include "shell/PlaySession.h"
 #include "shell/SavedKeys.h"
 #include "shell/Session.h"
 
@@ -61,7 +60,7 @@ void LevelLoader::Init() {
     // The last level's boss is over (dead or hidden by the reset); it would only wait for ever.
     if (engine::GameObject* old = clsBoss.get()) world().Destroy(old);
     clsBoss.Reset();
-    if (GamePlay* gp = GamePlay::In(world())) trnMeteors = gp->trnMeteors;
+    if (PlayField* gp = PlayField::In(world())) trnMeteors = gp->trnMeteors;
     level().idBoss = -1;
     WriteDefaultIfAbsent(SavedStore(world()), keys::Map);
     level().idMap = GameManager::Instance(world()).level;
@@ -78,9 +77,9 @@ void LevelLoader::Init() {
 }
 
 void LevelLoader::ResetData() {
-    GamePlayManager* session = GamePlayManager::In(world());
+    PlaySession* session = PlaySession::In(world());
     if (!session) return;
-    session->SetBullet(1 - session->bullet);
+    session->AddBullet(1 - session->bullet);
     session->typeBullet = TypeBullet::Bullet1;
     PostEvent(this, EventID::Disable);
     StopAllRoutines();
@@ -153,8 +152,7 @@ bool LevelLoader::LoadPlayableMap() {
 
 void LevelLoader::LoadWave() {
     if (level().currentWave > level().countWave) {
-        if (GamePlayManager* session = GamePlayManager::In(world()))
-            session->ChangeState(StateGame::NEXTLEVEL);
+        if (PlaySession* session = PlaySession::In(world())) session->ChangeState(StateGame::NEXTLEVEL);
         return;
     }
     StartRoutine(LoadMap1());
@@ -166,7 +164,7 @@ engine::Routine LevelLoader::LoadMap1() {
     level().infoMap = listInfoMap[static_cast<size_t>(level().currentWave - 1)];
     level().distance = level().infoMap.Distance;
     level().isDone = false;
-    if (GamePlay* gp = GamePlay::In(world())) {
+    if (PlayField* gp = PlayField::In(world())) {
         if (!level().infoMap.posUnSafe.empty()) gp->SetUnSafe(level().infoMap.posUnSafe);
         if (!level().infoMap.posSafe.empty()) gp->SetSafe(level().infoMap.posSafe);
         gp->SetInfoWave(level().infoMap.TextWave, level().currentWave);
@@ -238,7 +236,7 @@ engine::Routine LevelLoader::CheckTurn() {
     const uint32_t epoch = epoch_;
     co_await engine::WaitUntil([this] { return level().isDone; });
     co_await engine::WaitUntil([this] { return !AnyEnemyActive(); });
-    GamePlayManager* session = GamePlayManager::In(world());
+    PlaySession* session = PlaySession::In(world());
     if (level().isWaveBoss()) {
         if (!session) co_return;
         if (Session::Of(world()).isDie) {
@@ -294,7 +292,7 @@ void LevelLoader::SetBonus(TypeBonus type, TypeBullet id) {
     // Used up before delivery: a crash while dropping them cannot deliver them twice.
     store.SetInt(key.name, 0);
     if (id == TypeBullet::None) {
-        if (GamePlayManager* session = GamePlayManager::In(world())) session->SetRocket(c);
+        if (PlaySession* session = PlaySession::In(world())) session->AddRocket(c);
     } else if (c > 0) {
         ItemSpawner* spawner = ItemSpawner::Current(world());
         if (!spawner)
@@ -539,7 +537,7 @@ void LevelLoader::EndWithoutBoss() {
     // watcher alone would ask for GAMEOVER when the ship is dead, and nothing would ask again after
     // a continue.
     level().isDone = true;
-    if (GamePlayManager* session = GamePlayManager::In(world())) session->ChangeState(StateGame::NEXTLEVEL);
+    if (PlaySession* session = PlaySession::In(world())) session->ChangeState(StateGame::NEXTLEVEL);
 }
 
 // --- entry paths ---

@@ -10,8 +10,7 @@
 #include "engine/services/SystemServices.h"
 #include "level/GameTexts.h"
 #include "level/LevelLoader.h"
-#include "player/PlayerController.h"
-#include "session/GamePlayManager.h"
+#include "shell/PlaySession.h"
 #include "shell/Session.h"
 
 namespace game {

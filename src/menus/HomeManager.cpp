@@ -7,11 +7,11 @@
 #include "engine/paths/WaypointFollower.h"
 #include "engine/paths/WaypointPaths.h"
 #include "engine/services/SystemServices.h"
-#include "session/PanelClick.h"
-#include "session/PanelSetting.h"
+#include "menus/PanelSetting.h"
 #include "shell/EventDispatcherExtension.h"
 #include "shell/Extensions.h"
 #include "shell/GameManager.h"
+#include "shell/PanelClick.h"
 
 namespace game {
 

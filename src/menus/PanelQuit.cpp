@@ -4,9 +4,9 @@
 #include "engine/services/SystemServices.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/PointerEventData.h"
-#include "session/PanelClick.h"
-#include "session/PanelKeys.h"
 #include "shell/Extensions.h"
+#include "shell/PanelClick.h"
+#include "shell/PanelKeys.h"
 
 namespace game {
 

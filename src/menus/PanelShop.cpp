@@ -10,10 +10,10 @@
 #include "engine/ui/PointerEventData.h"
 #include "engine/ui/RectTransform.h"
 #include "menus/ItemShop.h"
-#include "session/PanelKeys.h"
 #include "shell/EventDispatcherExtension.h"
 #include "shell/Extensions.h"
 #include "shell/GameManager.h"
+#include "shell/PanelKeys.h"
 #include "shell/SavedKeys.h"
 
 namespace game {

@@ -1,8 +1,8 @@
 #include "menus/ShopManager.h"
 
-#include "session/PanelClick.h"
 #include "shell/EventDispatcherExtension.h"
 #include "shell/Extensions.h"
+#include "shell/PanelClick.h"
 
 namespace game {
 

@@ -10,10 +10,10 @@
 #include "engine/render/SpriteRenderer.h"
 #include "player/ItemSprites.h"
 #include "player/PlayerController.h"
-#include "session/FieldFeedback.h"
-#include "session/GamePlayManager.h"
 #include "shell/EventDispatcherExtension.h"
 #include "shell/Extensions.h"
+#include "shell/FieldFeedback.h"
+#include "shell/PlaySession.h"
 #include "shell/Session.h"
 #include "shell/SoundManager.h"
 #include "shell/WorldInstance.h"
@@ -29,11 +29,11 @@ void ShowSprite(engine::GameObject& obj, const std::string& sprite) {
 
 // Points and mana of a caught item; the points pop up where it was caught.
 void AddScore(engine::World& w, int32_t score, int32_t mana, const engine::Vec3& at) {
-    GamePlayManager* session = GamePlayManager::In(w);
+    PlaySession* session = PlaySession::In(w);
     if (!session) return;
-    if (score != 0) session->SetScore(score);
+    if (score != 0) session->AddScore(score);
     if (FieldFeedback* fx = FieldFeedback::In(w)) fx->ScorePopup(at, score);
-    if (mana != 0) session->SetMana(mana);
+    if (mana != 0) session->AddMana(mana);
 }
 
 }  // namespace

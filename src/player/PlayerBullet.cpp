@@ -9,12 +9,12 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/SpriteRenderer.h"
 #include "player/PlayerController.h"
-#include "session/FieldFeedback.h"
-#include "session/GamePlayManager.h"
 #include "shell/EventDispatcherExtension.h"
 #include "shell/Extensions.h"
+#include "shell/FieldFeedback.h"
 #include "shell/GameConfig.h"
 #include "shell/GameManager.h"
+#include "shell/PlaySession.h"
 #include "shell/SavedKeys.h"
 
 namespace game {
@@ -39,7 +39,7 @@ float PlayerBullet::PowerFactor(engine::World& w) {
 void PlayerBullet::Init(float prDamage, float prSpeed, const engine::Vec3& pos, float rot, float /*scale*/) {
     engine::GameObject& obj = gameObject();
     obj.SetActive(true);
-    const GamePlayManager* session = GamePlayManager::In(world());
+    const PlaySession* session = PlaySession::In(world());
     idBullet = session ? session->typeBullet : TypeBullet::Bullet1;
     const auto kind = static_cast<size_t>(idBullet);
     if (_spriteRender && kind < arrSprite.size()) _spriteRender->SetSprite(arrSprite[kind]);

@@ -13,12 +13,12 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/PointerEventData.h"
+#include "level/PlayField.h"
 #include "player/PlayerGun.h"
 #include "player/Rocket.h"
-#include "session/FieldFeedback.h"
-#include "session/GamePlay.h"
-#include "session/GamePlayManager.h"
+#include "shell/FieldFeedback.h"
 #include "shell/GameManager.h"
+#include "shell/PlaySession.h"
 #include "shell/Session.h"
 #include "shell/SoundManager.h"
 
@@ -66,7 +66,7 @@ void PlayerController::OnDestroy() {
 // --- entering play ---
 
 void PlayerController::OnInit() {
-    if (GamePlayManager* s = GamePlayManager::In(world())) s->ChangeState(StateGame::PLAY);
+    if (PlaySession* s = PlaySession::In(world())) s->ChangeState(StateGame::PLAY);
     if (collider) collider->SetEnabled(true);
     if (spriteRender) spriteRender->SetEnabled(true);
     if (engine::ParticleSystem* flame = eff.get()) flame->Play();
@@ -101,7 +101,7 @@ void PlayerController::Update() {
     ReadKeys();
     // A rocket made from mana while the button shows makes it clickable at once.
     if (engine::Button* b = btnRocket.get(); b && b->gameObject().activeSelf()) {
-        if (const GamePlayManager* s = GamePlayManager::In(world())) b->SetInteractable(s->rocket > 0);
+        if (const PlaySession* s = PlaySession::In(world())) b->SetInteractable(s->rocket > 0);
     }
 }
 
@@ -154,8 +154,7 @@ void PlayerController::ReadKeys() {
     if ((input->GetKeyDown(Key::Space) || input->GetKeyDown(Key::PadA)) && !Session::Of(world()).isDie)
         ClickRocket();
     if (input->GetKeyDown(Key::Escape) || input->GetKeyDown(Key::P)) {
-        if (GamePlayManager* s = GamePlayManager::In(world()); s && InPlay(world()))
-            s->ChangeState(StateGame::PAUSE);
+        if (PlaySession* s = PlaySession::In(world()); s && InPlay(world())) s->ChangeState(StateGame::PAUSE);
         return;
     }
     if (Session::Of(world()).devMode) {
@@ -163,7 +162,7 @@ void PlayerController::ReadKeys() {
         for (int i = 0; i < 3; ++i) {
             // 7/8/9: the digits 1 and 2 switch a boss's pattern in development.
             if (!input->GetKeyDown(engine::DigitKey(i + 7))) continue;
-            if (GamePlayManager* s = GamePlayManager::In(world())) {
+            if (PlaySession* s = PlaySession::In(world())) {
                 s->typeBullet = kinds[i];
                 SetBullet();
             }
@@ -210,7 +209,7 @@ void PlayerController::SetButtonRocket(bool isShow) {
     if (engine::Button* b = btnRocket.get()) {
         engine::GameObject& button = b->gameObject();
         button.SetActive(isShow && !Session::Of(world()).isDie);
-        const GamePlayManager* s = GamePlayManager::In(world());
+        const PlaySession* s = PlaySession::In(world());
         b->SetInteractable(s && s->rocket > 0);
         if (const engine::GameObject* marker = trRocket.get()) button.SetPosition(marker->position());
     }
@@ -249,7 +248,7 @@ void PlayerController::SetBullet() {
         Invoke("CancelMaxBullet", kMaxBulletSeconds);
         return;
     }
-    const GamePlayManager* s = GamePlayManager::In(world());
+    const PlaySession* s = PlaySession::In(world());
     CancelInvoke("FireBullet");
     InvokeRepeating("FireBullet", 0, FireInterval(s ? s->typeBullet : TypeBullet::Bullet1));
 }
@@ -272,7 +271,7 @@ engine::Routine PlayerController::SetSafe() {
     SoundManager::Instance(world()).PlaySoundEffect(SoundManager::Effect::Shield);
     co_await engine::WaitSeconds(kSafeFirst);
     co_await engine::WaitUntil([this] {
-        const GamePlay* field = GamePlay::In(world());
+        const PlayField* field = PlayField::In(world());
         return !field || !field->IsLoadingShown();
     });
     co_await engine::WaitSeconds(kSafeAfterLoading);
@@ -298,7 +297,7 @@ void PlayerController::EnemyContact(engine::Collider2D& other) {
 
 void PlayerController::OnHit() {
     if (Session::Of(world()).isDie || isSafe() || !InPlay(world()) || Session::Of(world()).invincible) return;
-    if (GamePlayManager* s = GamePlayManager::In(world())) s->SetHealth(-1);
+    if (PlaySession* s = PlaySession::In(world())) s->AddHealth(-1);
     world().SetTimeScale(1);
     dxDie = gameObject().position().x;
     if (engine::Button* b = btnRocket.get()) b->gameObject().SetActive(false);
@@ -318,7 +317,7 @@ engine::Routine PlayerController::PlayerDie() {
         boom->Play();
     }
     co_await engine::WaitSeconds(kDieSeconds);
-    if (GamePlayManager* s = GamePlayManager::In(world())) s->ChangeState(StateGame::GAMEOVER);
+    if (PlaySession* s = PlaySession::In(world())) s->ChangeState(StateGame::GAMEOVER);
     engine::GameObject& obj = gameObject();
     world().tweens().Kill(&obj);
     obj.SetPosition({dxDie, dyInit, 0});
@@ -329,9 +328,9 @@ engine::Routine PlayerController::PlayerDie() {
 // --- rockets ---
 
 void PlayerController::ClickRocket() {
-    GamePlayManager* s = GamePlayManager::In(world());
+    PlaySession* s = PlaySession::In(world());
     if (!s || s->rocket <= 0) return;
-    s->SetRocket(-1);
+    s->AddRocket(-1);
     if (Rocket* rocket = InstanceRocket()) rocket->Init();
 }
 

@@ -50,8 +50,7 @@ class PlayerController final : public engine::Component {
     // Arrow keys / WASD, world units per second of real time.
     static constexpr float kKeySpeed = 7.f;
 
-    // The one ship; nullptr when none lives.
-    // The world\'s one instance, or nullptr.
+    // The one ship of the world; nullptr when none lives.
     static PlayerController* In(const engine::World& w) { return InstanceIn<PlayerController>(w); }
 
     // Rectangle that bounds the ship's centre while it is steered.

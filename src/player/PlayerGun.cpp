@@ -6,7 +6,7 @@
 #include "engine/core/World.h"
 #include "player/PlayerBullet.h"
 #include "player/PlayerController.h"
-#include "session/GamePlayManager.h"
+#include "shell/PlaySession.h"
 #include "shell/Session.h"
 #include "shell/SoundManager.h"
 
@@ -23,7 +23,7 @@ void PlayerGun::OnDestroy() {
 
 void PlayerGun::AddBullet() {
     if (Session::Of(world()).state != StateGame::PLAY) return;
-    const GamePlayManager* session = GamePlayManager::In(world());
+    const PlaySession* session = PlaySession::In(world());
     const TypeBullet kind = session ? session->typeBullet : TypeBullet::Bullet1;
     SoundManager::Instance(world()).PlaySoundBulletPlayer(static_cast<int32_t>(kind));
     const PlayerController* ship = PlayerController::In(world());
@@ -61,7 +61,7 @@ std::span<PlayerBullet* const> PlayerGun::FillBatch(size_t n) {
 }
 
 void PlayerGun::IntanceBullet(std::span<PlayerBullet* const> batch) {
-    const GamePlayManager* session = GamePlayManager::In(world());
+    const PlaySession* session = PlaySession::In(world());
     if (Session::Of(world()).state == StateGame::PLAY) {
         switch (session ? session->typeBullet : TypeBullet::Bullet1) {
             case TypeBullet::Bullet1:

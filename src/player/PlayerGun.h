@@ -27,8 +27,7 @@ class PlayerGun final : public engine::Component {
     // Only the first is used; it must build a bullet that stays inactive until its Init.
     std::vector<engine::Prefab> prbBullet;
 
-    // The one bullet manager; nullptr when none lives.
-    // The world\'s one instance, or nullptr.
+    // The one bullet manager of the world; nullptr when none lives.
     static PlayerGun* In(const engine::World& w) { return InstanceIn<PlayerGun>(w); }
 
     // Volleys fired so far (diagnostics).

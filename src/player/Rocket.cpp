@@ -10,9 +10,9 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
 #include "player/Item.h"
-#include "session/FieldFeedback.h"
 #include "shell/EventDispatcherExtension.h"
 #include "shell/Extensions.h"
+#include "shell/FieldFeedback.h"
 #include "shell/SoundManager.h"
 
 namespace game {

@@ -13,10 +13,10 @@
 #include "level/LevelLoader.h"
 #include "level/LoadingManager.h"
 #include "scene/UiBuild.h"
-#include "session/FieldFeedback.h"
 #include "session/GamePlay.h"
 #include "session/GamePlayManager.h"
 #include "session/HudPips.h"
+#include "shell/FieldFeedback.h"
 #include "shell/GameManager.h"
 
 namespace game {

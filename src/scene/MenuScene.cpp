@@ -12,12 +12,12 @@
 #include "menus/HomeManager.h"
 #include "menus/MenuNotice.h"
 #include "menus/PanelQuit.h"
+#include "menus/PanelSetting.h"
 #include "menus/ShopManager.h"
 #include "menus/Slide.h"
 #include "menus/UpgradeManager.h"
 #include "scene/PanelScene.h"
 #include "scene/UiBuild.h"
-#include "session/PanelSetting.h"
 #include "shell/Extensions.h"
 
 namespace game {

@@ -8,13 +8,13 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "menus/PanelQuit.h"
+#include "menus/PanelSetting.h"
 #include "scene/UiBuild.h"
 #include "session/GamePlayManager.h"
 #include "session/PanelComplete.h"
 #include "session/PanelGameOver.h"
 #include "session/PanelMoreLive.h"
 #include "session/PanelPause.h"
-#include "session/PanelSetting.h"
 
 namespace game {
 namespace {

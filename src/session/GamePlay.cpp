@@ -30,6 +30,7 @@ bool KeptAfterBoss(TypeItem t) {
 
 void GamePlay::Awake() {
     SetInstanceIn(world(), this);
+    SetInstanceIn<PlayField>(world(), this);
     gameObject().SetActive(false);
     GamePlayManager* session = gamePlayManager.get() ? gamePlayManager.get() : GamePlayManager::In(world());
     if (session) session->ChangeState(StateGame::LOADING);
@@ -37,6 +38,7 @@ void GamePlay::Awake() {
 
 void GamePlay::OnDestroy() {
     ClearInstanceIn(world(), this);
+    ClearInstanceIn<PlayField>(world(), this);
 }
 
 bool GamePlay::IsLoadingShown() const {

@@ -19,6 +19,7 @@
 #include "engine/core/Vec3.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "level/PlayField.h"
 #include "shell/WorldInstance.h"
 
 namespace game {
@@ -27,14 +28,13 @@ class FallingItem;
 class GamePlayManager;
 class LoadingManager;
 
-class GamePlay final : public engine::Component {
+class GamePlay final : public engine::Component, public PlayField {
   public:
     static constexpr float kBlinkStep = 0.3f;
     static constexpr int kBlinkSteps = 10;
     static constexpr float kInfoSeconds = 3.f;
 
-    // The play field; nullptr when none lives (set when it wakes).
-    // The world\'s one instance, or nullptr.
+    // The play field of the world; nullptr when none lives (set when it wakes).
     static GamePlay* In(const engine::World& w) { return InstanceIn<GamePlay>(w); }
 
     // Set in the scene.
@@ -48,8 +48,6 @@ class GamePlay final : public engine::Component {
     engine::Prefab imgUnSafe;
     // Covers the field while its object is active; owns the level loader.
     engine::Handle<LoadingManager> loadingManager;
-    // Parent of the meteors.
-    engine::Handle<engine::GameObject> trnMeteors;
     // The banner: the wave counter, the wave title, and an optional backdrop shown with them.
     engine::Handle<engine::Text> txtInfo;
     engine::Handle<engine::Text> txtWave;
@@ -61,13 +59,9 @@ class GamePlay final : public engine::Component {
     void Awake() override;
     void OnDestroy() override;
 
-    // One blinking marker at each world position: existing markers are reused in order,
-    // missing ones cloned from the template.
-    void SetSafe(std::span<const engine::Vec3> prPos);
-    void SetUnSafe(std::span<const engine::Vec3> prPos);
-    // Shows "WAVE <wave>/<countWave>:" on the ribbon over the upper-cased title for 3 s; in the
-    // endless mode the ribbon carries the title and no counter. No text, no ribbon.
-    void SetInfoWave(std::string_view value, int32_t wave);
+    void SetSafe(std::span<const engine::Vec3> prPos) override;
+    void SetUnSafe(std::span<const engine::Vec3> prPos) override;
+    void SetInfoWave(std::string_view value, int32_t wave) override;
     // After a boss: hides eggs, droppings, enemy bullets and hamburgers among the falling items,
     // and every boss bullet on a boss wave; coins, food and weapon bonuses stay.
     void DisableItemEnemy();
@@ -77,8 +71,7 @@ class GamePlay final : public engine::Component {
     // Clears the banner 3 s after the loading screen is gone.
     engine::Routine ShowInfo();
 
-    // The loading screen covers the field.
-    bool IsLoadingShown() const;
+    bool IsLoadingShown() const override;
 
   private:
     void PlaceMarkers(engine::GameObject* parent, const engine::Prefab& tmpl,

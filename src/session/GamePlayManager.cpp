@@ -29,6 +29,7 @@ bool IsOrdinaryKind(TypeBullet t) {
 
 void GamePlayManager::Awake() {
     SetInstanceIn(world(), this);
+    SetInstanceIn<PlaySession>(world(), this);
     RegisterListener(this, EventID::Bullet, [this](const engine::Value& v) {
         const auto kind = v.kind();
         const int32_t t = v.AsInt();
@@ -59,6 +60,7 @@ void GamePlayManager::OnDisable() {
 
 void GamePlayManager::OnDestroy() {
     ClearInstanceIn(world(), this);
+    ClearInstanceIn<PlaySession>(world(), this);
 }
 
 void GamePlayManager::Update() {
@@ -125,12 +127,12 @@ void GamePlayManager::SetDefault() {
     }
 }
 
-void GamePlayManager::SetHealth(int32_t value) {
+void GamePlayManager::AddHealth(int32_t value) {
     if (value < 0) heartsLost -= value;
     AddToCounter(txtHealth.get(), health, AddSaturated(health, value) < 0 ? 0 : value, "");
 }
 
-void GamePlayManager::SetBullet(int32_t value) {
+void GamePlayManager::AddBullet(int32_t value) {
     if (bullet + value < 1) {
         bullet = 1;
         value = 0;
@@ -139,20 +141,20 @@ void GamePlayManager::SetBullet(int32_t value) {
     RefreshBullet();
 }
 
-void GamePlayManager::SetMana(int32_t value) {
+void GamePlayManager::AddMana(int32_t value) {
     if (mana + value >= kManaPerRocket) {
-        SetRocket(1);
+        AddRocket(1);
         mana -= kManaPerRocket;
     }
     AddToCounter(txtMana.get(), mana, value, "");
     RefreshMana();
 }
 
-void GamePlayManager::SetRocket(int32_t value) {
+void GamePlayManager::AddRocket(int32_t value) {
     AddToCounter(txtRocket.get(), rocket, value, "");
 }
 
-void GamePlayManager::SetScore(int32_t value) {
+void GamePlayManager::AddScore(int32_t value) {
     AddToCounter(txtScore.get(), score, value, TEXT_SCORE);
 }
 

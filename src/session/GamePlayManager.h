@@ -2,10 +2,10 @@
 // The gameplay screen's session: the session state, the six counters of the
 // heads-up display (health, rockets, weapon level, mana, score, map), the
 // weapon kind, the weapon-bonus rules and the transitions that open the
-// pause, game-over and level-complete panels. One instance (Instance);
-// `state` is read by everything that must know whether play runs.
+// pause, game-over and level-complete panels. One per world; the field sees it
+// as its PlaySession, and the session state is the world's Session.
 //
-// Counters change only through the setters, which also rewrite the display.
+// Counters change only through the Add calls, which also rewrite the display.
 
 #include <cstdint>
 #include <functional>
@@ -17,6 +17,7 @@
 #include "engine/core/Routine.h"
 #include "engine/ui/Text.h"
 #include "shell/GameTypes.h"
+#include "shell/PlaySession.h"
 #include "shell/WorldInstance.h"
 
 namespace game {
@@ -25,15 +26,14 @@ class GamePlay;
 class LevelLoader;
 class HudPips;
 
-class GamePlayManager final : public engine::Component {
+class GamePlayManager final : public engine::Component, public PlaySession {
   public:
     static constexpr std::string_view TEXT_SCORE = "Score: ";
     static constexpr std::string_view TEXT_MAP = "Map: ";
     // Points a full mana bar holds; reaching it makes a rocket.
     static constexpr int32_t kManaPerRocket = 25;
 
-    // The session object; nullptr when none lives (set when it wakes).
-    // The world\'s one instance, or nullptr.
+    // The world's session object; nullptr when none lives (set when it wakes).
     static GamePlayManager* In(const engine::World& w) { return InstanceIn<GamePlayManager>(w); }
 
     // Set in the scene.
@@ -44,19 +44,6 @@ class GamePlayManager final : public engine::Component {
     engine::Handle<engine::Text> txtHealth, txtRocket, txtBullet, txtMana, txtScore, txtMap;
     // Optional pip rows beside the weapon level and the mana (filled towards the next rocket).
     engine::Handle<HudPips> pipsBullet, pipsMana;
-
-    int32_t health = 0;
-    int32_t rocket = 0;
-    // Weapon level, 1 or more once a session runs.
-    int32_t bullet = 0;
-    int32_t mana = 0;
-    int32_t score = 0;
-    // Level number shown on the display.
-    int32_t map = 0;
-    // Hearts lost since the level began (or was replayed); the level-complete stars count them.
-    int32_t heartsLost = 0;
-    // Only Bullet1, Bullet2 or Bullet3.
-    TypeBullet typeBullet = TypeBullet::Bullet1;
 
     // Advertising banner, shown with the session and hidden with it. The ads service sets
     // these; unset, nothing happens.
@@ -70,22 +57,15 @@ class GamePlayManager final : public engine::Component {
     // Pauses when the window loses focus during play (not under the loading screen).
     void Update() override;
 
-    // LOADING resets counters and field and hides the result panels; PAUSE and GAMEOVER open
-    // their panels at time scale 0; NEXTLEVEL goes to the next map (endless) or starts the win
-    // sequence (classic) and leaves `state` as it is.
-    void ChangeState(StateGame param);
+    void ChangeState(StateGame param) override;
     // New session: counters from the tuning record, weapon Bullet1 at level 1, the ship in.
     void SetDefault();
 
-    // Each adds a signed delta and rewrites the display.
-    // Dropped when health would go below 0.
-    void SetHealth(int32_t value);
-    // The weapon level never falls below 1.
-    void SetBullet(int32_t value);
-    // Reaching 25 makes one rocket per call and takes 25 off.
-    void SetMana(int32_t value);
-    void SetRocket(int32_t value);
-    void SetScore(int32_t value);
+    void AddHealth(int32_t value) override;
+    void AddBullet(int32_t value) override;
+    void AddMana(int32_t value) override;
+    void AddRocket(int32_t value) override;
+    void AddScore(int32_t value) override;
 
     // The pause button's action: press feedback, then PAUSE.
     void ClickPause(engine::GameObject* button);

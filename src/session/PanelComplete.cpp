@@ -8,11 +8,11 @@
 #include "player/PlayerController.h"
 #include "session/GamePlay.h"
 #include "session/GamePlayManager.h"
-#include "session/PanelClick.h"
-#include "session/PanelKeys.h"
 #include "session/PanelScores.h"
 #include "shell/Extensions.h"
 #include "shell/GameManager.h"
+#include "shell/PanelClick.h"
+#include "shell/PanelKeys.h"
 #include "shell/SavedKeys.h"
 
 namespace game {

@@ -1,10 +1,10 @@
 #include "session/PanelGameOver.h"
 
-#include "session/PanelClick.h"
-#include "session/PanelKeys.h"
 #include "session/PanelMoreLive.h"
 #include "session/PanelScores.h"
 #include "shell/Extensions.h"
+#include "shell/PanelClick.h"
+#include "shell/PanelKeys.h"
 
 namespace game {
 

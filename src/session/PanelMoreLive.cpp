@@ -8,11 +8,11 @@
 #include "engine/ui/PointerEventData.h"
 #include "player/PlayerController.h"
 #include "session/GamePlayManager.h"
-#include "session/PanelClick.h"
 #include "session/PanelGameOver.h"
-#include "session/PanelKeys.h"
 #include "shell/Extensions.h"
 #include "shell/GameManager.h"
+#include "shell/PanelClick.h"
+#include "shell/PanelKeys.h"
 
 namespace game {
 namespace {
@@ -108,7 +108,7 @@ void PanelMoreLive::MoreLive() {
     gameObject().SetActive(false);
     Hide(panelGameOver.get());
     if (GamePlayManager* s = GamePlayManager::In(world()))
-        s->SetBullet(GameManager::Instance(world()).isEndless ? -3 : 0);
+        s->AddBullet(GameManager::Instance(world()).isEndless ? -3 : 0);
     if (PlayerController* ship = PlayerController::In(world())) {
         ship->OnInit();
     } else if (GamePlayManager* s = GamePlayManager::In(world())) {

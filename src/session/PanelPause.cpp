@@ -1,10 +1,10 @@
 #include "session/PanelPause.h"
 
+#include "menus/PanelCheckBoxes.h"
 #include "session/GamePlayManager.h"
-#include "session/PanelCheckBoxes.h"
-#include "session/PanelClick.h"
-#include "session/PanelKeys.h"
 #include "shell/Extensions.h"
+#include "shell/PanelClick.h"
+#include "shell/PanelKeys.h"
 #include "shell/Session.h"
 
 namespace game {

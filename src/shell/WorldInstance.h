@@ -1,7 +1,7 @@
 #pragma once
-// The world's one instance of a game class: what the rules call "the single
-// instance" (the game manager, the session, the director, ...) is one per
-// world, kept as a world service, so two games in one process share nothing.
+// The world's one instance of a game class (the game manager, the session, the
+// director, ...): one per world, kept as a world service, so two games in one
+// process share nothing.
 //
 //   void GamePlay::Awake() { SetInstanceIn(world(), this); }
 //   void GamePlay::OnDestroy() { ClearInstanceIn(world(), this); }

@@ -209,8 +209,8 @@ TEST(PreBoughtBonuses, TamperedCountsAreClampedAndUsedUp) {
         EXPECT_EQ(world.session().rocket, static_cast<int32_t>(c.dropped));
         EXPECT_EQ(world.store->GetInt("Bullet1", -1), 0);
         EXPECT_EQ(world.store->GetInt("Rocket", -1), 0);
-        world.session().SetRocket(INT32_MAX);
-        world.session().SetRocket(INT32_MAX);
+        world.session().AddRocket(INT32_MAX);
+        world.session().AddRocket(INT32_MAX);
         EXPECT_EQ(world.session().rocket, INT32_MAX);
     }
 }

@@ -14,8 +14,8 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/FocusNavigator.h"
 #include "engine/ui/Text.h"
+#include "menus/PanelSetting.h"
 #include "scene/BootedGame.h"
-#include "session/PanelSetting.h"
 #include "shell/Session.h"
 
 namespace game::testing {

@@ -222,7 +222,7 @@ TEST_F(ShipPressTest, RocketButtonShowsOnlyWithTheFingerOffAndIsClickableWithARo
     EXPECT_FALSE(button->interactable());
     ExpectAt(button->gameObject().position(), 2.85f, -5.75f);
     // A rocket made meanwhile makes the button clickable.
-    t.session->SetRocket(1);
+    t.session->AddRocket(1);
     t.app.RunFrames(1);
     EXPECT_TRUE(button->interactable());
     // Dead: the button stays hidden.

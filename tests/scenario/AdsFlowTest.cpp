@@ -73,7 +73,7 @@ class AdsFlowTest : public ::testing::Test {
         PlayerController* ship = PlayerController::In(w);
         ASSERT_TRUE(
             Until([&] { return game::Session::Of(w).state == StateGame::PLAY && !ship->isSafe(); }, 30));
-        session().SetScore(70);
+        session().AddScore(70);
         ship->OnHit();
         ASSERT_TRUE(Until([&] { return Open(session().panelGameOver); }, 5));
     }

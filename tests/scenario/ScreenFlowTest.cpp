@@ -168,8 +168,8 @@ TEST_F(ScreenFlowTest, ALostShipContinuesForCoinsThenPausesAndGoesHome) {
     ASSERT_EQ(game::Session::Of(w).scene, Scene::GAMEPLAY);
     game::PlayerController* ship = game::PlayerController::In(w);
     ASSERT_TRUE(Until([&] { return game::Session::Of(w).state == StateGame::PLAY && !ship->isSafe(); }, 30));
-    session().SetScore(40);
-    session().SetBullet(4);
+    session().AddScore(40);
+    session().AddBullet(4);
     gm().ChangeCoin(500);
     game::Session::Of(w).invincible = false;
     ship->OnHit();

@@ -91,7 +91,7 @@ TEST_F(AutoPlayerTest, KeepsUnderABossWhileItDodges) {
 
 TEST_F(AutoPlayerTest, FiresARocketIntoACrowdedField) {
     StartBot();
-    world.session->SetRocket(2);
+    world.session->AddRocket(2);
     const int32_t rockets = world.session->rocket;
     world.app.RunFrames(5);
     EXPECT_EQ(world.session->rocket, rockets);  // an empty field gets none

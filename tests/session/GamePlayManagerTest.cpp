@@ -55,7 +55,7 @@ TEST_F(SessionTest, TheMapNumberIsHiddenInEndlessMode) {
 
 TEST_F(SessionTest, ManaTurnsIntoOneRocketPerCall) {
     StartPlain();
-    s.SetMana(30);
+    s.AddMana(30);
     EXPECT_EQ(s.rocket, 1);
     EXPECT_EQ(s.mana, 5);
     EXPECT_EQ(Text(s.txtMana), "5");
@@ -63,10 +63,10 @@ TEST_F(SessionTest, ManaTurnsIntoOneRocketPerCall) {
 
     s.rocket = 0;
     s.mana = 0;
-    s.SetMana(60);
+    s.AddMana(60);
     EXPECT_EQ(s.rocket, 1);
     EXPECT_EQ(s.mana, 35);
-    s.SetMana(0);
+    s.AddMana(0);
     EXPECT_EQ(s.rocket, 2);
     EXPECT_EQ(s.mana, 10);
     EXPECT_EQ(s.pipsMana->count(), 2);  // 10 of 25 on five pips
@@ -75,11 +75,11 @@ TEST_F(SessionTest, ManaTurnsIntoOneRocketPerCall) {
 TEST_F(SessionTest, HealthNeverGoesBelowZeroAndTheWeaponLevelNeverBelowOne) {
     StartPlain();
     s.health = 0;
-    s.SetHealth(-1);
+    s.AddHealth(-1);
     EXPECT_EQ(s.health, 0);
     EXPECT_EQ(Text(s.txtHealth), "0");
-    s.SetHealth(2);
-    s.SetHealth(-1);
+    s.AddHealth(2);
+    s.AddHealth(-1);
     EXPECT_EQ(s.health, 1);
 
     struct Case {
@@ -88,13 +88,13 @@ TEST_F(SessionTest, HealthNeverGoesBelowZeroAndTheWeaponLevelNeverBelowOne) {
     for (const Case c : {Case{2, -3, 1}, Case{0, 0, 1}, Case{2, 1, 3}, Case{1, -1, 1}}) {
         SCOPED_TRACE(c.level * 10 + c.delta);
         s.bullet = c.level;
-        s.SetBullet(c.delta);
+        s.AddBullet(c.delta);
         EXPECT_EQ(s.bullet, c.expect);
         EXPECT_EQ(Text(s.txtBullet), std::to_string(c.expect));
         EXPECT_EQ(s.pipsBullet->count(), c.expect);
     }
-    s.SetScore(7);
-    s.SetRocket(-3);
+    s.AddScore(7);
+    s.AddRocket(-3);
     EXPECT_EQ(Text(s.txtScore), "Score: 7");
     EXPECT_EQ(s.rocket, -3);
 }
@@ -260,8 +260,8 @@ TEST_F(SessionTest, LoadingResetsCountersHidesThePanelsAndClearsTheField) {
     ASSERT_EQ(world.ActiveChildren(world.loaderObj()), 1);
     int disables = 0;
     RegisterListener(&s, EventID::Disable, [&](const engine::Value&) { ++disables; });
-    s.SetScore(40);
-    s.SetBullet(3);
+    s.AddScore(40);
+    s.AddBullet(3);
     s.ChangeState(StateGame::GAMEOVER);
     s.ChangeState(StateGame::LOADING);
     EXPECT_EQ(Session::Of(world.w).state, StateGame::LOADING);

@@ -41,7 +41,7 @@ TEST_F(PanelCompleteTest, PaysHalfTheScoreAndUnlocksTheNextLevel) {
         world.level.store->SetInt("max", 1);
         world.gm.coin = c.coins;
         s.score = 0;
-        s.SetScore(c.score);
+        s.AddScore(c.score);
         Open();
         EXPECT_EQ(world.Text(panel.txtScore), "Score: " + std::to_string(c.score));
         EXPECT_EQ(world.Text(panel.txtCoin), "Coin: " + std::to_string(c.reward));
@@ -167,7 +167,7 @@ TEST_F(PanelCompleteTest, TheStarsCountTheHeartsLostInTheLevel) {
         SCOPED_TRACE(c.lost);
         Hide(&panel);
         s.SetDefault();
-        for (int i = 0; i < c.lost; ++i) s.SetHealth(-1);
+        for (int i = 0; i < c.lost; ++i) s.AddHealth(-1);
         Open();
         for (int i = 0; i < 3; ++i)
             EXPECT_EQ(panel.imgStars[static_cast<size_t>(i)]->color().r == 1.f, i < c.stars) << "star " << i;
@@ -186,8 +186,8 @@ TEST_F(PanelCompleteTest, HomeClosesThePanelAndOpensTheHomeScreen) {
 }
 
 TEST_F(PanelCompleteTest, ReplayRestartsTheLevelInPlaceKeepingTheScore) {
-    s.SetScore(7);
-    s.SetRocket(2);
+    s.AddScore(7);
+    s.AddRocket(2);
     s.bullet = 4;
     Open();
     EXPECT_EQ(world.gm.coin, 3);
@@ -205,7 +205,7 @@ TEST_F(PanelCompleteTest, ReplayRestartsTheLevelInPlaceKeepingTheScore) {
     EXPECT_EQ(s.typeBullet, TypeBullet::Bullet1);
 
     // Completing it again pays half of the accumulated score.
-    s.SetScore(5);
+    s.AddScore(5);
     Open();
     EXPECT_EQ(world.Text(panel.txtCoin), "Coin: 6");
     EXPECT_EQ(world.gm.coin, 9);

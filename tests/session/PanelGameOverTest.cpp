@@ -28,7 +28,7 @@ class PanelGameOverTest : public ::testing::Test {
 TEST_F(PanelGameOverTest, ShowsTheScoreAndTheStoredHighScoreWithoutUpdatingIt) {
     Start();
     world.level.store->SetInt("high", 5);
-    s.SetScore(9);
+    s.AddScore(9);
     Die();
     EXPECT_TRUE(world.Shown(&over));
     EXPECT_EQ(world.w.timeScale(), 0);
@@ -67,8 +67,8 @@ TEST_F(PanelGameOverTest, ContinueForCoinsByModeAndPurse) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.endless << " " << c.weapon << " " << c.coins);
         Start(c.endless);
-        s.SetScore(11);
-        s.SetRocket(1);
+        s.AddScore(11);
+        s.AddRocket(1);
         const int32_t health = s.health;
         LevelState::Of(world.w).currentWave = 2;
         s.bullet = c.weapon;
@@ -164,7 +164,7 @@ TEST_F(PanelGameOverTest, EscapeClosesTheOfferWithoutLeavingTheGameOverPanel) {
 
 TEST_F(PanelGameOverTest, RestartStartsTheLevelAgainFromItsLoadingScreen) {
     Start();
-    s.SetScore(40);
+    s.AddScore(40);
     Die();
     world.Tap(over.btnRestart);
     EXPECT_FALSE(world.Shown(&over));
@@ -177,7 +177,7 @@ TEST_F(PanelGameOverTest, RestartStartsTheLevelAgainFromItsLoadingScreen) {
 
 TEST_F(PanelGameOverTest, HomeFromAnEndlessRunPaysTheEndlessReward) {
     Start(/*endless=*/true);
-    s.SetScore(7);
+    s.AddScore(7);
     Die();
     world.Tap(over.btnHome);
     EXPECT_FALSE(world.Shown(&over));

@@ -26,7 +26,7 @@ class PanelPauseTest : public ::testing::Test {
 };
 
 TEST_F(PanelPauseTest, ResumeHidesThePanelAndPlaysOn) {
-    s.SetScore(5);
+    s.AddScore(5);
     Pause();
     ASSERT_TRUE(world.Shown(&pause));
     EXPECT_EQ(world.w.timeScale(), 0);
@@ -58,7 +58,7 @@ TEST_F(PanelPauseTest, AControllersStartPausesAndItsBResumes) {
 }
 
 TEST_F(PanelPauseTest, AgainRestartsTheLevelWithEveryCounterReset) {
-    s.SetScore(30);
+    s.AddScore(30);
     Pause();
     world.Tap(pause.btnAgain);
     EXPECT_FALSE(world.Shown(&pause));

@@ -9,12 +9,12 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/PointerRouter.h"
 #include "level/LevelTestWorld.h"
+#include "menus/PanelSetting.h"
 #include "scene/PanelScene.h"
 #include "session/PanelComplete.h"
 #include "session/PanelGameOver.h"
 #include "session/PanelMoreLive.h"
 #include "session/PanelPause.h"
-#include "session/PanelSetting.h"
 
 namespace game::testing_panels {
 

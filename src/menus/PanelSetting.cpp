@@ -1,14 +1,14 @@
-#include "session/PanelSetting.h"
+#include "menus/PanelSetting.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "menus/ManagerAds.h"
-#include "session/PanelCheckBoxes.h"
-#include "session/PanelClick.h"
-#include "session/PanelKeys.h"
+#include "menus/PanelCheckBoxes.h"
 #include "shell/Extensions.h"
 #include "shell/GameManager.h"
+#include "shell/PanelClick.h"
+#include "shell/PanelKeys.h"
 #include "shell/SavedKeys.h"
 #include "shell/SoundManager.h"
 

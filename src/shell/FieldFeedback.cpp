@@ -1,4 +1,4 @@
-#include "session/FieldFeedback.h"
+#include "shell/FieldFeedback.h"
 
 #include <algorithm>
 #include <charconv>

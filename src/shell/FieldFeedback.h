@@ -33,7 +33,7 @@ class FieldFeedback final : public engine::Component {
     static constexpr float kDeathShake = 10.f;
     static constexpr float kShakeSeconds = 0.35f;
 
-    // The world\'s one instance, or nullptr.
+    // The world's one instance, or nullptr.
     static FieldFeedback* In(const engine::World& w) { return InstanceIn<FieldFeedback>(w); }
 
     // Set in the scene: the pools (used round-robin) and the full-screen flash.

@@ -3,7 +3,7 @@
 // pop-ups where points are earned, and the rocket's flash and shake, which the
 // reduced-flashing setting turns off; all of it under the display's strip.
 
-#include "session/FieldFeedback.h"
+#include "shell/FieldFeedback.h"
 
 #include <gtest/gtest.h>
 
@@ -106,7 +106,7 @@ TEST_F(FieldFeedbackTest, TheBlastFlashesAndShakesUnlessFlashingIsReduced) {
         SCOPED_TRACE(reduced);
         store->SetInt("reducedFlashing", reduced ? 1 : 0);
         FieldFeedback& fx = Play();
-        GamePlayManager::In(w)->SetRocket(1);
+        GamePlayManager::In(w)->AddRocket(1);
         Rocket();
         bool shook = false, flashed = false;
         app.RunUntil(

@@ -1,7 +1,7 @@
-#include "session/PanelCheckBoxes.h"
+#include "menus/PanelCheckBoxes.h"
 
-#include "session/PanelKeys.h"
 #include "shell/GameManager.h"
+#include "shell/PanelKeys.h"
 
 namespace game {
 namespace {
