@@ -171,7 +171,7 @@ void Physics2D::Rebuild(Collider2D* c) {
 }
 
 void Physics2D::ColliderFreed(const Collider2D* c) {
-    ContactDelivery::ColliderFreed(c);
+    impl_->delivery.ColliderFreed(c);
 }
 
 void Physics2D::SimulatedChanged(Rigidbody2D* rb) {
