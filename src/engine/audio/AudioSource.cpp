@@ -1,6 +1,7 @@
 #include "engine/audio/AudioSource.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/HeadlessAudioDevice.h"
@@ -11,8 +12,10 @@
 namespace engine {
 
 AudioDevice::AudioDevice() {
-    static uint64_t next = 0;
-    serial_ = ++next;
+    // Process-wide, as addresses are; atomic, as devices may be made on several threads. Only
+    // compared for equality, so the numbers themselves never reach a result.
+    static std::atomic<uint64_t> next{0};
+    serial_ = next.fetch_add(1, std::memory_order_relaxed) + 1;
 }
 
 AudioDevice& AudioDevice::Of(World& world) {

@@ -7,6 +7,8 @@
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <memory>
 #include <mutex>
 
@@ -67,15 +69,22 @@ class CaptureSink final : public spdlog::sinks::base_sink<std::mutex> {
     void (*forward_)(LogLevel, std::string_view);
 };
 
+// The one process-wide state of the engine: a log is a sink of the process (one stderr, one
+// file), shared by every world. Made once (thread-safe), then used from any thread: lines go
+// through spdlog's locked sinks, the threshold is atomic and `mutex` guards the rest. Only Init
+// and Reset change the logger's list of sinks: they belong to set-up, before other threads log.
 struct LogState {
+    const std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
     std::shared_ptr<spdlog::logger> logger;
     std::shared_ptr<spdlog::sinks::sink> console;
     std::shared_ptr<spdlog::sinks::sink> file;
     std::shared_ptr<CaptureSink> capture;
+    std::atomic<LogLevel> threshold{kDefaultConsoleLevel};
+    std::mutex mutex;  // guards what follows
     std::vector<LogCapture*> captures;
     LogLevel consoleLevel = kDefaultConsoleLevel;
     LogLevel fileLevel = LogLevel::Off;
-    LogLevel threshold = kDefaultConsoleLevel;
+    bool hasFile = false;
 };
 
 void ForwardToCaptures(LogLevel level, std::string_view message);
@@ -99,71 +108,84 @@ LogState& State() {
     return *state;
 }
 
+// With s.mutex held.
 void UpdateThreshold(LogState& s) {
-    LogLevel t = std::min(s.consoleLevel, s.file ? s.fileLevel : LogLevel::Off);
+    LogLevel t = std::min(s.consoleLevel, s.hasFile ? s.fileLevel : LogLevel::Off);
     if (!s.captures.empty()) t = std::min(t, kCaptureLevel);
-    s.threshold = t;
+    s.threshold.store(t, std::memory_order_relaxed);
+}
+
+// Sets the levels and whether a file is written, and the threshold that follows from them.
+void SetLevels(LogState& s, LogLevel console, LogLevel file, bool hasFile) {
+    const std::lock_guard lock(s.mutex);
+    s.consoleLevel = console;
+    s.fileLevel = file;
+    s.hasFile = hasFile;
+    UpdateThreshold(s);
 }
 
 void ForwardToCaptures(LogLevel level, std::string_view message) {
-    for (LogCapture* c : State().captures) c->Append(level, message);
+    LogState& s = State();
+    const std::lock_guard lock(s.mutex);
+    for (LogCapture* c : s.captures) c->Append(level, message);
 }
 
 }  // namespace
 
+namespace {
+void DropFile(LogState& s) {
+    if (!s.file) return;
+    std::vector<spdlog::sink_ptr>& sinks = s.logger->sinks();
+    s.file->flush();
+    sinks.erase(std::remove(sinks.begin(), sinks.end(), s.file), sinks.end());
+    s.file.reset();
+}
+}  // namespace
+
 bool Log::Init(const LogOptions& options) {
     LogState& s = State();
-    s.consoleLevel = options.consoleLevel;
     s.console->set_level(ToSpd(options.consoleLevel));
-
-    std::vector<spdlog::sink_ptr>& sinks = s.logger->sinks();
-    if (s.file) {
-        s.file->flush();
-        sinks.erase(std::remove(sinks.begin(), sinks.end(), s.file), sinks.end());
-        s.file.reset();
+    DropFile(s);
+    SetLevels(s, options.consoleLevel, LogLevel::Off, false);
+    if (!options.toFile || options.fileLevel == LogLevel::Off) return true;
+    const std::filesystem::path file = options.file.empty() ? DataDir() / "eggstorm.log" : options.file;
+    try {
+        auto sink = std::make_shared<spdlog::sinks::rotating_file_sink_mt>(
+            file.string(), std::max<std::size_t>(options.maxFileBytes, 1024), options.maxFiles);
+        sink->set_level(ToSpd(options.fileLevel));
+        sink->set_pattern("[%Y-%m-%d %H:%M:%S.%e] [%l] %v");
+        s.file = sink;
+        s.logger->sinks().push_back(sink);
+    } catch (const spdlog::spdlog_ex& e) {
+        LogWarn("log file {} cannot be opened ({}); logging to stderr only", file.string(), e.what());
+        return false;
     }
-    bool ok = true;
-    if (options.toFile && options.fileLevel != LogLevel::Off) {
-        const std::filesystem::path file = options.file.empty() ? DataDir() / "eggstorm.log" : options.file;
-        try {
-            auto sink = std::make_shared<spdlog::sinks::rotating_file_sink_mt>(
-                file.string(), std::max<std::size_t>(options.maxFileBytes, 1024), options.maxFiles);
-            sink->set_level(ToSpd(options.fileLevel));
-            sink->set_pattern("[%Y-%m-%d %H:%M:%S.%e] [%l] %v");
-            s.file = sink;
-            s.fileLevel = options.fileLevel;
-            sinks.push_back(sink);
-        } catch (const spdlog::spdlog_ex& e) {
-            ok = false;
-            UpdateThreshold(s);
-            LogWarn("log file {} cannot be opened ({}); logging to stderr only", file.string(), e.what());
-        }
-    }
-    UpdateThreshold(s);
-    return ok;
+    SetLevels(s, options.consoleLevel, options.fileLevel, true);
+    return true;
 }
 
 void Log::Reset() {
     LogState& s = State();
-    std::vector<spdlog::sink_ptr>& sinks = s.logger->sinks();
-    if (s.file) {
-        s.file->flush();
-        sinks.erase(std::remove(sinks.begin(), sinks.end(), s.file), sinks.end());
-        s.file.reset();
-    }
-    s.fileLevel = LogLevel::Off;
-    SetConsoleLevel(kDefaultConsoleLevel);
+    DropFile(s);
+    s.console->set_level(ToSpd(kDefaultConsoleLevel));
+    SetLevels(s, kDefaultConsoleLevel, LogLevel::Off, false);
 }
 
 void Log::SetConsoleLevel(LogLevel level) {
     LogState& s = State();
-    s.consoleLevel = level;
     s.console->set_level(ToSpd(level));
+    const std::lock_guard lock(s.mutex);
+    s.consoleLevel = level;
     UpdateThreshold(s);
 }
 
 bool Log::Enabled(LogLevel level) {
-    return level != LogLevel::Off && level >= State().threshold;
+    return level != LogLevel::Off && level >= State().threshold.load(std::memory_order_relaxed);
+}
+
+double Log::MillisecondsSinceStart() {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - State().started)
+        .count();
 }
 
 void Log::Write(LogLevel level, std::string_view message) {
@@ -177,12 +199,14 @@ void Log::Flush() {
 
 LogCapture::LogCapture() {
     LogState& s = State();
+    const std::lock_guard lock(s.mutex);
     s.captures.push_back(this);
     UpdateThreshold(s);
 }
 
 LogCapture::~LogCapture() {
     LogState& s = State();
+    const std::lock_guard lock(s.mutex);
     s.captures.erase(std::remove(s.captures.begin(), s.captures.end(), this), s.captures.end());
     UpdateThreshold(s);
 }

@@ -2,6 +2,10 @@
 // The engine's log: stderr plus, after Log::Init, a small rotating file in the data folder.
 // Before Init (tests, tools) lines go to stderr only, at warn and above; LogCapture sees every
 // line from info up either way.
+//
+// The log is the process's, shared by every world (the engine's one process-wide state). Any
+// thread may write lines, change the console level and make or drop captures; Init and Reset
+// belong to set-up, before other threads log.
 
 #include <fmt/format.h>
 
@@ -44,6 +48,8 @@ class Log final {
     // Writes one preformatted line. Prefer the LogInfo/LogWarn/LogError helpers.
     static void Write(LogLevel level, std::string_view message);
     static void Flush();
+    // Milliseconds since the log was first used, which is early in start-up (MarkStartup).
+    static double MillisecondsSinceStart();
 };
 
 namespace log_detail {
@@ -76,7 +82,8 @@ void LogError(fmt::format_string<Args...> format, Args&&... args) {
 }
 
 // For tests: while alive, every line from info up is also kept here (message text only,
-// without time or level prefix). Captures nest; each live capture sees every line.
+// without time or level prefix). Captures nest; each live capture sees every line, from any
+// thread; read its lines once the threads that log are done.
 class LogCapture final {
   public:
     LogCapture();

@@ -12,19 +12,26 @@ namespace detail {
 namespace {
 
 // Free lists of coroutine frames by size class (64 B .. 8 KiB); larger frames use the heap.
+// One pool per thread, so that worlds stepped on different threads never share one; a frame
+// freed on another thread than the one that made it just joins that thread's lists.
 constexpr std::size_t kMinShift = 6;
 constexpr std::size_t kClasses = 8;
+
+// Set once this thread's pool is gone: frames freed later (by objects destroyed after it at
+// thread or program exit) go straight back to the heap.
+thread_local bool tPoolGone = false;
 
 struct FramePool {
     std::array<std::vector<void*>, kClasses> free;
     ~FramePool() {
         for (auto& list : free)
             for (void* p : list) ::operator delete(p);
+        tPoolGone = true;
     }
 };
 
 FramePool& Pool() {
-    static FramePool pool;
+    thread_local FramePool pool;
     return pool;
 }
 
@@ -39,7 +46,7 @@ int ClassOf(std::size_t n) {
 
 void* AllocateFrame(std::size_t n) {
     const int c = ClassOf(n);
-    if (c < 0) return ::operator new(n);
+    if (c < 0 || tPoolGone) return ::operator new(n);
     auto& list = Pool().free[static_cast<std::size_t>(c)];
     if (!list.empty()) {
         void* p = list.back();
@@ -52,7 +59,7 @@ void* AllocateFrame(std::size_t n) {
 
 void FreeFrame(void* p, std::size_t n) noexcept {
     const int c = ClassOf(n);
-    if (c < 0) {
+    if (c < 0 || tPoolGone) {
         ::operator delete(p);
         return;
     }

@@ -44,8 +44,9 @@ class Routine {
         uint64_t frame = 0;
         bool (*pred)(void*) = nullptr;
         void* predCtx = nullptr;
-        // Root only: the time its last timed wait was due, so that chained waits add up
-        // exactly whatever the frame rate.
+        // Root only: the world whose scheduler runs the chain (set as it starts), and the time its
+        // last timed wait was due, so that chained waits add up exactly whatever the frame rate.
+        World* world = nullptr;
         double lastDue = -1;
         uint64_t lastDueFrame = ~uint64_t{0};
 

@@ -76,6 +76,7 @@ RoutineId Scheduler::Start(Component* owner, Routine r) {
     auto& p = h.promise();
     p.root = h;
     p.leaf = h;
+    p.world = &world_;
     const uint32_t id = nextId_++;
     if (nextId_ == 0) nextId_ = 1;
     slots_.push_back({owner, h, id, false});
@@ -199,9 +200,9 @@ void Scheduler::Clear() {
 // --- awaitables ---
 
 void WaitSeconds::await_suspend(Routine::Handle h) const noexcept {
-    World& w = World::Current();
     auto& p = h.promise();
     auto& rp = p.root.promise();
+    const World& w = *rp.world;
     const double base = (rp.lastDueFrame == w.frameCount()) ? rp.lastDue : w.eventTime();
     p.wait = WaitKind::GameTime;
     p.wakeAt = base + seconds;
@@ -215,16 +216,15 @@ void WaitSeconds::await_suspend(Routine::Handle h) const noexcept {
 }
 
 void WaitRealtime::await_suspend(Routine::Handle h) const noexcept {
-    World& w = World::Current();
     auto& p = h.promise();
     p.wait = WaitKind::RealTime;
-    p.wakeAt = w.unscaledTime() + seconds;
+    p.wakeAt = p.root.promise().world->unscaledTime() + seconds;
 }
 
 void NextFrame::await_suspend(Routine::Handle h) const noexcept {
     auto& p = h.promise();
     p.wait = WaitKind::Frame;
-    p.frame = World::Current().frameCount();
+    p.frame = p.root.promise().world->frameCount();
 }
 
 }  // namespace engine

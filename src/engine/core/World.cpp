@@ -7,7 +7,7 @@
 
 namespace engine {
 
-World* World::current_ = nullptr;
+thread_local World* World::current_ = nullptr;
 
 World::World(uint32_t seed) : scheduler_(*this), tweens_(*this), random_(seed) {
     root_.reset(new GameObject(*this, "__root"));

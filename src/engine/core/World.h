@@ -1,8 +1,8 @@
 #pragma once
 // The engine's context: the object tree, time, the random generator, timed
-// calls, routines, tweens, subsystems and services. One World is current at a
-// time (World::Current()); the headless driver and the desktop front end each
-// create one and call Step once a frame.
+// calls, routines, tweens, subsystems and services. The headless driver and the
+// desktop front end each create one and call Step once a frame. Worlds share
+// nothing: several may run in one process, each stepped by one thread at a time.
 //
 // One frame (Step):
 //   1. systems gather input           2. fixed physics steps and contacts
@@ -38,7 +38,8 @@ class World final {
     World(const World&) = delete;
     World& operator=(const World&) = delete;
 
-    // The current world; undefined to call when none exists.
+    // Deprecated, on its way out: the world last made on this thread; undefined to call when
+    // none exists. The engine never calls it; game code passes the world it has at hand.
     static World& Current();
     static bool HasCurrent();
 
@@ -134,7 +135,7 @@ class World final {
     void ProcessDestroys();
     GameObject* CloneObject(const GameObject& src, GameObject* parent);
 
-    static World* current_;
+    static thread_local World* current_;
 
     std::unique_ptr<GameObject> root_;
     // Active, enabled components that update, in registration order (entries that left are

@@ -74,7 +74,9 @@ void AppendConvex(const std::vector<Vec2>& p, std::vector<Vec2>& verts, std::vec
 }  // namespace
 
 Collider2D::~Collider2D() {
-    Physics2D::ColliderFreed(this);
+    // Only a collider that was registered can have events queued; physics_ stays set from then on
+    // (the world's physics outlives its objects, as OnDisable assumes too).
+    if (physics_) physics_->ColliderFreed(this);
 }
 
 void Collider2D::OnEnable() {

@@ -48,9 +48,9 @@ void ContactDelivery::QueueBox2D() {
 
 void ContactDelivery::ColliderFreed(const Collider2D* c) {
     // Events are recorded and delivered within one step; only the delivery runs game code.
-    if (ContactDelivery* d = deliveringNow_) {
-        d->freed_.push_back(c);
-        d->freedSorted_ = false;
+    if (deliveringNow_) {
+        freed_.push_back(c);
+        freedSorted_ = false;
     }
 }
 
@@ -100,8 +100,7 @@ void ContactDelivery::DeliverSide(Collider2D* self, Collider2D* other, bool trig
 void ContactDelivery::Deliver() {
     if (events_.empty()) return;
     delivering_.swap(events_);
-    ContactDelivery* const outer = deliveringNow_;
-    deliveringNow_ = this;
+    deliveringNow_ = true;
     const size_t n = delivering_.size();
     for (size_t k = 0; k < n; ++k) {
         const ContactEvent& e = delivering_[k];
@@ -110,7 +109,7 @@ void ContactDelivery::Deliver() {
         if (FreedEither(e.a, e.b)) continue;
         DeliverSide(e.b, e.a, e.trigger);
     }
-    deliveringNow_ = outer;
+    deliveringNow_ = false;
     delivering_.clear();
     freed_.clear();
 }

@@ -34,8 +34,8 @@ class ContactDelivery final : public b2ContactListener {
     void QueueBox2D();
     // Calls the handlers of every event queued, both sides, and forgets them.
     void Deliver();
-    // A collider is being freed: if a delivery is running, its events still to come are dropped.
-    static void ColliderFreed(const Collider2D* c);
+    // A collider is being freed: if this delivery is running, its events still to come are dropped.
+    void ColliderFreed(const Collider2D* c);
 
     // b2ContactListener: runs inside b2World::Step; records only.
     void BeginContact(b2Contact* contact) override;
@@ -57,8 +57,8 @@ class ContactDelivery final : public b2ContactListener {
     // Colliders freed while events are delivered; their events are dropped.
     std::vector<const Collider2D*> freed_;
     bool freedSorted_ = true;
-    // The delivery running now, innermost first; a collider's destructor tells it.
-    static inline ContactDelivery* deliveringNow_ = nullptr;
+    // Deliver is running: a collider's destructor tells its own physics' delivery.
+    bool deliveringNow_ = false;
 };
 
 }  // namespace engine

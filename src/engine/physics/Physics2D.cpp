@@ -1,6 +1,8 @@
 #include "engine/physics/Physics2D.h"
 
 #include <box2d/b2_body.h>
+#include <box2d/b2_circle_shape.h>
+#include <box2d/b2_fixture.h>
 #include <box2d/b2_world.h>
 
 #include "engine/core/GameObject.h"
@@ -39,6 +41,27 @@ struct Physics2D::Impl {
 };
 
 namespace {
+// Box2D fills its table of contact kinds, unguarded, when it makes its first contact; one made
+// here first, under thread-safe static initialisation, keeps worlds on several threads from
+// racing to fill it.
+bool MakeOneContact() {
+    b2World w(b2Vec2(0, 0));
+    b2CircleShape circle;
+    circle.m_radius = 1;
+    b2BodyDef moving;
+    moving.type = b2_dynamicBody;
+    w.CreateBody(&moving)->CreateFixture(&circle, 1);
+    b2BodyDef still;
+    w.CreateBody(&still)->CreateFixture(&circle, 0);
+    w.Step(0.01f, 1, 1);
+    return w.GetContactCount() > 0;
+}
+
+void FillBox2DTablesOnce() {
+    static const bool filled = MakeOneContact();
+    (void)filled;
+}
+
 ContactGridSettings Checked(const ContactGridSettings& grid) {
     // Written so that NaN fails too.
     if (grid.halfWidth > 0 && grid.halfHeight > 0 && grid.cell > 0 && grid.orderCell > 0) return grid;
@@ -48,8 +71,10 @@ ContactGridSettings Checked(const ContactGridSettings& grid) {
 }
 }  // namespace
 
-Physics2D::Physics2D(World& world, const ContactGridSettings& grid)
-    : world_(&world), impl_(std::make_unique<Impl>(*this, Checked(grid))) {}
+Physics2D::Physics2D(World& world, const ContactGridSettings& grid) : world_(&world) {
+    FillBox2DTablesOnce();
+    impl_ = std::make_unique<Impl>(*this, Checked(grid));
+}
 
 Physics2D::~Physics2D() {
     impl_->bodies.ForgetAll();
@@ -171,7 +196,7 @@ void Physics2D::Rebuild(Collider2D* c) {
 }
 
 void Physics2D::ColliderFreed(const Collider2D* c) {
-    ContactDelivery::ColliderFreed(c);
+    impl_->delivery.ColliderFreed(c);
 }
 
 void Physics2D::SimulatedChanged(Rigidbody2D* rb) {

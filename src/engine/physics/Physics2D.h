@@ -142,8 +142,8 @@ class Physics2D final : public WorldSystem {
     void Register(Collider2D* c);
     void Unregister(Collider2D* c);
     void Rebuild(Collider2D* c);
-    // A collider is being freed: events for it still to be delivered are dropped.
-    static void ColliderFreed(const Collider2D* c);
+    // A collider of this physics is being freed: events for it still to be delivered are dropped.
+    void ColliderFreed(const Collider2D* c);
     // A live body was switched in or out of the world (Rigidbody2D::SetSimulated).
     void SimulatedChanged(Rigidbody2D* rb);
     // Bodies and colliders enabled before the physics existed.

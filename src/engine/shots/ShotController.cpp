@@ -1,7 +1,7 @@
 #include "engine/shots/ShotController.h"
 
-#include <atomic>
 #include <cmath>
+#include <memory>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -18,11 +18,28 @@ constexpr float kDegToRad = 0.017453292f;
 // Volleys one frame may fire at most, whatever the pattern and the frame's length.
 constexpr int kMaxVolleysPerFrame = 256;
 
-std::atomic<uint32_t> gNextId{1};
+// The world's next controller id (a service of its own), so that worlds share no counter.
+struct ShotControllerIds {
+    uint32_t next = 1;
+};
+
+uint32_t NextId(World& w) {
+    auto* ids = w.GetService<ShotControllerIds>();
+    if (!ids) {
+        auto made = std::make_shared<ShotControllerIds>();
+        ids = made.get();
+        w.SetService(std::move(made));
+    }
+    const uint32_t id = ids->next++;
+    if (ids->next == 0) ids->next = 1;  // 0 means "every controller" to ShotPool::Recall
+    return id;
+}
 
 }  // namespace
 
-ShotController::ShotController() : id_(gNextId.fetch_add(1)) {}
+void ShotController::Awake() {
+    id_ = NextId(world());
+}
 
 void ShotController::SetPattern(const ShotPattern* p) {
     program_ = p;
@@ -64,6 +81,7 @@ void ShotController::StopShotRoutine() {
 
 void ShotController::StopAllShots() {
     running_ = false;
+    if (id_ == 0) return;  // not awake yet: it has fired nothing
     if (ShotPool* p = pool.get()) p->Recall(id_);
 }
 

@@ -24,8 +24,6 @@ class ShotPool;
 
 class ShotController final : public Component {
   public:
-    ShotController();
-
     // Name of the pattern among the world's ShotPatterns (ShotPatterns::Of).
     std::string pattern;
     // Where bullets come from; set by the owner.
@@ -33,7 +31,8 @@ class ShotController final : public Component {
     // What "aim" steps point at; straight down while unset or gone.
     Handle<GameObject> target;
 
-    // Unique among the controllers of the process; bullets remember it (ShotBullet::firedBy).
+    // Unique among the controllers of its world from Awake on (0 before); bullets remember it
+    // (ShotBullet::firedBy).
     uint32_t id() const { return id_; }
 
     // Starts the pattern from its first step (again, when it runs).
@@ -51,6 +50,7 @@ class ShotController final : public Component {
     uint64_t volleysFired() const { return volleys_; }
     uint64_t bulletsFired() const { return bullets_; }
 
+    void Awake() override;
     void Update() override;
     void OnDisable() override;
 
@@ -62,7 +62,7 @@ class ShotController final : public Component {
 
     static constexpr int kStack = ShotLimits::kMaxDepth + 1;
 
-    uint32_t id_;
+    uint32_t id_ = 0;
     const ShotPattern* program_ = nullptr;
     bool explicit_ = false;
     bool complained_ = false;

@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
-#include <cstring>
 #include <ctime>
 #include <limits>
 #include <string>
@@ -214,7 +213,7 @@ bool SqliteKeyValueStore::Lock() {
         return false;
     }
     LogWarn("save store {}: cannot lock {} ({}); a second copy of the game would not be stopped",
-            file_.string(), lockFile.string(), std::strerror(err));
+            file_.string(), lockFile.string(), std::generic_category().message(err));
     return true;
 }
 

@@ -134,10 +134,6 @@ GameObject* Canvas::RaycastTopmost(World& w, Vec2 canvasPx) {
     return nullptr;
 }
 
-GameObject* Canvas::RaycastTopmost(Vec2 canvasPx) {
-    return World::HasCurrent() ? RaycastTopmost(World::Current(), canvasPx) : nullptr;
-}
-
 const std::vector<Canvas*>& Canvas::ActiveCanvases(World& w) {
     auto& reg = Registry::Of(w);
     return reg.Sorted();

@@ -59,7 +59,6 @@ class Canvas final : public Component {
     GameObject* Raycast(Vec2 canvasPx) const;
     // The same over every active canvas of the world (highest sortingOrder first).
     static GameObject* RaycastTopmost(World& w, Vec2 canvasPx);
-    static GameObject* RaycastTopmost(Vec2 canvasPx);
 
     // Appends the active, enabled graphics of every active canvas in drawing order.
     static void CollectDrawList(World& w, std::vector<UIDrawItem>& out);

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cstdio>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "engine/core/TempDir.h"
 
@@ -100,6 +104,34 @@ TEST_F(LogTest, UnopenableFileFallsBackToStderrAndSaysSo) {
     EXPECT_TRUE(capture.Contains(LogLevel::Warn, (blocker / "eggstorm.log").string()));
     LogError("still logging");
     EXPECT_TRUE(capture.Contains("still logging"));
+}
+
+TEST(LogThreads, FourThreadsWriteWhileCapturesComeAndGo) {
+    // Worlds on four threads log at once while a fifth makes and drops captures: every line
+    // reaches the capture that lives throughout, once and in its thread's order.
+    constexpr int kThreads = 4, kLines = 300;
+    LogCapture all;
+    std::atomic<bool> writing{true};
+    std::thread churn([&] {
+        while (writing.load()) LogCapture brief;
+    });
+    std::vector<std::thread> writers;
+    for (int t = 0; t < kThreads; ++t)
+        writers.emplace_back([t] {
+            for (int k = 0; k < kLines; ++k) LogInfo("thread {} line {}", t, k);
+        });
+    for (auto& w : writers) w.join();
+    writing = false;
+    churn.join();
+
+    ASSERT_EQ(all.lines().size(), static_cast<size_t>(kThreads * kLines));
+    std::vector<int> next(kThreads, 0);
+    for (const std::string& line : all.lines()) {
+        int t = -1, k = -1;
+        ASSERT_EQ(std::sscanf(line.c_str(), "thread %d line %d", &t, &k), 2) << line;
+        ASSERT_TRUE(t >= 0 && t < kThreads) << line;
+        EXPECT_EQ(k, next[static_cast<size_t>(t)]++) << line;
+    }
 }
 
 }  // namespace

@@ -142,6 +142,31 @@ TEST_F(ShotControllerTest, PatternRepeatsItsStepsAndLoopsUntilStopped) {
     EXPECT_TRUE(Active().empty());
 }
 
+TEST_F(ShotControllerTest, StopAllShotsTakesBackOnlyItsOwnBullets) {
+    // Two controllers fire into one pool; a third, on an object never active, has fired nothing.
+    Use("Ring", R"({"steps": [{"fire": {"count": 4, "spread": 360}}, {"wait": 10}]})");
+    GameObject* second = w.CreateObject("Second");
+    auto* other = second->AddComponent<ShotController>();
+    other->pool = pool;
+    other->pattern = "Ring";
+    GameObject* asleep = w.CreateObject("Asleep");
+    asleep->SetActive(false);
+    auto* idle = asleep->AddComponent<ShotController>();
+    idle->pool = pool;
+    shots->StartShotRoutine();
+    other->StartShotRoutine();
+    app.RunForGameTime(0.1f);
+    ASSERT_EQ(Active().size(), 8u);
+    EXPECT_NE(shots->id(), other->id());
+
+    idle->StopAllShots();
+    EXPECT_EQ(Active().size(), 8u) << "a controller that never woke recalls nothing";
+    shots->StopAllShots();
+    const auto left = Active();
+    ASSERT_EQ(left.size(), 4u);
+    for (const ShotBullet* b : left) EXPECT_EQ(b->firedBy, other->id());
+}
+
 TEST_F(ShotControllerTest, StepAndRelativeDirectionsTurnVolleyByVolley) {
     Use("Spiral", R"({"steps": [{"fire": {"direction": {"type": "step", "start": 0, "angle": 30}}},
                                 {"fire": {"direction": {"type": "relative", "angle": 180}}},

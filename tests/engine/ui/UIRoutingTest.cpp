@@ -200,7 +200,7 @@ TEST_F(UIRoutingTest, RaycastTopmostNamesTheObjectUnderAPoint) {
     GameObject* bg = Picture(root, "bg", {360, 640}, {720, 1280});
     GameObject* icon = Picture(root, "icon", {100, 100}, {50, 50});
     EXPECT_EQ(Canvas::RaycastTopmost(w, {100, 100}), icon);
-    EXPECT_EQ(Canvas::RaycastTopmost({300, 300}), bg);
+    EXPECT_EQ(Canvas::RaycastTopmost(w, {300, 300}), bg);
     EXPECT_EQ(Canvas::RaycastTopmost(w, {-10, 300}), nullptr) << "on the bar beside the canvas";
 }
 
