@@ -142,8 +142,6 @@ void BuildGame(engine::World& w, const Options& o) {
     }
 }
 
-namespace {
-
 // Follows a headless run frame by frame and sums it up.
 class RunWatch {
   public:
@@ -204,11 +202,39 @@ class RunWatch {
     bool coinsTaken_ = false;
 };
 
+namespace {
+
 double SecondsSince(std::chrono::steady_clock::time_point t0) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
 
 }  // namespace
+
+HeadlessGame::HeadlessGame(engine::World& w, const Options& o)
+    : w_(w), o_(o), watch_(std::make_unique<RunWatch>(o)) {
+    BuildGame(w, o);
+    t0_ = std::chrono::steady_clock::now();
+}
+
+HeadlessGame::~HeadlessGame() = default;
+
+bool HeadlessGame::Step() {
+    if (over_) return false;
+    const uint64_t limit = o_.frames > 0 ? static_cast<uint64_t>(o_.frames) : 0;
+    if (w_.time() >= o_.maxGameSeconds || (limit != 0 && frames_ >= limit)) {
+        over_ = true;
+        return false;
+    }
+    w_.Step(kFrame);
+    ++frames_;
+    // A panel holds the time scale at 0: without a player nothing would ever end the run.
+    over_ = watch_->AfterFrame(w_) || w_.unscaledTime() > o_.maxGameSeconds * 4;
+    return !over_;
+}
+
+RunReport HeadlessGame::Finish() {
+    return watch_->Finish(w_, SecondsSince(t0_));
+}
 
 RunReport RunHeadless(engine::World& w, const Options& o) {
     std::unique_ptr<engine::ReplayRecorder> recorder;
@@ -220,19 +246,11 @@ RunReport RunHeadless(engine::World& w, const Options& o) {
         header = MakeReplayHeader(o, store ? *store : empty, "headless");
         recorder = std::make_unique<engine::ReplayRecorder>(GameReplayCheck);
     }
-    BuildGame(w, o);  // the boot starts from the class-wide values of a first start
+    HeadlessGame game(w, o);
     if (recorder) engine::Input::Install(w).SetTape(recorder.get());
-
-    RunWatch watch(o);
-    const auto t0 = std::chrono::steady_clock::now();
-    const uint64_t limit = o.frames > 0 ? static_cast<uint64_t>(o.frames) : 0;
-    for (uint64_t frames = 0; w.time() < o.maxGameSeconds && (limit == 0 || frames < limit); ++frames) {
-        w.Step(kFrame);
-        if (watch.AfterFrame(w)) break;
-        // A panel holds the time scale at 0: without a player nothing would ever end the run.
-        if (w.unscaledTime() > o.maxGameSeconds * 4) break;
+    while (game.Step()) {
     }
-    const RunReport r = watch.Finish(w, SecondsSince(t0));
+    const RunReport r = game.Finish();
     if (recorder) {
         engine::Input::Install(w).SetTape(nullptr);
         recorder->Save(o.record, header, {{"report", ComparableReport(ToJson(r))}, {"frames", r.frames}});

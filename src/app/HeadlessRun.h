@@ -4,10 +4,10 @@
 // game-over panel opens or the bound is reached, with a summary of the run.
 // main() and the scenario tests use the same code.
 
+#include <chrono>
 #include <cstdint>
-#include <string>
-
 #include <memory>
+#include <string>
 
 #include "app/CommandLine.h"
 #include "engine/core/World.h"
@@ -67,6 +67,32 @@ inline constexpr int kExitReplayDiffers = 4;
 // the endless mode, the screen to open on (--screen), the bot (--autoplay) and the ship's
 // invincibility (--invincible).
 void BuildGame(engine::World& w, const Options& o);
+
+class RunWatch;
+
+// One headless game built into `w` (whose services are installed), stepped a frame of 1/60 s
+// at a time, so that a tool can run several side by side; each world is its own game.
+class HeadlessGame {
+  public:
+    HeadlessGame(engine::World& w, const Options& o);
+    ~HeadlessGame();
+    HeadlessGame(const HeadlessGame&) = delete;
+    HeadlessGame& operator=(const HeadlessGame&) = delete;
+
+    // One frame; false once the run is over (a result panel opened, the map failed, or a bound
+    // of the options was reached) and from then on.
+    bool Step();
+    // The summary so far (the whole run's once Step returned false).
+    RunReport Finish();
+
+  private:
+    engine::World& w_;
+    const Options& o_;
+    std::unique_ptr<RunWatch> watch_;
+    std::chrono::steady_clock::time_point t0_;
+    uint64_t frames_ = 0;
+    bool over_ = false;
+};
 
 // Builds the game (BuildGame) into `w`, whose services are installed, and runs it headless.
 // The run ends when the level-complete or the game-over panel opens, after --frames frames
