@@ -35,7 +35,6 @@ class BossTest : public ::testing::Test {
         pool = BossTemplates::BuildShotPool(world.w, nullptr, *world.gamePlay);
         world.OpenGate();
     }
-    void TearDown() override { Session::Of(world.w).devMode = false; }
 
     // A boss from template `index` under the loader, at its resting place, sent "Init".
     template <typename T>

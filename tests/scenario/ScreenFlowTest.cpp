@@ -44,7 +44,6 @@ class ScreenFlowTest : public ::testing::Test {
         ASSERT_TRUE(InstallServices(w, o, refusal));
         BuildGame(w, o);
     }
-    void TearDown() override { game::Session::Of(w).invincible = false; }
 
     ScenarioPlayer play{w};
     void Frames(int n) { play.Frames(n); }

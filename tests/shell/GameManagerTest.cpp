@@ -255,7 +255,6 @@ TEST_F(GameManagerTest, DevShortcutAddsFiftyCoinsOnlyInDevMode) {
         app.RunFrames(1);
         EXPECT_EQ(gm->coin - before, dev ? 50 : 0) << "dev " << dev;
     }
-    Session::Of(w).devMode = false;
 }
 
 }  // namespace
