@@ -31,6 +31,26 @@ void Component::SetEnabled(bool e) {
     }
 }
 
+void Component::SetHandler(MessageKey message, HandlerCall call) {
+    for (auto& h : handlers_) {
+        if (h.message == message) {
+            h.call = std::move(call);
+            return;
+        }
+    }
+    handlers_.push_back({message, std::move(call)});
+}
+
+bool Component::HandleMessage(MessageKey message, const void* arg) {
+    for (auto& h : handlers_) {
+        if (h.message == message) {
+            h.call(*this, arg);
+            return true;
+        }
+    }
+    return false;
+}
+
 void Component::DefineMethod(std::string_view name, std::function<void(const Value&)> fn) {
     const uint32_t h = HashName(name);
     for (auto& m : methods_) {
