@@ -14,6 +14,7 @@
 #include "session/GamePlayManager.h"
 #include "shell/EventDispatcherExtension.h"
 #include "shell/Extensions.h"
+#include "shell/Messages.h"
 #include "shell/SoundManager.h"
 
 namespace game {
@@ -204,10 +205,10 @@ void Item::Catch(engine::GameObject& by, bool trigger) {
         case TypeItem::Egg:
         case TypeItem::Shit:
         case TypeItem::BulletSpace:
-            by.SendMessage("OnHit");
+            by.SendMessage<msg::ShipHit>();
             break;
         case TypeItem::BulletChicken9:
-            if (trigger) by.SendMessage("OnHit");
+            if (trigger) by.SendMessage<msg::ShipHit>();
             break;
         case TypeItem::Drumstick:
             AddScore(3, 1, gameObject().position());

@@ -19,6 +19,7 @@
 #include "session/GamePlay.h"
 #include "session/GamePlayManager.h"
 #include "shell/GameManager.h"
+#include "shell/Messages.h"
 #include "shell/SoundManager.h"
 
 namespace game {
@@ -40,7 +41,7 @@ void PlayerController::Awake() {
     isMaxBullet = false;
     DefineMethod("FireBullet", [this] { FireBullet(); });
     DefineMethod("CancelMaxBullet", [this] { CancelMaxBullet(); });
-    DefineMethod("OnHit", [this] { OnHit(); });
+    OnMessage<msg::ShipHit>(&PlayerController::OnHit);
 }
 
 void PlayerController::OnEnable() {
@@ -289,7 +290,7 @@ void PlayerController::OnTriggerEnter(engine::Collider2D& other) {
 void PlayerController::EnemyContact(engine::Collider2D& other) {
     engine::GameObject& hit = other.gameObject();
     if (!hit.CompareTag("Enemy")) return;
-    if (engine::GameObject* enemy = hit.parent()) enemy->SendMessage("OnHit", kContactDamage);
+    if (engine::GameObject* enemy = hit.parent()) enemy->SendMessage<msg::OnHit>(kContactDamage);
     OnHit();
 }
 

@@ -31,6 +31,7 @@
 #include "scene/EnemyTemplates.h"
 #include "session/GamePlay.h"
 #include "session/GamePlayManager.h"
+#include "shell/Messages.h"
 #include "shell/SoundManager.h"
 
 namespace game::enemytest {
@@ -146,7 +147,7 @@ class EnemyWorld {
         entry.path = {pos, pos};
         entry.info.Type = static_cast<TypeEnemy>(kind);
         entry.info.Health = health;
-        o->SendMessage("Init", engine::Value::Record(entry));
+        o->SendMessage<msg::ChickenInit>(entry);
         app.RunFrames(1);
         return o->GetComponent<T>();
     }

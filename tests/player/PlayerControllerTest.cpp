@@ -234,24 +234,24 @@ TEST_F(ShipPressTest, RocketButtonShowsOnlyWithTheFingerOffAndIsClickableWithARo
 
 TEST_F(ShipTest, HitsAreIgnoredWhileShieldedDeadOrOutsidePlay) {
     const int32_t health = t.session->health;
-    t.shipObj().SendMessage("OnHit");
+    t.shipObj().SendMessage<msg::ShipHit>();
     EXPECT_FALSE(PlayerController::isDie);
 
     t.EndSafePeriod();
     GamePlayManager::state = StateGame::NEXTLEVEL;
-    t.shipObj().SendMessage("OnHit");
+    t.shipObj().SendMessage<msg::ShipHit>();
     EXPECT_FALSE(PlayerController::isDie);
 
     GamePlayManager::state = StateGame::PLAY;
     PlayerController::invincible = true;
-    t.shipObj().SendMessage("OnHit");
+    t.shipObj().SendMessage<msg::ShipHit>();
     EXPECT_FALSE(PlayerController::isDie);
     PlayerController::invincible = false;
     EXPECT_EQ(t.session->health, health);
 
-    t.shipObj().SendMessage("OnHit");
+    t.shipObj().SendMessage<msg::ShipHit>();
     EXPECT_TRUE(PlayerController::isDie);
-    t.shipObj().SendMessage("OnHit");  // already dead
+    t.shipObj().SendMessage<msg::ShipHit>();  // already dead
     EXPECT_EQ(t.session->health, health - 1);
 }
 
@@ -259,7 +259,7 @@ TEST_F(ShipTest, AHitCostsOneHealthAndEndsInGameOverTwoSecondsLater) {
     t.EndSafePeriod();
     t.shipObj().SetPosition({1.5f, -3, 0});
     const int32_t health = t.session->health;
-    t.shipObj().SendMessage("OnHit");
+    t.shipObj().SendMessage<msg::ShipHit>();
     EXPECT_EQ(t.session->health, health - 1);
     EXPECT_FLOAT_EQ(t.w.timeScale(), 1.f);
     EXPECT_FALSE(t.ship->collider->enabled());
@@ -277,7 +277,7 @@ TEST_F(ShipTest, AHitCostsOneHealthAndEndsInGameOverTwoSecondsLater) {
 
 TEST_F(ShipTest, AContinueBringsTheParkedShipBackWithAFiveSecondShield) {
     t.EndSafePeriod();
-    t.shipObj().SendMessage("OnHit");
+    t.shipObj().SendMessage<msg::ShipHit>();
     ASSERT_TRUE(t.app.RunForGameTime(2.1f));
     ASSERT_FALSE(t.shipObj().activeSelf());
     t.ship->OnInit();
