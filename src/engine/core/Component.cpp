@@ -51,7 +51,7 @@ bool Component::HandleMessage(MessageKey message, const void* arg) {
     return false;
 }
 
-void Component::DefineMethod(std::string_view name, std::function<void(const Value&)> fn) {
+void Component::DefineMethod(std::string_view name, std::function<void()> fn) {
     const uint32_t h = HashName(name);
     for (auto& m : methods_) {
         if (m.hash == h) {
@@ -62,18 +62,10 @@ void Component::DefineMethod(std::string_view name, std::function<void(const Val
     methods_.push_back({h, std::string(name), std::move(fn)});
 }
 
-void Component::DefineMethod(std::string_view name, std::function<void()> fn) {
-    DefineMethod(name, [f = std::move(fn)](const Value&) { f(); });
-}
-
-bool Component::CallMethod(std::string_view name, const Value& arg) {
-    return CallMethod(HashName(name), arg);
-}
-
-bool Component::CallMethod(uint32_t hash, const Value& arg) {
+bool Component::CallMethod(uint32_t hash) {
     for (auto& m : methods_) {
         if (m.hash == hash) {
-            m.fn(arg);
+            m.fn();
             return true;
         }
     }

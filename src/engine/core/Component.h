@@ -20,7 +20,6 @@
 #include "engine/core/Message.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
-#include "engine/core/Value.h"
 
 namespace engine {
 
@@ -85,12 +84,11 @@ class Component : public Object {
                    [handler](Component& self, const void*) { (static_cast<C&>(self).*handler)(); });
     }
 
-    // --- named methods ---
-    void DefineMethod(std::string_view name, std::function<void(const Value&)> fn);
+    // --- named methods, for the timed calls ---
+    // Defines the method `name`; defining it again replaces it.
     void DefineMethod(std::string_view name, std::function<void()> fn);
-    // Runs the method if defined; returns whether it was.
-    bool CallMethod(std::string_view name, const Value& arg = {});
-    bool CallMethod(uint32_t hash, const Value& arg);
+    // Runs the method of that name hash (HashName) if defined; returns whether it was.
+    bool CallMethod(uint32_t hash);
     bool HasMethod(std::string_view name) const;
 
     // --- timed calls, in game time ---
@@ -116,7 +114,7 @@ class Component : public Object {
     struct Method {
         uint32_t hash;
         std::string name;
-        std::function<void(const Value&)> fn;
+        std::function<void()> fn;
     };
     // Calls the handler with this component and the argument (an M::Arg, nullptr for none).
     using HandlerCall = std::function<void(Component&, const void*)>;

@@ -13,7 +13,6 @@
 
 #include "engine/core/Message.h"
 #include "engine/core/Object.h"
-#include "engine/core/Value.h"
 #include "engine/core/Vec3.h"
 
 namespace engine {
@@ -146,10 +145,6 @@ class GameObject final : public Object {
     template <Message M>
     requires std::is_void_v<typename M::Arg>
     void BroadcastMessage() { Broadcast(KeyOf<M>(), nullptr); }
-
-    // Untyped, by name; on the way out.
-    bool SendMessage(std::string_view method, const Value& arg = {});
-    void BroadcastMessage(std::string_view method, const Value& arg = {});
 
   private:
     friend class World;

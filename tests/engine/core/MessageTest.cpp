@@ -198,6 +198,7 @@ static_assert(!CanSendNothing<Damage>, "a message with an argument needs it");
 static_assert(CanSendNothing<Wake>);
 static_assert(!CanSend<Wake, float>, "a message without an argument takes none");
 static_assert(CanSend<Follow, Path>);
+static_assert(!CanSend<Follow, int>);
 static_assert(!CanSend<Nameless, float>, "only a declared message can be sent");
 static_assert(!CanSendNothing<int>);
 
