@@ -16,15 +16,16 @@
 #include "session/GamePlayManager.h"
 #include "shell/EventDispatcherExtension.h"
 #include "shell/Extensions.h"
+#include "shell/Messages.h"
 #include "shell/Session.h"
 #include "shell/SoundManager.h"
 
 namespace game {
 
 void Boss::Awake() {
-    DefineMethod("Init", [this] { Init(); });
-    DefineMethod("MoveDone", [this] { MoveDone(); });
-    DefineMethod("OnHit", [this](const engine::Value& v) { OnHit(v.AsFloat()); });
+    OnMessage<msg::BossInit>(&Boss::Init);
+    OnMessage<msg::MoveDone>(&Boss::MoveDone);
+    OnMessage<msg::OnHit>(&Boss::OnHit);
     DefineMethod("Move", [this] { Move(); });
     RegisterListener(this, EventID::Disable, [this](const engine::Value&) { HideObject(&gameObject()); });
 }

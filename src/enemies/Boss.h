@@ -5,7 +5,7 @@
 // done, the boss goes), and hiding on EventID::Disable.
 //
 // The boss's body (its sprite and the "Enemy" collider) is a child of its
-// object, so player bullets and the rocket reach it with "OnHit".
+// object, so player bullets and the rocket reach it with msg::OnHit.
 
 #include <cstdint>
 #include <span>
@@ -34,7 +34,7 @@ class Boss : public engine::Component {
     // Remaining and full health; the bar shows Health / MaxHealth.
     float Health = 300;
     float MaxHealth = 300;
-    // What "Init" makes the full health: baseHealth against the first weapon (Bullet1 at level
+    // What Init makes the full health: baseHealth against the first weapon (Bullet1 at level
     // 1), and healthPerWeaponLevel more for each level's worth of firepower the ship brings
     // beyond it: the damage a second its weapon lands on a boss over that of the first weapon,
     // less one, up to kTopWeaponLevel - 1. A fight against a stronger weapon is not several
@@ -61,8 +61,8 @@ class Boss : public engine::Component {
     // The boss's body.
     engine::Handle<engine::SpriteRenderer> spriteRender;
 
-    // Defines the messages "Init", "MoveDone", "OnHit" (float damage) and the timed call "Move",
-    // and hides the boss on EventID::Disable.
+    // Handles the messages BossInit, MoveDone and OnHit (shell/Messages.h), defines the timed
+    // call "Move", and hides the boss on EventID::Disable.
     void Awake() override;
     virtual void Init() = 0;
     virtual void MoveDone() = 0;

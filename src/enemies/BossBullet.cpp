@@ -4,6 +4,7 @@
 #include "engine/physics/Collider2D.h"
 #include "shell/EventDispatcherExtension.h"
 #include "shell/Extensions.h"
+#include "shell/Messages.h"
 
 namespace game {
 
@@ -18,7 +19,7 @@ void BossBullet::Update() {
 
 void BossBullet::OnTriggerEnter(engine::Collider2D& other) {
     engine::GameObject& hit = other.gameObject();
-    if (hit.CompareTag("Player")) hit.SendMessage("OnHit");
+    if (hit.CompareTag("Player")) hit.SendMessage<msg::ShipHit>();
 }
 
 }  // namespace game

@@ -1,7 +1,7 @@
 #pragma once
 // What every bullet of a boss's shot pattern carries: it leaves once it is
 // more than 10 units from the centre of the field, harms the ship it touches
-// ("OnHit" to the object tagged "Player") and flies on, and hides when the
+// (msg::ShipHit to the object tagged "Player") and flies on, and hides when the
 // level is reset (EventID::Disable).
 
 #include "engine/core/Component.h"

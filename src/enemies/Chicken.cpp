@@ -20,6 +20,7 @@
 #include "session/GamePlayManager.h"
 #include "shell/EventDispatcherExtension.h"
 #include "shell/Extensions.h"
+#include "shell/Messages.h"
 #include "shell/Session.h"
 #include "shell/SoundManager.h"
 
@@ -47,19 +48,16 @@ bool InPlay(engine::World& w) {
 
 void Chicken::Awake() {
     follower_ = gameObject().GetComponent<engine::WaypointFollower>();
-    DefineMethod("Init", [this](const engine::Value& v) {
-        const GridEntry* entry = v.AsRecord<GridEntry>();
-        if (!entry) {
-            engine::LogWarn("chicken '{}': \"Init\" without its entry table ignored", gameObject().name());
-            return;
-        }
-        StartRoutine(Load1(*entry));
-    });
-    DefineMethod("SetBonus", [this](const engine::Value& v) { SetBonus(v.AsEnum<TypeBullet>()); });
-    DefineMethod("Attack", [this] { Attack(); });
-    DefineMethod("MoveAttack", [this] { MoveAttack(); });
-    DefineMethod("OnHit", [this](const engine::Value& v) { OnHit(v.AsFloat()); });
+    OnMessage<msg::ChickenInit>(&Chicken::Init);
+    OnMessage<msg::SetBonus>(&Chicken::SetBonus);
+    OnMessage<msg::Attack>(&Chicken::Attack);
+    OnMessage<msg::MoveAttack>(&Chicken::MoveAttack);
+    OnMessage<msg::OnHit>(&Chicken::OnHit);
     RegisterListener(this, EventID::Disable, [this](const engine::Value&) { HideObject(&gameObject()); });
+}
+
+void Chicken::Init(const GridEntry& entry) {
+    StartRoutine(Load1(entry));
 }
 
 void Chicken::OnEnable() {

@@ -1,20 +1,20 @@
 #pragma once
 // The ordinary enemy. A chicken enters the field either along a computed
-// polyline into its grid cell ("Init", grid waves) or along a named waypoint
-// path (SetPath, path waves), waits in place, drops its attack item on
-// "Attack", dives at the ship and back on "MoveAttack", takes damage from
-// "OnHit", and on death bursts into feathers, drops its weapon bonus (a None
+// polyline into its grid cell (msg::ChickenInit, grid waves) or along a named
+// waypoint path (SetPath, path waves), waits in place, drops its attack item on
+// msg::Attack, dives at the ship and back on msg::MoveAttack, takes damage from
+// msg::OnHit, and on death bursts into feathers, drops its weapon bonus (a None
 // bonus hides itself) and a food or coin item, and deactivates 0.3 s later
 // where it stands. Chickens award no score themselves.
 //
 // Per kind (typeChicken): Chicken1-3 drop coins or drumsticks, the others
-// drumsticks or meat. Chicken9 neither drops on "Attack" nor dives: it fires
+// drumsticks or meat. Chicken9 neither drops on msg::Attack nor dives: it fires
 // its two diagonal shots (Chicken9Attack) on its own timer, every 2-4 s while
 // alive, in PLAY and inside the field. The barrier chicken (BarrierChicken) and
 // the space chicken (SpaceChicken) derive from this class.
 //
-// Messages handled: "Init" (a GridEntry record), "SetBonus" (TypeBullet),
-// "Attack", "MoveAttack", "OnHit" (float damage). Every chicken hides itself
+// Messages handled (shell/Messages.h): ChickenInit, SetBonus, Attack,
+// MoveAttack, OnHit. Every chicken hides itself
 // on EventID::Disable. Deactivation stops its routines and kills its tweens.
 
 #include <string>
@@ -62,13 +62,15 @@ class Chicken : public engine::Component, public IPathFollower {
     bool isDie = false;
     // Home position, local to the parent: the end of the entry path or the path flyer's cell.
     engine::Vec3 posInit{};
-    // What "Attack" drops (and Chicken9's shots).
+    // What msg::Attack drops (and Chicken9's shots).
     TypeItem typeItem = TypeItem::Egg;
 
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
 
+    // Grid entry (msg::ChickenInit): starts Load1.
+    void Init(const GridEntry& entry);
     // Grid entry: health from the cell, home at the path's last point; once the loading screen
     // is gone, flies the path (local to the parent) at constant speed in 2 x time x info.Speed s.
     engine::Routine Load1(GridEntry entry);

@@ -12,6 +12,7 @@
 #include "session/GamePlay.h"
 #include "shell/EventDispatcherExtension.h"
 #include "shell/Extensions.h"
+#include "shell/Messages.h"
 
 namespace game {
 namespace {
@@ -62,7 +63,7 @@ void ChickenDirector::InitAttack() {
         if (!chickens_.empty()) {
             Chicken* c =
                 chickens_[static_cast<size_t>(w.RandomInt(0, static_cast<int32_t>(chickens_.size()) - 1))];
-            if (c->gameObject().activeInHierarchy()) c->gameObject().SendMessage("Attack");
+            if (c->gameObject().activeInHierarchy()) c->gameObject().SendMessage<msg::Attack>();
         }
         chickens_.clear();
     }
@@ -81,7 +82,7 @@ void ChickenDirector::InitMoveAttack() {
             engine::GameObject* child = root.GetChild(
                 static_cast<size_t>(w.RandomInt(0, static_cast<int32_t>(root.childCount()) - 1)));
             if (child->activeInHierarchy() && LevelState::Of(world()).idMap >= kFirstDiveLevel)
-                child->SendMessage("MoveAttack");
+                child->SendMessage<msg::MoveAttack>();
         }
     }
     Invoke("InitMoveAttack", w.RandomFloat(1.f, 4.f));

@@ -66,12 +66,12 @@ class ChickenDirector final : public engine::Component, public ItemSpawner {
     void Awake() override;
     void OnDestroy() override;
 
-    // Attack tick ("InitAttack"): one random active chicken under the loader gets "Attack";
+    // Attack tick ("InitAttack"): one random active chicken under the loader gets msg::Attack;
     // schedules the next attack tick in 0-3 s and, below the chain cap, a new dive-tick chain
     // in 1-3 s.
     void InitAttack();
-    // Dive tick ("InitMoveAttack"): a random direct child of the loader gets "MoveAttack" when
-    // it is active and the level is 4 or more; schedules the next dive tick of its chain in 1-4 s.
+    // Dive tick ("InitMoveAttack"): a random direct child of the loader gets msg::MoveAttack
+    // when it is active and the level is 4 or more; schedules the next dive tick of its chain in 1-4 s.
     void InitMoveAttack();
     // Dive-tick chains started since the last level reset (at most kMaxDiveChains).
     int diveChains() const { return diveChains_; }

@@ -4,7 +4,6 @@
 
 #include "enemies/ChickenDirector.h"
 #include "enemies/HitFlash.h"
-#include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "level/LevelLoader.h"
 #include "level/LevelState.h"
@@ -13,6 +12,7 @@
 #include "shell/EventDispatcherExtension.h"
 #include "shell/Extensions.h"
 #include "shell/FieldFeedback.h"
+#include "shell/Messages.h"
 #include "shell/Session.h"
 #include "shell/SoundManager.h"
 
@@ -31,16 +31,9 @@ void Show(engine::GameObject* obj, bool on) {
 }  // namespace
 
 void Meteor::Awake() {
-    DefineMethod("SetBonus", [this](const engine::Value& v) { idBonus = v.AsEnum<TypeBullet>(); });
-    DefineMethod("Init", [this](const engine::Value& v) {
-        const InfoEnemy* info = v.AsRecord<InfoEnemy>();
-        if (!info) {
-            engine::LogWarn("meteor '{}': \"Init\" without its cell ignored", gameObject().name());
-            return;
-        }
-        Init(*info);
-    });
-    DefineMethod("OnHit", [this](const engine::Value& v) { OnHit(v.AsFloat()); });
+    OnMessage<msg::SetBonus>(&Meteor::SetBonus);
+    OnMessage<msg::MeteorInit>(&Meteor::Init);
+    OnMessage<msg::OnHit>(&Meteor::OnHit);
     DefineMethod("Move", [this] { Move(); });
     RegisterListener(this, EventID::Disable, [this](const engine::Value&) { HideObject(&gameObject()); });
 }

@@ -1,14 +1,13 @@
 #pragma once
 // A meteor of a meteor wave. Placed by the level loader beside or above the
-// field and sent "Init" with its cell, it flies in a straight line at the
+// field and sent msg::MeteorInit with its cell, it flies in a straight line at the
 // wave's speed (down, down-left or down-right by the wave's idThienThach)
 // until it is destroyed or falls out below the field. Destroyed, it explodes,
 // adds its cell type + 3 to the score and always releases its weapon-bonus
 // item (a None bonus hides itself).
 //
-// Messages: "SetBonus" (TypeBullet), "Init" (an InfoEnemy record), "OnHit"
-// (float damage); the repeating timed call "Move". Hides itself on
-// EventID::Disable.
+// Messages (shell/Messages.h): SetBonus, MeteorInit, OnHit; the repeating
+// timed call "Move". Hides itself on EventID::Disable.
 
 #include <cstdint>
 
@@ -53,6 +52,7 @@ class Meteor final : public engine::Component {
 
     void Awake() override;
 
+    void SetBonus(TypeBullet bonus) { idBonus = bonus; }
     // Direction from the current wave's idThienThach (1 down, 2 down-left, else down-right),
     // body shown (explosion hidden), health, id and speed taken, "Move" every 0.02 s from now on.
     void Init(const InfoEnemy& info);

@@ -5,7 +5,7 @@
 // of the variant table (ShotBoss::Variant): how the first move is scheduled,
 // how low it may go, what its death showers and whether a hit of 15 is logged.
 //
-// Messages: "Init", "MoveDone", "OnHit" (float damage); the timed call "Move".
+// Messages: BossInit, MoveDone, OnHit (shell/Messages.h); the timed call "Move".
 // With --dev the keys 1 and 2 switch to pattern 0 and 1.
 
 #include <cstdint>
@@ -25,9 +25,9 @@ namespace game {
 class ShotBoss final : public Boss {
   public:
     struct Variant {
-        // Runs its "MoveDone" steps when it first becomes active, then switches to pattern 0.
+        // Runs its MoveDone steps when it first becomes active, then switches to pattern 0.
         bool startsWhenActive;
-        // "MoveDone" schedules "Move" after a whole number of seconds in 0-4 and leaves the
+        // MoveDone schedules "Move" after a whole number of seconds in 0-4 and leaves the
         // pattern alone (else after 2-5 s, and switches to pattern 0).
         bool wholeSecondStart;
         // Lowest y of a move's target.

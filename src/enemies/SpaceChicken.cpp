@@ -16,6 +16,7 @@
 #include "player/PlayerController.h"
 #include "session/GamePlayManager.h"
 #include "shell/FieldFeedback.h"
+#include "shell/Messages.h"
 #include "shell/SoundManager.h"
 
 namespace game {
@@ -155,7 +156,7 @@ void SpaceChicken::DropDown() {
         if (Chicken* pilot = director->InitChicken()) {
             pilot->gameObject().SetPosition(self.position());
             pilot->posInit = posInit;
-            pilot->gameObject().SendMessage("SetBonus", idBonus);
+            pilot->gameObject().SendMessage<msg::SetBonus>(idBonus);
             // Released at the edge of the field, a pilot would hang out of reach as the formation
             // slides, and its wave could never end: it flies to its vehicle's cell instead.
             const engine::Vec3 at = self.position();

@@ -8,8 +8,9 @@
 //
 // The saucer's physics body sits on a child (rigid2d) with the "Enemy"
 // collider and the wreck's explosion, so that the wreck falls away from the
-// vehicle's own object. Inherits the chicken's "SetBonus", "Init", SetPath,
-// "MoveAttack" and its Disable event and clean-up; ignores "Attack".
+// vehicle's own object. Inherits the chicken's msg::SetBonus, msg::ChickenInit,
+// SetPath, msg::MoveAttack and its Disable event and clean-up; ignores
+// msg::Attack.
 
 #include <cstdint>
 #include <string>

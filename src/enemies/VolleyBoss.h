@@ -4,7 +4,7 @@
 // its health falls into the 60 %, 30 % and 10 % bands, one band after the
 // other: a band that one hit jumps over is never paid, nor any after it.
 //
-// Messages: "Init" (health 1500), "MoveDone", "OnHit" (float damage); the
+// Messages: BossInit (health 1500), MoveDone, OnHit (shell/Messages.h); the
 // timed call "Move".
 
 #include <cstdint>

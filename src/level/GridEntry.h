@@ -1,7 +1,7 @@
 #pragma once
-// The table a grid-wave chicken receives with "Init": its entry path, its
-// cell and the wave's entry-flight time factor. Passed by address for the
-// duration of the message only; the chicken copies what it keeps.
+// The table a grid-wave chicken receives with msg::ChickenInit: its entry
+// path, its cell and the wave's entry-flight time factor. Passed by reference
+// for the duration of the message only; the chicken copies what it keeps.
 
 #include <vector>
 

@@ -18,6 +18,7 @@
 #include "level/PlayField.h"
 #include "shell/EventDispatcherExtension.h"
 #include "shell/GameManager.h"
+#include "shell/Messages.h"
 #include "shell/PlaySession.h"
 #include "shell/SavedKeys.h"
 #include "shell/Session.h"
@@ -43,7 +44,7 @@ std::string_view Trim(std::string_view s) {
 }
 
 void SendBonus(engine::GameObject* enemy, TypeBullet kind) {
-    enemy->SendMessage("SetBonus", kind);
+    enemy->SendMessage<msg::SetBonus>(kind);
 }
 
 }  // namespace
@@ -393,7 +394,7 @@ engine::Routine LevelLoader::LoadEnemy(InfoEnemy prInfo, int32_t count, std::vec
         if (const TypeBullet kind = DrawBonusKind(); kind != TypeBullet::None) SendBonus(chicken, kind);
     chicken->SetLocalScale(1.f);
     chicken->SetLocalPosition(entry.path.front());
-    chicken->SendMessage("Init", engine::Value::Record(entry));
+    chicken->SendMessage<msg::ChickenInit>(entry);
     level().isDone = true;
 }
 
@@ -462,7 +463,7 @@ engine::Routine LevelLoader::LoadMeteors(InfoEnemy prInfo, std::vector<int32_t> 
     meteor->SetLocalPosition(level().GridToVector2(static_cast<float>(prInfo.dx),
                                                    static_cast<float>(prInfo.dy), level().distance) +
                              Vec3{side, 0, 0});
-    meteor->SendMessage("Init", engine::Value::Record(prInfo));
+    meteor->SendMessage<msg::MeteorInit>(prInfo);
 }
 
 int32_t LevelLoader::PlacePathWave(const std::vector<int32_t>& draws) {
@@ -522,13 +523,13 @@ void LevelLoader::LoadBoss() {
         return;
     }
     clsBoss = boss;
-    boss->SendMessage("Init");
+    boss->SendMessage<msg::BossInit>();
     boss->SetName(tmpl.name());
     boss->SetParent(&gameObject(), true);
     boss->SetPosition({0, kBossStartY, 0});
     const engine::Handle<engine::GameObject> h(boss);
     world().tweens().LocalMoveY(boss, kBossEndY, kBossEntry).OnComplete([h] {
-        if (engine::GameObject* b = h.get()) b->SendMessage("MoveDone");
+        if (engine::GameObject* b = h.get()) b->SendMessage<msg::MoveDone>();
     });
 }
 

@@ -13,6 +13,7 @@
 #include "shell/EventDispatcherExtension.h"
 #include "shell/Extensions.h"
 #include "shell/FieldFeedback.h"
+#include "shell/Messages.h"
 #include "shell/PlaySession.h"
 #include "shell/Session.h"
 #include "shell/SoundManager.h"
@@ -207,10 +208,10 @@ void Item::Catch(engine::GameObject& by, bool trigger) {
         case TypeItem::Egg:
         case TypeItem::Shit:
         case TypeItem::BulletSpace:
-            by.SendMessage("OnHit");
+            by.SendMessage<msg::ShipHit>();
             break;
         case TypeItem::BulletChicken9:
-            if (trigger) by.SendMessage("OnHit");
+            if (trigger) by.SendMessage<msg::ShipHit>();
             break;
         case TypeItem::Drumstick:
             AddScore(world(), 3, 1, gameObject().position());

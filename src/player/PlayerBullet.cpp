@@ -14,6 +14,7 @@
 #include "shell/FieldFeedback.h"
 #include "shell/GameConfig.h"
 #include "shell/GameManager.h"
+#include "shell/Messages.h"
 #include "shell/PlaySession.h"
 #include "shell/SavedKeys.h"
 
@@ -63,7 +64,7 @@ void PlayerBullet::OnTriggerEnter(engine::Collider2D& other) {
     if (hit.CompareTag("BulletManager")) {
         HideObject(&obj);
     } else if (hit.CompareTag("Enemy")) {
-        if (engine::GameObject* enemy = hit.parent()) enemy->SendMessage("OnHit", damage);
+        if (engine::GameObject* enemy = hit.parent()) enemy->SendMessage<msg::OnHit>(damage);
         if (FieldFeedback* fx = FieldFeedback::In(world())) fx->BulletHit(obj.position());
         obj.SetActive(false);
     }

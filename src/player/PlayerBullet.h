@@ -1,7 +1,7 @@
 #pragma once
 // One shot of the ship's automatic gun. The weapon patterns place it with
 // Init; it flies straight along its own heading (its local y axis) and, on
-// touching an "Enemy" collider, sends "OnHit" with its damage to that
+// touching an "Enemy" collider, sends msg::OnHit with its damage to that
 // collider's parent and goes back to the pool (free bullets sit at the front
 // of the bullet manager's children). It also leaves when its y passes 8, when
 // it touches a "BulletManager" collider and on the Disable event.
@@ -30,7 +30,7 @@ class PlayerBullet final : public engine::Component {
     std::array<std::string, 3> arrSprite{"bullet1", "bullet2", "bullet3"};
     // World units per second along the heading.
     float speed = 3;
-    // Sent with "OnHit".
+    // Sent with msg::OnHit.
     float damage = 2;
     TypeBullet idBullet = TypeBullet::Bullet1;
     engine::SpriteRenderer* _spriteRender = nullptr;

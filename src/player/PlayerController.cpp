@@ -18,6 +18,7 @@
 #include "player/Rocket.h"
 #include "shell/FieldFeedback.h"
 #include "shell/GameManager.h"
+#include "shell/Messages.h"
 #include "shell/PlaySession.h"
 #include "shell/Session.h"
 #include "shell/SoundManager.h"
@@ -41,7 +42,7 @@ void PlayerController::Awake() {
     isMaxBullet = false;
     DefineMethod("FireBullet", [this] { FireBullet(); });
     DefineMethod("CancelMaxBullet", [this] { CancelMaxBullet(); });
-    DefineMethod("OnHit", [this] { OnHit(); });
+    OnMessage<msg::ShipHit>(&PlayerController::OnHit);
 }
 
 void PlayerController::OnEnable() {
@@ -291,7 +292,7 @@ void PlayerController::OnTriggerEnter(engine::Collider2D& other) {
 void PlayerController::EnemyContact(engine::Collider2D& other) {
     engine::GameObject& hit = other.gameObject();
     if (!hit.CompareTag("Enemy")) return;
-    if (engine::GameObject* enemy = hit.parent()) enemy->SendMessage("OnHit", kContactDamage);
+    if (engine::GameObject* enemy = hit.parent()) enemy->SendMessage<msg::OnHit>(kContactDamage);
     OnHit();
 }
 

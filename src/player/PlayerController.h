@@ -100,8 +100,8 @@ class PlayerController final : public engine::Component {
     // After the session changed the weapon: in max-bullet mode extends it to 5 s from now;
     // otherwise restarts the fire timer at once with the interval of the weapon kind.
     void SetBullet();
-    // A hit: ignored while dead, shielded, outside PLAY or invincible; otherwise one health and
-    // the death sequence.
+    // A hit (msg::ShipHit): ignored while dead, shielded, outside PLAY or invincible; otherwise one health
+    // and the death sequence.
     void OnHit();
     // Fires one rocket if the session has one.
     void ClickRocket();
@@ -128,7 +128,7 @@ class PlayerController final : public engine::Component {
   private:
     // A press on the ship (or a movement key) begins / ends.
     void PressBegin();
-    // "OnHit" with the contact damage to an enemy that touched the ship, then the ship's own hit.
+    // msg::OnHit with the contact damage to an enemy that touched the ship, then the ship's own hit.
     void EnemyContact(engine::Collider2D& other);
     void PressEnd();
     void Steer();

@@ -13,6 +13,7 @@
 #include "shell/EventDispatcherExtension.h"
 #include "shell/Extensions.h"
 #include "shell/FieldFeedback.h"
+#include "shell/Messages.h"
 #include "shell/SoundManager.h"
 
 namespace game {
@@ -64,7 +65,7 @@ void Rocket::Explode() {
         if (obj.CompareTag("Enemy")) {
             if (engine::GameObject* enemy = obj.parent()) {
                 HitEffect(enemy->position());
-                enemy->SendMessage("OnHit", kDamage);
+                enemy->SendMessage<msg::OnHit>(kDamage);
             }
         }
         if (Item* item = obj.GetComponent<Item>(); item && item->checkTypes(kHazards)) {

@@ -1,7 +1,7 @@
 #pragma once
 // The player's bomb. Created at the ship when the rocket button is pressed;
 // Init sends it to the centre of the field in 0.3 s of real time (slow motion
-// does not slow it) and then it explodes: "OnHit" with damage 7 to the parent
+// does not slow it) and then it explodes: msg::OnHit with damage 7 to the parent
 // of every "Enemy" collider on the field, and eggs, droppings and enemy
 // bullets on the field are wiped out; food, coins and bonuses survive. The
 // rocket destroys itself 4 s (game time) after the blast.

@@ -37,7 +37,7 @@ enum class Shape { Plain, Super, Barrier };
 struct ChickenLook {
     const char* name;
     TypeChicken type;
-    TypeItem drops;  // what "Attack" drops
+    TypeItem drops;  // what msg::Attack drops
     const char* frameA;
     const char* frameB;
     Shape shape;

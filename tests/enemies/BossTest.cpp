@@ -41,7 +41,7 @@ class BossTest : public ::testing::Test {
     T* Make(int index) {
         engine::GameObject* o = world.w.Instantiate(BossTemplates::Boss(index), &world.loaderObj());
         o->SetPosition({0, 2, 0});
-        o->SendMessage("Init");
+        o->SendMessage<msg::BossInit>();
         return o->GetComponent<T>();
     }
     static engine::ShotController* Gun(ShotBoss& b, size_t i) {
@@ -59,7 +59,7 @@ TEST_F(BossTest, VolleyBossPaysEachBonusBandOnceInOrder) {
     };
     const Hit hits[] = {{500, 0}, {100, 1}, {50, 1}, {400, 2}, {10, 2}, {290, 3}, {100, 3}};
     for (const Hit& h : hits) {
-        boss->gameObject().SendMessage("OnHit", h.damage);
+        boss->gameObject().SendMessage<msg::OnHit>(h.damage);
         EXPECT_EQ(world.ItemCount(TypeItem::BonusBullet), h.bonuses) << "health " << boss->Health;
     }
     EXPECT_FLOAT_EQ(Bar(*boss), 50.f / 1500.f);
@@ -67,8 +67,8 @@ TEST_F(BossTest, VolleyBossPaysEachBonusBandOnceInOrder) {
 
 TEST_F(BossTest, VolleyBossHitThatJumpsABandPaysNoBandAfterIt) {
     auto* boss = Make<VolleyBoss>(0);
-    boss->gameObject().SendMessage("OnHit", 1200.f);  // to 300: fraction 0.2
-    boss->gameObject().SendMessage("OnHit", 200.f);   // to 100: fraction 0.067
+    boss->gameObject().SendMessage<msg::OnHit>(1200.f);  // to 300: fraction 0.2
+    boss->gameObject().SendMessage<msg::OnHit>(200.f);   // to 100: fraction 0.067
     EXPECT_EQ(world.ItemCount(TypeItem::BonusBullet), 0u);
 }
 
@@ -97,7 +97,7 @@ TEST_F(BossTest, FullHealthGrowsWithTheShipsFirepowerAtInit) {
         world.session->typeBullet = c.kind;
         world.session->bullet = c.weaponLevel;
         engine::GameObject* o = world.w.Instantiate(BossTemplates::Boss(entry), &world.loaderObj());
-        o->SendMessage("Init");
+        o->SendMessage<msg::BossInit>();
         const auto* boss = o->GetComponent<ShotBoss>();
         EXPECT_NEAR(boss->MaxHealth, c.health, 0.01f);
         EXPECT_FLOAT_EQ(boss->Health, boss->MaxHealth);
@@ -109,7 +109,7 @@ TEST_F(BossTest, FullHealthGrowsWithTheShipsFirepowerAtInit) {
 
 TEST_F(BossTest, ShotBossTravelsOnPatternZeroAndRestsOnPatternOne) {
     auto* boss = Make<ShotBoss>(2);
-    boss->gameObject().SendMessage("MoveDone");
+    boss->gameObject().SendMessage<msg::MoveDone>();
     EXPECT_TRUE(Gun(*boss, 0)->running());
     EXPECT_FALSE(Gun(*boss, 1)->running());
     EXPECT_EQ(Gun(*boss, 0)->target.get(), &world.ship->gameObject());
@@ -138,13 +138,13 @@ TEST_F(BossTest, FirstFamilyMemberStartsItsCycleWhenFirstActive) {
 
 TEST_F(BossTest, KillingHitClearsTheFieldShowersRewardsAndEndsTheWave) {
     auto* boss = Make<ShotBoss>(3);
-    boss->gameObject().SendMessage("MoveDone");
+    boss->gameObject().SendMessage<msg::MoveDone>();
     world.app.RunForGameTime(1.5f);
     ASSERT_GT(pool->ActiveCount(), 0u);
     Item* egg = world.director->InstanceBulletBoss1({0, 0, 0});
     const int defeated = Session::Of(world.w).bossesDefeated;
 
-    boss->gameObject().SendMessage("OnHit", boss->MaxHealth + 500);
+    boss->gameObject().SendMessage<msg::OnHit>(boss->MaxHealth + 500);
     EXPECT_EQ(boss->Health, 0);
     EXPECT_TRUE(boss->isDie);
     EXPECT_FLOAT_EQ(Bar(*boss), 0);
@@ -158,7 +158,7 @@ TEST_F(BossTest, KillingHitClearsTheFieldShowersRewardsAndEndsTheWave) {
     EXPECT_EQ(world.ItemCount(TypeItem::Drumstick), 0u) << "member 3 showers coins and meat";
 
     // Later hits change nothing; the dead boss starts no pattern.
-    boss->gameObject().SendMessage("OnHit", 10.f);
+    boss->gameObject().SendMessage<msg::OnHit>(10.f);
     EXPECT_EQ(Session::Of(world.w).bossesDefeated, defeated + 1);
     boss->ShotControl(0);
     EXPECT_FALSE(Gun(*boss, 0)->running());
@@ -187,17 +187,16 @@ TEST_F(BossTest, PatternKeysWorkOnlyInDevelopmentAndNotAfterDeath) {
     press(1);
     EXPECT_TRUE(Gun(*boss, 0)->running());
     EXPECT_FALSE(Gun(*boss, 1)->running());
-    boss->gameObject().SendMessage("OnHit", 1e6f);
+    boss->gameObject().SendMessage<msg::OnHit>(1e6f);
     press(2);
     EXPECT_FALSE(Gun(*boss, 1)->running());
 }
 
-// Counts "OnHit" messages without an argument.
+// Counts the ship's hits.
 struct Target final : engine::Component {
     int hits = 0;
-    void Awake() override {
-        DefineMethod("OnHit", [this] { ++hits; });
-    }
+    void Awake() override { OnMessage<msg::ShipHit>(&Target::Hit); }
+    void Hit() { ++hits; }
 };
 
 TEST_F(BossTest, BossBulletLeavesPastTenUnitsAndFliesOnThroughTheShip) {

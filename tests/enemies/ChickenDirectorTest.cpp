@@ -107,9 +107,8 @@ TEST_F(DirectorTest, DiveChainsGrowWithEachAttackTickUpToTheCapAndStartAgainOnRe
 class DiveCounter final : public engine::Component {
   public:
     int dives = 0;
-    void Awake() override {
-        DefineMethod("MoveAttack", [this] { ++dives; });
-    }
+    void Awake() override { OnMessage<msg::MoveAttack>(&DiveCounter::Dive); }
+    void Dive() { ++dives; }
 };
 
 TEST_F(DirectorTest, DivesBecomeMoreFrequentAsALevelGoesOnUpToTheCap) {
@@ -261,7 +260,7 @@ TEST_F(DirectorTest, ADeadPilotServesAgainWokenWithTenHealth) {
     first->gameObject().SetPosition({0, 2, 0});
     first->gameObject().SetLocalScale(0.f);
     first->gameObject().SetLocalRotation(40);
-    first->gameObject().SendMessage("OnHit", 20.f);  // dies where it stands
+    first->gameObject().SendMessage<msg::OnHit>(20.f);  // dies where it stands
     ASSERT_TRUE(first->isDie);
     world.app.RunFor(0.4f);
     ASSERT_FALSE(first->gameObject().activeSelf());

@@ -70,7 +70,7 @@ TEST(ChickenCases, HitsAreIgnoredWhileLoadingWhenDeadAndOnOrOutsideTheFieldEdge)
             Chicken* c = w.Place(kind, {0, 2, 0}, 1);
             tc.arrange(w, *c);
             const int64_t sounds = w.sounds();
-            c->gameObject().SendMessage("OnHit", 5.f);
+            c->gameObject().SendMessage<msg::OnHit>(5.f);
             EXPECT_EQ(c->Health, 1);
             EXPECT_EQ(w.sounds(), sounds);
             EXPECT_EQ(w.AllItems(), 0u);
@@ -81,7 +81,7 @@ TEST(ChickenCases, HitsAreIgnoredWhileLoadingWhenDeadAndOnOrOutsideTheFieldEdge)
 TEST_F(ChickenTest, AHitJustInsideTheEdgeCountsAndSounds) {
     Chicken* c = world.Place(kChicken1, {3.59f, -6.39f, 0}, 5);
     const int64_t sounds = world.sounds();
-    c->gameObject().SendMessage("OnHit", 2.f);
+    c->gameObject().SendMessage<msg::OnHit>(2.f);
     EXPECT_FLOAT_EQ(c->Health, 3);
     EXPECT_EQ(world.sounds(), sounds + 1);
     EXPECT_FALSE(c->isDie);
@@ -96,24 +96,24 @@ TEST_F(ChickenTest, AHitThatCountsFlashesTheChickenForAMoment) {
         c->gameObject().GetComponentsInChildren<engine::SpriteRenderer>(sprites, false);
         ASSERT_FALSE(sprites.empty());
         const engine::Color own = sprites[0]->GetColor();
-        c->gameObject().SendMessage("OnHit", 1.f);
+        c->gameObject().SendMessage<msg::OnHit>(1.f);
         EXPECT_EQ(sprites[0]->GetColor(), HitFlash::kTint);
         world.app.RunFor(HitFlash::kSeconds + 0.02f);
         EXPECT_EQ(sprites[0]->GetColor(), own);
         c->gameObject().SetPosition({0, 9, 0});  // out of reach: no damage, no flash
-        c->gameObject().SendMessage("OnHit", 1.f);
+        c->gameObject().SendMessage<msg::OnHit>(1.f);
         EXPECT_EQ(sprites[0]->GetColor(), own);
     }
 }
 
 TEST_F(ChickenTest, AKillingHitLeavesHealthAtZeroAndTheChickenGoesWhereItStands) {
     Chicken* c = world.Place(kChicken4, {1, 2, 0}, 3);
-    c->gameObject().SendMessage("OnHit", 10.f);
+    c->gameObject().SendMessage<msg::OnHit>(10.f);
     EXPECT_EQ(c->Health, 0);
     EXPECT_TRUE(c->isDie);
     world.app.RunFor(0.25f);
     EXPECT_TRUE(c->gameObject().activeSelf());
-    c->gameObject().SendMessage("OnHit", 1.f);  // dying: ignored
+    c->gameObject().SendMessage<msg::OnHit>(1.f);  // dying: ignored
     EXPECT_EQ(c->Health, 0);
     world.app.RunFor(0.1f);
     EXPECT_FALSE(c->gameObject().activeSelf());
@@ -124,8 +124,8 @@ TEST_F(ChickenTest, AKillingHitLeavesHealthAtZeroAndTheChickenGoesWhereItStands)
 
 TEST_F(ChickenTest, ANoneBonusStillSpawnsABonusItemThatHidesItself) {
     Chicken* c = world.Place(kChicken1);
-    c->gameObject().SendMessage("SetBonus", TypeBullet::None);
-    c->gameObject().SendMessage("OnHit", 10.f);
+    c->gameObject().SendMessage<msg::SetBonus>(TypeBullet::None);
+    c->gameObject().SendMessage<msg::OnHit>(10.f);
     std::vector<Item*> all;
     world.directorObj().GetComponentsInChildren<Item>(all, true);
     const auto bonus = std::count_if(all.begin(), all.end(), [](Item* i) {
@@ -137,8 +137,8 @@ TEST_F(ChickenTest, ANoneBonusStillSpawnsABonusItemThatHidesItself) {
 
 TEST_F(ChickenTest, ACarriedBonusFallsFromWhereTheChickenDied) {
     Chicken* c = world.Place(kChicken1, {-1, 3, 0});
-    c->gameObject().SendMessage("SetBonus", TypeBullet::Bullet3);
-    c->gameObject().SendMessage("OnHit", 10.f);
+    c->gameObject().SendMessage<msg::SetBonus>(TypeBullet::Bullet3);
+    c->gameObject().SendMessage<msg::OnHit>(10.f);
     const auto bonus = world.Items(TypeItem::BonusBullet);
     ASSERT_EQ(bonus.size(), 1u);
     EXPECT_EQ(bonus[0]->typeBullet, TypeBullet::Bullet3);
@@ -161,10 +161,10 @@ TEST(ChickenCases, DeathDropsFoodOrCoinsByKindAndTheBarrierDropsNothing) {
         std::set<TypeItem> seen;
         for (int i = 0; i < 12; ++i) {
             Chicken* c = w.Place(tc.kind);
-            c->gameObject().SendMessage("SetBonus", TypeBullet::Bullet1);
+            c->gameObject().SendMessage<msg::SetBonus>(TypeBullet::Bullet1);
             const size_t before = w.ActiveItems();
             const int64_t sounds = w.sounds();
-            c->gameObject().SendMessage("OnHit", 10.f);
+            c->gameObject().SendMessage<msg::OnHit>(10.f);
             if (!tc.drops) {
                 EXPECT_EQ(w.AllItems(), 0u);
                 EXPECT_EQ(w.sounds(), sounds + 1) << "the barrier dies silently";
@@ -189,8 +189,8 @@ TEST_F(ChickenTest, AChickenOfTheBarrierKindDropsNothing) {
     world.OpenGate();
     Chicken* c = world.Place(kChicken1);
     c->typeChicken = TypeChicken::BarrierChicken;
-    c->gameObject().SendMessage("SetBonus", TypeBullet::Bullet1);
-    c->gameObject().SendMessage("OnHit", 10.f);
+    c->gameObject().SendMessage<msg::SetBonus>(TypeBullet::Bullet1);
+    c->gameObject().SendMessage<msg::OnHit>(10.f);
     EXPECT_TRUE(c->isDie);
     EXPECT_EQ(world.AllItems(), 0u);
 }
@@ -209,13 +209,13 @@ TEST_F(ChickenTest, TheDisableEventHidesEveryChickenInPlace) {
 
 TEST_F(ChickenTest, AttackDropsTheKindsItemAtTheChicken) {
     Chicken* hen = world.Place(kChicken1, {1, 2, 0});
-    hen->gameObject().SendMessage("Attack");
+    hen->gameObject().SendMessage<msg::Attack>();
     auto eggs = world.Items(TypeItem::Egg);
     ASSERT_EQ(eggs.size(), 1u);
     EXPECT_NEAR(eggs[0]->gameObject().position().x, 1, 1e-4);
     EXPECT_EQ(eggs[0]->speed, 7);
 
-    world.Place(kChicken5)->gameObject().SendMessage("Attack");
+    world.Place(kChicken5)->gameObject().SendMessage<msg::Attack>();
     EXPECT_EQ(world.ItemCount(TypeItem::Shit), 1u);
 }
 
@@ -236,8 +236,8 @@ TEST(ChickenCases, AttackAndDiveAreRefusedByTheDeadByChicken9AndByTheBarrier) {
         Chicken* c = w.Place(tc.kind);
         ASSERT_TRUE(c->isDone);
         if (tc.dead) c->Health = 0;
-        c->gameObject().SendMessage("Attack");
-        c->gameObject().SendMessage("MoveAttack");
+        c->gameObject().SendMessage<msg::Attack>();
+        c->gameObject().SendMessage<msg::MoveAttack>();
         EXPECT_EQ(w.ActiveItems(), 0u);
         EXPECT_FALSE(c->isMove);
         w.app.RunFor(1.f);
@@ -251,7 +251,7 @@ TEST_F(ChickenTest, ADiveRisesGoesForTheShipAndComesBackHome) {
     Chicken* c = world.Place(kChicken4, {1, 2, 0});
     ASSERT_TRUE(c->isDone);
     ASSERT_FALSE(c->isMove);
-    c->gameObject().SendMessage("MoveAttack");
+    c->gameObject().SendMessage<msg::MoveAttack>();
     EXPECT_TRUE(c->isMove);
     world.app.RunFor(0.98f);  // the rise ends at 1 s
     EXPECT_NEAR(c->gameObject().localPosition().y, 0.5f, 0.02f);
@@ -268,15 +268,15 @@ TEST_F(ChickenTest, ADiveRisesGoesForTheShipAndComesBackHome) {
     EXPECT_EQ(c->gameObject().localPosition(), (Vec3{1, 2, 0}));
 
     // Back home it may dive again.
-    c->gameObject().SendMessage("MoveAttack");
+    c->gameObject().SendMessage<msg::MoveAttack>();
     EXPECT_TRUE(c->isMove);
 }
 
 TEST_F(ChickenTest, ASecondDiveDuringADiveChangesNothing) {
     Chicken* c = world.Place(kChicken4, {1, 2, 0});
-    c->gameObject().SendMessage("MoveAttack");
+    c->gameObject().SendMessage<msg::MoveAttack>();
     world.app.RunFor(0.5f);
-    c->gameObject().SendMessage("MoveAttack");
+    c->gameObject().SendMessage<msg::MoveAttack>();
     // The first dive goes on as planned: risen after 1 s, then well on its way to the ship
     // (a restarted dive would only just have risen).
     world.app.RunFor(1.f);
@@ -289,7 +289,7 @@ TEST_F(ChickenTest, NoDiveOutsidePlay) {
         SCOPED_TRACE(Name(s));
         Chicken* c = world.Place(kChicken4);
         Session::Of(world.w).state = s;
-        c->gameObject().SendMessage("MoveAttack");
+        c->gameObject().SendMessage<msg::MoveAttack>();
         EXPECT_FALSE(c->isMove);
         Session::Of(world.w).state = StateGame::PLAY;
         world.app.RunFor(0.5f);
@@ -305,12 +305,12 @@ TEST_F(ChickenTest, NoDiveDuringTheEntryFlight) {
     entry.info.Speed = 1;
     entry.time = 1;
     o->SetLocalPosition(entry.path.front());
-    o->SendMessage("Init", engine::Value::Record(entry));
+    o->SendMessage<msg::ChickenInit>(entry);
     auto* c = o->GetComponent<Chicken>();
     world.app.RunFor(0.5f);
     ASSERT_TRUE(c->isMove);
     ASSERT_FALSE(c->isDone);
-    o->SendMessage("MoveAttack");
+    o->SendMessage<msg::MoveAttack>();
     world.app.RunFor(1.6f);
     EXPECT_TRUE(c->isDone);
     EXPECT_FALSE(c->isMove);
@@ -320,9 +320,9 @@ TEST_F(ChickenTest, NoDiveDuringTheEntryFlight) {
 
 TEST_F(ChickenTest, AChickenKilledDuringADiveStopsWhereItIs) {
     Chicken* c = world.Place(kChicken4, {1, 2, 0});
-    c->gameObject().SendMessage("MoveAttack");
+    c->gameObject().SendMessage<msg::MoveAttack>();
     world.app.RunFor(1.5f);
-    c->gameObject().SendMessage("OnHit", 10.f);
+    c->gameObject().SendMessage<msg::OnHit>(10.f);
     const Vec3 at = c->gameObject().position();
     world.app.RunFor(0.2f);
     EXPECT_EQ(c->gameObject().position(), at);
@@ -341,7 +341,7 @@ TEST_F(ChickenTest, TheGridEntryWaitsForTheLoadingScreenAndTakesTwiceTimeTimesSp
     entry.info.Speed = 1.5f;
     entry.time = 0.5f;  // 1.5 s in all: 4 units per second
     o->SetLocalPosition(entry.path.front());
-    o->SendMessage("Init", engine::Value::Record(entry));
+    o->SendMessage<msg::ChickenInit>(entry);
     auto* c = o->GetComponent<Chicken>();
     EXPECT_EQ(c->Health, 7);
     EXPECT_EQ(c->MaxHealth, 7);
@@ -468,12 +468,12 @@ TEST_F(ChickenTest, TheBarrierShowsItsDamageAtHalfHealthAndDropsNothing) {
     engine::SpriteRenderer* look = plate->spriteRender.get();
     ASSERT_NE(look, nullptr);
     EXPECT_EQ(look->sprite(), "barrier");
-    plate->gameObject().SendMessage("OnHit", 2.f);
-    plate->gameObject().SendMessage("OnHit", 2.f);
+    plate->gameObject().SendMessage<msg::OnHit>(2.f);
+    plate->gameObject().SendMessage<msg::OnHit>(2.f);
     EXPECT_EQ(look->sprite(), "barrier");  // 6 of 10
-    plate->gameObject().SendMessage("OnHit", 1.f);
+    plate->gameObject().SendMessage<msg::OnHit>(1.f);
     EXPECT_EQ(look->sprite(), "barrier_damaged");  // 5 of 10
-    plate->gameObject().SendMessage("OnHit", 9.f);
+    plate->gameObject().SendMessage<msg::OnHit>(9.f);
     EXPECT_EQ(plate->Health, 0);
     EXPECT_TRUE(plate->isDie);
     EXPECT_EQ(world.AllItems(), 0u);

@@ -152,9 +152,9 @@ class EnemyLevelTest : public ::testing::Test {
     bool ShootUntilClear(float seconds) {
         return world.app.RunUntil(
             [&] {
-                for (Chicken* c : Chickens()) c->gameObject().SendMessage("OnHit", 50.f);
+                for (Chicken* c : Chickens()) c->gameObject().SendMessage<msg::OnHit>(50.f);
                 for (size_t i = 0; i < world.meteors().childCount(); ++i)
-                    world.meteors().GetChild(i)->SendMessage("OnHit", 50.f);
+                    world.meteors().GetChild(i)->SendMessage<msg::OnHit>(50.f);
                 return !world.loader().AnyEnemyActive();
             },
             seconds);

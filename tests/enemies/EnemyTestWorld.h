@@ -32,6 +32,7 @@
 #include "scene/EnemyTemplates.h"
 #include "session/GamePlay.h"
 #include "session/GamePlayManager.h"
+#include "shell/Messages.h"
 #include "shell/Session.h"
 #include "shell/SoundManager.h"
 
@@ -142,7 +143,7 @@ class EnemyWorld {
         entry.path = {pos, pos};
         entry.info.Type = static_cast<TypeEnemy>(kind);
         entry.info.Health = health;
-        o->SendMessage("Init", engine::Value::Record(entry));
+        o->SendMessage<msg::ChickenInit>(entry);
         app.RunFrames(1);
         return o->GetComponent<T>();
     }

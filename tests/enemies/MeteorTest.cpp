@@ -29,12 +29,12 @@ class MeteorTest : public ::testing::Test {
         LevelState::Of(world.w).infoMap.Speed = speed;
         engine::GameObject* o =
             world.w.Instantiate(world.loader->arrMeteor[static_cast<size_t>(kind)], world.meteors);
-        o->SendMessage("SetBonus", TypeBullet::None);
+        o->SendMessage<msg::SetBonus>(TypeBullet::None);
         o->SetLocalPosition(pos);
         InfoEnemy info;
         info.Type = static_cast<TypeEnemy>(kind);
         info.Health = health;
-        o->SendMessage("Init", engine::Value::Record(info));
+        o->SendMessage<msg::MeteorInit>(info);
         return o->GetComponent<Meteor>();
     }
 };
@@ -87,20 +87,20 @@ TEST_F(MeteorTest, AHitOfExactlySevenCountsAsAHundred) {
     for (const Case& tc : cases) {
         SCOPED_TRACE(tc.hit);
         Meteor* m = Launch(0, {0, 5, 0}, 100);
-        m->gameObject().SendMessage("OnHit", tc.hit);
+        m->gameObject().SendMessage<msg::OnHit>(tc.hit);
         EXPECT_NEAR(m->HP, tc.left, 1e-4);
         m->gameObject().SetActive(false);
     }
     Meteor* tough = Launch(0, {0, 5, 0}, 101);
-    tough->gameObject().SendMessage("OnHit", 7.f);
+    tough->gameObject().SendMessage<msg::OnHit>(7.f);
     EXPECT_NEAR(tough->HP, 1, 1e-4);
 }
 
 TEST_F(MeteorTest, ADestroyedMeteorScoresItsKindPlusThreeAndDropsItsBonus) {
     const int32_t score = world.score();
     Meteor* m = Launch(2, {-1, 4, 0}, 5);
-    m->gameObject().SendMessage("SetBonus", TypeBullet::BulletAll);
-    m->gameObject().SendMessage("OnHit", 5.f);
+    m->gameObject().SendMessage<msg::SetBonus>(TypeBullet::BulletAll);
+    m->gameObject().SendMessage<msg::OnHit>(5.f);
     EXPECT_EQ(m->HP, 0);
     EXPECT_EQ(world.score(), score + 5);
     const auto bonus = world.Items(TypeItem::BonusBullet);
@@ -123,9 +123,9 @@ TEST_F(MeteorTest, ADestroyedMeteorScoresItsKindPlusThreeAndDropsItsBonus) {
 TEST_F(MeteorTest, ASecondHitInTheSameStepDoesNotScoreOrDropAgain) {
     const int32_t score = world.score();
     Meteor* m = Launch(1, {0, 4, 0}, 3);
-    m->gameObject().SendMessage("SetBonus", TypeBullet::Bullet2);
-    m->gameObject().SendMessage("OnHit", 3.f);
-    m->gameObject().SendMessage("OnHit", 3.f);
+    m->gameObject().SendMessage<msg::SetBonus>(TypeBullet::Bullet2);
+    m->gameObject().SendMessage<msg::OnHit>(3.f);
+    m->gameObject().SendMessage<msg::OnHit>(3.f);
     EXPECT_EQ(world.score(), score + 4);
     EXPECT_EQ(world.Items(TypeItem::BonusBullet).size(), 1u);
     // Reused for a later wave, it can be destroyed again.
@@ -135,14 +135,14 @@ TEST_F(MeteorTest, ASecondHitInTheSameStepDoesNotScoreOrDropAgain) {
     InfoEnemy info;
     info.Type = static_cast<TypeEnemy>(1);
     info.Health = 3;
-    m->gameObject().SendMessage("Init", engine::Value::Record(info));
-    m->gameObject().SendMessage("OnHit", 3.f);
+    m->gameObject().SendMessage<msg::MeteorInit>(info);
+    m->gameObject().SendMessage<msg::OnHit>(3.f);
     EXPECT_EQ(world.score(), score + 8);
 }
 
 TEST_F(MeteorTest, WithoutABonusTheReleasedItemHidesItself) {
     Meteor* m = Launch(0, {0, 4, 0}, 1);
-    m->gameObject().SendMessage("OnHit", 2.f);
+    m->gameObject().SendMessage<msg::OnHit>(2.f);
     EXPECT_EQ(world.AllItems(), 1u);
     EXPECT_EQ(world.ActiveItems(), 0u);
     EXPECT_EQ(world.score(), 3);
@@ -183,7 +183,7 @@ TEST_F(MeteorTest, AHiddenMeteorFliesNoMoreAndAReusedOneFliesOnce) {
 // with the old blast shown, and its next destruction must show a fresh one.
 TEST_F(MeteorTest, AReusedMeteorExplodesAfreshOnlyWhenDestroyedAgain) {
     Meteor* m = Launch(1, {0, 5, 0}, 10, 1, 0.1f);
-    m->gameObject().SendMessage("OnHit", 7.f);
+    m->gameObject().SendMessage<msg::OnHit>(7.f);
     ASSERT_TRUE(m->effExplode->activeSelf());
     PostEvent(world.w, EventID::Disable);
 
@@ -197,7 +197,7 @@ TEST_F(MeteorTest, AReusedMeteorExplodesAfreshOnlyWhenDestroyedAgain) {
     EXPECT_TRUE(m->goBody->activeSelf());
     EXPECT_FALSE(m->effExplode->activeSelf());
 
-    m->gameObject().SendMessage("OnHit", 7.f);
+    m->gameObject().SendMessage<msg::OnHit>(7.f);
     ASSERT_TRUE(m->effExplode->activeSelf());
     world.app.RunFrames(2);
     EXPECT_GT(m->effExplode->GetComponent<engine::ParticleSystem>()->particleCount(), 0u);

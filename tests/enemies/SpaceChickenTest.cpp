@@ -40,7 +40,7 @@ class SpaceChickenTest : public ::testing::Test {
         o->SetLocalScale(0.f);
         o->SetParent(&world.loaderObj(), true);
         o->SetPosition(LevelLoader::kParked);
-        o->SendMessage("SetBonus", TypeBullet::None);
+        o->SendMessage<msg::SetBonus>(TypeBullet::None);
         return o->GetComponent<SpaceChicken>();
     }
 
@@ -69,7 +69,7 @@ class SpaceChickenTest : public ::testing::Test {
 TEST_F(SpaceChickenTest, HitsAndShotsBeforeItsStartDoNothing) {
     SpaceChicken* s = Made();
     s->gameObject().SetPosition({0, 2, 0});  // inside the field, but not started
-    s->gameObject().SendMessage("OnHit", 50.f);
+    s->gameObject().SendMessage<msg::OnHit>(50.f);
     EXPECT_EQ(s->Health, 10);
     EXPECT_FALSE(s->isDie);
     s->Attack2();
@@ -130,12 +130,12 @@ TEST_F(SpaceChickenTest, AVehicleScaledToZeroFiresNothing) {
 TEST_F(SpaceChickenTest, TheKillingHitReleasesOnePilotWithTheBonusAndFivePoints) {
     SpaceChicken* s = Made();
     s->InitChicken(Cell(6));
-    s->gameObject().SendMessage("SetBonus", TypeBullet::Bullet2);
+    s->gameObject().SendMessage<msg::SetBonus>(TypeBullet::Bullet2);
     world.app.RunFor(2.05f);
     const int32_t score = world.score();
-    s->gameObject().SendMessage("OnHit", 4.f);
+    s->gameObject().SendMessage<msg::OnHit>(4.f);
     EXPECT_TRUE(Pilots().empty());
-    s->gameObject().SendMessage("OnHit", 4.f);
+    s->gameObject().SendMessage<msg::OnHit>(4.f);
     EXPECT_EQ(s->Health, 0);
     EXPECT_TRUE(s->isDie);
     EXPECT_EQ(world.score(), score + 5);
@@ -151,7 +151,7 @@ TEST_F(SpaceChickenTest, TheKillingHitReleasesOnePilotWithTheBonusAndFivePoints)
     EXPECT_EQ(s->spriteRender->sprite(), "space_wreck");
 
     // Later hits wear the wreck down and release nothing more.
-    s->gameObject().SendMessage("OnHit", 3.f);
+    s->gameObject().SendMessage<msg::OnHit>(3.f);
     EXPECT_EQ(s->Health2, 3);
     EXPECT_EQ(Pilots().size(), 1u);
     EXPECT_EQ(world.score(), score + 5);
@@ -164,7 +164,7 @@ TEST_F(SpaceChickenTest, APilotReleasedAtTheEdgeOfTheFieldFliesToItsCell) {
     // Shot while still beside its cell, at the very edge of what can be hit.
     world.w.tweens().Kill(&s->gameObject());
     s->gameObject().SetPosition({3.5f, s->gameObject().position().y, 0});
-    s->gameObject().SendMessage("OnHit", 4.f);
+    s->gameObject().SendMessage<msg::OnHit>(4.f);
     ASSERT_EQ(Pilots().size(), 1u);
     Chicken* pilot = Pilots()[0];
     EXPECT_NEAR(pilot->gameObject().position().x, 3.5f, 1e-4) << "released where the vehicle was";
@@ -177,13 +177,13 @@ TEST_F(SpaceChickenTest, EveryHitThatLeavesTheWreckAtZeroExplodesIt) {
     SpaceChicken* s = Made();
     s->InitChicken(Cell(2));
     world.app.RunFor(2.05f);
-    s->gameObject().SendMessage("OnHit", 2.f);  // shot down
-    s->gameObject().SendMessage("OnHit", 1.f);
+    s->gameObject().SendMessage<msg::OnHit>(2.f);  // shot down
+    s->gameObject().SendMessage<msg::OnHit>(1.f);
     EXPECT_FALSE(s->Eff->activeSelf());
-    s->gameObject().SendMessage("OnHit", 1.f);
+    s->gameObject().SendMessage<msg::OnHit>(1.f);
     EXPECT_TRUE(s->Eff->activeSelf());
     world.app.RunFor(1.f);
-    s->gameObject().SendMessage("OnHit", 1.f);  // explodes again, the first routine still ends it
+    s->gameObject().SendMessage<msg::OnHit>(1.f);  // explodes again, the first routine still ends it
     world.app.RunFor(1.05f);
     EXPECT_FALSE(s->gameObject().activeSelf());
     EXPECT_FALSE(s->Eff->activeSelf());
@@ -199,7 +199,7 @@ TEST_F(SpaceChickenTest, TheRepeatingFireStopsItselfOnceTheVehicleIsDownOrHidden
         if (hide)
             s->gameObject().SetActive(false);
         else
-            s->gameObject().SendMessage("OnHit", 5.f);
+            s->gameObject().SendMessage<msg::OnHit>(5.f);
         // No new shot: the number of bullets in flight never goes up.
         size_t shots = Shots();
         for (int i = 0; i < 250; ++i) {
@@ -218,8 +218,8 @@ TEST_F(SpaceChickenTest, AttackFromTheDirectorDoesNothingAndItNeverDives) {
     s->InitChicken(Cell());
     world.app.RunFor(2.05f);
     const size_t shots = Shots();
-    s->gameObject().SendMessage("Attack");
-    s->gameObject().SendMessage("MoveAttack");
+    s->gameObject().SendMessage<msg::Attack>();
+    s->gameObject().SendMessage<msg::MoveAttack>();
     EXPECT_EQ(Shots(), shots);
     EXPECT_EQ(world.ActiveItems(), shots);
     EXPECT_FALSE(s->isMove);
@@ -231,7 +231,7 @@ TEST_F(SpaceChickenTest, ThePathWaveHookMarksItStartedWithoutFiringWhileHidden) 
     entry.path = {{0, 2, 0}, {0, 2, 0}};
     entry.info = Cell();
     s->gameObject().SetLocalScale(1.f);
-    s->gameObject().SendMessage("Init", engine::Value::Record(entry));
+    s->gameObject().SendMessage<msg::ChickenInit>(entry);
     EXPECT_TRUE(s->isInit);
     EXPECT_EQ(Shots(), 1u);
     EXPECT_FALSE(s->IsInvoking("Attack2"));
@@ -243,7 +243,7 @@ TEST_F(SpaceChickenTest, TheWreckFallsOutOfTheFieldAndTheVehicleGoes) {
     s->InitChicken(Cell(1));
     world.app.RunFor(2.05f);
     const float y = s->gameObject().position().y;
-    s->gameObject().SendMessage("OnHit", 1.f);
+    s->gameObject().SendMessage<msg::OnHit>(1.f);
     world.app.RunFor(0.5f);
     EXPECT_TRUE(s->gameObject().activeSelf());
     EXPECT_LT(s->rigid2d->gameObject().position().y, y);
@@ -287,11 +287,11 @@ TEST_F(SpaceChickenTest, AnExplodedWreckStaysWhereItBlewUpAndOnlyBulletsStillMee
 
     s->InitChicken(Cell(1));
     world.app.RunFor(2.05f);
-    s->gameObject().SendMessage("OnHit", 1.f);  // shot down: the falling wreck still hurts
+    s->gameObject().SendMessage<msg::OnHit>(1.f);  // shot down: the falling wreck still hurts
     world.app.RunFor(0.3f);
     EXPECT_EQ(touches(ship), 1);
 
-    s->gameObject().SendMessage("OnHit", 20.f);  // explodes
+    s->gameObject().SendMessage<msg::OnHit>(20.f);  // explodes
     const Vec3 at = s->rigid2d->gameObject().position();
     EXPECT_NEAR((s->Eff->position() - at).Magnitude(), 0, 1e-4) << "the blast is at the wreck";
     EXPECT_EQ(touches(ship), 0) << "an exploded wreck no longer hurts the ship";
@@ -312,8 +312,8 @@ TEST_F(SpaceChickenTest, AReusedVehicleWakesWithItsBodyBackInPlace) {
     SpaceChicken* s = Made();
     s->InitChicken(Cell(1));
     world.app.RunFor(2.05f);
-    s->gameObject().SendMessage("OnHit", 1.f);
-    s->gameObject().SendMessage("OnHit", 20.f);  // the wreck explodes
+    s->gameObject().SendMessage<msg::OnHit>(1.f);
+    s->gameObject().SendMessage<msg::OnHit>(20.f);  // the wreck explodes
     ASSERT_TRUE(world.app.RunUntil([&] { return !s->gameObject().activeSelf(); }, 10));
     world.app.RunFor(1.f);  // the body falls on
 

@@ -29,6 +29,7 @@
 #include "session/GamePlayManager.h"
 #include "shell/Extensions.h"
 #include "shell/GameManager.h"
+#include "shell/Messages.h"
 
 namespace game::testing_level {
 
@@ -77,18 +78,16 @@ inline std::vector<Received> Entries(std::string_view what) {
     return out;
 }
 
-// A chicken of any kind: grid entry by "Init", path entry by SetPath, space entry by InitChicken.
+// A chicken of any kind: grid entry by msg::ChickenInit, path entry by SetPath, space entry by
+// InitChicken.
 class StandInChicken final : public engine::Component, public IPathFollower, public ISpaceChicken {
   public:
     void Awake() override {
-        DefineMethod("SetBonus", [this](const engine::Value& v) {
-            Note(*this, "SetBonus").bonus = v.AsEnum<TypeBullet>();
-        });
-        DefineMethod("Init", [this](const engine::Value& v) {
-            Received& r = Note(*this, "Init");
-            if (const auto* e = v.AsRecord<GridEntry>()) r.entry = *e;
-        });
+        OnMessage<msg::SetBonus>(&StandInChicken::SetBonus);
+        OnMessage<msg::ChickenInit>(&StandInChicken::Init);
     }
+    void SetBonus(TypeBullet bonus) { Note(*this, "SetBonus").bonus = bonus; }
+    void Init(const GridEntry& entry) { Note(*this, "Init").entry = entry; }
     void SetPath(std::string_view namePath, const InfoEnemy& info, float speed, bool rotation) override {
         Received& r = Note(*this, "SetPath");
         r.path = std::string(namePath);
@@ -103,22 +102,21 @@ class StandInChicken final : public engine::Component, public IPathFollower, pub
 class StandInMeteor final : public engine::Component {
   public:
     void Awake() override {
-        DefineMethod("SetBonus", [this](const engine::Value& v) {
-            Note(*this, "SetBonus").bonus = v.AsEnum<TypeBullet>();
-        });
-        DefineMethod("Init", [this](const engine::Value& v) {
-            Received& r = Note(*this, "Init");
-            if (const auto* i = v.AsRecord<InfoEnemy>()) r.info = *i;
-        });
+        OnMessage<msg::SetBonus>(&StandInMeteor::SetBonus);
+        OnMessage<msg::MeteorInit>(&StandInMeteor::Init);
     }
+    void SetBonus(TypeBullet bonus) { Note(*this, "SetBonus").bonus = bonus; }
+    void Init(const InfoEnemy& info) { Note(*this, "Init").info = info; }
 };
 
 class StandInBoss final : public engine::Component {
   public:
     void Awake() override {
-        DefineMethod("Init", [this] { Note(*this, "Init"); });
-        DefineMethod("MoveDone", [this] { Note(*this, "MoveDone"); });
+        OnMessage<msg::BossInit>(&StandInBoss::Init);
+        OnMessage<msg::MoveDone>(&StandInBoss::MoveDone);
     }
+    void Init() { Note(*this, "Init"); }
+    void MoveDone() { Note(*this, "MoveDone"); }
     // What the boss's death routine ends with: the wave counts as placed, the boss hides.
     void Die() {
         LevelState::Of(world()).isDone = true;

@@ -127,7 +127,7 @@ TEST(ItemHazard, NothingIsTakenWhileTheShipWaitsOrExplodes) {
     PlayerTestWorld dying;
     dying.StopFire();
     dying.EndSafePeriod();
-    dying.shipObj().SendMessage("OnHit");
+    dying.shipObj().SendMessage<msg::ShipHit>();
     ASSERT_TRUE(Session::Of(dying.w).isDie);
     const int32_t health = dying.session->health;
     Item* coin = dying.MakeItem(TypeItem::Silver, dying.shipPos());

@@ -235,24 +235,24 @@ TEST_F(ShipPressTest, RocketButtonShowsOnlyWithTheFingerOffAndIsClickableWithARo
 
 TEST_F(ShipTest, HitsAreIgnoredWhileShieldedDeadOrOutsidePlay) {
     const int32_t health = t.session->health;
-    t.shipObj().SendMessage("OnHit");
+    t.shipObj().SendMessage<msg::ShipHit>();
     EXPECT_FALSE(Session::Of(t.w).isDie);
 
     t.EndSafePeriod();
     Session::Of(t.w).state = StateGame::NEXTLEVEL;
-    t.shipObj().SendMessage("OnHit");
+    t.shipObj().SendMessage<msg::ShipHit>();
     EXPECT_FALSE(Session::Of(t.w).isDie);
 
     Session::Of(t.w).state = StateGame::PLAY;
     Session::Of(t.w).invincible = true;
-    t.shipObj().SendMessage("OnHit");
+    t.shipObj().SendMessage<msg::ShipHit>();
     EXPECT_FALSE(Session::Of(t.w).isDie);
     Session::Of(t.w).invincible = false;
     EXPECT_EQ(t.session->health, health);
 
-    t.shipObj().SendMessage("OnHit");
+    t.shipObj().SendMessage<msg::ShipHit>();
     EXPECT_TRUE(Session::Of(t.w).isDie);
-    t.shipObj().SendMessage("OnHit");  // already dead
+    t.shipObj().SendMessage<msg::ShipHit>();  // already dead
     EXPECT_EQ(t.session->health, health - 1);
 }
 
@@ -260,7 +260,7 @@ TEST_F(ShipTest, AHitCostsOneHealthAndEndsInGameOverTwoSecondsLater) {
     t.EndSafePeriod();
     t.shipObj().SetPosition({1.5f, -3, 0});
     const int32_t health = t.session->health;
-    t.shipObj().SendMessage("OnHit");
+    t.shipObj().SendMessage<msg::ShipHit>();
     EXPECT_EQ(t.session->health, health - 1);
     EXPECT_FLOAT_EQ(t.w.timeScale(), 1.f);
     EXPECT_FALSE(t.ship->collider->enabled());
@@ -278,7 +278,7 @@ TEST_F(ShipTest, AHitCostsOneHealthAndEndsInGameOverTwoSecondsLater) {
 
 TEST_F(ShipTest, AContinueBringsTheParkedShipBackWithAFiveSecondShield) {
     t.EndSafePeriod();
-    t.shipObj().SendMessage("OnHit");
+    t.shipObj().SendMessage<msg::ShipHit>();
     ASSERT_TRUE(t.app.RunForGameTime(2.1f));
     ASSERT_FALSE(t.shipObj().activeSelf());
     t.ship->OnInit();

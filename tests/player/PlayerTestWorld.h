@@ -32,20 +32,20 @@
 #include "session/GamePlayManager.h"
 #include "shell/GameConfig.h"
 #include "shell/GameManager.h"
+#include "shell/Messages.h"
 #include "shell/Session.h"
 
 namespace game::playertest {
 
-// Stands in for an enemy: records every "OnHit" it gets, and whether the ship was already dead.
+// Stands in for an enemy: records every msg::OnHit it gets, and whether the ship was already dead.
 class HitLog final : public engine::Component {
   public:
     std::vector<float> damages;
     std::vector<bool> shipDeadThen;
-    void Awake() override {
-        DefineMethod("OnHit", [this](const engine::Value& v) {
-            damages.push_back(v.AsFloat());
-            shipDeadThen.push_back(Session::Of(world()).isDie);
-        });
+    void Awake() override { OnMessage<msg::OnHit>(&HitLog::OnHit); }
+    void OnHit(float damage) {
+        damages.push_back(damage);
+        shipDeadThen.push_back(Session::Of(world()).isDie);
     }
 };
 

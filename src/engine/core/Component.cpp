@@ -31,7 +31,27 @@ void Component::SetEnabled(bool e) {
     }
 }
 
-void Component::DefineMethod(std::string_view name, std::function<void(const Value&)> fn) {
+void Component::SetHandler(MessageKey message, HandlerCall call) {
+    for (auto& h : handlers_) {
+        if (h.message == message) {
+            h.call = std::move(call);
+            return;
+        }
+    }
+    handlers_.push_back({message, std::move(call)});
+}
+
+bool Component::HandleMessage(MessageKey message, const void* arg) {
+    for (auto& h : handlers_) {
+        if (h.message == message) {
+            h.call(*this, arg);
+            return true;
+        }
+    }
+    return false;
+}
+
+void Component::DefineMethod(std::string_view name, std::function<void()> fn) {
     const uint32_t h = HashName(name);
     for (auto& m : methods_) {
         if (m.hash == h) {
@@ -42,18 +62,10 @@ void Component::DefineMethod(std::string_view name, std::function<void(const Val
     methods_.push_back({h, std::string(name), std::move(fn)});
 }
 
-void Component::DefineMethod(std::string_view name, std::function<void()> fn) {
-    DefineMethod(name, [f = std::move(fn)](const Value&) { f(); });
-}
-
-bool Component::CallMethod(std::string_view name, const Value& arg) {
-    return CallMethod(HashName(name), arg);
-}
-
-bool Component::CallMethod(uint32_t hash, const Value& arg) {
+bool Component::CallMethod(uint32_t hash) {
     for (auto& m : methods_) {
         if (m.hash == hash) {
-            m.fn(arg);
+            m.fn();
             return true;
         }
     }

@@ -4,19 +4,22 @@
 // before the first Update), Update (every frame while active and enabled),
 // OnDestroy. Contact and pointer calls come from the physics and input layers.
 //
-// Named methods (DefineMethod) serve both SendMessage and the timed calls
-// Invoke / InvokeRepeating, which run in game time, go on while the object is
-// inactive and end when the component is destroyed.
+// Messages (engine/core/Message.h) reach the handlers a component registers
+// with OnMessage. Named methods (DefineMethod) serve the timed calls Invoke /
+// InvokeRepeating, which run in game time, go on while the object is inactive
+// and end when the component is destroyed.
 
+#include <concepts>
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
+#include "engine/core/Message.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
-#include "engine/core/Value.h"
 
 namespace engine {
 
@@ -62,12 +65,30 @@ class Component : public Object {
     virtual void OnPointerUp(const PointerEventData& /*e*/) {}
     virtual void OnPointerClick(const PointerEventData& /*e*/) {}
 
-    // --- named methods ---
-    void DefineMethod(std::string_view name, std::function<void(const Value&)> fn);
+    // --- messages (GameObject::SendMessage) ---
+    // Makes `handler`, a member function of this component's own class or of a base of it, the
+    // handler of M on this component. It takes M::Arg by value or by const reference, or nothing
+    // when M::Arg is void; any other handler does not compile. Registering M again replaces the
+    // handler.
+    template <Message M, typename C, MessageParam<M> P>
+    requires std::derived_from<C, Component>
+    void OnMessage(void (C::*handler)(P)) {
+        SetHandler(KeyOf<M>(), [handler](Component& self, const void* arg) {
+            (static_cast<C&>(self).*handler)(*static_cast<const typename M::Arg*>(arg));
+        });
+    }
+    template <Message M, typename C>
+    requires std::derived_from<C, Component> && std::is_void_v<typename M::Arg>
+    void OnMessage(void (C::*handler)()) {
+        SetHandler(KeyOf<M>(),
+                   [handler](Component& self, const void*) { (static_cast<C&>(self).*handler)(); });
+    }
+
+    // --- named methods, for the timed calls ---
+    // Defines the method `name`; defining it again replaces it.
     void DefineMethod(std::string_view name, std::function<void()> fn);
-    // Runs the method if defined; returns whether it was.
-    bool CallMethod(std::string_view name, const Value& arg = {});
-    bool CallMethod(uint32_t hash, const Value& arg);
+    // Runs the method of that name hash (HashName) if defined; returns whether it was.
+    bool CallMethod(uint32_t hash);
     bool HasMethod(std::string_view name) const;
 
     // --- timed calls, in game time ---
@@ -93,8 +114,18 @@ class Component : public Object {
     struct Method {
         uint32_t hash;
         std::string name;
-        std::function<void(const Value&)> fn;
+        std::function<void()> fn;
     };
+    // Calls the handler with this component and the argument (an M::Arg, nullptr for none).
+    using HandlerCall = std::function<void(Component&, const void*)>;
+    struct Handler {
+        MessageKey message;
+        HandlerCall call;
+    };
+
+    void SetHandler(MessageKey message, HandlerCall call);
+    // Runs this component's handler of `message`, if it has one; returns whether it had.
+    bool HandleMessage(MessageKey message, const void* arg);
 
     GameObject* owner_ = nullptr;
     bool enabled_ = true;
@@ -113,6 +144,7 @@ class Component : public Object {
     size_t joinSlot_ = 0;  // its place among those waiting to join, while joinPending_
     bool wantsUpdate_ = true;
     std::vector<Method> methods_;
+    std::vector<Handler> handlers_;
 };
 
 }  // namespace engine

@@ -212,17 +212,16 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
     }
 }
 
-bool GameObject::SendMessage(std::string_view method, const Value& arg) {
-    const uint32_t h = HashName(method);
+bool GameObject::Deliver(MessageKey message, const void* arg) {
     bool handled = false;
     // Index loop: a handler may add components.
-    for (size_t i = 0; i < components_.size(); ++i) handled |= components_[i]->CallMethod(h, arg);
+    for (size_t i = 0; i < components_.size(); ++i) handled |= components_[i]->HandleMessage(message, arg);
     return handled;
 }
 
-void GameObject::BroadcastMessage(std::string_view method, const Value& arg) {
-    SendMessage(method, arg);
-    for (size_t i = 0; i < children_.size(); ++i) children_[i]->BroadcastMessage(method, arg);
+void GameObject::Broadcast(MessageKey message, const void* arg) {
+    Deliver(message, arg);
+    for (size_t i = 0; i < children_.size(); ++i) children_[i]->Broadcast(message, arg);
 }
 
 }  // namespace engine

@@ -11,8 +11,8 @@
 #include <typeinfo>
 #include <vector>
 
+#include "engine/core/Message.h"
 #include "engine/core/Object.h"
-#include "engine/core/Value.h"
 #include "engine/core/Vec3.h"
 
 namespace engine {
@@ -125,12 +125,26 @@ class GameObject final : public Object {
     }
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
-    // --- messages ---
-    // Calls the handler named `method` on every component of this object that defined one.
-    // Returns whether any handled it. Unhandled names are ignored.
-    bool SendMessage(std::string_view method, const Value& arg = {});
-    // The same, on this object and then every descendant.
-    void BroadcastMessage(std::string_view method, const Value& arg = {});
+    // --- messages (engine/core/Message.h) ---
+    // Calls the handler of M (Component::OnMessage) of every component of this object that has
+    // one, in the order the components were added, enabled or not. `arg` is exactly an M::Arg
+    // (no conversion); for the call only. Returns whether any handled it; an object without a
+    // handler ignores the message.
+    template <Message M, MessageArg<M> A>
+    bool SendMessage(const A& arg) {
+        return Deliver(KeyOf<M>(), &arg);
+    }
+    template <Message M>
+    requires std::is_void_v<typename M::Arg>
+    bool SendMessage() { return Deliver(KeyOf<M>(), nullptr); }
+    // The same, on this object and then on every descendant, depth first.
+    template <Message M, MessageArg<M> A>
+    void BroadcastMessage(const A& arg) {
+        Broadcast(KeyOf<M>(), &arg);
+    }
+    template <Message M>
+    requires std::is_void_v<typename M::Arg>
+    void BroadcastMessage() { Broadcast(KeyOf<M>(), nullptr); }
 
   private:
     friend class World;
@@ -146,6 +160,8 @@ class GameObject final : public Object {
     }
     GameObject(World& w, std::string_view name);
     void Attach(std::unique_ptr<Component> c);
+    bool Deliver(MessageKey message, const void* arg);
+    void Broadcast(MessageKey message, const void* arg);
     void UpdateActiveInHierarchy(bool parentActive);
     void AddChildAt(std::unique_ptr<GameObject> child, size_t index);
     std::unique_ptr<GameObject> DetachFromParent();

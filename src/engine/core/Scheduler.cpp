@@ -60,7 +60,7 @@ void Scheduler::RunTimedCalls() {
                 c.dead = callsDirty_ = true;
             }
             world_.eventTime_ = due;
-            owner->CallMethod(method, Value{});
+            owner->CallMethod(method);
             world_.eventTime_ = world_.time();
         }
     }

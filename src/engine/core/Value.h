@@ -1,7 +1,7 @@
 #pragma once
-// The small typed argument of a named message or timed call: none, int, float,
-// bool, enum (stored as int), a vector, or a pointer to a record that lives for
-// the duration of the synchronous call.
+// The small typed argument of an event: none, int, float, bool, enum (stored
+// as int), a vector, or a pointer to a record that lives for the duration of
+// the synchronous call.
 
 #include <cstdint>
 #include <type_traits>

@@ -168,45 +168,6 @@ TEST_F(GameObjectTest, DelayedDestroyHonoursGameTime) {
     EXPECT_FALSE(h);
 }
 
-TEST_F(GameObjectTest, MessagesReachEveryHandlerWithTheirArgument) {
-    struct Hit final : Component {
-        float total = 0;
-        int calls = 0;
-        void Awake() override {
-            DefineMethod("OnHit", [this](const Value& v) {
-                total += v.AsFloat();
-                ++calls;
-            });
-        }
-    };
-    struct Rec {
-        int path;
-        float time;
-    };
-    struct InitTaker final : Component {
-        int path = -1;
-        void Awake() override {
-            DefineMethod("Init", [this](const Value& v) {
-                if (auto* r = v.AsRecord<Rec>()) path = r->path;
-            });
-        }
-    };
-    GameObject* o = w.CreateObject("o");
-    auto* h1 = o->AddComponent<Hit>();
-    auto* h2 = o->AddComponent<Hit>();
-    auto* it = o->AddComponent<InitTaker>();
-    EXPECT_TRUE(o->SendMessage("OnHit", 7.0f));
-    EXPECT_TRUE(o->SendMessage("OnHit", 2));
-    EXPECT_FALSE(o->SendMessage("Unknown"));
-    EXPECT_FLOAT_EQ(h1->total, 9);
-    EXPECT_EQ(h2->calls, 2);
-    Rec rec{3, 1.5f};
-    o->SendMessage("Init", Value::Record(rec));
-    EXPECT_EQ(it->path, 3);
-    o->SendMessage("Init", Value(4));  // wrong type: ignored by the handler
-    EXPECT_EQ(it->path, 3);
-}
-
 TEST_F(GameObjectTest, UpdatesAddedDuringAFrameStartNextFrame) {
     GameObject* o = w.CreateObject("o");
     struct Spawner final : Component {
