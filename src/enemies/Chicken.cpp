@@ -90,7 +90,7 @@ engine::WaypointFollower* Chicken::Follower() {
 }
 
 void Chicken::SpaceHook(const InfoEnemy& info) {
-    if (info.Type != TypeEnemy::Enemy7) return;
+    if (ChickenOf(info.Type) != TypeChicken::SpaceChicken) return;
     if (auto* space = gameObject().GetComponent<SpaceChicken>()) {
         space->isInit = true;
         space->Attack2();

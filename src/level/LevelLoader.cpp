@@ -28,7 +28,6 @@ namespace {
 
 using engine::Vec3;
 
-constexpr TypeEnemy kSpaceChickenCell = TypeEnemy::Enemy7;
 constexpr float kBossStartY = 8.f;
 constexpr float kBossEndY = -5.f;
 constexpr float kBossEntry = 3.f;
@@ -199,7 +198,7 @@ engine::Routine LevelLoader::LoadMap1() {
                     placing = placing || HasTemplate(meteors ? arrMeteor : arrChicken, cell.Type);
                     if (meteors) {
                         StartRoutine(LoadMeteors(cell, draws, n));
-                    } else if (cell.Type == kSpaceChickenCell) {
+                    } else if (ChickenOf(cell.Type) == TypeChicken::SpaceChicken) {
                         StartRoutine(LoadChickenSpace(cell, n, draws));
                     } else {
                         StartRoutine(LoadEnemy(cell, n, draws));

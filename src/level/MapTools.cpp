@@ -214,14 +214,14 @@ class MapLinter final {
                     Problem(line, "cell kind " + std::to_string(type) + " is beyond the " +
                                       std::to_string(templates) + " templates of a " + KindName(kind) +
                                       " (0.." + std::to_string(templates - 1) + ")");
-                } else if (type == static_cast<int32_t>(TypeEnemy::Enemy7) && kind == Kind::Path) {
+                } else if (kind == Kind::Path && ChickenOf(cell.Type) == TypeChicken::SpaceChicken) {
                     Problem(line, "cell kind 6 (space chicken) only works in grid waves");
                 }
                 if (cell.Health <= 0) {
                     Warning(line, "cell with " + std::to_string(cell.Health) + " hit points");
                 }
                 if (cell.Delay < 0) Warning(line, "cell with a negative delay");
-                if (kind == Kind::Grid && type != static_cast<int32_t>(TypeEnemy::Enemy7) &&
+                if (kind == Kind::Grid && ChickenOf(cell.Type) != TypeChicken::SpaceChicken &&
                     cell.Speed <= 0) {
                     Warning(line, "cell with speed factor 0 or less never finishes its entry flight");
                 }

@@ -1,6 +1,7 @@
 #include "scene/EnemyTemplates.h"
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -17,6 +18,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
 #include "scene/PlayerScene.h"
+#include "shell/GameTypes.h"
 
 namespace game {
 namespace {
@@ -43,7 +45,7 @@ struct ChickenLook {
     Shape shape;
 };
 
-// Cell kinds 0-12; kind 6 is the space chicken and is built apart.
+// One look per chicken; a cell kind picks its chicken by ChickenOf. The space chicken is built apart.
 constexpr std::array<ChickenLook, EnemyTemplates::kChickenKinds> kChickens{{
     {"Chicken1", TypeChicken::Chicken1, TypeItem::Egg, "chicken1_a", "chicken1_b", Shape::Plain},
     {"Chicken2", TypeChicken::Chicken2, TypeItem::Egg, "chicken2_a", "chicken2_b", Shape::Plain},
@@ -60,7 +62,12 @@ constexpr std::array<ChickenLook, EnemyTemplates::kChickenKinds> kChickens{{
      Shape::Super},
     {"BarrierChicken", TypeChicken::BarrierChicken, TypeItem::Egg, "barrier", "", Shape::Barrier},
 }};
-constexpr int kSpaceKind = 6;
+
+const ChickenLook* LookOf(TypeChicken type) {
+    for (const ChickenLook& look : kChickens)
+        if (look.type == type) return &look;
+    return nullptr;
+}
 
 struct MeteorLook {
     const char* name;
@@ -239,10 +246,12 @@ GameObject* EnemyTemplates::Explosion(GameObject& parent, const char* name, int 
 }
 
 engine::Prefab EnemyTemplates::Chicken(int kind) {
-    if (kind < 0 || kind >= kChickenKinds) return {};
-    const ChickenLook& look = kChickens[static_cast<size_t>(kind)];
-    if (kind == kSpaceKind) return engine::Prefab(look.name, [](GameObject& o) { BuildSpaceChicken(o); });
-    return engine::Prefab(look.name, [&look](GameObject& o) { BuildChicken(o, look); });
+    const std::optional<TypeChicken> type = ChickenOf(static_cast<TypeEnemy>(kind));
+    const ChickenLook* look = type ? LookOf(*type) : nullptr;
+    if (!look) return {};
+    if (*type == TypeChicken::SpaceChicken)
+        return engine::Prefab(look->name, [](GameObject& o) { BuildSpaceChicken(o); });
+    return engine::Prefab(look->name, [look](GameObject& o) { BuildChicken(o, *look); });
 }
 
 engine::Prefab EnemyTemplates::Meteor(int kind) {

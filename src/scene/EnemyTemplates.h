@@ -1,10 +1,8 @@
 #pragma once
 // The enemy templates of the campaign and the chicken director's set-up.
 //
-// Chickens(), by cell kind (the level loader's arrChicken):
-//   0-5 Chicken1-Chicken6, 6 the space chicken, 7 Chicken7, 8 Chicken8,
-//   9 Chicken9 (diagonal shots), 10 Chicken10, 11 the super chicken,
-//   12 the barrier chicken.
+// Chickens(), by cell kind (the level loader's arrChicken): each the chicken
+// ChickenOf gives for its kind (the table in shell/GameTypes.h).
 // Meteors(), by cell kind in meteor waves (arrMeteor): 0 small, 1 medium,
 // 2 large.
 //

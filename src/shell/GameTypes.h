@@ -53,6 +53,55 @@ enum class TypeChicken : int32_t {
     BarrierChicken = 12,
 };
 
+// Cell kinds and chickens count differently (the map files' numbers stay as they are): this table
+// is the one mapping between them. Mind the names: Enemy7 is the space chicken's cell, Enemy10
+// holds Chicken9, SpaceEnemy Chicken10 and SuperEnemy the super chicken. The meteor kinds have no
+// chicken (meteor waves number their meteors 0-2 on their own).
+//
+//   cell kind (TypeEnemy)   chicken (TypeChicken)
+//    0-5  Enemy1-Enemy6      0-5  Chicken1-Chicken6
+//    6    Enemy7             8    SpaceChicken
+//    7    Enemy8             6    Chicken7
+//    8    Enemy9             7    Chicken8
+//    9    Enemy10           10    Chicken9
+//   10    SpaceEnemy        11    Chicken10
+//   11    SuperEnemy         9    SuperChicken
+//   12    BarrierChicken    12    BarrierChicken
+//   13-15 Meteor1-Meteor3   (none)
+struct ChickenCell {
+    TypeEnemy cell;
+    TypeChicken chicken;
+};
+inline constexpr ChickenCell kChickenCells[] = {
+    {TypeEnemy::Enemy1, TypeChicken::Chicken1},
+    {TypeEnemy::Enemy2, TypeChicken::Chicken2},
+    {TypeEnemy::Enemy3, TypeChicken::Chicken3},
+    {TypeEnemy::Enemy4, TypeChicken::Chicken4},
+    {TypeEnemy::Enemy5, TypeChicken::Chicken5},
+    {TypeEnemy::Enemy6, TypeChicken::Chicken6},
+    {TypeEnemy::Enemy7, TypeChicken::SpaceChicken},
+    {TypeEnemy::Enemy8, TypeChicken::Chicken7},
+    {TypeEnemy::Enemy9, TypeChicken::Chicken8},
+    {TypeEnemy::Enemy10, TypeChicken::Chicken9},
+    {TypeEnemy::SpaceEnemy, TypeChicken::Chicken10},
+    {TypeEnemy::SuperEnemy, TypeChicken::SuperChicken},
+    {TypeEnemy::BarrierChicken, TypeChicken::BarrierChicken},
+};
+
+// The chicken of a cell kind; none for the meteor kinds and for values outside TypeEnemy.
+constexpr std::optional<TypeChicken> ChickenOf(TypeEnemy cell) {
+    for (const ChickenCell& c : kChickenCells)
+        if (c.cell == cell) return c.chicken;
+    return std::nullopt;
+}
+
+// The cell kind that places a chicken; none for values outside TypeChicken.
+constexpr std::optional<TypeEnemy> EnemyOf(TypeChicken chicken) {
+    for (const ChickenCell& c : kChickenCells)
+        if (c.chicken == chicken) return c.cell;
+    return std::nullopt;
+}
+
 enum class TypeItem : int32_t {
     Egg = 0,
     Drumstick = 1,
