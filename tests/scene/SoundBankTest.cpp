@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <set>
 #include <string>
@@ -148,8 +149,12 @@ TEST_F(SoundBankTest, EveryClipRendersTheSamplesItWasTunedWith) {
         SCOPED_TRACE(want.name);
         const auto& clip = *Bank().clips[i];
         EXPECT_EQ(clip.Name(), want.name);
-        EXPECT_EQ(clip.Samples().samples.size(), want.samples);
-        EXPECT_EQ(SampleHash(clip.Samples()), want.hash);
+        const uint64_t hash = SampleHash(clip.Samples());
+        char row[128];
+        std::snprintf(row, sizeof row, "{\"%s\", %zu, 0x%016llxull}", clip.Name().c_str(),
+                      clip.Samples().samples.size(), static_cast<unsigned long long>(hash));
+        EXPECT_EQ(clip.Samples().samples.size(), want.samples) << "now " << row;
+        EXPECT_EQ(hash, want.hash) << "now " << row;
     }
 }
 
