@@ -22,6 +22,14 @@
 
 namespace game {
 
+// A field of Owner as a table row: its key, its member and the bounds of its numbers.
+template <typename Owner, typename T = float>
+struct JsonField {
+    std::string_view key;
+    T Owner::*member;
+    double min, max;
+};
+
 class JsonFields final {
   public:
     // `object` is not owned and must outlive the reader; a value that is not an object is the
@@ -60,6 +68,11 @@ class JsonFields final {
     // count read, or 0 when absent or bad. `shape` says what is wanted ("[x, y] or [x, y, z]").
     size_t Numbers(std::string_view key, std::span<float> out, size_t least, double min, double max,
                    std::string_view shape);
+    // Number() for every row of `fields`, into the members of `out`.
+    template <typename Owner>
+    void Numbers(std::span<const JsonField<Owner>> fields, Owner& out) {
+        for (const JsonField<Owner>& f : fields) Number(f.key, out.*f.member, f.min, f.max);
+    }
     bool Bool(std::string_view key, bool& out);
     // A text, not empty.
     bool Text(std::string_view key, std::string& out, bool required = false);

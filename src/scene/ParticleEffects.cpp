@@ -23,15 +23,7 @@ constexpr double kMaxSec = 3600;
 constexpr int64_t kMaxCount = 100000;
 constexpr double kMaxUnits = 1000;
 
-// A field of the settings: its key, its member (a float or a FloatRange) and its bounds.
-template <typename T>
-struct Field {
-    std::string_view key;
-    T ParticleSettings::*member;
-    double min, max;
-};
-
-constexpr Field<float> kNumbers[] = {
+constexpr JsonField<ParticleSettings> kNumbers[] = {
     {"duration", &ParticleSettings::duration, 0.001, kMaxSec},
     {"rateOverTime", &ParticleSettings::rateOverTime, 0, kMaxCount},
     {"spreadAngle", &ParticleSettings::spreadAngle, 0, 180},
@@ -40,7 +32,7 @@ constexpr Field<float> kNumbers[] = {
     {"endSizeFactor", &ParticleSettings::endSizeFactor, 0, kMaxUnits},
 };
 
-constexpr Field<FloatRange> kRanges[] = {
+constexpr JsonField<ParticleSettings, FloatRange> kRanges[] = {
     {"lifetime", &ParticleSettings::lifetime, 0, kMaxSec},
     {"startSpeed", &ParticleSettings::startSpeed, -kMaxUnits, kMaxUnits},
     {"startSize", &ParticleSettings::startSize, 0, kMaxUnits},
@@ -52,7 +44,7 @@ constexpr std::pair<std::string_view, engine::SimulationSpace> kSpaces[] = {
     {"world", engine::SimulationSpace::World}, {"local", engine::SimulationSpace::Local}};
 
 // A number (a constant) or [min, max].
-void ReadRange(JsonFields& f, const Field<FloatRange>& field, FloatRange& out) {
+void ReadRange(JsonFields& f, const JsonField<ParticleSettings, FloatRange>& field, FloatRange& out) {
     const Json* v = f.Find(field.key);
     if (!v) return;
     if (v->is_number()) {
@@ -119,8 +111,8 @@ void ReadEffect(JsonFields& f, ParticleEffect& e) {
     ParticleSettings& s = e.settings;
     f.Skip("name");
     f.Skip("comment");
-    for (const Field<float>& n : kNumbers) f.Number(n.key, s.*n.member, n.min, n.max);
-    for (const Field<FloatRange>& r : kRanges) ReadRange(f, r, s.*r.member);
+    f.Numbers<ParticleSettings>(kNumbers, s);
+    for (const auto& r : kRanges) ReadRange(f, r, s.*r.member);
     f.Bool("looping", s.looping);
     f.Bool("playOnAwake", s.playOnAwake);
     ReadBursts(f, s.bursts);

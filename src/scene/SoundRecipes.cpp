@@ -34,15 +34,7 @@ constexpr size_t kMaxPatternChars = 256 * 1024;
 constexpr double kMaxHz = 48000;
 constexpr double kMaxVolume = 4;
 
-// A number field of T: its key, its member and its bounds.
-template <typename T>
-struct Field {
-    std::string_view key;
-    float T::*member;
-    double min, max;
-};
-
-constexpr Field<SoundRecipe> kLayerFields[] = {
+constexpr JsonField<SoundRecipe> kLayerFields[] = {
     {"duty", &SoundRecipe::duty, 0, 1},
     {"frequencyHz", &SoundRecipe::frequencyHz, 1, kMaxHz},
     {"slideOctavesPerSec", &SoundRecipe::slideOctavesPerSec, -100, 100},
@@ -62,7 +54,7 @@ constexpr Field<SoundRecipe> kLayerFields[] = {
     {"highPassHz", &SoundRecipe::highPassHz, 0, kMaxHz},
 };
 
-constexpr Field<Instrument> kInstrumentFields[] = {
+constexpr JsonField<Instrument> kInstrumentFields[] = {
     {"duty", &Instrument::duty, 0, 1},
     {"attackSec", &Instrument::attackSec, 0, kMaxSec},
     {"decaySec", &Instrument::decaySec, 0, kMaxSec},
@@ -75,17 +67,12 @@ constexpr Field<Instrument> kInstrumentFields[] = {
     {"vibratoHz", &Instrument::vibratoHz, 0, 100},
 };
 
-template <typename T, size_t N>
-void ReadFields(JsonFields& f, const Field<T> (&fields)[N], T& out) {
-    for (const Field<T>& field : fields) f.Number(field.key, out.*field.member, field.min, field.max);
-}
-
 void ReadLayer(JsonFields& f, SoundLayer& layer) {
     f.Skip("comment");
     f.Number("gain", layer.gain, 0, 16);
     f.Number("offsetSec", layer.offsetSec, 0, kMaxSec);
     f.Choice<Waveform>("wave", layer.recipe.wave, kWaves);
-    ReadFields(f, kLayerFields, layer.recipe);
+    f.Numbers<SoundRecipe>(kLayerFields, layer.recipe);
     f.Whole("seed", layer.recipe.seed, 0, UINT32_MAX);
     f.RejectOthers();
 }
@@ -93,7 +80,7 @@ void ReadLayer(JsonFields& f, SoundLayer& layer) {
 // The instrument's fields present in the object (of an instrument, or a track's overrides).
 void ReadInstrument(JsonFields& f, Instrument& ins) {
     f.Choice<Waveform>("wave", ins.wave, kWaves);
-    ReadFields(f, kInstrumentFields, ins);
+    f.Numbers<Instrument>(kInstrumentFields, ins);
 }
 
 // A non-empty list of objects at `key`, or a problem.
