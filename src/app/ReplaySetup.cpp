@@ -1,6 +1,8 @@
 #include "app/ReplaySetup.h"
 
 #include <bit>
+#include <span>
+#include <string_view>
 #include <vector>
 
 #include <cstdio>
@@ -24,12 +26,15 @@ struct ContentPart {
     const char* key;
     const char* path;  // under the asset folder
     const char* what;
+    std::span<const std::string_view> skip = {};  // files of the folder that do not shape play
 };
+// The sounds and the particle effects are heard and seen only: retuned, they leave replays good.
+constexpr std::string_view kLooksAndSounds[] = {"particles.json", "sounds.json"};
 constexpr ContentPart kContent[] = {
     {"maps", "Maps", "the maps"},
     {"paths", "paths", "the paths"},
     {"shots", "shots", "the shot patterns"},
-    {"tuning", "config", "the tuning"},
+    {"tuning", "config", "the tuning", kLooksAndSounds},
     {"tips", "Tut.txt", "the tips"},
 };
 
@@ -42,7 +47,7 @@ std::string GameVersion() {
 nlohmann::json ContentFingerprint() {
     nlohmann::json c = nlohmann::json::object();
     const auto assets = engine::AssetDir();
-    for (const auto& part : kContent) c[part.key] = engine::HashContent(assets / part.path);
+    for (const auto& part : kContent) c[part.key] = engine::HashContent(assets / part.path, part.skip);
     return c;
 }
 

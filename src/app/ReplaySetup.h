@@ -20,7 +20,8 @@ namespace app {
 // "0.1.0".
 std::string GameVersion();
 
-// The fingerprints of the content that shapes play: maps, paths, shot patterns, tuning, tips.
+// The fingerprints of the content that shapes play: maps, paths, shot patterns, tuning (the
+// config folder but its sounds and particle effects), tips.
 nlohmann::json ContentFingerprint();
 
 // The header of a run started with `o` on a store holding `store`'s values (read before the game

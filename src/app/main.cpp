@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "app/CommandLine.h"
+#include "app/ContentLint.h"
 #include "app/HeadlessRun.h"
 #include "app/LastReplayKeeper.h"
 #include "app/ReplaySetup.h"
@@ -25,12 +26,10 @@
 #include "engine/replay/ReplayFile.h"
 #include "engine/replay/ReplayPlayer.h"
 #include "engine/replay/ReplayRecorder.h"
-#include "engine/shots/ShotPatterns.h"
 #include "engine/storage/KeyValueStore.h"
 #include "frontends/sdl/Gallery.h"
 #include "frontends/sdl/SdlApp.h"
 #include "level/MapTools.h"
-#include "scene/BossTable.h"
 #include "scene/SoundBank.h"
 #include "shell/GameManager.h"
 #include "shell/Session.h"
@@ -133,20 +132,7 @@ int main(int argc, char** argv) {
         const std::string paths = (engine::AssetDir() / "paths").string();
         return game::RunCheckMap(options.checkMap, game::DefaultMapLintRules(paths), std::cout, std::cerr);
     }
-    if (options.lintMaps) {
-        const auto assets = engine::AssetDir();
-        const std::string dir = options.lintDir.empty() ? (assets / "Maps").string() : options.lintDir;
-        const int maps =
-            game::RunLintMaps(dir, game::DefaultMapLintRules((assets / "paths").string()), std::cout);
-        const int badShots = engine::ShotPatterns::Lint(assets / "shots", std::cout);
-        if (badShots >= 0)
-            std::cout << "lint-shots: " << badShots
-                      << (badShots == 1 ? " bad pattern file\n" : " bad pattern files\n");
-        const int badBosses =
-            game::LintBossTable(game::BossTablePath(), assets / "shots", assets / "sprites", std::cout);
-        std::cout << "lint-bosses: " << badBosses << (badBosses == 1 ? " problem\n" : " problems\n");
-        return maps != 0 ? maps : (badShots != 0 || badBosses != 0 ? 1 : 0);
-    }
+    if (options.lintMaps) return app::RunContentLint(engine::AssetDir(), options.lintDir, std::cout);
     if (!options.headless && !kBrowser && !HasDisplay()) {
         std::fprintf(stderr,
                      "eggstorm: no display to open a window on; use --headless (e.g. eggstorm --headless "

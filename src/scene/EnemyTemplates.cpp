@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "enemies/BarrierChicken.h"
 #include "enemies/Chicken.h"
@@ -17,20 +18,19 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
+#include "scene/ParticleEffects.h"
 #include "scene/PlayerScene.h"
 #include "shell/GameTypes.h"
 
 namespace game {
 namespace {
 
-using engine::Color;
 using engine::GameObject;
-using engine::ParticleSettings;
 using engine::Vec2;
 
-// Drawing order within the play field: under the items (10), bullets and ship.
+// Drawing order within the play field: under the items (10), bullets and ship (their bursts, in
+// particles.json, over them).
 constexpr int32_t kOrderEnemy = 5;
-constexpr int32_t kOrderEnemyEffect = 45;
 // Chickens fly with their feet ahead along a path, so one flying down stays upright.
 constexpr float kPathFaceOffset = 90.f;
 
@@ -107,70 +107,37 @@ void EnemyCircle(GameObject& o, float radius) {
     c->SetTrigger(true);
 }
 
-// A one-shot burst that a script plays (or that plays when its object is shown).
-ParticleSettings Burst(std::string_view sprite, int count, engine::FloatRange lifetime,
-                       engine::FloatRange speed, engine::FloatRange size, Color start, Color end,
-                       bool playOnAwake) {
-    ParticleSettings s;
-    s.duration = 0.5f;
-    s.looping = false;
-    s.playOnAwake = playOnAwake;
-    s.rateOverTime = 0;
-    s.bursts = {{0, count}};
-    s.maxParticles = count;
-    s.lifetime = lifetime;
-    s.startSpeed = speed;
-    s.spreadAngle = 180;
-    s.startSize = size;
-    s.rotationSpeed = {-360, 360};
-    s.startRotation = {0, 360};
-    s.startColor = start;
-    s.endColor = end;
-    s.sprite = std::string(sprite);
-    s.sortingOrder = kOrderEnemyEffect;
-    return s;
+// An effect of assets/config/particles.json at `scale`.
+engine::ParticleSettings Tuned(GameObject& o, std::string_view effect, float scale) {
+    return ParticleEffects::Of(o.world()).Settings(effect, scale);
+}
+
+GameObject* Effect(GameObject& parent, const char* name, engine::ParticleSettings settings) {
+    GameObject* o = parent.world().CreateObject(name, &parent);
+    o->AddComponent<engine::ParticleSystem>(std::move(settings));
+    return o;
 }
 
 // The feather burst of a chicken: feathers, sparks and a puff, all within the 0.3 s before the
 // chicken goes (its particles go with it).
 GameObject* FeatherBurst(GameObject& parent, float scale) {
-    engine::World& w = parent.world();
-    GameObject* eff = w.CreateObject("Eff", &parent);
-    ParticleSettings feathers = Burst("feather", 10, {0.22f, 0.3f}, {1.5f * scale, 3.5f * scale},
-                                      {0.14f * scale, 0.24f * scale}, {1, 1, 1, 1}, Color{1, 1, 1, 0}, false);
-    feathers.gravity = {0, -4, 0};
-    eff->AddComponent<engine::ParticleSystem>(std::move(feathers));
-    GameObject* spark = w.CreateObject("Spark", eff);
-    spark->AddComponent<engine::ParticleSystem>(Burst("spark", 6, {0.15f, 0.28f}, {3 * scale, 5 * scale},
-                                                      {0.08f * scale, 0.14f * scale}, {1, 1, 0.8f, 1},
-                                                      Color{1, 0.7f, 0.2f, 0}, false));
-    GameObject* puff = w.CreateObject("Puff", eff);
-    ParticleSettings p = Burst("explosion", 2, {0.25f, 0.3f}, {0.1f, 0.4f}, {0.45f * scale, 0.6f * scale},
-                               {1, 0.9f, 0.6f, 1}, Color{0.8f, 0.3f, 0.1f, 0}, false);
-    p.startSizeFactor = 0.5f;
-    p.endSizeFactor = 1.4f;
-    puff->AddComponent<engine::ParticleSystem>(std::move(p));
+    GameObject* eff = Effect(parent, "Eff", Tuned(parent, "feathers", scale));
+    Effect(*eff, "Spark", Tuned(parent, "feather_sparks", scale));
+    Effect(*eff, "Puff", Tuned(parent, "feather_puff", scale));
     return eff;
 }
 
-// A bigger blast that plays when its object is shown (wrecks and meteors), built hidden.
+// A bigger blast that plays when its object is shown (wrecks and meteors), built hidden, with
+// `debris` chips.
 GameObject* Blast(GameObject& parent, const char* name, int debris, float scale) {
-    engine::World& w = parent.world();
-    GameObject* eff = w.CreateObject(name, &parent);
-    ParticleSettings puff =
-        Burst("explosion", 6, {0.5f, 0.9f}, {0.3f * scale, 1.5f * scale}, {0.4f * scale, 0.8f * scale},
-              {1, 0.9f, 0.6f, 1}, Color{0.6f, 0.2f, 0.1f, 0}, true);
-    puff.endSizeFactor = 1.6f;
-    eff->AddComponent<engine::ParticleSystem>(std::move(puff));
-    GameObject* chips = w.CreateObject("Debris", eff);
-    ParticleSettings d = Burst("debris", debris, {0.6f, 1.2f}, {1.5f * scale, 4 * scale},
-                               {0.1f * scale, 0.2f * scale}, {1, 1, 1, 1}, Color{1, 1, 1, 0}, true);
-    d.gravity = {0, -5, 0};
-    chips->AddComponent<engine::ParticleSystem>(std::move(d));
-    GameObject* spark = w.CreateObject("Spark", eff);
-    spark->AddComponent<engine::ParticleSystem>(Burst("spark", 8, {0.2f, 0.4f}, {3 * scale, 6 * scale},
-                                                      {0.1f * scale, 0.16f * scale}, {1, 1, 0.8f, 1},
-                                                      Color{1, 0.7f, 0.2f, 0}, true));
+    GameObject* eff = Effect(parent, name, Tuned(parent, "blast_puff", scale));
+    engine::ParticleSettings chips = Tuned(parent, "blast_debris", scale);
+    if (!chips.bursts.empty()) {
+        chips.bursts.front().count = debris;
+        chips.maxParticles = debris;
+    }
+    Effect(*eff, "Debris", std::move(chips));
+    Effect(*eff, "Spark", Tuned(parent, "blast_sparks", scale));
     eff->SetActive(false);
     return eff;
 }

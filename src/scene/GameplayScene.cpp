@@ -12,6 +12,7 @@
 #include "level/BackgroundScroller.h"
 #include "level/LevelLoader.h"
 #include "level/LoadingManager.h"
+#include "scene/ParticleEffects.h"
 #include "scene/UiBuild.h"
 #include "session/GamePlay.h"
 #include "session/GamePlayManager.h"
@@ -29,7 +30,6 @@ using engine::World;
 
 constexpr Color kLoadingBack{0.04f, 0.05f, 0.13f, 1};
 constexpr int kPips = 5;
-constexpr int32_t kOrderHitSparks = 46;
 // Screen-sized background pieces, world units.
 constexpr float kBgWidth = 7.2f;
 constexpr float kBgHeight = 12.8f;
@@ -112,34 +112,16 @@ void BuildBackground(World& w, LevelLoader& loader, GameObject* field) {
     loader.matsBg = {"bg_space1", "bg_space2", "bg_space3", "bg_space4"};
 }
 
-// The sparks where a bullet hits: a few short-lived specks, played again and again.
-engine::ParticleSettings HitSparks() {
-    engine::ParticleSettings s;
-    s.duration = 0.2f;
-    s.looping = false;
-    s.playOnAwake = false;
-    s.rateOverTime = 0;
-    s.bursts = {{0, 5}};
-    s.maxParticles = 5;
-    s.lifetime = {0.12f, 0.22f};
-    s.startSpeed = {1.5f, 3.f};
-    s.spreadAngle = 180;
-    s.startSize = {0.08f, 0.14f};
-    s.startColor = {1, 1, 0.85f, 1};
-    s.endColor = {1, 0.6f, 0.2f, 0};
-    s.sprite = "spark";
-    s.sortingOrder = kOrderHitSparks;
-    return s;
-}
-
 // Pools of sparks and score pop-ups, and the blast's flash over the field (under the display).
 void BuildFeedback(World& w, GameObject* field, GameObject* ui) {
     constexpr int kSparks = 16, kPopups = 10;
     auto* fx = field->AddComponent<FieldFeedback>();
+    // The sparks where a bullet hits: a few short-lived specks, played again and again.
+    const ParticleEffects& effects = ParticleEffects::Of(w);
     GameObject* sparks = w.CreateObject("HitSparks", field);
     for (int i = 0; i < kSparks; ++i)
-        fx->bursts.emplace_back(
-            w.CreateObject("Sparks", sparks)->AddComponent<engine::ParticleSystem>(HitSparks()));
+        fx->bursts.emplace_back(w.CreateObject("Sparks", sparks)
+                                    ->AddComponent<engine::ParticleSystem>(effects.Settings("hit_sparks")));
     GameObject* popups = UiRect(w, ui, "Popups", kCanvasSize, {});
     for (int i = 0; i < kPopups; ++i)
         fx->popups.emplace_back(Label(w, popups, "Popup", 30, {160, 40}, {}, engine::TextAlign::Center));

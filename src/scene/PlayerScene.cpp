@@ -18,15 +18,14 @@
 #include "player/PlayerController.h"
 #include "player/PlayerGun.h"
 #include "player/Rocket.h"
+#include "scene/ParticleEffects.h"
 #include "shell/Extensions.h"
 
 namespace game {
 namespace {
 
 using engine::Collider2D;
-using engine::Color;
 using engine::GameObject;
-using engine::ParticleSettings;
 using engine::Vec2;
 using engine::World;
 
@@ -36,12 +35,12 @@ constexpr uint16_t Bit(int layer) {
 // Enemies and everything else the game puts on the default layer.
 constexpr uint16_t kDefaultBit = Bit(0);
 
-// Drawing order within the play field.
+// Drawing order within the play field; the effects' orders are in particles.json (the flame
+// under the ship, the trail under the rocket, the blasts over both).
 constexpr int32_t kOrderItem = 10;
 constexpr int32_t kOrderBullet = 20;
 constexpr int32_t kOrderShip = 30;
 constexpr int32_t kOrderRocket = 40;
-constexpr int32_t kOrderEffect = 50;
 
 constexpr float kShipY = -8.f;
 constexpr engine::Vec3 kRocketMarker{2.85f, -5.75f, 0};
@@ -72,58 +71,9 @@ Collider2D* Circle(GameObject& o, float radius, bool trigger, int layer, uint16_
     return c;
 }
 
-// --- particles ---
-
-ParticleSettings FlameSettings() {
-    ParticleSettings s;
-    s.rateOverTime = 40;
-    s.maxParticles = 16;
-    s.lifetime = {0.12f, 0.22f};
-    s.startSpeed = {1.5f, 2.5f};
-    s.spreadAngle = 6;
-    s.startSize = {0.22f, 0.3f};
-    s.startColor = {1, 0.9f, 0.7f, 0.95f};
-    s.endColor = Color{1, 0.4f, 0.1f, 0};
-    s.endSizeFactor = 0.5f;
-    s.sprite = "ship_flame";
-    s.sortingOrder = kOrderShip - 1;
-    return s;
-}
-
-ParticleSettings ExplosionSettings(int count, float size, float speed, std::string_view sprite) {
-    ParticleSettings s;
-    s.duration = 1;
-    s.looping = false;
-    s.rateOverTime = 0;
-    s.bursts = {{0, count}};
-    s.maxParticles = count;
-    s.lifetime = {0.45f, 0.9f};
-    s.startSpeed = {speed * 0.25f, speed};
-    s.spreadAngle = 180;
-    s.startSize = {size * 0.5f, size};
-    s.rotationSpeed = {-180, 180};
-    s.startColor = {1, 0.9f, 0.6f, 1};
-    s.endColor = Color{0.6f, 0.2f, 0.1f, 0};
-    s.endSizeFactor = 1.6f;
-    s.sprite = std::string(sprite);
-    s.sortingOrder = kOrderEffect;
-    return s;
-}
-
-ParticleSettings TrailSettings() {
-    ParticleSettings s;
-    s.rateOverTime = 60;
-    s.maxParticles = 40;
-    s.lifetime = {0.3f, 0.5f};
-    s.startSpeed = {1.f, 2.f};
-    s.spreadAngle = 15;
-    s.startSize = {0.15f, 0.25f};
-    s.startColor = {0.9f, 0.9f, 0.9f, 0.7f};
-    s.endColor = Color{0.5f, 0.5f, 0.5f, 0};
-    s.endSizeFactor = 2.f;
-    s.sprite = "smoke";
-    s.sortingOrder = kOrderRocket - 1;
-    return s;
+// An effect of assets/config/particles.json.
+engine::ParticleSystem* Effect(GameObject& o, std::string_view name) {
+    return o.AddComponent<engine::ParticleSystem>(ParticleEffects::Of(o.world()).Settings(name));
 }
 
 // --- items ---
@@ -204,9 +154,7 @@ engine::Prefab BulletTemplate() {
 }
 
 engine::Prefab RocketHitTemplate() {
-    return engine::Prefab("RocketHit", [](GameObject& o) {
-        o.AddComponent<engine::ParticleSystem>(ExplosionSettings(10, 0.45f, 2.5f, "explosion"));
-    });
+    return engine::Prefab("RocketHit", [](GameObject& o) { Effect(o, "rocket_hit"); });
 }
 
 engine::Prefab RocketTemplate() {
@@ -217,10 +165,9 @@ engine::Prefab RocketTemplate() {
         GameObject* trail = w.CreateObject("Trail", &o);
         trail->SetLocalPosition({0, -0.45f, 0});
         trail->SetLocalRotation(180);
-        rocket->goEff1 = trail->AddComponent<engine::ParticleSystem>(TrailSettings());
+        rocket->goEff1 = Effect(*trail, "rocket_trail");
         GameObject* blast = w.CreateObject("Blast", &o);
-        rocket->goEff =
-            blast->AddComponent<engine::ParticleSystem>(ExplosionSettings(60, 1.6f, 6.f, "explosion"));
+        rocket->goEff = Effect(*blast, "rocket_blast");
         blast->SetActive(false);
         rocket->goEff3 = RocketHitTemplate();
     });
@@ -301,10 +248,10 @@ PlayerParts BuildPlayer(World& w, GameObject* field) {
     GameObject* flame = w.CreateObject("Flame", ship);
     flame->SetLocalPosition({0, -0.5f, 0});
     flame->SetLocalRotation(180);
-    auto* eff = flame->AddComponent<engine::ParticleSystem>(FlameSettings());
+    auto* eff = Effect(*flame, "ship_flame");
 
     GameObject* boom = w.CreateObject("Explosion", ship);
-    auto* effDie = boom->AddComponent<engine::ParticleSystem>(ExplosionSettings(40, 0.9f, 3.f, "explosion"));
+    auto* effDie = Effect(*boom, "ship_explosion");
     boom->SetActive(false);  // shown only when the ship dies
 
     GameObject* shield = w.CreateObject("Safe", ship);

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <set>
 #include <string>
@@ -96,6 +98,63 @@ TEST_F(SoundBankTest, MusicStartsAtOnceAndIsMostlySound) {
             for (size_t i = start; i < start + half; ++i) peak = std::max(peak, std::abs(int{b.samples[i]}));
             ASSERT_GT(peak, 500) << name << " silent at " << double(start) / b.sampleRate << " s";
         }
+    }
+}
+
+// FNV-1a (64 bits) over the samples as little-endian 16-bit words.
+uint64_t SampleHash(const engine::AudioBuffer& b) {
+    uint64_t h = 0xcbf29ce484222325ull;
+    for (int16_t s : b.samples) {
+        const auto u = static_cast<uint16_t>(s);
+        for (uint8_t byte : {static_cast<uint8_t>(u & 0xff), static_cast<uint8_t>(u >> 8)}) {
+            h ^= byte;
+            h *= 0x100000001b3ull;
+        }
+    }
+    return h;
+}
+
+struct Rendered {
+    const char* name;
+    size_t samples;
+    uint64_t hash;
+};
+
+// What each clip rendered when its recipe was tuned by ear: a change to the synth or to a
+// recipe shows here. Retuning a sound on purpose means recording its row again.
+constexpr Rendered kRendered[] = {
+    {"click", 1852, 0x160f98ccb2296bedull},
+    {"enemy_hit", 2646, 0x553ec880eeecad6dull},
+    {"enemy_die", 10363, 0xa2a6dafe05d12ec9ull},
+    {"player_die", 55125, 0xcd384946effa473aull},
+    {"bonus_bullet", 17640, 0x3db71cdc4cbfb346ull},
+    {"gun1", 3396, 0x79fae09b34e0fd88ull},
+    {"gun2", 4101, 0x7e1baba2ad9338fcull},
+    {"gun3", 3396, 0x5ef702fb83dcca30ull},
+    {"rocket_blast", 57330, 0x69d7ccbea702b6c7ull},
+    {"coin", 13230, 0xbc648202b4ff9473ull},
+    {"food", 6615, 0x5a8c0c3390c40b90ull},
+    {"locked", 9702, 0x2b2281d0af75be1full},
+    {"egg_crack", 4586, 0xc4a5ce05e72d7ebaull},
+    {"shield", 26460, 0xb24ddaa15e84b3f1ull},
+    {"music_menu", 1512000, 0x9f0dc8e19f7322edull},
+    {"music_level", 1344000, 0x9ce093f359d9aa85ull},
+    {"music_gameplay", 1129401, 0x05a48e67445db020ull},
+};
+
+TEST_F(SoundBankTest, EveryClipRendersTheSamplesItWasTunedWith) {
+    ASSERT_EQ(Bank().clips.size(), std::size(kRendered));
+    for (size_t i = 0; i < std::size(kRendered); ++i) {
+        const Rendered& want = kRendered[i];
+        SCOPED_TRACE(want.name);
+        const auto& clip = *Bank().clips[i];
+        EXPECT_EQ(clip.Name(), want.name);
+        const uint64_t hash = SampleHash(clip.Samples());
+        char row[128];
+        std::snprintf(row, sizeof row, "{\"%s\", %zu, 0x%016llxull}", clip.Name().c_str(),
+                      clip.Samples().samples.size(), static_cast<unsigned long long>(hash));
+        EXPECT_EQ(clip.Samples().samples.size(), want.samples) << "now " << row;
+        EXPECT_EQ(hash, want.hash) << "now " << row;
     }
 }
 

@@ -36,7 +36,7 @@ void MixFile(uint64_t& h, const std::filesystem::path& file, const std::string& 
 
 }  // namespace
 
-std::string HashContent(const std::filesystem::path& folderOrFile) {
+std::string HashContent(const std::filesystem::path& folderOrFile, std::span<const std::string_view> skip) {
     std::error_code ec;
     uint64_t h = kBasis;
     if (std::filesystem::is_regular_file(folderOrFile, ec)) {
@@ -46,10 +46,13 @@ std::string HashContent(const std::filesystem::path& folderOrFile) {
         for (auto it = std::filesystem::recursive_directory_iterator(folderOrFile, ec);
              !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec))
             if (it->is_regular_file(ec)) files.push_back(it->path());
-        if (files.empty()) return "none";
         std::vector<std::pair<std::string, std::filesystem::path>> named;
-        for (const auto& f : files)
-            named.emplace_back(f.lexically_relative(folderOrFile).generic_string(), f);
+        for (const auto& f : files) {
+            std::string name = f.lexically_relative(folderOrFile).generic_string();
+            if (std::find(skip.begin(), skip.end(), name) == skip.end())
+                named.emplace_back(std::move(name), f);
+        }
+        if (named.empty()) return "none";
         std::sort(named.begin(), named.end());
         for (const auto& [name, path] : named) MixFile(h, path, name);
     } else {

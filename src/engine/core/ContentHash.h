@@ -4,11 +4,15 @@
 // as 64 bits can say, the same content.
 
 #include <filesystem>
+#include <span>
 #include <string>
+#include <string_view>
 
 namespace engine {
 
-// 16 hex digits, or "none" when nothing is there.
-std::string HashContent(const std::filesystem::path& folderOrFile);
+// 16 hex digits, or "none" when nothing is there. The files of a folder whose path relative to it
+// ("sub/name.json") is in `skip` are left out, as if they were not there.
+std::string HashContent(const std::filesystem::path& folderOrFile,
+                        std::span<const std::string_view> skip = {});
 
 }  // namespace engine

@@ -1,0 +1,31 @@
+#include "app/ContentLint.h"
+
+#include <ostream>
+
+#include "engine/shots/ShotPatterns.h"
+#include "level/MapTools.h"
+#include "scene/BossTable.h"
+#include "scene/ParticleEffects.h"
+#include "scene/SoundRecipes.h"
+
+namespace app {
+
+int RunContentLint(const std::filesystem::path& assets, const std::string& mapsDir, std::ostream& out) {
+    const std::string dir = mapsDir.empty() ? (assets / "Maps").string() : mapsDir;
+    const int maps = game::RunLintMaps(dir, game::DefaultMapLintRules((assets / "paths").string()), out);
+    const int badShots = engine::ShotPatterns::Lint(assets / "shots", out);
+    if (badShots >= 0)
+        out << "lint-shots: " << badShots << (badShots == 1 ? " bad pattern file\n" : " bad pattern files\n");
+    const auto config = assets / "config";
+    const int badBosses =
+        game::LintBossTable(config / "bosses.json", assets / "shots", assets / "sprites", out);
+    out << "lint-bosses: " << badBosses << (badBosses == 1 ? " problem\n" : " problems\n");
+    const int badSounds = game::LintSoundRecipes(config / "sounds.json", out);
+    out << "lint-sounds: " << badSounds << (badSounds == 1 ? " problem\n" : " problems\n");
+    const int badEffects = game::LintParticleEffects(config / "particles.json", assets / "sprites", out);
+    out << "lint-particles: " << badEffects << (badEffects == 1 ? " problem\n" : " problems\n");
+    if (maps != 0) return maps;
+    return badShots != 0 || badBosses != 0 || badSounds != 0 || badEffects != 0 ? 1 : 0;
+}
+
+}  // namespace app
