@@ -7,11 +7,8 @@
 
 namespace engine {
 
-thread_local World* World::current_ = nullptr;
-
 World::World(uint32_t seed) : scheduler_(*this), tweens_(*this), random_(seed) {
     root_.reset(new GameObject(*this, "__root"));
-    current_ = this;
 }
 
 World::~World() {
@@ -24,15 +21,8 @@ World::~World() {
     updates_.clear();
     joined_.clear();
     services_.clear();
-    if (current_ == this) current_ = nullptr;
 }
 
-World& World::Current() {
-    return *current_;
-}
-bool World::HasCurrent() {
-    return current_ != nullptr;
-}
 
 const std::vector<std::unique_ptr<GameObject>>& World::roots() const {
     return root_->children_;

@@ -38,11 +38,6 @@ class World final {
     World(const World&) = delete;
     World& operator=(const World&) = delete;
 
-    // Deprecated, on its way out: the world last made on this thread; undefined to call when
-    // none exists. The engine never calls it; game code passes the world it has at hand.
-    static World& Current();
-    static bool HasCurrent();
-
     // --- frame ---
     // Advances one frame of `unscaledDeltaSeconds` real time (capped by maximumDeltaTime).
     void Step(float unscaledDeltaSeconds);
@@ -134,8 +129,6 @@ class World final {
     void RunUpdates();
     void ProcessDestroys();
     GameObject* CloneObject(const GameObject& src, GameObject* parent);
-
-    static thread_local World* current_;
 
     std::unique_ptr<GameObject> root_;
     // Active, enabled components that update, in registration order (entries that left are
