@@ -4,8 +4,8 @@
 // component handles one with `OnMessage<msg::OnHit>(&Chicken::OnHit)` in its Awake. An object
 // without the handler ignores the message.
 //
-// Hits and the level's "Init" reach different receivers with different arguments: each of those
-// is a message of its own, so that every one is checked.
+// "OnHit" and "Init" reach different receivers with different arguments: each of those is a
+// type of its own under the same name (the type is the message), so that every one is checked.
 
 #include <string_view>
 
@@ -29,25 +29,25 @@ struct OnHit {
 // its shield: sent to that object. No damage: a hit costs the ship a life unless it is shielded
 // or already dying (PlayerController::OnHit); the shield has no handler.
 struct ShipHit {
-    static constexpr std::string_view name = "ShipHit";
+    static constexpr std::string_view name = "OnHit";
     using Arg = void;
 };
 
 // The level loader sends a grid-wave chicken its entry path, its cell and the wave's flight time.
 struct ChickenInit {
-    static constexpr std::string_view name = "ChickenInit";
+    static constexpr std::string_view name = "Init";
     using Arg = GridEntry;
 };
 
 // The level loader sends a meteor its cell, once the meteor stands where it starts.
 struct MeteorInit {
-    static constexpr std::string_view name = "MeteorInit";
+    static constexpr std::string_view name = "Init";
     using Arg = InfoEnemy;
 };
 
 // The level loader sends a boss it has just made, before the boss flies in.
 struct BossInit {
-    static constexpr std::string_view name = "BossInit";
+    static constexpr std::string_view name = "Init";
     using Arg = void;
 };
 
