@@ -168,15 +168,17 @@ class RunWatch {
         const bool complete = r_.result == "complete";
         r_.wallSeconds = wallSeconds;
         r_.gameSeconds = w.time();
-        r_.countWave = game::LevelState::Of(w).countWave;
+        const game::LevelState& level = game::LevelState::Of(w);
+        const game::Session& session = game::Session::Of(w);
+        r_.countWave = level.countWave;
         r_.wavesCleared = waves_.waves(complete);
         r_.mapsCompleted = waves_.maps(complete);
         waves_.Close(w.time());
         r_.longestWave = waves_.longestWave;
         r_.longestWaveSeconds = waves_.longestSeconds;
-        r_.bossesDefeated = game::Session::Of(w).bossesDefeated;
-        r_.bossSeconds = game::Session::Of(w).lastBossFightSeconds;
-        if (o_.endless && game::LevelState::Of(w).idMap > 0) r_.level = game::LevelState::Of(w).idMap;
+        r_.bossesDefeated = session.bossesDefeated;
+        r_.bossSeconds = session.lastBossFightSeconds;
+        if (o_.endless && level.idMap > 0) r_.level = level.idMap;
         if (const game::GamePlayManager* s = game::GamePlayManager::In(w)) r_.score = s->score;
         if (const game::GameManager* gm = game::GameManager::Existing(w)) r_.coinsAfter = gm->coin;
         if (const auto* store = w.GetService<engine::KeyValueStore>()) {

@@ -121,8 +121,8 @@ const engine::Prefab* ChickenDirector::Prototype(TypeItem kind) const {
 Item* ChickenDirector::InstanceItem(std::span<const TypeItem> kinds) {
     if (kinds.empty()) return nullptr;
     engine::World& w = world();
-    const bool open =
-        LevelState::Of(world()).idMap <= kGenerousLevels && LevelState::Of(world()).isWaveBoss();
+    const LevelState& level = LevelState::Of(w);
+    const bool open = level.idMap <= kGenerousLevels && level.isWaveBoss();
     if (!open && kinds.front() != TypeItem::BonusBullet && w.RandomInt(0, 1) == 0) return nullptr;
     const TypeItem kind = kinds[static_cast<size_t>(w.RandomInt(0, static_cast<int32_t>(kinds.size()) - 1))];
     const engine::Prefab* proto = Prototype(kind);
