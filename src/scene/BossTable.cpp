@@ -1,13 +1,13 @@
 #include "scene/BossTable.h"
 
 #include <cmath>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <ostream>
 #include <set>
 #include <sstream>
 #include <system_error>
 
+#include "engine/core/FileRead.h"
 #include "engine/core/FileSystemPaths.h"
 #include "engine/core/Log.h"
 
@@ -133,22 +133,14 @@ BossTable ParseBossTable(std::string_view text) {
 }
 
 BossTable ReadBossTable(const std::filesystem::path& file) {
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(file, ec);
-    BossTable t;
-    if (!ec && size > kMaxBossTableBytes) {
-        t.problems.push_back({"file", "is " + std::to_string(size) + " bytes, more than the " +
-                                          std::to_string(kMaxBossTableBytes) + " allowed"});
+    std::string why;
+    const std::optional<std::string> text = engine::ReadWholeFile(file, kMaxBossTableBytes, why);
+    if (!text) {
+        BossTable t;
+        t.problems.push_back({"file", "cannot be read: " + why});
         return t;
     }
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    if (in) text << in.rdbuf();
-    if (!in || in.bad()) {
-        t.problems.push_back({"file", "cannot be read"});
-        return t;
-    }
-    return ParseBossTable(text.str());
+    return ParseBossTable(*text);
 }
 
 const BossTable& GameBossTable() {

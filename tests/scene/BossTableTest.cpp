@@ -102,7 +102,7 @@ TEST(BossTableTest, ABrokenFileIsOneProblemAndNoBoss) {
     }
     const BossTable missing = ReadBossTable("/nonexistent/dir/bosses.json");
     ASSERT_EQ(missing.problems.size(), 1u);
-    EXPECT_EQ(missing.problems[0].reason, "cannot be read");
+    EXPECT_EQ(missing.problems[0].reason, "cannot be read: No such file or directory");
 }
 
 TEST(BossTableTest, TheLinterNamesTheFileAndWhatIsMissing) {

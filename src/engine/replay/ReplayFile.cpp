@@ -6,10 +6,13 @@
 
 #include <cstring>
 #include <fstream>
-#include <iterator>
+#include <optional>
 #include <span>
 #include <string_view>
 #include <system_error>
+
+#include "engine/core/FileRead.h"
+#include "engine/core/JsonDepth.h"
 
 namespace engine {
 
@@ -123,10 +126,13 @@ void ReplayFile::Write(const std::filesystem::path& file, const std::vector<uint
 }
 
 ReplayFile ReplayFile::Load(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw ReplayError("replay " + file.string() + ": cannot open the file");
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) throw ReplayError("replay " + file.string() + ": cannot read the file");
+    std::string why;
+    const std::optional<std::string> text = ReadWholeFile(file, kMaxReplayFileBytes, why);
+    if (!text) {
+        const bool missing = !std::filesystem::exists(std::filesystem::symlink_status(file));
+        throw ReplayError("replay " + file.string() + (missing ? ": cannot open the file: " : ": ") + why);
+    }
+    const std::vector<uint8_t> bytes(text->begin(), text->end());
     return Parse(bytes, file.string());
 }
 
@@ -170,6 +176,9 @@ ReplayFile ReplayFile::Parse(const std::vector<uint8_t>& bytes, const std::strin
 
     ReplayFile r;
     auto json = [&](std::span<const uint8_t> p, const char* what) {
+        if (JsonDepth(std::string_view(reinterpret_cast<const char*>(p.data()), p.size())) > kMaxJsonDepth)
+            throw fail(std::string("corrupt: the ") + what + " nests more than " +
+                       std::to_string(kMaxJsonDepth) + " levels deep");
         nlohmann::json j = nlohmann::json::parse(p.begin(), p.end(), nullptr, false);
         if (j.is_discarded() || !j.is_object())
             throw fail(std::string("corrupt: the ") + what + " is not JSON");

@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cstring>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <system_error>
 #include <thread>
 #include <vector>
 
+#include "engine/core/FileRead.h"
 #include "engine/core/Log.h"
 #include "engine/storage/PersistentStorage.h"
 
@@ -52,13 +54,21 @@ std::filesystem::path SpriteCache::FileFor(uint64_t svgHash, int w, int h, uint3
 SDL_Surface* SpriteCache::Find(std::string_view svg, int w, int h, uint32_t format, bool* opaque) const {
     if (dir_.empty()) return nullptr;
     const uint64_t svgHash = Hash(svg.data(), svg.size());
-    std::ifstream in(FileFor(svgHash, w, h, format), std::ios::binary);
-    if (!in) return nullptr;
+    if (w <= 0 || h <= 0) return nullptr;
+    // Ours to write: a link, a FIFO or a device there is not followed; nothing past the largest
+    // picture of this size is read.
+    const uintmax_t most =
+        sizeof(Header) + (static_cast<uintmax_t>(w) + 2) * (static_cast<uintmax_t>(h) + 2) * 4;
+    std::string why;
+    const std::optional<std::string> file =
+        ReadWholeFile(FileFor(svgHash, w, h, format), most, why, FileLinks::Refuse);
+    if (!file || file->size() < sizeof(Header)) return nullptr;
     Header head{};
-    if (!in.read(reinterpret_cast<char*>(&head), sizeof head) || std::memcmp(head.magic, kMagic, 8) != 0 ||
-        head.w != static_cast<uint32_t>(w) || head.h != static_cast<uint32_t>(h) || head.format != format ||
-        head.svgHash != svgHash || head.pictureW == 0 || head.pictureH == 0 ||
-        head.pictureW > static_cast<uint32_t>(w) + 2 || head.pictureH > static_cast<uint32_t>(h) + 2)
+    std::memcpy(&head, file->data(), sizeof head);
+    if (std::memcmp(head.magic, kMagic, 8) != 0 || head.w != static_cast<uint32_t>(w) ||
+        head.h != static_cast<uint32_t>(h) || head.format != format || head.svgHash != svgHash ||
+        head.pictureW == 0 || head.pictureH == 0 || head.pictureW > static_cast<uint32_t>(w) + 2 ||
+        head.pictureH > static_cast<uint32_t>(h) + 2)
         return nullptr;
     const int pw = static_cast<int>(head.pictureW), ph = static_cast<int>(head.pictureH);
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, pw, ph, 32, format);
@@ -72,8 +82,8 @@ SDL_Surface* SpriteCache::Find(std::string_view svg, int w, int h, uint32_t form
         staging.resize(bytes);
         into = staging.data();
     }
-    const bool read = static_cast<bool>(in.read(into, static_cast<std::streamsize>(bytes))) &&
-                      in.peek() == std::char_traits<char>::eof();
+    const bool read = file->size() == sizeof head + bytes;
+    if (read) std::memcpy(into, file->data() + sizeof head, bytes);
     if (!read || Hash(into, bytes) != head.pixelHash) {
         SDL_FreeSurface(s);
         return nullptr;
@@ -149,12 +159,9 @@ void SpriteCache::KeepStartList(std::vector<std::string> names) const {
     std::string text;
     for (const auto& n : names) text += n + "\n";
     const std::filesystem::path file = dir_ / kStartList;
-    {
-        std::ifstream in(file, std::ios::binary);
-        std::ostringstream old;
-        if (in) old << in.rdbuf();
-        if (in && old.str() == text) return;
-    }
+    std::string why;
+    if (const auto old = ReadWholeFile(file, text.size(), why, FileLinks::Refuse); old && *old == text)
+        return;
     std::error_code ec;
     std::filesystem::create_directories(dir_, ec);
     if (WriteWhole(file, text.data(), text.size(), nullptr, 0)) SyncPersistentStorage();
