@@ -186,10 +186,18 @@ ReplayFile ReplayFile::Parse(const std::vector<uint8_t>& bytes, const std::strin
     };
     r.header = json(header, "header");
     r.trailer = json(trailer, "trailer");
+    // The trailer's count bounds the frames decoded; a replay cut short by a crash has none.
+    uint64_t frameCount = kMaxReplayFrames;
+    if (const auto it = r.trailer.find("frames"); it != r.trailer.end()) {
+        if (!it->is_number_unsigned() || it->get<uint64_t>() > kMaxReplayFrames)
+            throw fail("corrupt: its trailer's \"frames\" must be a whole number from 0 to " +
+                       std::to_string(kMaxReplayFrames));
+        frameCount = it->get<uint64_t>();
+    }
     std::vector<uint8_t> raw;
     if (const std::string why = Unpack(frames, raw); !why.empty()) throw fail("corrupt: " + why);
     try {
-        r.frames = DecodeReplayFrames(raw);
+        r.frames = DecodeReplayFrames(raw, frameCount);
     } catch (const std::exception& e) {
         throw fail(std::string("corrupt: ") + e.what());
     }

@@ -121,6 +121,27 @@ TEST(ReplayPlayerTest, APersonsInputPlaysBackFrameForFrame) {
     EXPECT_EQ(again.input.tape(), nullptr) << "the player leaves the input as it found it";
 }
 
+// A frame of more events than a replay keeps: the recorder keeps the first 64 and the game sees
+// just those, so that the file reads back and plays the same.
+TEST(ReplayPlayerTest, TheRecorderKeepsAtMostTheEventsAFileMayHold) {
+    World world{3};
+    ReplayRecorder recorder;
+    for (const size_t n : {size_t{0}, size_t{64}, size_t{65}, size_t{1000}}) {
+        std::vector<InputEvent> events(n);
+        for (size_t i = 0; i < n; ++i) {
+            events[i].kind = InputKind::Key;
+            events[i].key = Key::Space;
+            events[i].down = i % 2 == 0;
+        }
+        recorder.OnFrameInput(world, events);
+        EXPECT_EQ(events.size(), std::min(n, kMaxEventsPerFrame)) << n;
+    }
+    const ReplayFile back = ReplayFile::Parse(recorder.Compose({}, {{"frames", recorder.frames()}}), "many");
+    ASSERT_EQ(back.frames.frameCount(), 4u);
+    for (size_t f = 0; f < 4; ++f) EXPECT_LE(back.frames.EventsOf(f).size(), kMaxEventsPerFrame);
+    EXPECT_EQ(back.frames.EventsOf(3).size(), kMaxEventsPerFrame);
+}
+
 TEST(ReplayPlayerTest, AWorldThatGoesAnotherWayIsCaughtAtTheNextCheck) {
     ReplayFile file;
     {
