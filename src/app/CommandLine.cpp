@@ -36,6 +36,10 @@ std::filesystem::path LogFileFor(const Options& o) {
 
 std::optional<int> ParseCommandLine(int argc, char** argv, Options& o) {
     CLI::App cli{"Eggstorm: a vertical arcade shooter", "eggstorm"};
+    cli.footer(
+        "Exit status: 0 ok; 1 refused content (a map, an asset, a save, a lint problem); 2 usage, or a\n"
+        "file named on the command line that cannot be read, is not a regular file or is refused (a\n"
+        "replay); 3 the save is in use or cannot be locked; 4 a replay played otherwise than recorded.");
     cli.set_version_flag("--version", std::string("eggstorm ") + EGGSTORM_VERSION);
     cli.add_flag("--headless", o.headless, "Run without a window or sound");
     auto* level =

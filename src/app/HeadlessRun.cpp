@@ -96,6 +96,11 @@ bool InstallServices(engine::World& w, const Options& o, std::string& refusal,
                       " is in use by another Eggstorm; close that one first. Nothing was changed.";
             return false;
         }
+        if (!saved->lockRefused().empty()) {
+            refusal = "the save " + saved->file().string() + " " + saved->lockRefused() +
+                      ", so a second copy of the game could not be kept off it. Nothing was changed.";
+            return false;
+        }
         store = std::move(saved);
     } else if (!store) {
         store = std::make_shared<engine::MemoryKeyValueStore>();

@@ -12,6 +12,7 @@
 #include <system_error>
 
 #include "engine/core/FileRead.h"
+#include "engine/core/FileWrite.h"
 #include "engine/core/JsonDepth.h"
 
 namespace engine {
@@ -105,24 +106,9 @@ std::vector<uint8_t> ReplayFile::Compose(const nlohmann::json& header, const std
 }
 
 void ReplayFile::Write(const std::filesystem::path& file, const std::vector<uint8_t>& bytes) {
-    std::filesystem::path tmp = file;
-    tmp += ".tmp";
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        out.close();
-        if (!out) {
-            std::error_code ec;
-            std::filesystem::remove(tmp, ec);
-            throw ReplayError("replay " + file.string() + ": cannot write the file");
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(tmp, file, ec);
-    if (ec) {
-        std::filesystem::remove(tmp, ec);
-        throw ReplayError("replay " + file.string() + ": cannot write the file (" + ec.message() + ")");
-    }
+    std::string why;
+    if (!ReplaceFile(file, std::span(reinterpret_cast<const char*>(bytes.data()), bytes.size()), why))
+        throw ReplayError("replay " + file.string() + ": " + why);
 }
 
 ReplayFile ReplayFile::Load(const std::filesystem::path& file) {

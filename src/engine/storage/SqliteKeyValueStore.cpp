@@ -146,8 +146,9 @@ SqliteKeyValueStore::SqliteKeyValueStore(std::filesystem::path file) : file_(std
         std::filesystem::create_directories(file_.parent_path(), ec);
     }
     if (!Lock()) {
-        LogInfo("save store {} is in use by another Eggstorm; this one neither reads nor writes it",
-                file_.string());
+        if (inUse_)
+            LogInfo("save store {} is in use by another Eggstorm; this one neither reads nor writes it",
+                    file_.string());
         return;
     }
     std::string reason, forPlayer;
@@ -199,11 +200,20 @@ void SqliteKeyValueStore::Close() {
 
 bool SqliteKeyValueStore::Lock() {
     const std::filesystem::path lockFile = WithSuffix(file_, ".lock");
-    lockFd_ = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    if (lockFd_ < 0) lockFd_ = ::open(lockFile.c_str(), O_RDONLY | O_CLOEXEC);
+    // Never through a link: one planted there would make the lock file somewhere else.
+    lockFd_ = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+    const int lockError = errno;
+    if (lockFd_ < 0) lockFd_ = ::open(lockFile.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     // A folder that takes no new file: lock the save itself (it cannot be written there either).
     if (lockFd_ < 0) lockFd_ = ::open(file_.c_str(), O_RDONLY | O_CLOEXEC);
-    if (lockFd_ < 0) return true;  // nothing there to read or to guard
+    if (lockFd_ < 0) {
+        // Unguarded, a second copy would run on the same save and one's progress would be lost.
+        lockRefused_ = fmt::format(
+            "cannot open its lock file {} ({})", lockFile.string(),
+            lockError == ELOOP ? "it is a symbolic link" : std::generic_category().message(lockError));
+        LogError("save store {}: {}; the save is not used", file_.string(), lockRefused_);
+        return false;
+    }
     if (::flock(lockFd_, LOCK_EX | LOCK_NB) == 0) return true;
     const int err = errno;
     ::close(lockFd_);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/FileRead.h"
+#include "engine/core/FileWrite.h"
 #include "engine/core/Log.h"
 #include "engine/storage/PersistentStorage.h"
 
@@ -126,24 +127,14 @@ void SpriteCache::Store(std::string_view svg, const SDL_Surface& picture, int w,
 
 bool SpriteCache::WriteWhole(const std::filesystem::path& file, const void* head, size_t headBytes,
                              const void* body, size_t bodyBytes) const {
-    std::error_code ec;
     // Written aside, then moved in place: a reader never sees half a file.
-    std::filesystem::path temp = file;
-    temp += "." + std::to_string(std::hash<std::thread::id>{}(std::this_thread::get_id())) + ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out.write(static_cast<const char*>(head), static_cast<std::streamsize>(headBytes));
-        out.write(static_cast<const char*>(body), static_cast<std::streamsize>(bodyBytes));
-        if (!out) {
-            LogWarn("sprite cache: cannot write {}", temp.string());
-            std::filesystem::remove(temp, ec);
-            return false;
-        }
-    }
-    std::filesystem::rename(temp, file, ec);
-    if (ec) {
-        LogWarn("sprite cache: cannot keep {}: {}", file.string(), ec.message());
-        std::filesystem::remove(temp, ec);
+    const std::string suffix =
+        "." + std::to_string(std::hash<std::thread::id>{}(std::this_thread::get_id())) + ".tmp";
+    const std::span<const char> parts[] = {{static_cast<const char*>(head), headBytes},
+                                           {static_cast<const char*>(body), bodyBytes}};
+    std::string why;
+    if (!ReplaceFile(file, parts, why, suffix)) {
+        LogWarn("sprite cache: cannot keep {}: {}", file.string(), why);
         return false;
     }
     return true;

@@ -392,6 +392,55 @@ TEST_F(SqliteStoreTest, AReadOnlySaveIsReadAndNotWritten) {
     }
 }
 
+// A lock file that cannot be opened as ours: the store refuses the save rather than run
+// unguarded beside a second copy, and nothing is made through a planted link.
+TEST_F(SqliteStoreTest, ALockThatCannotBeOpenedRefusesTheSave) {
+    using P = std::filesystem::perms;
+    const struct {
+        const char* name;
+        void (*plant)(const std::filesystem::path& dir);
+        const char* says;
+    } cases[] = {
+        {"dangling link",
+         [](const std::filesystem::path& d) {
+             std::filesystem::create_symlink(d / "elsewhere", d / "save.db.lock");
+         },
+         "it is a symbolic link"},
+        {"link to a file",
+         [](const std::filesystem::path& d) {
+             std::ofstream(d / "victim") << "x";
+             std::filesystem::create_symlink(d / "victim", d / "save.db.lock");
+         },
+         "it is a symbolic link"},
+        {"lock of another user, unreadable",
+         [](const std::filesystem::path& d) {
+             std::ofstream(d / "save.db.lock") << "";
+             std::filesystem::permissions(d / "save.db.lock", P::none);
+         },
+         "Permission denied"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing_support::TempDir dir;
+        std::filesystem::permissions(dir.path(), P::all);
+        c.plant(dir.path());
+        const std::filesystem::path file = dir / "save.db";
+        const std::string seen = AsUnprivilegedChild([&] {
+            SqliteKeyValueStore first(file);
+            SqliteKeyValueStore second(file);
+            first.SetInt("high", 70);
+            second.SetInt("high", 28);
+            return std::to_string(first.persistent()) + std::to_string(second.persistent()) + " " +
+                   first.lockRefused();
+        });
+        EXPECT_EQ(seen.substr(0, 3), "00 ") << seen;
+        EXPECT_NE(seen.find(c.says), std::string::npos) << seen;
+        EXPECT_FALSE(std::filesystem::exists(file)) << "the save is not made";
+        EXPECT_FALSE(std::filesystem::exists(dir / "elsewhere")) << "nothing made through the link";
+        if (std::filesystem::exists(dir / "victim")) EXPECT_EQ(ReadAll(dir / "victim"), "x");
+    }
+}
+
 TEST_F(SqliteStoreTest, UnopenablePathRunsInMemoryAndSaysSo) {
     std::filesystem::create_directories(file_);  // a folder where the file should be
     LogCapture capture;

@@ -120,7 +120,7 @@ TEST(SpriteCache, WithoutAFolderNothingIsKept) {
 }
 
 // What may stand in the cache folder instead of a picture or the start list: each is passed
-// over at once (no hang on a FIFO, no endless read of a device) and a write replaces it.
+// over at once (no hang on a FIFO, no endless read of a device) and never written through.
 TEST(SpriteCache, SpecialFilesInTheFolderAreNeitherReadNorFollowed) {
     const struct {
         const char* name;
@@ -139,11 +139,9 @@ TEST(SpriteCache, SpecialFilesInTheFolderAreNeitherReadNorFollowed) {
         c.plant(dir / SpriteCache::kStartList);
         EXPECT_EQ(cache.Find(kSvg, 4, 3), nullptr);
         cache.KeepStartList({"a.px"});
-        if (std::string(c.name) != "folder") {
-            ASSERT_TRUE(std::filesystem::is_regular_file(
-                std::filesystem::symlink_status(dir / SpriteCache::kStartList)));
-            EXPECT_EQ(testing_support::ReadAll(dir / SpriteCache::kStartList), "a.px\n");
-        }
+        // Not written through: what was planted stays as it was.
+        EXPECT_FALSE(
+            std::filesystem::is_regular_file(std::filesystem::symlink_status(dir / SpriteCache::kStartList)));
     }
 }
 
