@@ -378,6 +378,23 @@ SqliteKeyValueStore::OpenResult SqliteKeyValueStore::ReadSchema(std::string& rea
         reason = found.empty() ? "no table kv" : "table kv has columns " + found;
         return OpenResult::Invalid;
     }
+    // Nothing but the table and SQLite's own indices of it: a trigger or a view would run or
+    // stand between the game and its values.
+    Statement others(db_,
+                     "SELECT type, name FROM sqlite_schema WHERE NOT (type = 'table' AND name = 'kv') "
+                     "AND NOT (type = 'index' AND tbl_name = 'kv' AND sql IS NULL) ORDER BY name");
+    if (others.prepareResult() != SQLITE_OK) return fail(others.prepareResult());
+    std::string extra;
+    while ((rc = others.Step()) == SQLITE_ROW) {
+        if (!extra.empty()) extra += ", ";
+        extra += others.Text(0) + " " + others.Text(1);
+    }
+    if (rc != SQLITE_DONE) return fail(rc);
+    if (!extra.empty()) {
+        if (extra.size() > 160) extra = extra.substr(0, 160) + "...";
+        reason = "holds more than the game's table: " + extra;
+        return OpenResult::Invalid;
+    }
     return OpenResult::Ok;
 }
 

@@ -441,6 +441,53 @@ TEST_F(SqliteStoreTest, ALockThatCannotBeOpenedRefusesTheSave) {
     }
 }
 
+// A save whose schema holds more than the game's table (a trigger that rewrites progress, a
+// view, another table or index) is set aside before anything is written, so nothing in it ever
+// runs: the progress stays as it was in the set-aside copy.
+TEST_F(SqliteStoreTest, ASaveHoldingMoreThanTheGamesTableIsSetAside) {
+    const struct {
+        const char* name;
+        const char* sql;
+        const char* says;  // empty: accepted
+    } cases[] = {
+        {"nothing more", "", ""},
+        {"trigger",
+         "CREATE TRIGGER lower AFTER UPDATE ON kv BEGIN UPDATE kv SET value = 0 WHERE key = 'high';"
+         " UPDATE kv SET value = 1 WHERE key = 'max'; END;",
+         "trigger lower"},
+        {"view", "CREATE VIEW seen AS SELECT * FROM kv", "view seen"},
+        {"table", "CREATE TABLE other (a)", "table other"},
+        {"index", "CREATE INDEX byvalue ON kv (value)", "index byvalue"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing_support::TempDir dir;
+        const std::filesystem::path file = dir / "save.db";
+        {
+            SqliteKeyValueStore store(file);
+            store.SetInt("max", 3);
+            store.SetInt("high", 58);
+        }
+        if (*c.sql) RawSql(file, c.sql);
+        LogCapture capture;
+        {
+            SqliteKeyValueStore store(file);
+            store.SetInt("max", 4);
+            store.SetInt("high", 60);
+            EXPECT_TRUE(store.persistent());
+            EXPECT_EQ(store.setAsidePath().empty(), *c.says == '\0');
+            if (*c.says) {
+                EXPECT_TRUE(capture.Contains(LogLevel::Warn, c.says));
+                EXPECT_EQ(RawValue(store.setAsidePath(), "max"), 3) << "the trigger never ran";
+                EXPECT_EQ(RawValue(store.setAsidePath(), "high"), 58);
+            }
+        }
+        // What was written reads back as written.
+        EXPECT_EQ(RawValue(file, "max"), 4);
+        EXPECT_EQ(RawValue(file, "high"), 60);
+    }
+}
+
 TEST_F(SqliteStoreTest, UnopenablePathRunsInMemoryAndSaysSo) {
     std::filesystem::create_directories(file_);  // a folder where the file should be
     LogCapture capture;
