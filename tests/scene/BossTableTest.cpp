@@ -154,7 +154,9 @@ TEST(BossTableTest, TheVolleyBossHasFifteenHundredWhateverTheTableSays) {
         const int lines =
             LintBossTable(file, engine::AssetDir() / "shots", engine::AssetDir() / "sprites", out);
         EXPECT_EQ(lines, *c.finding ? 1 : 0) << out.str();
-        if (*c.finding) EXPECT_NE(out.str().find(c.finding), std::string::npos) << out.str();
+        if (*c.finding) {
+            EXPECT_NE(out.str().find(c.finding), std::string::npos) << out.str();
+        }
 
         const BossTable t = ParseBossTable(std::string(R"({"bosses": [)") + c.entry + "]}");
         ASSERT_TRUE(t.bosses.at(0).has_value());
