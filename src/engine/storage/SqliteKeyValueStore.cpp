@@ -487,7 +487,7 @@ void SqliteKeyValueStore::EndGroup() {
     groupOpen_ = false;
     const int rc = Exec(db_, "COMMIT");
     if (rc != SQLITE_OK) {
-        Exec(db_, "ROLLBACK");
+        groupOpen_ = true;  // StopSaving reads the commit's error, then rolls back what is left
         StopSaving(rc, "commit a group of writes");
     }
     SyncPersistentStorage();
@@ -496,8 +496,9 @@ void SqliteKeyValueStore::EndGroup() {
 void SqliteKeyValueStore::StopSaving(int rc, std::string_view what) {
     const std::string why = Describe(db_, rc);
     const int systemErrno = sqlite3_system_errno(db_);
-    // Whatever a group had written so far goes with it: all or nothing.
-    if (groupOpen_) Exec(db_, "ROLLBACK");
+    // Whatever a group had written so far goes with it: all or nothing. A failed commit may have
+    // rolled back already; a ROLLBACK then would only replace the real error in the log.
+    if (groupOpen_ && db_ && sqlite3_get_autocommit(db_) == 0) Exec(db_, "ROLLBACK");
     Close();
     notSaving_ = ForPlayer(rc, systemErrno);
     LogError("save store {}: cannot {}: {}; progress will not be saved this time", file_.string(), what, why);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -486,6 +487,32 @@ TEST_F(SqliteStoreTest, ASaveHoldingMoreThanTheGamesTableIsSetAside) {
         EXPECT_EQ(RawValue(file, "max"), 4);
         EXPECT_EQ(RawValue(file, "high"), 60);
     }
+}
+
+// A group whose commit fails (the file may grow no more): the log names the commit's own error,
+// not the rollback that follows it, and the group's writes are all gone.
+TEST_F(SqliteStoreTest, AFailedCommitLogsItsOwnError) {
+    std::filesystem::permissions(dir_.path(), std::filesystem::perms::all);
+    const std::string seen = AsUnprivilegedChild([&] {
+        SqliteKeyValueStore store(file_);
+        store.SetInt("coin", 5);
+        LogCapture capture;
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{0, RLIM_INFINITY};
+        setrlimit(RLIMIT_FSIZE, &limit);  // no file may grow now
+        store.BeginGroup();
+        for (int i = 0; i < 2000; ++i) store.SetInt("key" + std::to_string(i) + std::string(100, 'x'), i);
+        store.EndGroup();
+        std::string out;
+        for (const std::string& line : capture.lines())
+            if (line.find("cannot") != std::string::npos) out += line + "\n";
+        return out;
+    });
+    EXPECT_NE(seen.find("cannot commit a group of writes: "), std::string::npos) << seen;
+    EXPECT_EQ(seen.find("no transaction is active"), std::string::npos) << seen;
+    SqliteKeyValueStore after(file_);
+    EXPECT_EQ(after.GetInt("coin"), 5);
+    EXPECT_FALSE(after.HasKey("key0" + std::string(100, 'x'))) << "none of the group's writes";
 }
 
 TEST_F(SqliteStoreTest, UnopenablePathRunsInMemoryAndSaysSo) {
