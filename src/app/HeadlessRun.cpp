@@ -185,8 +185,9 @@ class RunWatch {
         if (const game::GamePlayManager* s = game::GamePlayManager::In(w)) r_.score = s->score;
         if (const game::GameManager* gm = game::GameManager::Existing(w)) r_.coinsAfter = gm->coin;
         if (const auto* store = w.GetService<engine::KeyValueStore>()) {
-            r_.highScore = game::ReadKey(*store, game::keys::High);
-            r_.maxUnlocked = game::ReadKey(*store, game::keys::Max);
+            // What is saved, read back: a store that stopped saving holds more in memory.
+            r_.highScore = store->ReadBack(game::keys::High.name).value_or(game::keys::High.defaultValue);
+            r_.maxUnlocked = store->ReadBack(game::keys::Max.name).value_or(game::keys::Max.defaultValue);
         }
         return r_;
     }

@@ -440,6 +440,38 @@ bool SqliteKeyValueStore::SetAside(std::string& reason) {
     return true;
 }
 
+std::optional<int32_t> SqliteKeyValueStore::ReadBack(std::string_view key) const {
+    if (inUse_ || !lockRefused_.empty()) return std::nullopt;
+    // A connection of its own, reading the file as the next start would.
+    const auto read = [&](const std::string& name, int flags, bool& ok) {
+        sqlite3* db = nullptr;
+        std::optional<int32_t> out;
+        ok = false;
+        if (sqlite3_open_v2(name.c_str(), &db, SQLITE_OPEN_READONLY | flags, nullptr) == SQLITE_OK) {
+            sqlite3_busy_timeout(db, kBusyTimeoutMs);
+            sqlite3_stmt* st = nullptr;
+            if (sqlite3_prepare_v2(db, "SELECT value FROM kv WHERE key = ?1", -1, &st, nullptr) ==
+                    SQLITE_OK &&
+                BindKey(st, key) == SQLITE_OK) {
+                const int rc = sqlite3_step(st);
+                ok = rc == SQLITE_ROW || rc == SQLITE_DONE;
+                const int64_t v = rc == SQLITE_ROW ? sqlite3_column_int64(st, 0) : 0;
+                if (rc == SQLITE_ROW && v >= INT32_MIN && v <= INT32_MAX) out = static_cast<int32_t>(v);
+            }
+            sqlite3_finalize(st);
+        }
+        sqlite3_close(db);
+        return out;
+    };
+    bool ok = false;
+    std::optional<int32_t> out = read(file_.string(), 0, ok);
+    // As at open: a folder that takes no new file needs the file read as it stands.
+    std::error_code ec;
+    const std::uintmax_t log = std::filesystem::file_size(WithSuffix(file_, "-wal"), ec);
+    if (!ok && (ec || log == 0)) out = read("file:" + UriPath(file_) + "?immutable=1", SQLITE_OPEN_URI, ok);
+    return out;
+}
+
 bool SqliteKeyValueStore::HasKey(std::string_view key) const {
     return cache_.HasKey(key);
 }

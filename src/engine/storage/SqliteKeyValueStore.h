@@ -42,6 +42,7 @@ class SqliteKeyValueStore final : public KeyValueStore {
     void BeginGroup() override;
     void EndGroup() override;
     std::string_view NotSavingReason() const override { return notSaving_; }
+    std::optional<int32_t> ReadBack(std::string_view key) const override;
 
     const std::filesystem::path& file() const { return file_; }
     // False when sets last only until the store is closed.

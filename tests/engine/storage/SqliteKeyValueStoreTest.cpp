@@ -384,6 +384,9 @@ TEST_F(SqliteStoreTest, AReadOnlySaveIsReadAndNotWritten) {
         const std::string seen = AsUnprivilegedChild([&] {
             SqliteKeyValueStore store(file);
             store.SetInt("coin", 1);
+            // In memory the new value, read back the one the next start finds.
+            if (store.GetInt("coin") != 1 || store.ReadBack("coin") != 549)
+                return std::string("read back wrong");
             return std::to_string(store.GetInt("max")) + " " + std::to_string(store.persistent()) + " " +
                    std::string(store.NotSavingReason());
         });
