@@ -259,7 +259,9 @@ RunReport RunHeadless(engine::World& w, const Options& o) {
     const RunReport r = game.Finish();
     if (recorder) {
         engine::Input::Install(w).SetTape(nullptr);
-        recorder->Save(o.record, header, {{"report", ComparableReport(ToJson(r))}, {"frames", r.frames}});
+        recorder->Save(
+            o.record, header,
+            {{"report", ComparableReport(ToJson(r))}, {"frames", r.frames}, {"gameSeconds", r.gameSeconds}});
     }
     return r;
 }
@@ -269,6 +271,7 @@ RunReport RunReplayHeadless(engine::World& w, const Options& o, engine::ReplayPl
     RunWatch watch(o);
     const auto t0 = std::chrono::steady_clock::now();
     while (player.Step(w)) watch.AfterFrame(w);
+    if (!player.refusal().empty()) throw engine::ReplayError("replay " + o.replay + ": " + player.refusal());
     return watch.Finish(w, SecondsSince(t0));
 }
 

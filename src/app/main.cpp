@@ -266,7 +266,9 @@ int main(int argc, char** argv) {
         engine::Input::Install(world).SetTape(nullptr);
         if (!options.record.empty()) {
             try {
-                recorder.Save(options.record, header, {{"frames", recorder.frames()}, {"result", "closed"}});
+                recorder.Save(
+                    options.record, header,
+                    {{"frames", recorder.frames()}, {"result", "closed"}, {"gameSeconds", world.time()}});
             } catch (const engine::ReplayError& e) {
                 std::fprintf(stderr, "eggstorm: %s\n", e.what());
             }

@@ -4,6 +4,7 @@
 #include <zlib.h>
 #endif
 
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <optional>
@@ -179,6 +180,10 @@ ReplayFile ReplayFile::Parse(const std::vector<uint8_t>& bytes, const std::strin
             throw fail("corrupt: its trailer's \"frames\" must be a whole number from 0 to " +
                        std::to_string(kMaxReplayFrames));
         frameCount = it->get<uint64_t>();
+    }
+    if (const auto it = r.trailer.find("gameSeconds"); it != r.trailer.end()) {
+        if (!it->is_number() || !std::isfinite(it->get<double>()) || it->get<double>() < 0)
+            throw fail("corrupt: its trailer's \"gameSeconds\" must be a number of seconds, 0 or more");
     }
     std::vector<uint8_t> raw;
     if (const std::string why = Unpack(frames, raw); !why.empty()) throw fail("corrupt: " + why);

@@ -142,6 +142,48 @@ TEST(ReplayPlayerTest, TheRecorderKeepsAtMostTheEventsAFileMayHold) {
     EXPECT_EQ(back.frames.EventsOf(3).size(), kMaxEventsPerFrame);
 }
 
+// The trailer keeps the run's game time: frames that go on more than a second past it are not
+// played (a small file of endless idle frames costs nothing), those within it all are.
+TEST(ReplayPlayerTest, FramesPastTheRecordedGameTimeAreRefused) {
+    double recordedSeconds = 0;
+    {
+        Rig live;
+        ReplayRecorder recorder(ReplayCheck);
+        live.input.SetTape(&recorder);
+        PersonPlays(live, [&](float dt) { live.world.Step(dt); });
+        live.input.SetTape(nullptr);
+        recordedSeconds = live.world.time();
+        const struct {
+            double trailerSeconds;
+            bool plays;
+        } cases[] = {
+            {recordedSeconds, true}, {recordedSeconds - 0.9, true}, {recordedSeconds - 2, false}, {0, false}};
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.trailerSeconds);
+            ReplayPlayer player(ReplayFile::Parse(
+                recorder.Compose({}, {{"frames", recorder.frames()}, {"gameSeconds", c.trailerSeconds}}),
+                "timed"));
+            Rig again;
+            int steps = 0;
+            while (player.Step(again.world)) ++steps;
+            EXPECT_EQ(steps == 240, c.plays) << steps;
+            EXPECT_EQ(player.refusal().empty(), c.plays) << player.refusal();
+            if (!c.plays) {
+                EXPECT_LE(again.world.time(), c.trailerSeconds + 1.1);
+            }
+        }
+        const std::string bad = [&] {
+            try {
+                ReplayFile::Parse(recorder.Compose({}, {{"gameSeconds", -1}}), "timed");
+            } catch (const ReplayError& e) {
+                return std::string(e.what());
+            }
+            return std::string("accepted");
+        }();
+        EXPECT_NE(bad.find("its trailer's \"gameSeconds\" must be"), std::string::npos) << bad;
+    }
+}
+
 TEST(ReplayPlayerTest, AWorldThatGoesAnotherWayIsCaughtAtTheNextCheck) {
     ReplayFile file;
     {
