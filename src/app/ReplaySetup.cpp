@@ -194,8 +194,10 @@ void CheckReplayHeader(const nlohmann::json& h, const std::string& file) {
 }
 
 Options OptionsFromReplay(const nlohmann::json& h, Options o) {
-    const nlohmann::json& opt = h.at("options");
-    const auto seed = h.find("seed");
+    const nlohmann::json none = nlohmann::json::object();
+    const auto options = h.is_object() ? h.find("options") : h.end();
+    const nlohmann::json& opt = options != h.end() && options->is_object() ? *options : none;
+    const auto seed = h.is_object() ? h.find("seed") : h.end();
     o.seed = seed != h.end() && seed->is_number_unsigned() ? seed->get<uint32_t>() : 0;
     o.seedGiven = true;
     o.level.reset();
@@ -225,7 +227,9 @@ Options OptionsFromReplay(const nlohmann::json& h, Options o) {
 
 std::shared_ptr<engine::KeyValueStore> StoreFromReplay(const nlohmann::json& h) {
     auto store = std::make_shared<engine::MemoryKeyValueStore>();
-    for (const auto& [key, value] : h.at("saved").items())
+    const auto saved = h.is_object() ? h.find("saved") : h.end();
+    if (saved == h.end() || !saved->is_object()) return store;
+    for (const auto& [key, value] : saved->items())
         if (value.is_number_integer()) store->SetInt(key, value.get<int32_t>());
     return store;
 }

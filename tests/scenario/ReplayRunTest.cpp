@@ -282,6 +282,16 @@ TEST_F(ReplayRunTest, HeaderFieldsOfTheWrongTypeOrOutOfBoundsAreRefusedNamingThe
         }
         EXPECT_NO_THROW(OptionsFromReplay(h, Options{})) << "reading never throws a library error";
     }
+    // Parts missing or of another kind: refused by the check, read without a library error.
+    for (const auto& change : std::vector<std::function<void(J&)>>{
+             [](J& h) { h.erase("options"); }, [](J& h) { h["options"] = 3; },
+             [](J& h) { h["saved"] = J::array(); }, [](J& h) { h.erase("seed"); }}) {
+        J h = good;
+        change(h);
+        EXPECT_THROW(CheckReplayHeader(h, "r.bin"), engine::ReplayError) << h.dump();
+        EXPECT_NO_THROW(OptionsFromReplay(h, Options{})) << h.dump();
+        EXPECT_NO_THROW(StoreFromReplay(h)) << h.dump();
+    }
     // Options the command line refuses together.
     J screenAndLevel = good;
     screenAndLevel["options"]["screen"] = "map";
