@@ -441,7 +441,9 @@ TEST_F(SqliteStoreTest, ALockThatCannotBeOpenedRefusesTheSave) {
         EXPECT_NE(seen.find(c.says), std::string::npos) << seen;
         EXPECT_FALSE(std::filesystem::exists(file)) << "the save is not made";
         EXPECT_FALSE(std::filesystem::exists(dir / "elsewhere")) << "nothing made through the link";
-        if (std::filesystem::exists(dir / "victim")) EXPECT_EQ(ReadAll(dir / "victim"), "x");
+        if (std::filesystem::exists(dir / "victim")) {
+            EXPECT_EQ(ReadAll(dir / "victim"), "x");
+        }
     }
 }
 
