@@ -2,7 +2,7 @@
 # Builds the libFuzzer harnesses of fuzz/ (the CMake preset "fuzz": clang, the whole build
 # instrumented with the address and undefined-behaviour sanitizers), then runs each for
 # FUZZ_SECONDS (default 60) from a seed corpus: the shipped maps, tuning and bullet patterns,
-# and for the save store the saves it writes itself. Fails on any crash, leak or hang.
+# the kept replays, and for the save store the saves it writes itself. Fails on any crash, leak or hang.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -27,6 +27,7 @@ for src in fuzz/*_fuzz.cpp; do
     map_parser_fuzz) run "$name" assets/Maps/*.txt ;;
     game_config_fuzz) run "$name" assets/config/*.json ;;
     shot_pattern_fuzz) run "$name" assets/shots/*.json ;;
+    replay_file_fuzz) run "$name" tests/replays/*.replay ;;
     *) run "$name" ;;  # seeds of its own, or none
   esac
 done

@@ -27,6 +27,17 @@ const CLI::Validator kFrameCount(
     },
     "0..1000000000");
 
+// A whole number that fits the random generator's seed; an empty text is no number.
+const CLI::Validator kSeed(
+    [](std::string& text) -> std::string {
+        unsigned long long v = 0;
+        if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos ||
+            !CLI::detail::lexical_cast(text, v) || v > 4294967295ull)
+            return "must be a whole number from 0 to 4294967295, not '" + text + "'";
+        return {};
+    },
+    "0..4294967295");
+
 }  // namespace
 
 std::filesystem::path LogFileFor(const Options& o) {
@@ -36,6 +47,10 @@ std::filesystem::path LogFileFor(const Options& o) {
 
 std::optional<int> ParseCommandLine(int argc, char** argv, Options& o) {
     CLI::App cli{"Eggstorm: a vertical arcade shooter", "eggstorm"};
+    cli.footer(
+        "Exit status: 0 ok; 1 refused content (a map, an asset, a save, a lint problem); 2 usage, or a\n"
+        "file named on the command line that cannot be read, is not a regular file or is refused (a\n"
+        "replay); 3 the save is in use or cannot be locked; 4 a replay played otherwise than recorded.");
     cli.set_version_flag("--version", std::string("eggstorm ") + EGGSTORM_VERSION);
     cli.add_flag("--headless", o.headless, "Run without a window or sound");
     auto* level =
@@ -48,7 +63,8 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& o) {
         ->check(CLI::IsMember({"home", "map", "shop"}))
         ->excludes(level)
         ->excludes(endless);
-    auto* seed = cli.add_option("--seed", o.seed, "Seed of the random generator (repeatable runs)");
+    auto* seed =
+        cli.add_option("--seed", o.seed, "Seed of the random generator (repeatable runs)")->check(kSeed);
     cli.add_option("--screenshot", o.screenshot,
                    "Write a PNG of the canvas after --frames frames, then exit");
     cli.add_option("--frames", o.frames, "Frames to render before the screenshot")->check(kFrameCount);
@@ -76,7 +92,8 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& o) {
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
-        return cli.exit(e);
+        // Help and version end well; every other parse error is a usage error: status 2.
+        return cli.exit(e) == 0 ? 0 : 2;
     }
     o.seedGiven = seed->count() > 0;
     o.lintMaps = lint->count() > 0;

@@ -2,6 +2,7 @@
 
 #include <ostream>
 
+#include "engine/paths/WaypointPaths.h"
 #include "engine/shots/ShotPatterns.h"
 #include "level/MapTools.h"
 #include "scene/BossTable.h"
@@ -13,6 +14,9 @@ namespace app {
 int RunContentLint(const std::filesystem::path& assets, const std::string& mapsDir, std::ostream& out) {
     const std::string dir = mapsDir.empty() ? (assets / "Maps").string() : mapsDir;
     const int maps = game::RunLintMaps(dir, game::DefaultMapLintRules((assets / "paths").string()), out);
+    const int badPaths = engine::WaypointPaths::Lint(assets / "paths", out);
+    if (badPaths >= 0)
+        out << "lint-paths: " << badPaths << (badPaths == 1 ? " bad path file\n" : " bad path files\n");
     const int badShots = engine::ShotPatterns::Lint(assets / "shots", out);
     if (badShots >= 0)
         out << "lint-shots: " << badShots << (badShots == 1 ? " bad pattern file\n" : " bad pattern files\n");
@@ -25,7 +29,7 @@ int RunContentLint(const std::filesystem::path& assets, const std::string& mapsD
     const int badEffects = game::LintParticleEffects(config / "particles.json", assets / "sprites", out);
     out << "lint-particles: " << badEffects << (badEffects == 1 ? " problem\n" : " problems\n");
     if (maps != 0) return maps;
-    return badShots != 0 || badBosses != 0 || badSounds != 0 || badEffects != 0 ? 1 : 0;
+    return badPaths != 0 || badShots != 0 || badBosses != 0 || badSounds != 0 || badEffects != 0 ? 1 : 0;
 }
 
 }  // namespace app

@@ -96,6 +96,11 @@ bool InstallServices(engine::World& w, const Options& o, std::string& refusal,
                       " is in use by another Eggstorm; close that one first. Nothing was changed.";
             return false;
         }
+        if (!saved->lockRefused().empty()) {
+            refusal = "the save " + saved->file().string() + " " + saved->lockRefused() +
+                      ", so a second copy of the game could not be kept off it. Nothing was changed.";
+            return false;
+        }
         store = std::move(saved);
     } else if (!store) {
         store = std::make_shared<engine::MemoryKeyValueStore>();
@@ -182,8 +187,9 @@ class RunWatch {
         if (const game::GamePlayManager* s = game::GamePlayManager::In(w)) r_.score = s->score;
         if (const game::GameManager* gm = game::GameManager::Existing(w)) r_.coinsAfter = gm->coin;
         if (const auto* store = w.GetService<engine::KeyValueStore>()) {
-            r_.highScore = game::ReadKey(*store, game::keys::High);
-            r_.maxUnlocked = game::ReadKey(*store, game::keys::Max);
+            // What is saved, read back: a store that stopped saving holds more in memory.
+            r_.highScore = store->ReadBack(game::keys::High.name).value_or(game::keys::High.defaultValue);
+            r_.maxUnlocked = store->ReadBack(game::keys::Max.name).value_or(game::keys::Max.defaultValue);
         }
         return r_;
     }
@@ -255,7 +261,9 @@ RunReport RunHeadless(engine::World& w, const Options& o) {
     const RunReport r = game.Finish();
     if (recorder) {
         engine::Input::Install(w).SetTape(nullptr);
-        recorder->Save(o.record, header, {{"report", ComparableReport(ToJson(r))}, {"frames", r.frames}});
+        recorder->Save(
+            o.record, header,
+            {{"report", ComparableReport(ToJson(r))}, {"frames", r.frames}, {"gameSeconds", r.gameSeconds}});
     }
     return r;
 }
@@ -265,6 +273,7 @@ RunReport RunReplayHeadless(engine::World& w, const Options& o, engine::ReplayPl
     RunWatch watch(o);
     const auto t0 = std::chrono::steady_clock::now();
     while (player.Step(w)) watch.AfterFrame(w);
+    if (!player.refusal().empty()) throw engine::ReplayError("replay " + o.replay + ": " + player.refusal());
     return watch.Finish(w, SecondsSince(t0));
 }
 

@@ -32,7 +32,7 @@ struct RunReport {
     int32_t score = 0;
     int32_t coinsBefore = 0;
     int32_t coinsAfter = 0;
-    // The saved "high" and "max" at the end.
+    // The saved "high" and "max" at the end, read back from the save.
     int32_t highScore = 0;
     int32_t maxUnlocked = 0;
     // Maps finished in the run.

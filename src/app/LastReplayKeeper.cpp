@@ -30,7 +30,8 @@ void LastReplayKeeper::Update() {
 void LastReplayKeeper::Save(const char* result) const {
     nlohmann::json header = header_;
     if (const game::GameManager* gm = game::GameManager::Existing(world())) header["lastLevel"] = gm->level;
-    const nlohmann::json trailer = {{"frames", recorder_.frames()}, {"result", result}};
+    const nlohmann::json trailer = {
+        {"frames", recorder_.frames()}, {"result", result}, {"gameSeconds", world().time()}};
     const std::vector<uint8_t> bytes = recorder_.Compose(header, trailer);
     for (const auto& file : files_) {
         try {

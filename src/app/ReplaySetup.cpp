@@ -1,8 +1,13 @@
 #include "app/ReplaySetup.h"
 
 #include <bit>
+#include <climits>
+#include <cstdint>
+#include <filesystem>
+#include <initializer_list>
 #include <span>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 #include <cstdio>
@@ -14,6 +19,7 @@
 #include "engine/replay/ReplayFile.h"
 #include "engine/replay/ReplayRecorder.h"
 #include "engine/storage/MemoryKeyValueStore.h"
+#include "level/GameTexts.h"
 #include "player/PlayerController.h"
 #include "session/GamePlayManager.h"
 #include "shell/SavedKeys.h"
@@ -36,6 +42,48 @@ constexpr ContentPart kContent[] = {
     {"shots", "shots", "the shot patterns"},
     {"tuning", "config", "the tuning", kLooksAndSounds},
     {"tips", "Tut.txt", "the tips"},
+};
+
+// The run's options as a header holds them, each checked as the command line checks it.
+struct HeaderReader {
+    const nlohmann::json& h;
+    const std::string& prefix;
+
+    [[noreturn]] void Refuse(const std::string& field, const std::string& must) const {
+        throw engine::ReplayError(prefix + "corrupt: its header's \"" + field + "\" " + must);
+    }
+    // The value at `key` of `j` when present, else null.
+    static const nlohmann::json* Find(const nlohmann::json& j, const char* key) {
+        const auto it = j.find(key);
+        return it == j.end() ? nullptr : &*it;
+    }
+    void Boolean(const nlohmann::json& j, const char* key, const std::string& field) const {
+        if (const auto* v = Find(j, key); v && !v->is_boolean()) Refuse(field, "must be true or false");
+    }
+    void Whole(const nlohmann::json& j, const char* key, const std::string& field, int64_t min, int64_t max,
+               bool nullable = false) const {
+        const auto* v = Find(j, key);
+        if (!v || (nullable && v->is_null())) return;
+        const bool whole = v->is_number_integer();
+        const int64_t n = !whole ? 0
+                          : v->is_number_unsigned() && v->get<uint64_t>() > uint64_t(INT64_MAX)
+                              ? INT64_MAX
+                              : v->get<int64_t>();
+        if (!whole || n < min || n > max)
+            Refuse(field, "must be a whole number from " + std::to_string(min) + " to " +
+                              std::to_string(max) + (nullable ? " or null" : ""));
+    }
+    void OneOf(const nlohmann::json& j, const char* key, const std::string& field,
+               std::initializer_list<const char*> allowed) const {
+        const auto* v = Find(j, key);
+        if (!v) return;
+        if (v->is_string())
+            for (const char* a : allowed)
+                if (v->get_ref<const std::string&>() == a) return;
+        std::string list;
+        for (const char* a : allowed) list += std::string(list.empty() ? "" : ", ") + "\"" + a + "\"";
+        Refuse(field, "must be one of " + list);
+    }
 };
 
 }  // namespace
@@ -96,8 +144,38 @@ void CheckReplayHeader(const nlohmann::json& h, const std::string& file) {
     lacks("content", T::object);
     lacks("options", T::object);
     lacks("saved", T::object);
-    if (!h.contains("seed") || !h["seed"].is_number_unsigned())
+    if (!h.contains("seed") || !h["seed"].is_number_integer())
         throw engine::ReplayError(prefix + "corrupt: its header lacks \"seed\"");
+    const HeaderReader read{h, prefix};
+    read.Whole(h, "seed", "seed", 0, UINT32_MAX);
+    read.OneOf(h, "recordedIn", "recordedIn", {"headless", "window"});
+    const nlohmann::json& opt = h["options"];
+    for (const char* flag : {"endless", "invincible", "dev", "autoplay"})
+        read.Boolean(opt, flag, std::string("options.") + flag);
+    read.OneOf(opt, "screen", "options.screen", {"", "home", "map", "shop"});
+    read.OneOf(opt, "ads", "options.ads", {"ok", "slow", "fail", "none"});
+    read.Whole(opt, "level", "options.level", 1, 9999, /*nullable=*/true);
+    read.Whole(opt, "wave", "options.wave", 1, 9999);
+    const auto* level = HeaderReader::Find(opt, "level");
+    const bool hasLevel = level && !level->is_null();
+    if (const auto* screen = HeaderReader::Find(opt, "screen");
+        screen && *screen != "" && (hasLevel || (opt.contains("endless") && opt["endless"] == true)))
+        read.Refuse("options.screen", "cannot go with a level or the endless mode");
+    if (const auto* wave = HeaderReader::Find(opt, "wave"); wave && *wave != 1 && !hasLevel)
+        read.Refuse("options.wave", "needs a level");
+    if (level && level->is_number_integer()) {
+        std::error_code ec;
+        const auto map = engine::AssetDir() / (game::MapResource(level->get<int>()) + ".txt");
+        if (!std::filesystem::is_regular_file(map, ec))
+            read.Refuse("options.level", "names level " + std::to_string(level->get<int>()) +
+                                             ", which this game does not have (no " + map.string() + ")");
+    }
+    for (const auto& [key, value] : h["saved"].items())
+        if (!value.is_number_integer() || value.get<int64_t>() < INT32_MIN ||
+            value.get<int64_t>() > INT32_MAX ||
+            (value.is_number_unsigned() && value.get<uint64_t>() > uint64_t(INT32_MAX)))
+            read.Refuse("saved." + key, "must be a whole number from " + std::to_string(INT32_MIN) + " to " +
+                                            std::to_string(INT32_MAX));
     const nlohmann::json now = ContentFingerprint();
     const nlohmann::json& then = h["content"];
     std::vector<std::string> differ;
@@ -116,19 +194,32 @@ void CheckReplayHeader(const nlohmann::json& h, const std::string& file) {
 }
 
 Options OptionsFromReplay(const nlohmann::json& h, Options o) {
-    const nlohmann::json& opt = h.at("options");
-    o.seed = h.at("seed").get<uint32_t>();
+    const nlohmann::json none = nlohmann::json::object();
+    const auto options = h.is_object() ? h.find("options") : h.end();
+    const nlohmann::json& opt = options != h.end() && options->is_object() ? *options : none;
+    const auto seed = h.is_object() ? h.find("seed") : h.end();
+    o.seed = seed != h.end() && seed->is_number_unsigned() ? seed->get<uint32_t>() : 0;
     o.seedGiven = true;
     o.level.reset();
     if (const auto it = opt.find("level"); it != opt.end() && it->is_number_integer())
         o.level = it->get<int>();
-    o.endless = opt.value("endless", false);
-    o.invincible = opt.value("invincible", false);
-    o.dev = opt.value("dev", false);
-    o.screen = opt.value("screen", std::string());
-    o.ads = opt.value("ads", std::string("ok"));
-    o.wave = opt.value("wave", 1);
-    o.recordedIn = h.value("recordedIn", std::string("headless"));
+    // CheckReplayHeader refused what has the wrong type; read safely all the same.
+    const auto flag = [&](const char* key) {
+        const auto it = opt.find(key);
+        return it != opt.end() && it->is_boolean() && it->get<bool>();
+    };
+    const auto text = [](const nlohmann::json& j, const char* key, const char* otherwise) {
+        const auto it = j.find(key);
+        return it != j.end() && it->is_string() ? it->get<std::string>() : std::string(otherwise);
+    };
+    o.endless = flag("endless");
+    o.invincible = flag("invincible");
+    o.dev = flag("dev");
+    o.screen = text(opt, "screen", "");
+    o.ads = text(opt, "ads", "ok");
+    const auto wave = opt.find("wave");
+    o.wave = wave != opt.end() && wave->is_number_integer() ? wave->get<int>() : 1;
+    o.recordedIn = text(h, "recordedIn", "headless");
     o.autoplay = false;
     o.record.clear();
     return o;
@@ -136,7 +227,9 @@ Options OptionsFromReplay(const nlohmann::json& h, Options o) {
 
 std::shared_ptr<engine::KeyValueStore> StoreFromReplay(const nlohmann::json& h) {
     auto store = std::make_shared<engine::MemoryKeyValueStore>();
-    for (const auto& [key, value] : h.at("saved").items())
+    const auto saved = h.is_object() ? h.find("saved") : h.end();
+    if (saved == h.end() || !saved->is_object()) return store;
+    for (const auto& [key, value] : saved->items())
         if (value.is_number_integer()) store->SetInt(key, value.get<int32_t>());
     return store;
 }

@@ -179,7 +179,7 @@ int main(int argc, char** argv) {
                 replay ? app::RunReplayHeadless(world, options, *replay) : app::RunHeadless(world, options);
         } catch (const engine::ReplayError& e) {
             std::fprintf(stderr, "eggstorm: %s\n", e.what());
-            return 1;
+            return 2;  // the replay is refused
         }
         if (options.report) std::printf("%s\n", app::ToJson(report).c_str());
         if (replay && !app::ReplayVerdict(*replay, options.replay, report)) return app::kExitReplayDiffers;
@@ -266,7 +266,9 @@ int main(int argc, char** argv) {
         engine::Input::Install(world).SetTape(nullptr);
         if (!options.record.empty()) {
             try {
-                recorder.Save(options.record, header, {{"frames", recorder.frames()}, {"result", "closed"}});
+                recorder.Save(
+                    options.record, header,
+                    {{"frames", recorder.frames()}, {"result", "closed"}, {"gameSeconds", world.time()}});
             } catch (const engine::ReplayError& e) {
                 std::fprintf(stderr, "eggstorm: %s\n", e.what());
             }

@@ -140,14 +140,19 @@ bool LevelLoader::LoadPlayableMap() {
             if (LoadFullMap()) return true;
         }
     }
+    FailLevel(gm.isEndless ? std::string("No map of the endless mode could be loaded.")
+                           : "Level " + std::to_string(level().idMap) + " could not be loaded.");
+    return false;
+}
+
+void LevelLoader::FailLevel(std::string notice) {
+    GameManager& gm = GameManager::Instance(world());
     level().mapFailed = true;
     StopAllRoutines();
     CancelInvoke();
     ++epoch_;
-    gm.notice = gm.isEndless ? std::string("No map of the endless mode could be loaded.")
-                             : "Level " + std::to_string(level().idMap) + " could not be loaded.";
+    gm.notice = std::move(notice);
     gm.ChangeState(gm.isEndless ? Scene::HOME : Scene::SELECTLEVEL);
-    return false;
 }
 
 void LevelLoader::LoadWave() {
@@ -509,16 +514,19 @@ engine::Routine LevelLoader::LoadEnemy(engine::Handle<engine::GameObject> chicke
 void LevelLoader::LoadBoss() {
     if (level().idBoss < 0 || level().idBoss >= static_cast<int32_t>(arrBoss.size()) ||
         !arrBoss[static_cast<size_t>(level().idBoss)].valid()) {
-        engine::LogError("map {}: no boss template for boss {}; the boss wave counts as cleared",
-                         level().idMap, level().idBoss);
-        EndWithoutBoss();
+        // A level won without its fight would unlock the next: it fails instead, advancing nothing.
+        engine::LogError("map {}: no boss template for boss {}; the level cannot be played", level().idMap,
+                         level().idBoss);
+        FailLevel("Level " + std::to_string(level().idMap) + " could not be loaded: its boss is missing.");
         return;
     }
     if (engine::GameObject* old = clsBoss.get()) world().Destroy(old);
     const engine::Prefab& tmpl = arrBoss[static_cast<size_t>(level().idBoss)];
     engine::GameObject* boss = world().Instantiate(tmpl, nullptr);
     if (!boss) {
-        EndWithoutBoss();
+        engine::LogError("map {}: boss {} cannot be built; the level cannot be played", level().idMap,
+                         level().idBoss);
+        FailLevel("Level " + std::to_string(level().idMap) + " could not be loaded: its boss is missing.");
         return;
     }
     clsBoss = boss;
@@ -530,14 +538,6 @@ void LevelLoader::LoadBoss() {
     world().tweens().LocalMoveY(boss, kBossEndY, kBossEntry).OnComplete([h] {
         if (engine::GameObject* b = h.get()) b->SendMessage<msg::MoveDone>();
     });
-}
-
-void LevelLoader::EndWithoutBoss() {
-    // What a boss does when it dies: the wave counts as placed and the level moves on. The
-    // watcher alone would ask for GAMEOVER when the ship is dead, and nothing would ask again after
-    // a continue.
-    level().isDone = true;
-    if (PlaySession* session = PlaySession::In(world())) session->ChangeState(StateGame::NEXTLEVEL);
 }
 
 // --- entry paths ---

@@ -138,8 +138,9 @@ class LevelLoader final : public engine::Component {
     const engine::Prefab* Template(const std::vector<engine::Prefab>& list, TypeEnemy type,
                                    std::string_view what) const;
     static bool HasTemplate(const std::vector<engine::Prefab>& list, TypeEnemy type);
-    // A boss wave whose boss cannot be made ends as if the boss had died at once.
-    void EndWithoutBoss();
+    // The level cannot be played on: it fails (mapFailed, "result": "error"), unlocking nothing,
+    // and the game goes back to a menu showing notice.
+    void FailLevel(std::string notice);
     // Places the chickens of a path wave and starts their path routines; returns how many.
     int32_t PlacePathWave(const std::vector<int32_t>& draws);
 

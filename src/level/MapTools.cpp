@@ -14,6 +14,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/FileRead.h"
+#include "engine/core/JsonDepth.h"
 #include "level/MapJson.h"
 #include "level/MapParser.h"
 
@@ -22,31 +24,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Reads a whole file, but never more than one byte past the parser's limit
-// (the parser then refuses it). Empty optional and `why` on failure.
+// Reads a whole map file. A file past the parser's limit reads as its first limit + 1 bytes of
+// nothing, so that the parser refuses it as content. Empty optional and `why` on failure.
 std::optional<std::string> ReadText(const std::string& file, std::string& why) {
-    std::error_code ec;
-    const auto status = fs::status(file, ec);
-    if (ec || !fs::exists(status)) {
-        why = "no such file";
-        return std::nullopt;
-    }
-    if (fs::is_directory(status)) {
-        why = "is a folder, not a map file";
-        return std::nullopt;
-    }
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        why = std::strerror(errno);
-        return std::nullopt;
-    }
-    std::string text(kMaxMapTextBytes + 1, '\0');
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    if (in.bad()) {
-        why = "read failed";
-        return std::nullopt;
-    }
-    text.resize(static_cast<size_t>(in.gcount()));
+    engine::FileReadFailure failure = engine::FileReadFailure::None;
+    std::optional<std::string> text =
+        engine::ReadWholeFile(file, kMaxMapTextBytes, why, engine::FileLinks::Follow, &failure);
+    if (failure == engine::FileReadFailure::TooLarge) return std::string(kMaxMapTextBytes + 1, '\0');
+    if (failure == engine::FileReadFailure::Missing) why = "no such file";
     return text;
 }
 
@@ -322,8 +307,10 @@ bool LooksLikeMapFile(const std::string& name) {
 // Where a chicken that flies the path once stops: the last control point,
 // or the first of a closed path. None when the file is not a path file.
 std::optional<std::pair<float, float>> PathEnd(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    const auto doc = nlohmann::json::parse(in, nullptr, false);
+    std::string why;
+    const std::optional<std::string> text = engine::ReadWholeFile(file, engine::kMaxPathFileBytes, why);
+    if (!text || engine::JsonDepth(*text) > engine::kMaxJsonDepth) return std::nullopt;
+    const auto doc = nlohmann::json::parse(*text, nullptr, false);
     if (doc.is_discarded() || !doc.is_object()) return std::nullopt;
     const auto points = doc.find("points");
     if (points == doc.end() || !points->is_array() || points->empty()) return std::nullopt;

@@ -1,9 +1,10 @@
 #include "menus/AdSettings.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <sstream>
 
+#include "engine/core/FileRead.h"
 #include "engine/core/FileSystemPaths.h"
 #include "engine/core/Log.h"
 
@@ -99,14 +100,13 @@ AdSettings ParseAdSettings(std::string_view json, std::string_view source) {
 }
 
 AdSettings LoadAdSettings(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        engine::LogError("{}: cannot read the ad settings; using the built-in ones", file.string());
+    std::string why;
+    const std::optional<std::string> text = engine::ReadWholeFile(file, engine::kMaxConfigFileBytes, why);
+    if (!text) {
+        engine::LogError("{}: cannot read the ad settings ({}); using the built-in ones", file.string(), why);
         return AdSettings{};
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return ParseAdSettings(text.str(), file.string());
+    return ParseAdSettings(*text, file.string());
 }
 
 }  // namespace game

@@ -6,6 +6,7 @@
 
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/storage/KeyValueStore.h"
 #include "engine/ui/FocusNavigator.h"
 #include "engine/ui/PointerEventData.h"
 #include "engine/ui/RectTransform.h"
@@ -107,9 +108,13 @@ void PanelShop::ChangeValue(int32_t value) {
     const int32_t count = item->Count();
     const int32_t next = count - value;
     if (next < 0 || next > keys::MaxBonusCount) return;
-    WriteKey(world(), keys::BonusKey(item->type), next);
+    {
+        // The count and the coins commit together: bought or returned whole, or not at all.
+        engine::KeyValueWriteGroup purchase(SavedStore(world()));
+        WriteKey(world(), keys::BonusKey(item->type), next);
+        GameManager::Instance(world()).ChangeCoin(value * item->price);
+    }
     item->ShowCount();
-    GameManager::Instance(world()).ChangeCoin(value * item->price);
     RefreshControls(next);
 }
 

@@ -175,6 +175,10 @@ void SelectLevelManager::OnClickButton(engine::Button* btn) {
         SelectLevelManager* s = self.get();
         engine::Button* b = pressed.get();
         if (!s || !b) return;
+        // A second level pressed within the first's pulse: the shop is open on the first level,
+        // titled so, and starts that one.
+        if (const PanelShop* shop = s->panelShop.get(); shop && shop->gameObject().activeInHierarchy())
+            return;
         const std::optional<int32_t> n = NumberOn(*b);
         if (!n) {
             engine::LogError("level button '{}' shows no level number", b->gameObject().name());

@@ -3,10 +3,12 @@
 #include <charconv>
 
 #include "engine/core/Log.h"
+#include "engine/storage/KeyValueStore.h"
 #include "engine/ui/Image.h"
 #include "shell/EventDispatcherExtension.h"
 #include "shell/Extensions.h"
 #include "shell/GameManager.h"
+#include "shell/SavedKeys.h"
 
 namespace game {
 namespace {
@@ -124,8 +126,12 @@ void UpgradeManager::Buy(bool power) {
         if (!t.onSale || !t.button || !t.button->interactable() ||
             GameManager::Instance(u->world()).coin < t.price)
             return;
-        WriteKey(u->world(), t.key, ReadKey(u->world(), t.key) + 1);
-        GameManager::Instance(u->world()).ChangeCoin(-t.price);
+        {
+            // The level and its price commit together: a kill between them gives nothing free.
+            engine::KeyValueWriteGroup purchase(SavedStore(u->world()));
+            WriteKey(u->world(), t.key, ReadKey(u->world(), t.key) + 1);
+            GameManager::Instance(u->world()).ChangeCoin(-t.price);
+        }
         u->Load(t);
     });
 }

@@ -1,13 +1,14 @@
 #include "scene/BossTable.h"
 
 #include <cmath>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <ostream>
 #include <set>
 #include <sstream>
 #include <system_error>
 
+#include "enemies/VolleyBoss.h"
+#include "engine/core/FileRead.h"
 #include "engine/core/FileSystemPaths.h"
 #include "engine/core/Log.h"
 
@@ -39,8 +40,8 @@ class EntryReader {
             return Fail(problems, "member", "must be 0 (the volley boss) or 1-5 (the shot family)");
         e.member = static_cast<int32_t>(member->get<int64_t>());
         if (!Number("health", true, e.health)) return Fail(problems);
-        if (j_.contains("healthPerWeaponLevel") &&
-            !Number("healthPerWeaponLevel", false, e.healthPerWeaponLevel))
+        e.healthPerWeaponLevelGiven = j_.contains("healthPerWeaponLevel");
+        if (e.healthPerWeaponLevelGiven && !Number("healthPerWeaponLevel", false, e.healthPerWeaponLevel))
             return Fail(problems);
         const bool shots = e.member > 0;
         for (const char* gun : {"travel", "rest"}) {
@@ -133,22 +134,14 @@ BossTable ParseBossTable(std::string_view text) {
 }
 
 BossTable ReadBossTable(const std::filesystem::path& file) {
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(file, ec);
-    BossTable t;
-    if (!ec && size > kMaxBossTableBytes) {
-        t.problems.push_back({"file", "is " + std::to_string(size) + " bytes, more than the " +
-                                          std::to_string(kMaxBossTableBytes) + " allowed"});
+    std::string why;
+    const std::optional<std::string> text = engine::ReadWholeFile(file, kMaxBossTableBytes, why);
+    if (!text) {
+        BossTable t;
+        t.problems.push_back({"file", "cannot be read: " + why});
         return t;
     }
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    if (in) text << in.rdbuf();
-    if (!in || in.bad()) {
-        t.problems.push_back({"file", "cannot be read"});
-        return t;
-    }
-    return ParseBossTable(text.str());
+    return ParseBossTable(*text);
 }
 
 const BossTable& GameBossTable() {
@@ -178,7 +171,17 @@ int LintBossTable(const std::filesystem::path& file, const std::filesystem::path
         const std::string where = "bosses[" + std::to_string(i) + "]";
         if (!std::filesystem::is_regular_file(spritesDir / (e->sprite + ".svg"), ec))
             report(where + ".sprite", "no sprite " + e->sprite + ".svg in " + spritesDir.string());
-        if (e->member == 0) continue;
+        if (e->member == 0) {
+            // The game holds it at 1500 whatever the table says; a table that says otherwise misleads.
+            if (e->health != VolleyBoss::kFullHealth)
+                report(where + ".health", "must be " +
+                                              std::to_string(static_cast<int>(VolleyBoss::kFullHealth)) +
+                                              ": the volley boss's health is fixed");
+            if (e->healthPerWeaponLevel != 0 || e->healthPerWeaponLevelGiven)
+                report(where + ".healthPerWeaponLevel",
+                       "is not for the volley boss, whose health does not grow with the weapon");
+            continue;
+        }
         for (const auto& [field, gun] : {std::pair{"travel", &e->travel}, std::pair{"rest", &e->rest}})
             if (!std::filesystem::is_regular_file(shotsDir / (gun->pattern + ".json"), ec))
                 report(where + "." + field + ".pattern",

@@ -35,6 +35,7 @@ struct BossEntry {
     // Full health with the ship's weapon at level 1, and what each level above 1 adds.
     float health = 0;
     float healthPerWeaponLevel = 0;
+    bool healthPerWeaponLevelGiven = false;  // the table names it (even as 0)
     // The guns of a shot boss: fired while it travels and while it rests.
     BossGun travel, rest;
 };

@@ -67,8 +67,10 @@ void BuildBoss(GameObject& o, const BossEntry& look) {
         shots->goShotList = {Gun(o, "Gun0", look.travel), Gun(o, "Gun1", look.rest)};
         boss = shots;
     }
-    boss->baseHealth = boss->Health = boss->MaxHealth = look.health;
-    boss->healthPerWeaponLevel = look.healthPerWeaponLevel;
+    // The volley boss's health is fixed, whatever the table says and whatever the ship's weapon.
+    const bool volley = look.member == 0;
+    boss->baseHealth = boss->Health = boss->MaxHealth = volley ? VolleyBoss::kFullHealth : look.health;
+    boss->healthPerWeaponLevel = volley ? 0.f : look.healthPerWeaponLevel;
 
     GameObject* body = w.CreateObject("Body", &o);
     boss->spriteRender = Sprite(*body, look.sprite.c_str(), kPicture, kOrderBody);

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <sstream>
 #include <system_error>
+
+#include "engine/core/FileRead.h"
 
 namespace game {
 
@@ -116,16 +118,10 @@ std::string JsonFields::Between(double min, double max) {
 
 std::optional<std::string> JsonFields::ReadFile(const std::filesystem::path& file, std::uintmax_t maxBytes,
                                                 Json& out) {
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(file, ec);
-    if (!ec && size > maxBytes)
-        return "is " + std::to_string(size) + " bytes, more than the " + std::to_string(maxBytes) +
-               " allowed";
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    if (in) text << in.rdbuf();
-    if (!in || in.bad()) return std::string("cannot be read");
-    return Parse(text.str(), out);
+    std::string why;
+    const std::optional<std::string> text = engine::ReadWholeFile(file, maxBytes, why);
+    if (!text) return "cannot be read: " + why;
+    return Parse(*text, out);
 }
 
 std::optional<std::string> JsonFields::Parse(std::string_view text, Json& out) {

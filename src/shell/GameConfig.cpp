@@ -2,12 +2,12 @@
 
 #include <cmath>
 #include <cstdint>
-#include <fstream>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <system_error>
 
+#include "engine/core/FileRead.h"
 #include "engine/core/FileSystemPaths.h"
 #include "engine/core/Log.h"
 #include "shell/GameTypes.h"
@@ -186,26 +186,14 @@ GameConfig ParseGameConfig(std::string_view text, std::string_view source) {
 }
 
 GameConfig LoadGameConfig(const std::filesystem::path& file) {
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(file, ec);
-    if (!ec && size > kMaxGameConfigBytes) {
-        engine::LogError(
-            "{}: the tuning file is {} bytes, more than the {} allowed, using the built-in tuning",
-            file.string(), size, kMaxGameConfigBytes);
+    std::string why;
+    const std::optional<std::string> text = engine::ReadWholeFile(file, kMaxGameConfigBytes, why);
+    if (!text) {
+        engine::LogError("{}: cannot read the tuning file ({}), using the built-in tuning", file.string(),
+                         why);
         return GameConfig::Fallback();
     }
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        engine::LogError("{}: cannot open the tuning file, using the built-in tuning", file.string());
-        return GameConfig::Fallback();
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) {
-        engine::LogError("{}: cannot read the tuning file, using the built-in tuning", file.string());
-        return GameConfig::Fallback();
-    }
-    return ParseGameConfig(text.str(), file.string());
+    return ParseGameConfig(*text, file.string());
 }
 
 }  // namespace game

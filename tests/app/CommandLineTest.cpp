@@ -28,6 +28,8 @@ TEST(CommandLine, BadBoundsAreRejectedWithAShortReason) {
         {{"--max-game-seconds", "nan"}, "above 0"},   {{"--max-game-seconds", "-1"}, "above 0"},
         {{"--max-game-seconds", "0"}, "above 0"},     {{"--max-game-seconds", "inf"}, "above 0"},
         {{"--frames", "-1"}, "from 0 to 1000000000"}, {{"--frames", "1e12"}, "from 0 to 1000000000"},
+        {{"--seed", ""}, "from 0 to 4294967295"},     {{"--seed", "4294967296"}, "from 0 to 4294967295"},
+        {{"--seed", "-1"}, "from 0 to 4294967295"},   {{"--level", "0"}, "--level"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args[0] + " " + c.args[1]);
@@ -35,7 +37,7 @@ TEST(CommandLine, BadBoundsAreRejectedWithAShortReason) {
         std::string err;
         const std::optional<int> status = Parse(c.args, o, err);
         ASSERT_TRUE(status.has_value());
-        EXPECT_NE(*status, 0);
+        EXPECT_EQ(*status, 2) << "a usage error";
         EXPECT_NE(err.find(c.reason), std::string::npos) << err;
         EXPECT_NE(err.find(c.args[0]), std::string::npos) << err;
         EXPECT_LT(err.size(), 300u) << err;

@@ -38,5 +38,22 @@ TEST(SaveInUse, ASecondCopyOfTheGameIsRefusedAndChangesNothing) {
     EXPECT_TRUE(first.persistent());
 }
 
+TEST(SaveInUse, ASaveWhoseLockCannotBeOpenedIsRefused) {
+    testing_support::TempDir dir;
+    const std::filesystem::path file = dir / "save.db";
+    std::filesystem::create_symlink(dir / "gone", dir / "save.db.lock");
+    Options o;
+    o.headless = true;
+    o.save = file.string();
+    engine::World w(1);
+    std::string refusal;
+    EXPECT_FALSE(InstallServices(w, o, refusal));
+    EXPECT_NE(refusal.find("the save " + file.string() + " cannot open its lock file"), std::string::npos)
+        << refusal;
+    EXPECT_EQ(w.GetService<engine::KeyValueStore>(), nullptr);
+    EXPECT_FALSE(std::filesystem::exists(file));
+    EXPECT_FALSE(std::filesystem::exists(dir / "gone"));
+}
+
 }  // namespace
 }  // namespace app

@@ -402,27 +402,22 @@ TEST(BossWave, TheWatcherEndsItWithNextLevelOrGameOver) {
 
 // A boss number without a template: the wave ends as if the boss had died at once, so that the
 // level completes even when the ship is dead at that moment and only comes back by a continue.
-TEST(BossWave, WithoutItsTemplateTheLevelStillCompletes) {
-    for (const bool shipDead : {false, true}) {
-        SCOPED_TRACE(shipDead);
-        LevelWorld w2;
-        w2.WriteMap(1, "[0,1,0,0,0,1,1]\n;\ntile=Boss\nboss=3");
-        ASSERT_TRUE(w2.StartLevel(1));
-        w2.Run(kLead);
-        w2.KillAll();
-        w2.app.RunFrames(1);
-        ASSERT_TRUE(LevelState::Of(w2.w).isWaveBoss());
-        Session::Of(w2.w).isDie = shipDead;
-        w2.Run(kLead);
-        EXPECT_EQ(w2.panelGameOver->activeSelf(), shipDead);
-        if (shipDead) {  // the continue: the panel hides and the ship comes back
-            Hide(w2.panelGameOver);
-            Session::Of(w2.w).isDie = false;
-            w2.session().ChangeState(StateGame::PLAY);
-        }
-        w2.Run(9.5f);
-        EXPECT_TRUE(w2.panelComplete->activeSelf());
-    }
+// A boss level whose boss cannot be built (a broken boss table) is not won without its fight:
+// it fails as a level that cannot load, and unlocks nothing.
+TEST(BossWave, WithoutItsTemplateTheLevelFailsAndUnlocksNothing) {
+    LevelWorld w2;
+    w2.store->SetInt("max", 1);
+    w2.WriteMap(1, "[0,1,0,0,0,1,1]\n;\ntile=Boss\nboss=3");
+    ASSERT_TRUE(w2.StartLevel(1));
+    w2.Run(kLead);
+    engine::LogCapture log;
+    w2.KillAll();
+    w2.app.RunFrames(1);
+    w2.Run(kLead + 9.5f);
+    EXPECT_TRUE(LevelState::Of(w2.w).mapFailed);
+    EXPECT_FALSE(w2.panelComplete->activeSelf());
+    EXPECT_EQ(w2.store->GetInt("max"), 1);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "no boss template for boss 3"));
 }
 
 TEST_F(LoaderTest, EndlessModeChainsTheMapsAndWrapsAfterTheLastOne) {

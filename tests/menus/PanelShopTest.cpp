@@ -77,6 +77,23 @@ TEST_F(PanelShopTest, PlusOnlyWhileThePurseExceedsThePrice) {
     }
 }
 
+// Two level buttons pressed within one press pulse: the shop opens on the first, titled so, and
+// starts that level.
+TEST_F(PanelShopTest, ASecondLevelPressedDuringTheFirstsPulseChangesNothing) {
+    shop().Close();
+    store->SetInt("max", 2);
+    gm().ChangeState(Scene::HOME);
+    OpenMap();
+    ASSERT_TRUE(Level(2).interactable());
+    Press(&Level(1).gameObject());
+    Press(&Level(2).gameObject());
+    app.RunFor(0.5f);
+    ASSERT_TRUE(Shown(shop()));
+    EXPECT_EQ(shop().txtTitle->text(), "LEVEL 1");
+    EXPECT_EQ(gm().level, 1);
+    EXPECT_EQ(Saved(keys::Level), 1);
+}
+
 TEST_F(PanelShopTest, TwoRocketsCostTwoHundredAndAReturnRefundsOneHundred) {
     SetCoins(300);
     Tap(rocket());

@@ -228,6 +228,80 @@ TEST_F(ReplayRunTest, AReplayOfOtherContentOrAnotherVersionIsRefusedNamingWhatDi
     }
 }
 
+// Every header field is read with its type and the command line's bounds: a value of another
+// type or out of bounds is refused naming the field, never thrown as a library error.
+TEST_F(ReplayRunTest, HeaderFieldsOfTheWrongTypeOrOutOfBoundsAreRefusedNamingThem) {
+    Options o;
+    o.level = 1;
+    o.seed = 2;
+    const nlohmann::json good = MakeReplayHeader(o, engine::MemoryKeyValueStore(), "headless");
+    using J = nlohmann::json;
+    const struct {
+        const char* field;  // "options.x" or a top-level key
+        J value;
+        const char* says;
+    } cases[] = {
+        {"options.endless", "yes", "\"options.endless\" must be true or false"},
+        {"options.dev", 1, "\"options.dev\" must be true or false"},
+        {"options.invincible", J::array(), "\"options.invincible\" must be true or false"},
+        {"options.autoplay", "no", "\"options.autoplay\" must be true or false"},
+        {"options.screen", 3, "\"options.screen\" must be one of"},
+        {"options.screen", "bogus", "\"options.screen\" must be one of"},
+        {"options.ads", false, "\"options.ads\" must be one of"},
+        {"options.ads", "bogus", "\"options.ads\" must be one of"},
+        {"options.wave", "2", "\"options.wave\" must be a whole number from 1 to 9999"},
+        {"options.wave", -5, "\"options.wave\" must be a whole number from 1 to 9999"},
+        {"options.wave", 1000000000000LL, "\"options.wave\" must be a whole number"},
+        {"options.level", 0, "\"options.level\" must be a whole number from 1 to 9999 or null"},
+        {"options.level", -3, "\"options.level\""},
+        {"options.level", 1000000000, "\"options.level\""},
+        {"options.level", 1.5, "\"options.level\""},
+        {"options.level", 9999, "names level 9999, which this game does not have"},
+        {"recordedIn", 7, "\"recordedIn\" must be one of \"headless\", \"window\""},
+        {"seed", 1ull << 40, "\"seed\" must be a whole number from 0 to 4294967295"},
+        {"seed", -1, "\"seed\" must be a whole number"},
+        {"saved", J{{"coin", 1ll << 40}}, "\"saved.coin\" must be a whole number"},
+        {"saved", J{{"coin", "lots"}}, "\"saved.coin\" must be a whole number"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " = " + c.value.dump());
+        J h = good;
+        const std::string field = c.field;
+        if (field.rfind("options.", 0) == 0) {
+            h["options"][field.substr(8)] = c.value;
+        } else {
+            h[field] = c.value;
+        }
+        try {
+            CheckReplayHeader(h, "r.bin");
+            ADD_FAILURE() << "accepted";
+        } catch (const engine::ReplayError& e) {
+            EXPECT_NE(std::string(e.what()).find("replay r.bin: corrupt: its header"), std::string::npos)
+                << e.what();
+            EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos) << e.what();
+        }
+        EXPECT_NO_THROW(OptionsFromReplay(h, Options{})) << "reading never throws a library error";
+    }
+    // Parts missing or of another kind: refused by the check, read without a library error.
+    for (const auto& change : std::vector<std::function<void(J&)>>{
+             [](J& h) { h.erase("options"); }, [](J& h) { h["options"] = 3; },
+             [](J& h) { h["saved"] = J::array(); }, [](J& h) { h.erase("seed"); }}) {
+        J h = good;
+        change(h);
+        EXPECT_THROW(CheckReplayHeader(h, "r.bin"), engine::ReplayError) << h.dump();
+        EXPECT_NO_THROW(OptionsFromReplay(h, Options{})) << h.dump();
+        EXPECT_NO_THROW(StoreFromReplay(h)) << h.dump();
+    }
+    // Options the command line refuses together.
+    J screenAndLevel = good;
+    screenAndLevel["options"]["screen"] = "map";
+    EXPECT_THROW(CheckReplayHeader(screenAndLevel, "r.bin"), engine::ReplayError);
+    J waveWithoutLevel = good;
+    waveWithoutLevel["options"]["level"] = nullptr;
+    waveWithoutLevel["options"]["wave"] = 3;
+    EXPECT_THROW(CheckReplayHeader(waveWithoutLevel, "r.bin"), engine::ReplayError);
+}
+
 // The kept replays of campaign levels: each still plays as it was recorded.
 TEST_F(ReplayRunTest, KeptReplaysStillPlayAsRecorded) {
     const std::filesystem::path folder = std::filesystem::path(EGGSTORM_TEST_DIR) / "replays";

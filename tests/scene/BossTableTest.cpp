@@ -11,7 +11,10 @@
 #include <sstream>
 #include <string>
 
+#include "enemies/VolleyBoss.h"
 #include "engine/core/FileSystemPaths.h"
+#include "engine/core/World.h"
+#include "scene/BossTemplates.h"
 
 namespace game {
 namespace {
@@ -102,7 +105,7 @@ TEST(BossTableTest, ABrokenFileIsOneProblemAndNoBoss) {
     }
     const BossTable missing = ReadBossTable("/nonexistent/dir/bosses.json");
     ASSERT_EQ(missing.problems.size(), 1u);
-    EXPECT_EQ(missing.problems[0].reason, "cannot be read");
+    EXPECT_EQ(missing.problems[0].reason, "cannot be read: No such file or directory");
 }
 
 TEST(BossTableTest, TheLinterNamesTheFileAndWhatIsMissing) {
@@ -126,6 +129,46 @@ TEST(BossTableTest, TheLinterNamesTheFileAndWhatIsMissing) {
               std::string::npos)
         << text;
     EXPECT_NE(text.find(file.string() + ": bosses[2].health: "), std::string::npos) << text;
+}
+
+// The volley boss's health is fixed at 1500: the linter refuses a table that says otherwise, and
+// the boss built from such a table has 1500 all the same, at every weapon level.
+TEST(BossTableTest, TheVolleyBossHasFifteenHundredWhateverTheTableSays) {
+    const struct {
+        const char* entry;
+        const char* finding;  // empty: none
+    } cases[] = {
+        {R"({"name": "V", "sprite": "boss1", "member": 0, "health": 1500})", ""},
+        {R"({"name": "V", "sprite": "boss1", "member": 0, "health": 99})",
+         "bosses[0].health: must be 1500: the volley boss's health is fixed"},
+        {R"({"name": "V", "sprite": "boss1", "member": 0, "health": 1500, "healthPerWeaponLevel": 50})",
+         "bosses[0].healthPerWeaponLevel: is not for the volley boss"},
+        {R"({"name": "V", "sprite": "boss1", "member": 0, "health": 1500, "healthPerWeaponLevel": 0})",
+         "bosses[0].healthPerWeaponLevel: is not for the volley boss"},
+    };
+    const std::filesystem::path file = std::filesystem::temp_directory_path() / "eggstorm-bosses-volley.json";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.entry);
+        std::ofstream(file, std::ios::binary) << R"({"bosses": [)" << c.entry << "]}";
+        std::ostringstream out;
+        const int lines =
+            LintBossTable(file, engine::AssetDir() / "shots", engine::AssetDir() / "sprites", out);
+        EXPECT_EQ(lines, *c.finding ? 1 : 0) << out.str();
+        if (*c.finding) {
+            EXPECT_NE(out.str().find(c.finding), std::string::npos) << out.str();
+        }
+
+        const BossTable t = ParseBossTable(std::string(R"({"bosses": [)") + c.entry + "]}");
+        ASSERT_TRUE(t.bosses.at(0).has_value());
+        engine::World w(1);
+        engine::GameObject* o = w.Instantiate(BossTemplates::Boss(*t.bosses[0]));
+        ASSERT_NE(o, nullptr);
+        const Boss* boss = o->GetComponent<VolleyBoss>();
+        ASSERT_NE(boss, nullptr);
+        EXPECT_EQ(boss->baseHealth, 1500.f);
+        EXPECT_EQ(boss->healthPerWeaponLevel, 0.f);
+    }
+    std::filesystem::remove(file);
 }
 
 }  // namespace

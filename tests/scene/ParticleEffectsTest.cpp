@@ -392,7 +392,7 @@ TEST(ParticleEffectsFile, ABrokenFileIsOneProblemAndNoEffect) {
     }
     const ParticleEffects missing = ParticleEffects::Read("/nonexistent/dir/particles.json");
     ASSERT_EQ(missing.problems().size(), 1u);
-    EXPECT_EQ(missing.problems()[0].reason, "cannot be read");
+    EXPECT_EQ(missing.problems()[0].reason, "cannot be read: No such file or directory");
 }
 
 // The world's effects are read from <assets>/config/particles.json when first asked for: a

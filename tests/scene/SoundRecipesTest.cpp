@@ -261,7 +261,7 @@ TEST(SoundRecipesTest, ABrokenFileIsOneProblemAndLeavesAnEmptyBank) {
     const SoundRecipes missing = ReadSoundRecipes("/nonexistent/dir/sounds.json");
     ASSERT_EQ(missing.problems.size(), 1u);
     EXPECT_EQ(missing.problems[0].where, "file");
-    EXPECT_EQ(missing.problems[0].reason, "cannot be read");
+    EXPECT_EQ(missing.problems[0].reason, "cannot be read: No such file or directory");
 
     testing_support::TempDir dir;
     const auto big = dir.Write("sounds.json", std::string(kMaxSoundRecipesBytes + 1, ' '));

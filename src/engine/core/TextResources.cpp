@@ -1,11 +1,10 @@
 #include "engine/core/TextResources.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <system_error>
 #include <utility>
 
+#include "engine/core/FileRead.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -66,22 +65,14 @@ std::optional<std::string> TextResources::LoadText(std::string_view path, std::u
                      resolved.string(), root.string());
             return std::nullopt;
         }
-        if (!std::filesystem::is_regular_file(resolved, ec)) continue;
-        if (const std::uintmax_t size = std::filesystem::file_size(resolved, ec); !ec && size > maxBytes) {
-            LogError("text resource \"{}\": {} is {} bytes, more than the {} allowed; not read", path,
-                     resolved.string(), size, maxBytes);
+        if (!std::filesystem::exists(resolved, ec)) continue;
+        std::string why;
+        std::optional<std::string> read = ReadWholeFile(resolved, maxBytes, why);
+        if (!read) {
+            LogError("text resource \"{}\": {}: {}; not read", path, resolved.string(), why);
             return std::nullopt;
         }
-        std::ifstream in(resolved, std::ios::binary);
-        if (!in) {
-            LogError("text resource \"{}\": cannot open {}", path, resolved.string());
-            return std::nullopt;
-        }
-        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        if (in.bad()) {
-            LogError("text resource \"{}\": read error in {}", path, resolved.string());
-            return std::nullopt;
-        }
+        std::string text = std::move(*read);
         if (text.size() >= 3 && text.compare(0, 3, "\xEF\xBB\xBF") == 0) text.erase(0, 3);
         return text;
     }

@@ -2,11 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <nlohmann/json.hpp>
+#include <optional>
+#include <ostream>
+#include <string>
 #include <system_error>
 #include <utility>
 
+#include "engine/core/FileRead.h"
+#include "engine/core/JsonDepth.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -26,7 +30,9 @@ bool ReadPoints(const json& points, std::vector<Vec3>& out, std::string& reason)
         const bool shaped = p.is_array() && (p.size() == 2 || p.size() == 3) &&
                             std::all_of(p.begin(), p.end(), [](const json& v) { return v.is_number(); });
         if (!shaped) {
-            reason = fmt::format("points[{}] is {}, expected [x, y]", i, p.dump());
+            std::string shown = p.dump();
+            if (shown.size() > 60) shown = shown.substr(0, 57) + "...";
+            reason = fmt::format("points[{}] is {}, expected [x, y]", i, shown);
             return false;
         }
         const Vec3 v{p[0].get<float>(), p[1].get<float>(), p.size() == 3 ? p[2].get<float>() : 0.0f};
@@ -39,19 +45,24 @@ bool ReadPoints(const json& points, std::vector<Vec3>& out, std::string& reason)
     return true;
 }
 
-}  // namespace
-
-int WaypointPaths::LoadDirectory(const std::filesystem::path& dir) {
-    std::error_code ec;
+std::vector<std::filesystem::path> PathFiles(const std::filesystem::path& dir, std::error_code& ec) {
     std::vector<std::filesystem::path> files;
     for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
         if (it->path().extension() == ".json" && it->is_regular_file(ec)) files.push_back(it->path());
     }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+}  // namespace
+
+int WaypointPaths::LoadDirectory(const std::filesystem::path& dir) {
+    std::error_code ec;
+    const std::vector<std::filesystem::path> files = PathFiles(dir, ec);
     if (ec) {
         LogError("waypoint paths: cannot read folder {}: {}", dir.string(), ec.message());
         return 0;
     }
-    std::sort(files.begin(), files.end());
     int added = 0;
     for (const std::filesystem::path& file : files) {
         if (LoadFile(file)) ++added;
@@ -60,19 +71,48 @@ int WaypointPaths::LoadDirectory(const std::filesystem::path& dir) {
 }
 
 bool WaypointPaths::LoadFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        LogError("waypoint path file {}: cannot open", file.string());
+    std::string reason;
+    if (TryLoadFile(file, reason)) return true;
+    LogError("waypoint path file {}: {}", file.string(), reason);
+    return false;
+}
+
+int WaypointPaths::Lint(const std::filesystem::path& dir, std::ostream& out) {
+    std::error_code ec;
+    if (!std::filesystem::is_directory(dir, ec)) {
+        out << dir.string() << ": no paths folder\n";
+        return -1;
+    }
+    const std::vector<std::filesystem::path> files = PathFiles(dir, ec);
+    if (ec) {
+        out << dir.string() << ": cannot list the folder: " << ec.message() << '\n';
+        return -1;
+    }
+    WaypointPaths paths;
+    int bad = 0;
+    for (const std::filesystem::path& file : files) {
+        std::string reason;
+        if (paths.TryLoadFile(file, reason)) continue;
+        out << file.string() << ": " << reason << '\n';
+        ++bad;
+    }
+    return bad;
+}
+
+bool WaypointPaths::TryLoadFile(const std::filesystem::path& file, std::string& reason) {
+    const std::optional<std::string> text = ReadWholeFile(file, kMaxPathFileBytes, reason);
+    if (!text) return false;
+    if (JsonDepth(*text) > kMaxJsonDepth) {
+        reason = fmt::format("nested more than {} levels deep", kMaxJsonDepth);
         return false;
     }
     json doc;
     try {
-        doc = json::parse(in);
+        doc = json::parse(*text);
     } catch (const json::exception& e) {
-        LogError("waypoint path file {}: {}", file.string(), e.what());
+        reason = e.what();
         return false;
     }
-    std::string reason;
     const WaypointPath* path = nullptr;
     if (!doc.is_object()) {
         reason = "top level must be an object";
@@ -89,11 +129,7 @@ bool WaypointPaths::LoadFile(const std::filesystem::path& file) {
                 TryAdd(doc["name"].get<std::string>(), std::move(points), doc.value("closed", false), reason);
         }
     }
-    if (!path) {
-        LogError("waypoint path file {}: {}", file.string(), reason);
-        return false;
-    }
-    return true;
+    return path != nullptr;
 }
 
 const WaypointPath* WaypointPaths::Add(std::string name, std::vector<Vec3> points, bool closed) {

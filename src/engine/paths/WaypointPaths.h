@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,6 +27,9 @@ class WaypointPaths final {
     int LoadDirectory(const std::filesystem::path& dir);
     // Loads one file; false (and a log error naming it) when it is bad or its name is taken.
     bool LoadFile(const std::filesystem::path& file);
+    // --lint-maps: checks every *.json file of dir as LoadDirectory would load it, printing
+    // "FILE: reason" for each bad one. Returns how many were bad, -1 when dir is no folder.
+    static int Lint(const std::filesystem::path& dir, std::ostream& out);
 
     // Adds a path. An empty name, fewer than 2 distinct points (3 for a closed path) or a
     // name already taken is refused with a log error and gives nullptr. The returned
@@ -39,6 +43,8 @@ class WaypointPaths final {
     std::size_t size() const { return paths_.size(); }
 
   private:
+    // Reads, checks and adds one file; reason says what is wrong otherwise.
+    bool TryLoadFile(const std::filesystem::path& file, std::string& reason);
     // Checks and adds; reason says what is wrong otherwise.
     const WaypointPath* TryAdd(std::string name, std::vector<Vec3> points, bool closed, std::string& reason);
 

@@ -1,5 +1,6 @@
 #include "engine/replay/ReplayCodec.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <stdexcept>
@@ -18,8 +19,6 @@ enum Op : uint8_t {
     kFrameMany = 0x1F,
 };
 constexpr int kFrameSmall = 15;
-// More frames than anyone records (two days at 60 per second): a bad count, not a long run.
-constexpr uint64_t kMaxFrames = 10'000'000;
 
 // Where a pointer not seen before is expected: the canvas's middle.
 constexpr int32_t kStartX = 360 * 64, kStartY = 640 * 64;
@@ -201,7 +200,8 @@ std::vector<uint8_t> ReplayEncoder::Finish() const {
     return out;
 }
 
-ReplayFrames DecodeReplayFrames(std::span<const uint8_t> bytes) {
+ReplayFrames DecodeReplayFrames(std::span<const uint8_t> bytes, uint64_t maxFrames) {
+    const uint64_t kMaxFrames = std::min(maxFrames, kMaxReplayFrames);
     ReplayFrames f;
     Reader r(bytes);
     struct Pointer {
@@ -221,7 +221,8 @@ ReplayFrames DecodeReplayFrames(std::span<const uint8_t> bytes) {
     int lastPointer = 0;
     auto addFrame = [&] {
         if (!hasTime) r.Fail("a frame comes before any frame time");
-        if (f.frameTimes.size() >= kMaxFrames) r.Fail("too many frames");
+        if (f.frameTimes.size() >= kMaxFrames)
+            r.Fail("more frames than the " + std::to_string(kMaxFrames) + " it claims");
         f.frameTimes.push_back(frameTime);
         f.firstEvent.push_back(static_cast<uint32_t>(f.events.size()));
     };
@@ -299,8 +300,10 @@ ReplayFrames DecodeReplayFrames(std::span<const uint8_t> bytes) {
                 break;
             case kIdle: {
                 const uint64_t n = r.Varint();
-                if (n == 0 || n > kMaxFrames - f.frameTimes.size())
-                    r.Fail("a run of frames has a bad length");
+                if (n == 0) r.Fail("a run of frames has a bad length");
+                if (n > kMaxFrames - f.frameTimes.size())
+                    r.Fail("a run of frames has a bad length (more frames than the " +
+                           std::to_string(kMaxFrames) + " it claims)");
                 if (!hasTime) r.Fail("a frame comes before any frame time");
                 f.frameTimes.insert(f.frameTimes.end(), n, frameTime);
                 f.firstEvent.insert(f.firstEvent.end(), n, static_cast<uint32_t>(f.events.size()));
@@ -312,7 +315,9 @@ ReplayFrames DecodeReplayFrames(std::span<const uint8_t> bytes) {
             default: {
                 if (op < kFrame || op > kFrameMany) r.Fail("an unknown record " + std::to_string(op));
                 const uint64_t count = op == kFrameMany ? r.Varint() : uint64_t{op} - kFrame + 1u;
-                if (count == 0 || count > bytes.size()) r.Fail("a frame has a bad event count");
+                if (count == 0 || count > kMaxEventsPerFrame)
+                    r.Fail("a frame has " + std::to_string(count) + " events; at most " +
+                           std::to_string(kMaxEventsPerFrame) + " are kept");
                 for (uint64_t i = 0; i < count; ++i) readEvent();
                 addFrame();
                 break;

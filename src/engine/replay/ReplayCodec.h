@@ -18,6 +18,12 @@
 
 namespace engine {
 
+// The most input events one frame keeps: more than a hand makes in 1/60 s. The recorder drops the
+// rest (the game then sees what the replay holds); a file with more is refused.
+inline constexpr size_t kMaxEventsPerFrame = 64;
+// More frames than anyone records (two days at 60 per second): a bad count, not a long run.
+inline constexpr uint64_t kMaxReplayFrames = 10'000'000;
+
 // A replay's frames decoded: frame i has frame time `frameTimes[i]` and the events
 // events[firstEvent[i]] .. events[firstEvent[i + 1] - 1].
 struct ReplayFrames {
@@ -74,8 +80,8 @@ class ReplayEncoder final {
     int lastPointer_ = 0;
 };
 
-// Decodes what ReplayEncoder::Finish gave. Throws std::runtime_error saying where the bytes are
-// bad.
-ReplayFrames DecodeReplayFrames(std::span<const uint8_t> bytes);
+// Decodes what ReplayEncoder::Finish gave, refusing more than maxFrames frames (the count the
+// file's trailer gives). Throws std::runtime_error saying where the bytes are bad.
+ReplayFrames DecodeReplayFrames(std::span<const uint8_t> bytes, uint64_t maxFrames = kMaxReplayFrames);
 
 }  // namespace engine

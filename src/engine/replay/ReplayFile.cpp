@@ -4,12 +4,17 @@
 #include <zlib.h>
 #endif
 
+#include <cmath>
 #include <cstring>
 #include <fstream>
-#include <iterator>
+#include <optional>
 #include <span>
 #include <string_view>
 #include <system_error>
+
+#include "engine/core/FileRead.h"
+#include "engine/core/FileWrite.h"
+#include "engine/core/JsonDepth.h"
 
 namespace engine {
 
@@ -102,31 +107,19 @@ std::vector<uint8_t> ReplayFile::Compose(const nlohmann::json& header, const std
 }
 
 void ReplayFile::Write(const std::filesystem::path& file, const std::vector<uint8_t>& bytes) {
-    std::filesystem::path tmp = file;
-    tmp += ".tmp";
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        out.close();
-        if (!out) {
-            std::error_code ec;
-            std::filesystem::remove(tmp, ec);
-            throw ReplayError("replay " + file.string() + ": cannot write the file");
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(tmp, file, ec);
-    if (ec) {
-        std::filesystem::remove(tmp, ec);
-        throw ReplayError("replay " + file.string() + ": cannot write the file (" + ec.message() + ")");
-    }
+    std::string why;
+    if (!ReplaceFile(file, std::span(reinterpret_cast<const char*>(bytes.data()), bytes.size()), why))
+        throw ReplayError("replay " + file.string() + ": " + why);
 }
 
 ReplayFile ReplayFile::Load(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw ReplayError("replay " + file.string() + ": cannot open the file");
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) throw ReplayError("replay " + file.string() + ": cannot read the file");
+    std::string why;
+    const std::optional<std::string> text = ReadWholeFile(file, kMaxReplayFileBytes, why);
+    if (!text) {
+        const bool missing = !std::filesystem::exists(std::filesystem::symlink_status(file));
+        throw ReplayError("replay " + file.string() + (missing ? ": cannot open the file: " : ": ") + why);
+    }
+    const std::vector<uint8_t> bytes(text->begin(), text->end());
     return Parse(bytes, file.string());
 }
 
@@ -170,6 +163,9 @@ ReplayFile ReplayFile::Parse(const std::vector<uint8_t>& bytes, const std::strin
 
     ReplayFile r;
     auto json = [&](std::span<const uint8_t> p, const char* what) {
+        if (JsonDepth(std::string_view(reinterpret_cast<const char*>(p.data()), p.size())) > kMaxJsonDepth)
+            throw fail(std::string("corrupt: the ") + what + " nests more than " +
+                       std::to_string(kMaxJsonDepth) + " levels deep");
         nlohmann::json j = nlohmann::json::parse(p.begin(), p.end(), nullptr, false);
         if (j.is_discarded() || !j.is_object())
             throw fail(std::string("corrupt: the ") + what + " is not JSON");
@@ -177,10 +173,22 @@ ReplayFile ReplayFile::Parse(const std::vector<uint8_t>& bytes, const std::strin
     };
     r.header = json(header, "header");
     r.trailer = json(trailer, "trailer");
+    // The trailer's count bounds the frames decoded; a replay cut short by a crash has none.
+    uint64_t frameCount = kMaxReplayFrames;
+    if (const auto it = r.trailer.find("frames"); it != r.trailer.end()) {
+        if (!it->is_number_unsigned() || it->get<uint64_t>() > kMaxReplayFrames)
+            throw fail("corrupt: its trailer's \"frames\" must be a whole number from 0 to " +
+                       std::to_string(kMaxReplayFrames));
+        frameCount = it->get<uint64_t>();
+    }
+    if (const auto it = r.trailer.find("gameSeconds"); it != r.trailer.end()) {
+        if (!it->is_number() || !std::isfinite(it->get<double>()) || it->get<double>() < 0)
+            throw fail("corrupt: its trailer's \"gameSeconds\" must be a number of seconds, 0 or more");
+    }
     std::vector<uint8_t> raw;
     if (const std::string why = Unpack(frames, raw); !why.empty()) throw fail("corrupt: " + why);
     try {
-        r.frames = DecodeReplayFrames(raw);
+        r.frames = DecodeReplayFrames(raw, frameCount);
     } catch (const std::exception& e) {
         throw fail(std::string("corrupt: ") + e.what());
     }

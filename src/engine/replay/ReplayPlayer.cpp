@@ -6,10 +6,22 @@
 namespace engine {
 
 ReplayPlayer::ReplayPlayer(ReplayFile file, ReplayRecorder::CheckFn check)
-    : file_(std::move(file)), check_(std::move(check)) {}
+    : file_(std::move(file)), check_(std::move(check)) {
+    // ReplayFile::Parse checked it: a finite number of seconds, 0 or more.
+    if (const auto it = file_.trailer.find("gameSeconds"); it != file_.trailer.end() && it->is_number())
+        gameSeconds_ = it->get<double>();
+}
 
 bool ReplayPlayer::Step(World& w) {
     if (finished()) return false;
+    if (gameSeconds_ >= 0 && w.time() > gameSeconds_ + 1.0) {
+        refusal_ =
+            fmt::format("its frames go on past the {:.1f} game seconds its trailer records (frame {} of {})",
+                        gameSeconds_, next_, frameCount());
+        LogError("replay: {}; playback stops", refusal_);
+        next_ = file_.frames.frameCount();
+        return false;
+    }
     Input& input = Input::Install(w);
     InputTape* before = input.tape();
     input.SetTape(this);

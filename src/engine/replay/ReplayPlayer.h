@@ -6,6 +6,7 @@
 // and remembers the first frame that differs.
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "engine/input/Input.h"
@@ -23,8 +24,11 @@ class ReplayPlayer final : public InputTape {
     ReplayPlayer& operator=(const ReplayPlayer&) = delete;
 
     // Runs the next recorded frame of `w` (whose Input must be installed). False, doing
-    // nothing, once every frame has been played.
+    // nothing, once every frame has been played, or once the world's game time has gone more
+    // than a second past the game seconds the trailer records (refusal() says so).
     bool Step(World& w);
+    // Why playback stopped before the last frame; empty while it has not.
+    const std::string& refusal() const { return refusal_; }
     bool finished() const { return next_ >= file_.frames.frameCount(); }
     // The frame time of the frame Step runs next (0 when finished).
     float nextFrameTime() const { return finished() ? 0.f : file_.frames.frameTimes[next_]; }
@@ -45,6 +49,8 @@ class ReplayPlayer final : public InputTape {
     size_t nextCheck_ = 0;
     int64_t offFrame_ = -1;
     bool inFrame_ = false;
+    double gameSeconds_ = -1;  // the trailer's "gameSeconds"; -1: none recorded
+    std::string refusal_;
 };
 
 }  // namespace engine

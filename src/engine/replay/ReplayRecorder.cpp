@@ -2,6 +2,7 @@
 
 #include <bit>
 
+#include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/replay/ReplayFile.h"
 
@@ -23,6 +24,12 @@ ReplayRecorder::ReplayRecorder(CheckFn check, int checkEvery)
 
 void ReplayRecorder::OnFrameInput(World& w, std::vector<InputEvent>& events) {
     if (check_ && encoder_.frames() % static_cast<uint64_t>(checkEvery_) == 0) encoder_.AddCheck(check_(w));
+    // What a replay may hold: the game sees the same events the file keeps.
+    if (events.size() > kMaxEventsPerFrame) {
+        LogWarn("replay: a frame of {} input events; the first {} are kept", events.size(),
+                kMaxEventsPerFrame);
+        events.resize(kMaxEventsPerFrame);
+    }
     encoder_.AddFrame(w.unscaledDeltaTime(), events);
 }
 

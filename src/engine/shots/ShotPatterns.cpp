@@ -1,13 +1,15 @@
 #include "engine/shots/ShotPatterns.h"
 
 #include <algorithm>
-#include <fstream>
 #include <memory>
+#include <optional>
 #include <ostream>
-#include <sstream>
+#include <string>
 #include <system_error>
+#include <utility>
 #include <vector>
 
+#include "engine/core/FileRead.h"
 #include "engine/core/FileSystemPaths.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -24,12 +26,10 @@ std::vector<std::filesystem::path> PatternFiles(const std::filesystem::path& dir
     return files;
 }
 
-bool ReadFile(const std::filesystem::path& file, std::string& text) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    text = ss.str();
+bool ReadFile(const std::filesystem::path& file, std::string& text, std::string& why) {
+    std::optional<std::string> read = ReadWholeFile(file, kMaxShotFileBytes, why);
+    if (!read) return false;
+    text = std::move(*read);
     return true;
 }
 
@@ -60,9 +60,10 @@ int ShotPatterns::LoadDirectory(const std::filesystem::path& dir) {
     for (const auto& file : files) {
         const std::string name = file.stem().string();
         std::string text;
-        if (!ReadFile(file, text)) {
-            failures_[name] = {"", "cannot open " + file.string()};
-            LogError("shot pattern file {}: cannot open", file.string());
+        std::string why;
+        if (!ReadFile(file, text, why)) {
+            failures_[name] = {"", "cannot read " + file.string() + ": " + why};
+            LogError("shot pattern file {}: {}", file.string(), why);
             continue;
         }
         if (Add(name, text)) {
@@ -110,8 +111,9 @@ int ShotPatterns::Lint(const std::filesystem::path& dir, std::ostream& out) {
     int bad = 0;
     for (const auto& file : files) {
         std::string text;
-        if (!ReadFile(file, text)) {
-            out << file.string() << ": cannot open\n";
+        std::string why;
+        if (!ReadFile(file, text, why)) {
+            out << file.string() << ": " << why << '\n';
             ++bad;
             continue;
         }

@@ -2,6 +2,7 @@
 // Persistent 32-bit integer settings by key ("coin", "sound", ...).
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 namespace engine {
@@ -29,6 +30,13 @@ class KeyValueStore {
     // Why sets will not outlast this run, in a few words a player understands ("the save file is
     // read-only"); empty while they are saved, and for a store that never meant to save.
     virtual std::string_view NotSavingReason() const { return {}; }
+
+    // The value as stored, read back (from the file, for a store that keeps one): what the next
+    // start will find, which differs from GetInt once the store stopped saving. Nothing when absent
+    // or unreadable.
+    virtual std::optional<int32_t> ReadBack(std::string_view key) const {
+        return HasKey(key) ? std::optional<int32_t>(GetInt(key)) : std::nullopt;
+    }
 };
 
 // One group of writes (see BeginGroup) for the life of this object.

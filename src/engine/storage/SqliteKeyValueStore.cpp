@@ -146,8 +146,9 @@ SqliteKeyValueStore::SqliteKeyValueStore(std::filesystem::path file) : file_(std
         std::filesystem::create_directories(file_.parent_path(), ec);
     }
     if (!Lock()) {
-        LogInfo("save store {} is in use by another Eggstorm; this one neither reads nor writes it",
-                file_.string());
+        if (inUse_)
+            LogInfo("save store {} is in use by another Eggstorm; this one neither reads nor writes it",
+                    file_.string());
         return;
     }
     std::string reason, forPlayer;
@@ -199,11 +200,20 @@ void SqliteKeyValueStore::Close() {
 
 bool SqliteKeyValueStore::Lock() {
     const std::filesystem::path lockFile = WithSuffix(file_, ".lock");
-    lockFd_ = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    if (lockFd_ < 0) lockFd_ = ::open(lockFile.c_str(), O_RDONLY | O_CLOEXEC);
+    // Never through a link: one planted there would make the lock file somewhere else.
+    lockFd_ = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+    const int lockError = errno;
+    if (lockFd_ < 0) lockFd_ = ::open(lockFile.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     // A folder that takes no new file: lock the save itself (it cannot be written there either).
     if (lockFd_ < 0) lockFd_ = ::open(file_.c_str(), O_RDONLY | O_CLOEXEC);
-    if (lockFd_ < 0) return true;  // nothing there to read or to guard
+    if (lockFd_ < 0) {
+        // Unguarded, a second copy would run on the same save and one's progress would be lost.
+        lockRefused_ = fmt::format(
+            "cannot open its lock file {} ({})", lockFile.string(),
+            lockError == ELOOP ? "it is a symbolic link" : std::generic_category().message(lockError));
+        LogError("save store {}: {}; the save is not used", file_.string(), lockRefused_);
+        return false;
+    }
     if (::flock(lockFd_, LOCK_EX | LOCK_NB) == 0) return true;
     const int err = errno;
     ::close(lockFd_);
@@ -368,6 +378,23 @@ SqliteKeyValueStore::OpenResult SqliteKeyValueStore::ReadSchema(std::string& rea
         reason = found.empty() ? "no table kv" : "table kv has columns " + found;
         return OpenResult::Invalid;
     }
+    // Nothing but the table and SQLite's own indices of it: a trigger or a view would run or
+    // stand between the game and its values.
+    Statement others(db_,
+                     "SELECT type, name FROM sqlite_schema WHERE NOT (type = 'table' AND name = 'kv') "
+                     "AND NOT (type = 'index' AND tbl_name = 'kv' AND sql IS NULL) ORDER BY name");
+    if (others.prepareResult() != SQLITE_OK) return fail(others.prepareResult());
+    std::string extra;
+    while ((rc = others.Step()) == SQLITE_ROW) {
+        if (!extra.empty()) extra += ", ";
+        extra += others.Text(0) + " " + others.Text(1);
+    }
+    if (rc != SQLITE_DONE) return fail(rc);
+    if (!extra.empty()) {
+        if (extra.size() > 160) extra = extra.substr(0, 160) + "...";
+        reason = "holds more than the game's table: " + extra;
+        return OpenResult::Invalid;
+    }
     return OpenResult::Ok;
 }
 
@@ -411,6 +438,38 @@ bool SqliteKeyValueStore::SetAside(std::string& reason) {
     }
     std::filesystem::remove(WithSuffix(file_, "-shm"), ec);
     return true;
+}
+
+std::optional<int32_t> SqliteKeyValueStore::ReadBack(std::string_view key) const {
+    if (inUse_ || !lockRefused_.empty()) return std::nullopt;
+    // A connection of its own, reading the file as the next start would.
+    const auto read = [&](const std::string& name, int flags, bool& ok) {
+        sqlite3* db = nullptr;
+        std::optional<int32_t> out;
+        ok = false;
+        if (sqlite3_open_v2(name.c_str(), &db, SQLITE_OPEN_READONLY | flags, nullptr) == SQLITE_OK) {
+            sqlite3_busy_timeout(db, kBusyTimeoutMs);
+            sqlite3_stmt* st = nullptr;
+            if (sqlite3_prepare_v2(db, "SELECT value FROM kv WHERE key = ?1", -1, &st, nullptr) ==
+                    SQLITE_OK &&
+                BindKey(st, key) == SQLITE_OK) {
+                const int rc = sqlite3_step(st);
+                ok = rc == SQLITE_ROW || rc == SQLITE_DONE;
+                const int64_t v = rc == SQLITE_ROW ? sqlite3_column_int64(st, 0) : 0;
+                if (rc == SQLITE_ROW && v >= INT32_MIN && v <= INT32_MAX) out = static_cast<int32_t>(v);
+            }
+            sqlite3_finalize(st);
+        }
+        sqlite3_close(db);
+        return out;
+    };
+    bool ok = false;
+    std::optional<int32_t> out = read(file_.string(), 0, ok);
+    // As at open: a folder that takes no new file needs the file read as it stands.
+    std::error_code ec;
+    const std::uintmax_t log = std::filesystem::file_size(WithSuffix(file_, "-wal"), ec);
+    if (!ok && (ec || log == 0)) out = read("file:" + UriPath(file_) + "?immutable=1", SQLITE_OPEN_URI, ok);
+    return out;
 }
 
 bool SqliteKeyValueStore::HasKey(std::string_view key) const {
@@ -460,7 +519,7 @@ void SqliteKeyValueStore::EndGroup() {
     groupOpen_ = false;
     const int rc = Exec(db_, "COMMIT");
     if (rc != SQLITE_OK) {
-        Exec(db_, "ROLLBACK");
+        groupOpen_ = true;  // StopSaving reads the commit's error, then rolls back what is left
         StopSaving(rc, "commit a group of writes");
     }
     SyncPersistentStorage();
@@ -469,8 +528,9 @@ void SqliteKeyValueStore::EndGroup() {
 void SqliteKeyValueStore::StopSaving(int rc, std::string_view what) {
     const std::string why = Describe(db_, rc);
     const int systemErrno = sqlite3_system_errno(db_);
-    // Whatever a group had written so far goes with it: all or nothing.
-    if (groupOpen_) Exec(db_, "ROLLBACK");
+    // Whatever a group had written so far goes with it: all or nothing. A failed commit may have
+    // rolled back already; a ROLLBACK then would only replace the real error in the log.
+    if (groupOpen_ && db_ && sqlite3_get_autocommit(db_) == 0) Exec(db_, "ROLLBACK");
     Close();
     notSaving_ = ForPlayer(rc, systemErrno);
     LogError("save store {}: cannot {}: {}; progress will not be saved this time", file_.string(), what, why);

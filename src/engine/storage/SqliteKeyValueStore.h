@@ -42,6 +42,7 @@ class SqliteKeyValueStore final : public KeyValueStore {
     void BeginGroup() override;
     void EndGroup() override;
     std::string_view NotSavingReason() const override { return notSaving_; }
+    std::optional<int32_t> ReadBack(std::string_view key) const override;
 
     const std::filesystem::path& file() const { return file_; }
     // False when sets last only until the store is closed.
@@ -49,6 +50,9 @@ class SqliteKeyValueStore final : public KeyValueStore {
     // Another store (another copy of the game) holds the file: this one read nothing and
     // writes nothing.
     bool inUse() const { return inUse_; }
+    // Why the store could not be guarded against a second copy (its lock file cannot be opened);
+    // then, as when in use, it neither reads nor writes. Empty when guarded.
+    const std::string& lockRefused() const { return lockRefused_; }
     // Where a bad file found at open was moved; empty when none was.
     const std::filesystem::path& setAsidePath() const { return setAside_; }
 
@@ -74,6 +78,7 @@ class SqliteKeyValueStore final : public KeyValueStore {
     sqlite3_stmt* delete_ = nullptr;
     int lockFd_ = -1;
     bool inUse_ = false;
+    std::string lockRefused_;
     int groupDepth_ = 0;
     bool groupOpen_ = false;
     MemoryKeyValueStore cache_;

@@ -3,12 +3,20 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
-#include <fstream>
+#include <optional>
 #include <stdexcept>
+#include <string>
 
+#include "engine/core/FileRead.h"
 #include "engine/core/Log.h"
 
 namespace engine {
+namespace {
+
+// Larger than any font a system ships.
+constexpr std::uintmax_t kMaxFontBytes = 64u << 20;
+
+}  // namespace
 
 std::vector<std::filesystem::path> Fonts::Candidates(const std::filesystem::path& overrideDir,
                                                      const char* file) {
@@ -23,18 +31,12 @@ std::vector<std::filesystem::path> Fonts::Candidates(const std::filesystem::path
 Fonts::Face Fonts::Read(const std::filesystem::path& overrideDir, const char* file) {
     std::string tried;
     for (const auto& path : Candidates(overrideDir, file)) {
-        std::ifstream in(path, std::ios::binary | std::ios::ate);
-        if (in) {
+        std::string why;
+        if (auto bytes = engine::ReadWholeFile(path, kMaxFontBytes, why); bytes && !bytes->empty()) {
             Face f;
             f.path = path;
-            // In one read: byte by byte takes a noticeable part of a slow phone's start.
-            const std::streamoff size = in.tellg();
-            if (size > 0) {
-                f.bytes.resize(static_cast<size_t>(size));
-                in.seekg(0);
-                in.read(f.bytes.data(), size);
-            }
-            if (in && !f.bytes.empty()) return f;
+            f.bytes.assign(bytes->begin(), bytes->end());
+            return f;
         }
         tried += "\n  " + path.string();
     }

@@ -3,12 +3,15 @@
 #include <algorithm>
 #include <cstring>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <system_error>
 #include <thread>
 #include <vector>
 
+#include "engine/core/FileRead.h"
+#include "engine/core/FileWrite.h"
 #include "engine/core/Log.h"
 #include "engine/storage/PersistentStorage.h"
 
@@ -52,13 +55,21 @@ std::filesystem::path SpriteCache::FileFor(uint64_t svgHash, int w, int h, uint3
 SDL_Surface* SpriteCache::Find(std::string_view svg, int w, int h, uint32_t format, bool* opaque) const {
     if (dir_.empty()) return nullptr;
     const uint64_t svgHash = Hash(svg.data(), svg.size());
-    std::ifstream in(FileFor(svgHash, w, h, format), std::ios::binary);
-    if (!in) return nullptr;
+    if (w <= 0 || h <= 0) return nullptr;
+    // Ours to write: a link, a FIFO or a device there is not followed; nothing past the largest
+    // picture of this size is read.
+    const uintmax_t most =
+        sizeof(Header) + (static_cast<uintmax_t>(w) + 2) * (static_cast<uintmax_t>(h) + 2) * 4;
+    std::string why;
+    const std::optional<std::string> file =
+        ReadWholeFile(FileFor(svgHash, w, h, format), most, why, FileLinks::Refuse);
+    if (!file || file->size() < sizeof(Header)) return nullptr;
     Header head{};
-    if (!in.read(reinterpret_cast<char*>(&head), sizeof head) || std::memcmp(head.magic, kMagic, 8) != 0 ||
-        head.w != static_cast<uint32_t>(w) || head.h != static_cast<uint32_t>(h) || head.format != format ||
-        head.svgHash != svgHash || head.pictureW == 0 || head.pictureH == 0 ||
-        head.pictureW > static_cast<uint32_t>(w) + 2 || head.pictureH > static_cast<uint32_t>(h) + 2)
+    std::memcpy(&head, file->data(), sizeof head);
+    if (std::memcmp(head.magic, kMagic, 8) != 0 || head.w != static_cast<uint32_t>(w) ||
+        head.h != static_cast<uint32_t>(h) || head.format != format || head.svgHash != svgHash ||
+        head.pictureW == 0 || head.pictureH == 0 || head.pictureW > static_cast<uint32_t>(w) + 2 ||
+        head.pictureH > static_cast<uint32_t>(h) + 2)
         return nullptr;
     const int pw = static_cast<int>(head.pictureW), ph = static_cast<int>(head.pictureH);
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, pw, ph, 32, format);
@@ -72,8 +83,8 @@ SDL_Surface* SpriteCache::Find(std::string_view svg, int w, int h, uint32_t form
         staging.resize(bytes);
         into = staging.data();
     }
-    const bool read = static_cast<bool>(in.read(into, static_cast<std::streamsize>(bytes))) &&
-                      in.peek() == std::char_traits<char>::eof();
+    const bool read = file->size() == sizeof head + bytes;
+    if (read) std::memcpy(into, file->data() + sizeof head, bytes);
     if (!read || Hash(into, bytes) != head.pixelHash) {
         SDL_FreeSurface(s);
         return nullptr;
@@ -116,24 +127,14 @@ void SpriteCache::Store(std::string_view svg, const SDL_Surface& picture, int w,
 
 bool SpriteCache::WriteWhole(const std::filesystem::path& file, const void* head, size_t headBytes,
                              const void* body, size_t bodyBytes) const {
-    std::error_code ec;
     // Written aside, then moved in place: a reader never sees half a file.
-    std::filesystem::path temp = file;
-    temp += "." + std::to_string(std::hash<std::thread::id>{}(std::this_thread::get_id())) + ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out.write(static_cast<const char*>(head), static_cast<std::streamsize>(headBytes));
-        out.write(static_cast<const char*>(body), static_cast<std::streamsize>(bodyBytes));
-        if (!out) {
-            LogWarn("sprite cache: cannot write {}", temp.string());
-            std::filesystem::remove(temp, ec);
-            return false;
-        }
-    }
-    std::filesystem::rename(temp, file, ec);
-    if (ec) {
-        LogWarn("sprite cache: cannot keep {}: {}", file.string(), ec.message());
-        std::filesystem::remove(temp, ec);
+    const std::string suffix =
+        "." + std::to_string(std::hash<std::thread::id>{}(std::this_thread::get_id())) + ".tmp";
+    const std::span<const char> parts[] = {{static_cast<const char*>(head), headBytes},
+                                           {static_cast<const char*>(body), bodyBytes}};
+    std::string why;
+    if (!ReplaceFile(file, parts, why, suffix)) {
+        LogWarn("sprite cache: cannot keep {}: {}", file.string(), why);
         return false;
     }
     return true;
@@ -149,12 +150,9 @@ void SpriteCache::KeepStartList(std::vector<std::string> names) const {
     std::string text;
     for (const auto& n : names) text += n + "\n";
     const std::filesystem::path file = dir_ / kStartList;
-    {
-        std::ifstream in(file, std::ios::binary);
-        std::ostringstream old;
-        if (in) old << in.rdbuf();
-        if (in && old.str() == text) return;
-    }
+    std::string why;
+    if (const auto old = ReadWholeFile(file, text.size(), why, FileLinks::Refuse); old && *old == text)
+        return;
     std::error_code ec;
     std::filesystem::create_directories(dir_, ec);
     if (WriteWhole(file, text.data(), text.size(), nullptr, 0)) SyncPersistentStorage();

@@ -10,10 +10,12 @@
 #include <cstring>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
 
+#include "engine/core/FileRead.h"
 #include "engine/core/FromChars.h"
 #include "engine/core/Log.h"
 
@@ -146,15 +148,10 @@ void SvgAtlas::Load(const std::filesystem::path& dir) {
     sprites_.clear();
     data_.clear();
     for (const auto& file : files) {
-        if (const auto bytes = std::filesystem::file_size(file, ec); !ec && bytes > kMaxFileBytes)
-            throw std::runtime_error("sprite " + file.string() + ": " + std::to_string(bytes) +
-                                     " bytes, more than the " + std::to_string(kMaxFileBytes) +
-                                     " a sprite may have");
-        std::ifstream in(file, std::ios::binary);
-        std::ostringstream text;
-        if (in) text << in.rdbuf();
-        if (!in || in.bad()) throw std::runtime_error("sprite " + file.string() + ": cannot be read");
-        std::string bytes = std::move(text).str();
+        std::string why;
+        std::optional<std::string> text = ReadWholeFile(file, kMaxFileBytes, why);
+        if (!text) throw std::runtime_error("sprite " + file.string() + ": " + why);
+        std::string bytes = std::move(*text);
         auto size = ParseSize(bytes);
         if (!size)
             throw std::runtime_error("sprite " + file.string() +

@@ -148,6 +148,11 @@ TEST(ReplayCodecTest, BadFramesAreRefusedWithWhereTheyGoWrong) {
         {"unknown kind", {0x01, 0x00, 0x10, 0x07, 0x05}, "unknown kind"},
         {"bytes after the end", extra, "follow the end"},
         {"a huge run", {0x01, 0x00, 0x03, 0xFF, 0xFF, 0xFF, 0xFF, 0x0F, 0x05}, "bad length"},
+        // One frame claiming 268 M one-byte events: refused before any is read.
+        {"a frame of 268 M events",
+         {0x01, 0x00, 0x1F, 0x80, 0x80, 0x80, 0x80, 0x01, 0x03, 0x05},
+         "a frame has 268435456 events; at most 64 are kept"},
+        {"a frame of 65 events", {0x01, 0x00, 0x1F, 0x41, 0x03, 0x05}, "65 events; at most 64"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -163,7 +168,8 @@ TEST(ReplayCodecTest, BadFramesAreRefusedWithWhereTheyGoWrong) {
 class ReplayFileTest : public ::testing::Test {
   protected:
     static std::vector<uint8_t> Sample() {
-        return ReplayFile::Compose({{"version", "1.2"}, {"seed", 4}}, Encode(SampleRun()), {{"frames", 9}});
+        return ReplayFile::Compose({{"version", "1.2"}, {"seed", 4}}, Encode(SampleRun()),
+                                   {{"frames", SampleRun().size()}});
     }
     static std::string RefusalOf(const std::vector<uint8_t>& bytes) {
         try {
@@ -181,9 +187,35 @@ TEST_F(ReplayFileTest, WrittenFileLoadsWithItsHeaderFramesAndTrailer) {
     const ReplayFile r = ReplayFile::Load(dir / "r.bin");
     EXPECT_EQ(r.header["version"], "1.2");
     EXPECT_EQ(r.header["seed"], 4);
-    EXPECT_EQ(r.trailer["frames"], 9);
+    EXPECT_EQ(r.trailer["frames"], SampleRun().size());
     EXPECT_EQ(r.frames.frameCount(), SampleRun().size());
     EXPECT_FALSE(std::filesystem::exists(dir / "r.bin.tmp"));
+}
+
+TEST_F(ReplayFileTest, FramesBeyondTheTrailersCountAreRefused) {
+    const auto run = SampleRun();
+    const struct {
+        nlohmann::json trailer;
+        const char* says;  // empty: read
+    } cases[] = {
+        {{{"frames", run.size()}}, ""},
+        {{{"frames", run.size() + 5}}, ""},
+        {{{"result", "cut short"}}, ""},
+        {{{"frames", run.size() - 1}}, "more frames than the"},
+        {{{"frames", 0}}, "more frames than the 0 it claims"},
+        {{{"frames", "many"}}, "its trailer's \"frames\" must be a whole number"},
+        {{{"frames", -1}}, "its trailer's \"frames\" must be a whole number"},
+        {{{"frames", 20'000'000}}, "its trailer's \"frames\" must be a whole number"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.trailer.dump());
+        const std::string why = RefusalOf(ReplayFile::Compose({{"seed", 4}}, Encode(run), c.trailer));
+        if (*c.says == '\0') {
+            EXPECT_EQ(why, "accepted");
+        } else {
+            EXPECT_NE(why.find(c.says), std::string::npos) << why;
+        }
+    }
 }
 
 TEST_F(ReplayFileTest, EveryCutShortFileIsRefusedAsTruncated) {

@@ -121,6 +121,69 @@ TEST(ReplayPlayerTest, APersonsInputPlaysBackFrameForFrame) {
     EXPECT_EQ(again.input.tape(), nullptr) << "the player leaves the input as it found it";
 }
 
+// A frame of more events than a replay keeps: the recorder keeps the first 64 and the game sees
+// just those, so that the file reads back and plays the same.
+TEST(ReplayPlayerTest, TheRecorderKeepsAtMostTheEventsAFileMayHold) {
+    World world{3};
+    ReplayRecorder recorder;
+    for (const size_t n : {size_t{0}, size_t{64}, size_t{65}, size_t{1000}}) {
+        std::vector<InputEvent> events(n);
+        for (size_t i = 0; i < n; ++i) {
+            events[i].kind = InputKind::Key;
+            events[i].key = Key::Space;
+            events[i].down = i % 2 == 0;
+        }
+        recorder.OnFrameInput(world, events);
+        EXPECT_EQ(events.size(), std::min(n, kMaxEventsPerFrame)) << n;
+    }
+    const ReplayFile back = ReplayFile::Parse(recorder.Compose({}, {{"frames", recorder.frames()}}), "many");
+    ASSERT_EQ(back.frames.frameCount(), 4u);
+    for (size_t f = 0; f < 4; ++f) EXPECT_LE(back.frames.EventsOf(f).size(), kMaxEventsPerFrame);
+    EXPECT_EQ(back.frames.EventsOf(3).size(), kMaxEventsPerFrame);
+}
+
+// The trailer keeps the run's game time: frames that go on more than a second past it are not
+// played (a small file of endless idle frames costs nothing), those within it all are.
+TEST(ReplayPlayerTest, FramesPastTheRecordedGameTimeAreRefused) {
+    double recordedSeconds = 0;
+    {
+        Rig live;
+        ReplayRecorder recorder(ReplayCheck);
+        live.input.SetTape(&recorder);
+        PersonPlays(live, [&](float dt) { live.world.Step(dt); });
+        live.input.SetTape(nullptr);
+        recordedSeconds = live.world.time();
+        const struct {
+            double trailerSeconds;
+            bool plays;
+        } cases[] = {
+            {recordedSeconds, true}, {recordedSeconds - 0.9, true}, {recordedSeconds - 2, false}, {0, false}};
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.trailerSeconds);
+            ReplayPlayer player(ReplayFile::Parse(
+                recorder.Compose({}, {{"frames", recorder.frames()}, {"gameSeconds", c.trailerSeconds}}),
+                "timed"));
+            Rig again;
+            int steps = 0;
+            while (player.Step(again.world)) ++steps;
+            EXPECT_EQ(steps == 240, c.plays) << steps;
+            EXPECT_EQ(player.refusal().empty(), c.plays) << player.refusal();
+            if (!c.plays) {
+                EXPECT_LE(again.world.time(), c.trailerSeconds + 1.1);
+            }
+        }
+        const std::string bad = [&] {
+            try {
+                ReplayFile::Parse(recorder.Compose({}, {{"gameSeconds", -1}}), "timed");
+            } catch (const ReplayError& e) {
+                return std::string(e.what());
+            }
+            return std::string("accepted");
+        }();
+        EXPECT_NE(bad.find("its trailer's \"gameSeconds\" must be"), std::string::npos) << bad;
+    }
+}
+
 TEST(ReplayPlayerTest, AWorldThatGoesAnotherWayIsCaughtAtTheNextCheck) {
     ReplayFile file;
     {

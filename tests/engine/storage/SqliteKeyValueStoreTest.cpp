@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -383,6 +384,9 @@ TEST_F(SqliteStoreTest, AReadOnlySaveIsReadAndNotWritten) {
         const std::string seen = AsUnprivilegedChild([&] {
             SqliteKeyValueStore store(file);
             store.SetInt("coin", 1);
+            // In memory the new value, read back the one the next start finds.
+            if (store.GetInt("coin") != 1 || store.ReadBack("coin") != 549)
+                return std::string("read back wrong");
             return std::to_string(store.GetInt("max")) + " " + std::to_string(store.persistent()) + " " +
                    std::string(store.NotSavingReason());
         });
@@ -390,6 +394,130 @@ TEST_F(SqliteStoreTest, AReadOnlySaveIsReadAndNotWritten) {
         EXPECT_EQ(seen, std::string("10 0 ") + c.reason);
         EXPECT_EQ(ReadAll(file), before);
     }
+}
+
+// A lock file that cannot be opened as ours: the store refuses the save rather than run
+// unguarded beside a second copy, and nothing is made through a planted link.
+TEST_F(SqliteStoreTest, ALockThatCannotBeOpenedRefusesTheSave) {
+    using P = std::filesystem::perms;
+    const struct {
+        const char* name;
+        void (*plant)(const std::filesystem::path& dir);
+        const char* says;
+    } cases[] = {
+        {"dangling link",
+         [](const std::filesystem::path& d) {
+             std::filesystem::create_symlink(d / "elsewhere", d / "save.db.lock");
+         },
+         "it is a symbolic link"},
+        {"link to a file",
+         [](const std::filesystem::path& d) {
+             std::ofstream(d / "victim") << "x";
+             std::filesystem::create_symlink(d / "victim", d / "save.db.lock");
+         },
+         "it is a symbolic link"},
+        {"lock of another user, unreadable",
+         [](const std::filesystem::path& d) {
+             std::ofstream(d / "save.db.lock") << "";
+             std::filesystem::permissions(d / "save.db.lock", P::none);
+         },
+         "Permission denied"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing_support::TempDir dir;
+        std::filesystem::permissions(dir.path(), P::all);
+        c.plant(dir.path());
+        const std::filesystem::path file = dir / "save.db";
+        const std::string seen = AsUnprivilegedChild([&] {
+            SqliteKeyValueStore first(file);
+            SqliteKeyValueStore second(file);
+            first.SetInt("high", 70);
+            second.SetInt("high", 28);
+            return std::to_string(first.persistent()) + std::to_string(second.persistent()) + " " +
+                   first.lockRefused();
+        });
+        EXPECT_EQ(seen.substr(0, 3), "00 ") << seen;
+        EXPECT_NE(seen.find(c.says), std::string::npos) << seen;
+        EXPECT_FALSE(std::filesystem::exists(file)) << "the save is not made";
+        EXPECT_FALSE(std::filesystem::exists(dir / "elsewhere")) << "nothing made through the link";
+        if (std::filesystem::exists(dir / "victim")) {
+            EXPECT_EQ(ReadAll(dir / "victim"), "x");
+        }
+    }
+}
+
+// A save whose schema holds more than the game's table (a trigger that rewrites progress, a
+// view, another table or index) is set aside before anything is written, so nothing in it ever
+// runs: the progress stays as it was in the set-aside copy.
+TEST_F(SqliteStoreTest, ASaveHoldingMoreThanTheGamesTableIsSetAside) {
+    const struct {
+        const char* name;
+        const char* sql;
+        const char* says;  // empty: accepted
+    } cases[] = {
+        {"nothing more", "", ""},
+        {"trigger",
+         "CREATE TRIGGER lower AFTER UPDATE ON kv BEGIN UPDATE kv SET value = 0 WHERE key = 'high';"
+         " UPDATE kv SET value = 1 WHERE key = 'max'; END;",
+         "trigger lower"},
+        {"view", "CREATE VIEW seen AS SELECT * FROM kv", "view seen"},
+        {"table", "CREATE TABLE other (a)", "table other"},
+        {"index", "CREATE INDEX byvalue ON kv (value)", "index byvalue"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing_support::TempDir dir;
+        const std::filesystem::path file = dir / "save.db";
+        {
+            SqliteKeyValueStore store(file);
+            store.SetInt("max", 3);
+            store.SetInt("high", 58);
+        }
+        if (*c.sql) RawSql(file, c.sql);
+        LogCapture capture;
+        {
+            SqliteKeyValueStore store(file);
+            store.SetInt("max", 4);
+            store.SetInt("high", 60);
+            EXPECT_TRUE(store.persistent());
+            EXPECT_EQ(store.setAsidePath().empty(), *c.says == '\0');
+            if (*c.says) {
+                EXPECT_TRUE(capture.Contains(LogLevel::Warn, c.says));
+                EXPECT_EQ(RawValue(store.setAsidePath(), "max"), 3) << "the trigger never ran";
+                EXPECT_EQ(RawValue(store.setAsidePath(), "high"), 58);
+            }
+        }
+        // What was written reads back as written.
+        EXPECT_EQ(RawValue(file, "max"), 4);
+        EXPECT_EQ(RawValue(file, "high"), 60);
+    }
+}
+
+// A group whose commit fails (the file may grow no more): the log names the commit's own error,
+// not the rollback that follows it, and the group's writes are all gone.
+TEST_F(SqliteStoreTest, AFailedCommitLogsItsOwnError) {
+    std::filesystem::permissions(dir_.path(), std::filesystem::perms::all);
+    const std::string seen = AsUnprivilegedChild([&] {
+        SqliteKeyValueStore store(file_);
+        store.SetInt("coin", 5);
+        LogCapture capture;
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{0, RLIM_INFINITY};
+        setrlimit(RLIMIT_FSIZE, &limit);  // no file may grow now
+        store.BeginGroup();
+        for (int i = 0; i < 2000; ++i) store.SetInt("key" + std::to_string(i) + std::string(100, 'x'), i);
+        store.EndGroup();
+        std::string out;
+        for (const std::string& line : capture.lines())
+            if (line.find("cannot") != std::string::npos) out += line + "\n";
+        return out;
+    });
+    EXPECT_NE(seen.find("cannot commit a group of writes: "), std::string::npos) << seen;
+    EXPECT_EQ(seen.find("no transaction is active"), std::string::npos) << seen;
+    SqliteKeyValueStore after(file_);
+    EXPECT_EQ(after.GetInt("coin"), 5);
+    EXPECT_FALSE(after.HasKey("key0" + std::string(100, 'x'))) << "none of the group's writes";
 }
 
 TEST_F(SqliteStoreTest, UnopenablePathRunsInMemoryAndSaysSo) {

@@ -1,6 +1,7 @@
 #include "frontends/sdl/SpriteCache.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <cstring>
@@ -116,6 +117,32 @@ TEST(SpriteCache, WithoutAFolderNothingIsKept) {
     none.Store(kSvg, *original);
     EXPECT_EQ(none.Find(kSvg, 4, 3), nullptr);
     SDL_FreeSurface(original);
+}
+
+// What may stand in the cache folder instead of a picture or the start list: each is passed
+// over at once (no hang on a FIFO, no endless read of a device) and never written through.
+TEST(SpriteCache, SpecialFilesInTheFolderAreNeitherReadNorFollowed) {
+    const struct {
+        const char* name;
+        void (*plant)(const std::filesystem::path&);
+    } cases[] = {
+        {"FIFO", [](const std::filesystem::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }},
+        {"link to /dev/zero",
+         [](const std::filesystem::path& p) { std::filesystem::create_symlink("/dev/zero", p); }},
+        {"folder", [](const std::filesystem::path& p) { std::filesystem::create_directory(p); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing_support::TempDir dir;
+        const SpriteCache cache(dir.path());
+        c.plant(dir / cache.FileName(kSvg, 4, 3, SDL_PIXELFORMAT_ARGB8888));
+        c.plant(dir / SpriteCache::kStartList);
+        EXPECT_EQ(cache.Find(kSvg, 4, 3), nullptr);
+        cache.KeepStartList({"a.px"});
+        // Not written through: what was planted stays as it was.
+        EXPECT_FALSE(
+            std::filesystem::is_regular_file(std::filesystem::symlink_status(dir / SpriteCache::kStartList)));
+    }
 }
 
 }  // namespace
