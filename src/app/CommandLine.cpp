@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "app/ExitStatus.h"
+
 namespace app {
 namespace {
 
@@ -73,10 +75,13 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& o) {
     auto* record = cli.add_option("--record", o.record, "Write the run's replay to FILE");
     cli.add_option("--replay", o.replay, "Play the replay FILE (with --headless: to its end)")
         ->excludes(record);
+    cli.footer(kExitStatusText);
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
-        return cli.exit(e);
+        // --help and --version print and succeed; every other refusal is a usage error.
+        const int status = cli.exit(e);
+        return status == static_cast<int>(CLI::ExitCodes::Success) ? kExitOk : kExitUsage;
     }
     o.seedGiven = seed->count() > 0;
     o.lintMaps = lint->count() > 0;
