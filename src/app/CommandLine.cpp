@@ -31,6 +31,10 @@ const CLI::Validator kFrameCount(
 
 }  // namespace
 
+std::string VersionLine() {
+    return std::string("eggstorm ") + EGGSTORM_VERSION + " (" + EGGSTORM_COMMIT + ")";
+}
+
 std::filesystem::path LogFileFor(const Options& o) {
     if (o.save.empty()) return {};
     return std::filesystem::absolute(o.save).parent_path() / "eggstorm.log";
@@ -38,7 +42,7 @@ std::filesystem::path LogFileFor(const Options& o) {
 
 std::optional<int> ParseCommandLine(int argc, char** argv, Options& o) {
     CLI::App cli{"Eggstorm: a vertical arcade shooter", "eggstorm"};
-    cli.set_version_flag("--version", std::string("eggstorm ") + EGGSTORM_VERSION);
+    cli.set_version_flag("--version", VersionLine());
     cli.add_flag("--headless", o.headless, "Run without a window or sound");
     auto* level =
         cli.add_option("--level", o.level, "Start this classic level directly")->check(CLI::Range(1, 9999));

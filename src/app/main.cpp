@@ -181,6 +181,7 @@ int main(int argc, char** argv) {
     logOptions.file = app::LogFileFor(options);
     logOptions.consoleLevel = options.headless ? engine::LogLevel::Warn : engine::LogLevel::Info;
     engine::Log::Init(logOptions);
+    engine::LogInfo("{}", app::VersionLine());
     engine::LogInfo("assets from {}", engine::AssetDir().string());
     options.seed = SeedFrom(options);
 
