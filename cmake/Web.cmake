@@ -58,6 +58,7 @@ function(eggstorm_web_app target)
     "SHELL:--preload-file ${trimmed}/DejaVuSans.ttf@${fonts}/DejaVuSans.ttf"
     "SHELL:--preload-file ${trimmed}/DejaVuSans-Bold.ttf@${fonts}/DejaVuSans-Bold.ttf")
   file(GLOB page CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/web/*")
+  list(APPEND page "${CMAKE_SOURCE_DIR}/assets/icon.svg")
   foreach(f ${page})
     get_filename_component(name "${f}" NAME)
     configure_file("${f}" "${out}/${name}" COPYONLY)

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "Commit.h"
 #include "app/ExitStatus.h"
 
 namespace app {
