@@ -26,6 +26,7 @@ endif()
 configure_file(packaging/eggstorm.desktop.in "${pkg}/${EGGSTORM_APP_ID}.desktop" @ONLY)
 configure_file(packaging/eggstorm.metainfo.xml.in "${pkg}/${EGGSTORM_APP_ID}.metainfo.xml" @ONLY)
 
+target_compile_definitions(eggstorm PRIVATE EGGSTORM_APP_ID="${EGGSTORM_APP_ID}")
 install(TARGETS eggstorm RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # The data; its licence goes with the documents.
 install(DIRECTORY assets/ DESTINATION ${CMAKE_INSTALL_DATADIR}/eggstorm PATTERN LICENSE EXCLUDE)

@@ -160,6 +160,11 @@ int main(int argc, char** argv) {
     if (auto status = app::ParseCommandLine(argc, argv, options)) return *status;
 #if !defined(__EMSCRIPTEN__)
     if (auto status = ChooseAssetDir(options)) return *status;
+#if defined(EGGSTORM_APP_ID)
+    // The window's class is the desktop entry's name, so that the desktop shows its icon for it.
+    setenv("SDL_VIDEO_X11_WMCLASS", EGGSTORM_APP_ID, 0);
+    setenv("SDL_VIDEO_WAYLAND_WMCLASS", EGGSTORM_APP_ID, 0);
+#endif
 #endif
 
     // Tools for level authors: no window, no log file.
