@@ -2,11 +2,12 @@
 # Checks the game as a player and a packager meet it (in CI): installed to a temporary prefix
 # and run from a copy of that install with the source tree's assets/ out of reach, the desktop
 # entry and AppStream metadata validated, the Debian package built and checked with lintian,
-# the command line's exit statuses and version. Needs a built build/default.
+# the command line's exit statuses and version. Builds build/default first (a no-op when current).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 EGGSTORM_PACKAGE=1 scripts/deps.sh
+scripts/build.sh default >/dev/null
 id=org.eggstorm.Eggstorm
 release=$(head -1 VERSION)
 tmp=$(mktemp -d)
