@@ -58,10 +58,16 @@ function(eggstorm_web_app target)
     "SHELL:--preload-file ${trimmed}/DejaVuSans.ttf@${fonts}/DejaVuSans.ttf"
     "SHELL:--preload-file ${trimmed}/DejaVuSans-Bold.ttf@${fonts}/DejaVuSans-Bold.ttf")
   file(GLOB page CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/web/*")
+  list(APPEND page "${CMAKE_SOURCE_DIR}/assets/icon.svg")
   foreach(f ${page})
     get_filename_component(name "${f}" NAME)
     configure_file("${f}" "${out}/${name}" COPYONLY)
   endforeach()
+  # The licences travel with every copy of the page.
+  foreach(f LICENSE THIRD-PARTY.md)
+    configure_file("${CMAKE_SOURCE_DIR}/${f}" "${out}/${f}" COPYONLY)
+  endforeach()
+  configure_file("${CMAKE_SOURCE_DIR}/assets/LICENSE" "${out}/LICENSE-assets" COPYONLY)
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${page} "${trimmed}/DejaVuSans.ttf"
                                                              "${trimmed}/DejaVuSans-Bold.ttf")
 endfunction()

@@ -8,8 +8,12 @@ PACKAGES=(
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
   libbox2d-dev libsqlite3-dev zlib1g-dev nlohmann-json3-dev libspdlog-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-dejavu-core xvfb xauth clang-format
+  fonts-dejavu-core xvfb xauth clang-format help2man librsvg2-bin
 )
+# Packaging and its checks (scripts/package.sh, .ci/run).
+if [[ "${EGGSTORM_PACKAGE:-0}" == 1 ]]; then
+  PACKAGES+=(dpkg-dev file desktop-file-utils appstream lintian)
+fi
 if [[ "${EGGSTORM_FUZZ:-0}" == 1 ]]; then
   PACKAGES+=(clang-14 libclang-rt-14-dev)
 fi

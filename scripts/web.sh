@@ -230,9 +230,9 @@ cmake --preset web >"$log/game.configure.log" 2>&1 || { tail -30 "$log/game.conf
 cmake --build --preset web --parallel "$(nproc)" >"$log/game.build.log" 2>&1 ||
   { tail -40 "$log/game.build.log"; fail "building the game failed"; }
 # Icons from our own art, and a cache version for the service worker from the build's content.
-rsvg-convert -w 192 -h 192 web/icon.svg -o build/web/icon-192.png
-rsvg-convert -w 512 -h 512 web/icon.svg -o build/web/icon-512.png
-id=$(cat build/web/eggstorm.js build/web/eggstorm.wasm build/web/eggstorm.data web/* | sha256sum | cut -c1-16)
+rsvg-convert -w 192 -h 192 assets/icon.svg -o build/web/icon-192.png
+rsvg-convert -w 512 -h 512 assets/icon.svg -o build/web/icon-512.png
+id=$(cat build/web/eggstorm.js build/web/eggstorm.wasm build/web/eggstorm.data web/* assets/icon.svg | sha256sum | cut -c1-16)
 sed "s/@BUILD_ID@/$id/" web/sw.js >build/web/sw.js
 say "built build/web ($id): $(cd build/web && ls | tr '\n' ' ')"
 

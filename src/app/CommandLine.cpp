@@ -4,6 +4,9 @@
 #include <cmath>
 #include <cstdio>
 
+#include "Commit.h"
+#include "app/ExitStatus.h"
+
 namespace app {
 namespace {
 
@@ -40,6 +43,10 @@ const CLI::Validator kSeed(
 
 }  // namespace
 
+std::string VersionLine() {
+    return std::string("eggstorm ") + EGGSTORM_VERSION + " (" + EGGSTORM_COMMIT + ")";
+}
+
 std::filesystem::path LogFileFor(const Options& o) {
     if (o.save.empty()) return {};
     return std::filesystem::absolute(o.save).parent_path() / "eggstorm.log";
@@ -47,11 +54,7 @@ std::filesystem::path LogFileFor(const Options& o) {
 
 std::optional<int> ParseCommandLine(int argc, char** argv, Options& o) {
     CLI::App cli{"Eggstorm: a vertical arcade shooter", "eggstorm"};
-    cli.footer(
-        "Exit status: 0 ok; 1 refused content (a map, an asset, a save, a lint problem); 2 usage, or a\n"
-        "file named on the command line that cannot be read, is not a regular file or is refused (a\n"
-        "replay); 3 the save is in use or cannot be locked; 4 a replay played otherwise than recorded.");
-    cli.set_version_flag("--version", std::string("eggstorm ") + EGGSTORM_VERSION);
+    cli.set_version_flag("--version", VersionLine());
     cli.add_flag("--headless", o.headless, "Run without a window or sound");
     auto* level =
         cli.add_option("--level", o.level, "Start this classic level directly")->check(CLI::Range(1, 9999));
@@ -89,11 +92,13 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& o) {
     auto* record = cli.add_option("--record", o.record, "Write the run's replay to FILE");
     cli.add_option("--replay", o.replay, "Play the replay FILE (with --headless: to its end)")
         ->excludes(record);
+    cli.footer(kExitStatusText);
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
-        // Help and version end well; every other parse error is a usage error: status 2.
-        return cli.exit(e) == 0 ? 0 : 2;
+        // --help and --version print and succeed; every other refusal is a usage error.
+        const int status = cli.exit(e);
+        return status == static_cast<int>(CLI::ExitCodes::Success) ? kExitOk : kExitUsage;
     }
     o.seedGiven = seed->count() > 0;
     o.lintMaps = lint->count() > 0;

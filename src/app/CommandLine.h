@@ -44,6 +44,9 @@ struct Options {
     std::string recordedIn;
 };
 
+// "eggstorm <release> (<commit>)": the release of VERSION and `git describe` of the build.
+std::string VersionLine();
+
 // Where the log goes: beside the file of --save; empty (the data folder's) without one.
 std::filesystem::path LogFileFor(const Options& o);
 

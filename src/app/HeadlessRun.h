@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/CommandLine.h"
+#include "app/ExitStatus.h"
 #include "engine/core/World.h"
 #include "engine/replay/ReplayPlayer.h"
 #include "engine/storage/KeyValueStore.h"
@@ -57,11 +58,6 @@ struct RunReport {
 // another copy of the game holds the save; `refusal` then says so in a sentence for the player.
 bool InstallServices(engine::World& w, const Options& o, std::string& refusal,
                      std::shared_ptr<engine::KeyValueStore> store = {});
-
-// The exit status of a copy of the game that found its save in use by another one.
-inline constexpr int kExitSaveInUse = 3;
-// The exit status of a replay that did not play as it was recorded.
-inline constexpr int kExitReplayDiffers = 4;
 
 // Boots the game into `w` and adds what the options ask for: a direct start of a level or of
 // the endless mode, the screen to open on (--screen), the bot (--autoplay) and the ship's

@@ -14,6 +14,7 @@
 
 #include "app/CommandLine.h"
 #include "app/ContentLint.h"
+#include "app/ExitStatus.h"
 #include "app/HeadlessRun.h"
 #include "app/LastReplayKeeper.h"
 #include "app/ReplaySetup.h"
@@ -71,6 +72,37 @@ bool HasDisplay() {
     return shown;
 }
 
+#if !defined(__EMSCRIPTEN__)
+// The folder of this program's binary; empty when it cannot be told.
+std::filesystem::path ProgramDir(bool headless) {
+    if (!headless) {
+        if (char* base = SDL_GetBasePath()) {
+            std::filesystem::path dir(base);
+            SDL_free(base);
+            return dir;
+        }
+    }
+    std::error_code ec;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::filesystem::path{} : exe.parent_path();
+}
+
+// Finds the data folder like an installed program and hands it to the rest of the program
+// through $EGGSTORM_ASSETS. None found: says where it looked (a message box too, when a window
+// would open) and gives the exit status.
+std::optional<int> ChooseAssetDir(const app::Options& o) {
+    const engine::AssetSearch search = engine::FindAssetDir(ProgramDir(o.headless));
+    if (search.found.empty()) {
+        const std::string text = engine::NoAssetsMessage(search);
+        std::fprintf(stderr, "eggstorm: %s\n", text.c_str());
+        if (!o.headless && o.checkMap.empty() && !o.lintMaps) engine::ShowErrorBox("Eggstorm", text);
+        return app::kExitRefused;
+    }
+    setenv("EGGSTORM_ASSETS", search.found.c_str(), 1);
+    return std::nullopt;
+}
+#endif
+
 #if defined(__EMSCRIPTEN__)
 constexpr bool kBrowser = true;
 #else
@@ -126,6 +158,14 @@ int main(int argc, char** argv) {
     static app::Options options;  // the scene keeps it; in the browser past main()
     std::optional<engine::World> localWorld;
     if (auto status = app::ParseCommandLine(argc, argv, options)) return *status;
+#if !defined(__EMSCRIPTEN__)
+    if (auto status = ChooseAssetDir(options)) return *status;
+#if defined(EGGSTORM_APP_ID)
+    // The window's class is the desktop entry's name, so that the desktop shows its icon for it.
+    setenv("SDL_VIDEO_X11_WMCLASS", EGGSTORM_APP_ID, 0);
+    setenv("SDL_VIDEO_WAYLAND_WMCLASS", EGGSTORM_APP_ID, 0);
+#endif
+#endif
 
     // Tools for level authors: no window, no log file.
     if (!options.checkMap.empty()) {
@@ -146,6 +186,8 @@ int main(int argc, char** argv) {
     logOptions.file = app::LogFileFor(options);
     logOptions.consoleLevel = options.headless ? engine::LogLevel::Warn : engine::LogLevel::Info;
     engine::Log::Init(logOptions);
+    engine::LogInfo("{}", app::VersionLine());
+    engine::LogInfo("assets from {}", engine::AssetDir().string());
     options.seed = SeedFrom(options);
 
     // A replay brings its own seed, options and saved values; it is checked before anything runs.

@@ -16,6 +16,7 @@ namespace game {
 
 void PanelSetting::OnEnable() {
     openFrame_ = world().frameCount();
+    if (PanelCredits* c = panelCredits.get()) c->gameObject().SetActive(false);
     ShowChecks(world(), checkSound.get(), checkMusic.get());
     ShowFlashing();
     auto percent = [this](const SavedKey& k) {
@@ -62,8 +63,18 @@ void PanelSetting::OnDisable() {
 void PanelSetting::Update() {
     const engine::Input* in = PanelInput(*this, openFrame_);
     if (!in) return;
+    // The Credits page takes the keys while it is open, and the frame it closes on.
+    if (PanelCredits* c = panelCredits.get()) {
+        if (c->gameObject().activeSelf()) {
+            creditsFrame_ = world().frameCount();
+            return;
+        }
+        if (creditsFrame_ + 1 >= world().frameCount()) return;
+    }
     using engine::Key;
-    if (AnyKeyDown(*in, Key::Escape, Key::Enter)) {
+    if (AnyKeyDown(*in, Key::C, Key::PadY)) {
+        ClickCredits(ObjectOf(btnCredits));
+    } else if (AnyKeyDown(*in, Key::Escape, Key::Enter)) {
         ClickExit(ObjectOf(btnExit));
     } else if (AnyKeyDown(*in, Key::F)) {
         ClickFlashing(ObjectOf(checkFlashing));
@@ -78,6 +89,12 @@ void PanelSetting::ClickSound(engine::GameObject* button) {
 
 void PanelSetting::ClickMusic(engine::GameObject* button) {
     FlipMusic(world(), button);
+}
+
+void PanelSetting::ClickCredits(engine::GameObject* button) {
+    ClickWhileOpen(*this, button, [](PanelSetting& p) {
+        if (PanelCredits* c = p.panelCredits.get()) c->gameObject().SetActive(true);
+    });
 }
 
 void PanelSetting::ClickExit(engine::GameObject* button) {

@@ -3,7 +3,8 @@
 // and music switches, the store links (rate, more games, share) and a close
 // button.
 //
-// Keys: Escape or Enter close; S and M flip the switches, F reduced flashing.
+// Keys: Escape or Enter close; S and M flip the switches, F reduced flashing; C (Y on a
+// controller) opens the Credits page.
 
 #include <cstdint>
 
@@ -13,6 +14,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
+#include "menus/PanelCredits.h"
 
 namespace game {
 
@@ -25,6 +27,9 @@ class PanelSetting final : public engine::Component {
     // The reduced-flashing switch (its button's image) and the music and sound volume sliders.
     engine::Handle<engine::Image> checkFlashing;
     engine::Handle<engine::Slider> sliderMusic, sliderSound;
+    // The Credits page (a child of this panel) and its button.
+    engine::Handle<PanelCredits> panelCredits;
+    engine::Handle<engine::Button> btnCredits;
 
     void OnEnable() override;
     void OnDisable() override;
@@ -41,6 +46,8 @@ class PanelSetting final : public engine::Component {
     void SetSoundVolume(float value);
     // Press feedback, then Hide.
     void ClickExit(engine::GameObject* button);
+    // Press feedback, then the Credits page over the dialog.
+    void ClickCredits(engine::GameObject* button);
     // Press feedback, then the advertising service's RateApp, MoreGame or ShareApp.
     void ClickRate(engine::GameObject* button);
     void ClickMoreGames(engine::GameObject* button);
@@ -50,6 +57,8 @@ class PanelSetting final : public engine::Component {
     void ShowFlashing();
 
     uint64_t openFrame_ = 0;
+    // The last frame the Credits page was open.
+    uint64_t creditsFrame_ = 0;
 };
 
 }  // namespace game

@@ -1,12 +1,18 @@
 #include "scene/PanelScene.h"
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <string_view>
 
+#include "engine/core/Log.h"
+#include "engine/core/TextResources.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollView.h"
 #include "engine/ui/Slider.h"
+#include "menus/PanelCredits.h"
 #include "menus/PanelQuit.h"
 #include "menus/PanelSetting.h"
 #include "scene/UiBuild.h"
@@ -176,6 +182,61 @@ PanelMoreLive* BuildMoreLive(World& w, GameObject* parent, PanelGameOver& gameOv
     return p;
 }
 
+// Rough height of wrapped text: characters a line at this size and width, then lines.
+float TextHeight(std::string_view text, int fontSize, float width) {
+    const int perLine = std::max(1, static_cast<int>(width / (0.58f * static_cast<float>(fontSize))));
+    int lines = 0;
+    size_t start = 0;
+    while (start <= text.size()) {
+        const size_t end = std::min(text.find('\n', start), text.size());
+        lines += std::max(1, static_cast<int>(std::ceil(static_cast<float>(end - start) / perLine)));
+        start = end + 1;
+    }
+    return static_cast<float>(lines) * 1.25f * static_cast<float>(fontSize);
+}
+
+// The Credits page over the settings dialog: the blocks of the text "Credits" in a scroll view.
+PanelCredits* BuildCreditsPanel(World& w, GameObject* parent) {
+    GameObject* panel = Backdrop(w, parent, "PanelCredits");
+    auto* p = panel->AddComponent<PanelCredits>();
+    GameObject* d = Dialog(w, panel, {600, 1080}, {0, 20}, /*solid=*/true);
+    UiLabel(w, d, "Title", "CREDITS", 60, {520, 90}, {0, 445}, kGold);
+    constexpr Vec2 kView{520, 760};
+    constexpr float kTitleSize = 28, kBodySize = 21, kGap = 26;
+    GameObject* view = UiRect(w, d, "View", kView, {0, 20});
+    std::vector<CreditBlock> blocks;
+    if (std::optional<std::string> text = engine::TextResources().LoadText("Credits")) {
+        blocks = PanelCredits::Parse(*text);
+    } else {
+        engine::LogError("the Credits page has no text: Credits.txt is missing from the assets");
+        blocks.push_back({"Eggstorm", "The credits and licences are in THIRD-PARTY.md"});
+    }
+    float height = 0;
+    for (const CreditBlock& b : blocks)
+        height += TextHeight(b.title, kTitleSize, kView.x) + TextHeight(b.body, kBodySize, kView.x) + kGap;
+    GameObject* content = UiRect(w, view, "Content", {kView.x, height}, {}, {0.5f, 1}, {0.5f, 1});
+    float y = height / 2;  // the top edge, in the content's centred frame
+    int i = 0;
+    for (const CreditBlock& b : blocks) {
+        const std::string name = "Block" + std::to_string(i++);
+        const float th = TextHeight(b.title, kTitleSize, kView.x);
+        UiLabel(w, content, (name + "Title").c_str(), b.title, kTitleSize, {kView.x, th}, {0, y - th / 2},
+                kGold);
+        y -= th;
+        if (!b.body.empty()) {
+            const float bh = TextHeight(b.body, kBodySize, kView.x);
+            UiText(w, content, (name + "Text").c_str(), b.body, kBodySize, {kView.x, bh}, {0, y - bh / 2},
+                   kWhite);
+            y -= bh;
+        }
+        y -= kGap;
+    }
+    auto* scroll = view->AddComponent<engine::ScrollView>(content);
+    p->scroll = scroll;
+    p->btnBack = WideButton(w, d, "BtnBack", "", "BACK", {0, -440}, Call(p, &PanelCredits::ClickBack));
+    return p;
+}
+
 }  // namespace
 
 SessionPanels BuildSessionPanels(World& w, GameObject* parent, GamePlayManager& session) {
@@ -213,7 +274,10 @@ PanelSetting* BuildSettingPanel(World& w, GameObject* parent) {
     RoundButton(w, d, "BtnMoreGames", "icon_games", "MORE GAMES", {0, -120},
                 Call(p, &PanelSetting::ClickMoreGames));
     RoundButton(w, d, "BtnShare", "icon_share", "SHARE", {170, -120}, Call(p, &PanelSetting::ClickShare));
-    p->btnExit = WideButton(w, d, "BtnExit", "", "OK", {0, -400}, Call(p, &PanelSetting::ClickExit));
+    p->btnCredits =
+        WideButton(w, d, "BtnCredits", "", "CREDITS", {0, -285}, Call(p, &PanelSetting::ClickCredits));
+    p->btnExit = WideButton(w, d, "BtnExit", "", "OK", {0, -420}, Call(p, &PanelSetting::ClickExit));
+    p->panelCredits = BuildCreditsPanel(w, panel);  // over the settings dialog
     return p;
 }
 

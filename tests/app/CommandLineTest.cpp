@@ -1,5 +1,7 @@
 #include "app/CommandLine.h"
 
+#include "app/ExitStatus.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -41,6 +43,44 @@ TEST(CommandLine, BadBoundsAreRejectedWithAShortReason) {
         EXPECT_NE(err.find(c.reason), std::string::npos) << err;
         EXPECT_NE(err.find(c.args[0]), std::string::npos) << err;
         EXPECT_LT(err.size(), 300u) << err;
+    }
+}
+
+TEST(CommandLine, UsageErrorsExitWithStatusTwoAndCli11sMessage) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* message;
+    };
+    const Case cases[] = {
+        {{"--bogus"}, "--bogus"},      {{"--level", "0"}, "--level"},
+        {{"--level", "x"}, "--level"}, {{"--screen", "nowhere"}, "--screen"},
+        {{"--wave", "2"}, "--level"},  {{"--fullscreen", "--windowed"}, "excludes"},
+        {{"extra"}, "extra"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args[0]);
+        Options o;
+        std::string err;
+        EXPECT_EQ(Parse(c.args, o, err), std::optional<int>(kExitUsage));
+        EXPECT_NE(err.find(c.message), std::string::npos) << err;
+    }
+}
+
+TEST(CommandLine, HelpListsEveryExitStatusAndVersionNamesTheRelease) {
+    for (const char* flag : {"--help", "--version"}) {
+        Options o;
+        std::string err;
+        testing::internal::CaptureStdout();
+        const std::optional<int> status = Parse({flag}, o, err);
+        const std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(status, std::optional<int>(kExitOk)) << flag;
+        if (std::string(flag) == "--help") {
+            for (const char* line :
+                 {"  0  ok", "  1  refused", "  2  usage", "  3  the save", "  4  a replay"})
+                EXPECT_NE(out.find(line), std::string::npos) << line << "\n" << out;
+        } else {
+            EXPECT_EQ(out.rfind(std::string("eggstorm ") + EGGSTORM_VERSION, 0), 0u) << out;
+        }
     }
 }
 

@@ -54,4 +54,31 @@ std::filesystem::path AssetDir() {
     return EGGSTORM_ASSET_DIR;
 }
 
+AssetSearch FindAssetDir(const std::filesystem::path& programDir) {
+    AssetSearch search;
+    if (const char* env = NonEmptyEnv("EGGSTORM_ASSETS")) {
+        search.tried.emplace_back(env);
+    } else {
+        if (!programDir.empty())
+            search.tried.push_back((programDir / ".." / "share" / "eggstorm").lexically_normal());
+        search.tried.emplace_back(EGGSTORM_ASSET_DIR);
+    }
+    for (const std::filesystem::path& dir : search.tried) {
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(dir / "config" / "game.json", ec)) {
+            search.found = dir;
+            break;
+        }
+    }
+    return search;
+}
+
+std::string NoAssetsMessage(const AssetSearch& search) {
+    std::string text = "the game's data (config/game.json and the rest) is in none of these folders:";
+    for (const std::filesystem::path& dir : search.tried) text += " " + dir.string() + ";";
+    text.back() = '.';
+    text += " Reinstall Eggstorm, or set EGGSTORM_ASSETS to its data folder.";
+    return text;
+}
+
 }  // namespace engine

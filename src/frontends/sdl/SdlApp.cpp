@@ -132,6 +132,7 @@ void SdlApp::CreateWindowAndRenderer() {
     window_ =
         SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
     if (!window_) throw std::runtime_error(SdlError("cannot open the window"));
+    SetWindowIcon();
     SDL_SetWindowMinimumSize(window_, static_cast<int>(kMinWindowHeight * aspect), kMinWindowHeight);
 
     const Uint32 sync = options_.vsync && !screenshotRun() ? SDL_RENDERER_PRESENTVSYNC : 0;
@@ -168,6 +169,20 @@ void SdlApp::CreateWindowAndRenderer() {
     // Pages for the first frame's scale; each sprite is rasterised when first drawn, the rest a
     // little each frame.
     atlas_->Begin(renderer_, std::min(ow / Camera::kCanvasWidth, oh / Camera::kCanvasHeight));
+}
+
+void SdlApp::SetWindowIcon() {
+    constexpr int kIconPixels = 128;
+    const std::string file = (AssetDir() / "icon.svg").string();
+    SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb");
+    SDL_Surface* icon = rw ? IMG_LoadSizedSVG_RW(rw, kIconPixels, kIconPixels) : nullptr;
+    if (rw) SDL_RWclose(rw);
+    if (!icon) {
+        LogWarn("window icon {}: {}", file, SDL_GetError());
+        return;
+    }
+    SDL_SetWindowIcon(window_, icon);
+    SDL_FreeSurface(icon);
 }
 
 void SdlApp::UpdateWindowSize(World& w) {

@@ -121,6 +121,8 @@ class SdlApp final {
 
   private:
     void CreateWindowAndRenderer();
+    // The game's icon (icon.svg of the assets) on the window; without it, SDL's own.
+    void SetWindowIcon();
     // Frees what the constructor made, in order, and shuts SDL down.
     void Close();
     void UpdateWindowSize(World& w);
