@@ -1,0 +1,44 @@
+#pragma once
+// The server's check of a submitted run: it never trusts the claim, it plays
+// the replay again headless with its own code and content and compares. A run
+// passes when its replay is whole, was made by this version of the game with
+// this content, started as a fair run does (no developer mode, no
+// invincibility, from wave 1, ads "ok", saved values the game can hold),
+// plays to its end without going off its recording, and the server's own
+// report is what the client claimed.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app/HeadlessRun.h"
+#include "server/Submission.h"
+
+namespace server {
+
+// The longest run a replay may hold, in frames of 1/60 s (two hours); a longer one is refused
+// unplayed.
+inline constexpr uint64_t kMaxReplayFrames = 60ull * 60 * 60 * 2;
+
+struct Verdict {
+    bool verified = false;
+    // Which check failed: "replay" (unreadable), "version" (another game version or content),
+    // "options", "saved", "divergence" or "claim"; empty when verified.
+    std::string check;
+    // What failed, in a sentence.
+    std::string reason;
+    // The server's report of the run (when it was played).
+    app::RunReport report;
+    // "level/<n>" or "endless".
+    std::string board;
+    // The upgrades and bonuses the run started with.
+    nlohmann::json upgrades = nlohmann::json::object();
+};
+
+// Plays and judges one submission. Safe to call on several threads at once (each plays in a
+// world of its own); never throws for anything in the submission.
+Verdict VerifyRun(const Submission& s);
+
+}  // namespace server
