@@ -212,7 +212,7 @@ void LeaderboardServer::SubmitRun(const httplib::Request& req, httplib::Response
     verifiers_.acquire();
     Verdict v;
     try {
-        v = VerifyRun(sub);
+        v = verifier_.Verify(sub);
     } catch (...) {
         verifiers_.release();
         throw;

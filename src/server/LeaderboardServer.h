@@ -11,6 +11,7 @@
 
 #include "server/RateLimiter.h"
 #include "server/RunStore.h"
+#include "server/RunVerifier.h"
 
 namespace httplib {
 class Server;
@@ -60,6 +61,7 @@ class LeaderboardServer final {
     std::unique_ptr<httplib::Server> http_;
     RateLimiter perAddress_;
     RateLimiter perPlayer_;
+    RunVerifier verifier_;
     std::counting_semaphore<1024> verifiers_;
 };
 

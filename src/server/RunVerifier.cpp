@@ -8,6 +8,7 @@
 #include "engine/core/World.h"
 #include "engine/replay/ReplayFile.h"
 #include "engine/replay/ReplayPlayer.h"
+#include "scene/SoundBank.h"
 #include "session/PanelComplete.h"
 #include "shell/GameConfig.h"
 #include "shell/SavedKeys.h"
@@ -125,7 +126,11 @@ std::string ClaimDifference(const Claim& c, const app::RunReport& r, const std::
 
 }  // namespace
 
-Verdict VerifyRun(const Submission& s) {
+RunVerifier::RunVerifier() : sounds_(std::make_shared<game::SoundBank>(game::BuildSoundBank())) {}
+
+RunVerifier::~RunVerifier() = default;
+
+Verdict RunVerifier::Verify(const Submission& s) const {
     Verdict v;
     engine::ReplayFile file;
     std::string reason;
@@ -158,6 +163,7 @@ Verdict VerifyRun(const Submission& s) {
         engine::World w(o.seed);
         std::string refusal;
         if (!app::InstallServices(w, o, refusal, store)) return Refuse(v, "replay", refusal);
+        w.SetService(sounds_);
         engine::ReplayPlayer player(std::move(file), app::GameReplayCheck);
         v.report = app::RunReplayHeadless(w, o, player);
         if (std::string diff = app::ReplayDifference(player, v.report); !diff.empty())

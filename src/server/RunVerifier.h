@@ -8,6 +8,7 @@
 // report is what the client claimed.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,10 @@
 
 #include "app/HeadlessRun.h"
 #include "server/Submission.h"
+
+namespace game {
+struct SoundBank;
+}  // namespace game
 
 namespace server {
 
@@ -37,8 +42,21 @@ struct Verdict {
     nlohmann::json upgrades = nlohmann::json::object();
 };
 
-// Plays and judges one submission. Safe to call on several threads at once (each plays in a
-// world of its own); never throws for anything in the submission.
-Verdict VerifyRun(const Submission& s);
+class RunVerifier final {
+  public:
+    // Renders the game's sounds once: every run's world shares them (they are immutable once
+    // rendered), which halves the cost of a verification.
+    RunVerifier();
+    ~RunVerifier();
+    RunVerifier(const RunVerifier&) = delete;
+    RunVerifier& operator=(const RunVerifier&) = delete;
+
+    // Plays and judges one submission. Safe to call on several threads at once (each plays in a
+    // world of its own); never throws for anything in the submission.
+    Verdict Verify(const Submission& s) const;
+
+  private:
+    std::shared_ptr<game::SoundBank> sounds_;
+};
 
 }  // namespace server

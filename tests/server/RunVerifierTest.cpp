@@ -22,17 +22,22 @@ using server_testing::RecordedRun;
 class RunVerifierTest : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
+        verifier = new RunVerifier;
         level1 = new RecordedRun(Record(BotRun(3, 1)));
         endless = new RecordedRun(Record(BotRun(5, 1, true, 40)));
     }
     static void TearDownTestSuite() {
         delete level1;
         delete endless;
+        delete verifier;
     }
+    static Verdict VerifyRun(const Submission& s) { return verifier->Verify(s); }
     static Submission Honest(const RecordedRun& r) { return {r.claim, r.replay}; }
     static RecordedRun* level1;
     static RecordedRun* endless;
+    static RunVerifier* verifier;
 };
+RunVerifier* RunVerifierTest::verifier = nullptr;
 RecordedRun* RunVerifierTest::level1 = nullptr;
 RecordedRun* RunVerifierTest::endless = nullptr;
 

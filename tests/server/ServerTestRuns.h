@@ -19,6 +19,7 @@
 #include "engine/replay/ReplayFile.h"
 #include "engine/replay/ReplayRecorder.h"
 #include "engine/storage/MemoryKeyValueStore.h"
+#include "scene/SoundBank.h"
 #include "server/Submission.h"
 
 namespace server_testing {
@@ -46,12 +47,16 @@ inline app::Options BotRun(uint32_t seed, int level, bool endless = false, float
     return o;
 }
 
-// Records the run of `o` (starting from `saved` values) into memory, as `--record` would.
-inline RecordedRun Record(const app::Options& o, std::shared_ptr<engine::KeyValueStore> saved =
-                                                     std::make_shared<engine::MemoryKeyValueStore>()) {
+// Records the run of `o` (starting from `saved` values) into memory, as `--record` would; with
+// `sounds` the world uses those already rendered.
+inline RecordedRun Record(
+    const app::Options& o,
+    std::shared_ptr<engine::KeyValueStore> saved = std::make_shared<engine::MemoryKeyValueStore>(),
+    std::shared_ptr<game::SoundBank> sounds = {}) {
     engine::World w(o.seed);
     std::string refusal;
     if (!app::InstallServices(w, o, refusal, saved)) throw std::runtime_error(refusal);
+    if (sounds) w.SetService(std::move(sounds));
     const nlohmann::json header = app::MakeReplayHeader(o, *saved, "headless");
     engine::ReplayRecorder recorder(app::GameReplayCheck);
     app::HeadlessGame game(w, o);
