@@ -41,10 +41,6 @@ std::string IsoDate(int64_t seconds) {
     return buf;
 }
 
-int64_t Now() {
-    return static_cast<int64_t>(std::time(nullptr));
-}
-
 // The number in query parameter `key`, within 1..kMaxRows (`fallback` when absent or bad).
 int RowsParam(const httplib::Request& req, const char* key, int fallback) {
     if (!req.has_param(key)) return fallback;
@@ -209,6 +205,11 @@ void LeaderboardServer::SubmitRun(const httplib::Request& req, httplib::Response
     if (!ParseSubmission(req.body, sub, reason))
         return Refuse(res, req.body.size() > kMaxSubmissionBytes ? 413 : 400, reason,
                       req.body.size() > kMaxSubmissionBytes ? "size" : "body");
+    if (store_.queuesRuns()) {
+        const std::string id = RandomHex(8);
+        store_.AddPending(id, p->id, sub);
+        return Answer(res, 202, {{"id", id}, {"status", "pending"}});
+    }
     verifiers_.acquire();
     Verdict v;
     try {
@@ -222,19 +223,7 @@ void LeaderboardServer::SubmitRun(const httplib::Request& req, httplib::Response
         engine::LogInfo("run of {} refused ({}): {}", p->id, v.check, v.reason);
         return Refuse(res, 422, v.reason, v.check);
     }
-    StoredRun run;
-    run.id = RandomHex(8);
-    run.player = p->id;
-    run.board = v.board;
-    run.mode = v.report.mode;
-    run.level = v.report.level;
-    run.result = v.report.result;
-    run.score = v.report.score;
-    run.waves = v.report.wavesCleared;
-    run.upgrades = v.upgrades;
-    run.report = app::ComparableReport(app::ToJson(v.report)).dump();
-    run.created = Now();
-    run.replay = std::move(sub.replay);
+    const StoredRun run = MakeStoredRun(RandomHex(8), p->id, v, std::move(sub.replay));
     store_.AddRun(run);
     Answer(res, 201, {{"id", run.id}, {"status", "verified"}, {"board", run.board}, {"score", run.score}});
 }
@@ -242,13 +231,15 @@ void LeaderboardServer::SubmitRun(const httplib::Request& req, httplib::Response
 void LeaderboardServer::RunStatus(const httplib::Request& req, httplib::Response& res) {
     const std::optional<StoredRun> r = store_.FindRun(req.matches[1].str());
     if (!r) return Refuse(res, 404, "no run with that id");
-    Answer(res, 200,
-           {{"id", r->id},
-            {"status", "verified"},
-            {"board", r->board},
-            {"score", r->score},
-            {"result", r->result},
-            {"date", IsoDate(r->created)}});
+    nlohmann::json body = {{"id", r->id}, {"status", r->status}, {"verifications", r->verifications}};
+    if (r->status == "refused") {
+        body["check"] = r->check;
+        body["reason"] = r->reason;
+    } else if (r->status == "verified") {
+        body.update(
+            {{"board", r->board}, {"score", r->score}, {"result", r->result}, {"date", IsoDate(r->created)}});
+    }
+    Answer(res, 200, body);
 }
 
 void LeaderboardServer::DownloadRun(const httplib::Request& req, httplib::Response& res) {

@@ -1,7 +1,9 @@
 #pragma once
-// Where the server keeps players and verified runs, and how the boards are
-// read from them. SqliteRunStore is the one kept in a file; every method is
-// safe to call from several threads.
+// Where the server keeps players and runs, and how the boards are read from
+// them. SqliteRunStore is the one kept in a file (the HTTP server verifies a
+// run before it stores it); PostgresRunStore queues runs for any number of
+// verifying workers (`eggstorm-server --verify-only`). Every method is safe to
+// call from several threads.
 
 #include <cstdint>
 #include <optional>
@@ -10,7 +12,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "server/RunVerifier.h"
 #include "server/Secrets.h"
+#include "server/Submission.h"
 
 namespace server {
 
@@ -20,10 +24,16 @@ struct PlayerRecord {
     SecretHash secret;
 };
 
-// A verified run as it is kept.
+// A run as it is kept.
 struct StoredRun {
     std::string id;
     std::string player;
+    // "verified", or with a queueing store also "pending" and "refused".
+    std::string status = "verified";
+    // Of a refused run: the check that failed and why.
+    std::string check, reason;
+    // Times the run was verified (a queued run: exactly once).
+    int32_t verifications = 1;
     // "level/<n>" or "endless".
     std::string board;
     std::string mode;
@@ -51,17 +61,27 @@ struct BoardRow {
     nlohmann::json upgrades = nlohmann::json::object();
 };
 
+// The run `v` verified, as it is kept.
+StoredRun MakeStoredRun(const std::string& id, const std::string& player, const Verdict& v,
+                        std::vector<uint8_t> replay);
+
 class RunStore {
   public:
     virtual ~RunStore() = default;
+
+    // True when runs are kept pending for workers to verify (AddPending) instead of verified
+    // before they are stored (AddRun).
+    virtual bool queuesRuns() const { return false; }
+    virtual void AddPending(const std::string& id, const std::string& player, const Submission& s);
 
     virtual void AddPlayer(const PlayerRecord& p) = 0;
     virtual std::optional<PlayerRecord> FindPlayer(const std::string& id) = 0;
     virtual void RenamePlayer(const std::string& id, const std::string& name) = 0;
 
     virtual void AddRun(const StoredRun& run) = 0;
-    // The run without its replay (`replay` empty), or nothing.
+    // The run (of any status) without its replay (`replay` empty), or nothing.
     virtual std::optional<StoredRun> FindRun(const std::string& id) = 0;
+    // The replay of a verified run.
     virtual std::optional<std::vector<uint8_t>> ReplayOf(const std::string& id) = 0;
 
     // The first `limit` rows of `board`.

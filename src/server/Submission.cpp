@@ -82,6 +82,46 @@ std::optional<std::vector<uint8_t>> DecodeBase64(std::string_view text) {
     return out;
 }
 
+bool ParseClaim(const nlohmann::json& c, Claim& out, std::string& reason) {
+    const auto mode = c.find("mode");
+    if (mode == c.end() || !mode->is_string() || !OneOf(mode->get<std::string>(), kModes)) {
+        reason = "the claim's \"mode\" is not \"classic\" or \"endless\"";
+        return false;
+    }
+    const auto result = c.find("result");
+    if (result == c.end() || !result->is_string() || !OneOf(result->get<std::string>(), kResults)) {
+        reason = "the claim's \"result\" is not \"complete\", \"gameover\", \"home\" or \"timeout\"";
+        return false;
+    }
+    const std::optional<int32_t> score = Int32(c, "score");
+    if (!score || *score < 0) {
+        reason = "the claim's \"score\" is not a whole number from 0";
+        return false;
+    }
+    out.mode = mode->get<std::string>();
+    out.result = result->get<std::string>();
+    out.score = *score;
+    out.level = 1;
+    if (out.mode == "classic") {
+        const std::optional<int32_t> level = Int32(c, "level");
+        if (!level || *level < 1) {
+            reason = "the claim's \"level\" is not a level number";
+            return false;
+        }
+        out.level = *level;
+    }
+    out.waves.reset();
+    if (c.contains("waves")) {
+        const std::optional<int32_t> waves = Int32(c, "waves");
+        if (!waves || *waves < 0) {
+            reason = "the claim's \"waves\" is not a whole number from 0";
+            return false;
+        }
+        out.waves = waves;
+    }
+    return true;
+}
+
 bool ParseSubmission(std::string_view body, Submission& out, std::string& reason) {
     if (body.size() > kMaxSubmissionBytes) {
         reason = "the replay is larger than " + std::to_string(kMaxReplayBytes >> 20) + " MiB";
@@ -97,42 +137,7 @@ bool ParseSubmission(std::string_view body, Submission& out, std::string& reason
         reason = "the body lacks \"claim\"";
         return false;
     }
-    const auto mode = claim->find("mode");
-    if (mode == claim->end() || !mode->is_string() || !OneOf(mode->get<std::string>(), kModes)) {
-        reason = "the claim's \"mode\" is not \"classic\" or \"endless\"";
-        return false;
-    }
-    const auto result = claim->find("result");
-    if (result == claim->end() || !result->is_string() || !OneOf(result->get<std::string>(), kResults)) {
-        reason = "the claim's \"result\" is not \"complete\", \"gameover\", \"home\" or \"timeout\"";
-        return false;
-    }
-    const std::optional<int32_t> score = Int32(*claim, "score");
-    if (!score || *score < 0) {
-        reason = "the claim's \"score\" is not a whole number from 0";
-        return false;
-    }
-    out.claim.mode = mode->get<std::string>();
-    out.claim.result = result->get<std::string>();
-    out.claim.score = *score;
-    out.claim.level = 1;
-    if (out.claim.mode == "classic") {
-        const std::optional<int32_t> level = Int32(*claim, "level");
-        if (!level || *level < 1) {
-            reason = "the claim's \"level\" is not a level number";
-            return false;
-        }
-        out.claim.level = *level;
-    }
-    out.claim.waves.reset();
-    if (claim->contains("waves")) {
-        const std::optional<int32_t> waves = Int32(*claim, "waves");
-        if (!waves || *waves < 0) {
-            reason = "the claim's \"waves\" is not a whole number from 0";
-            return false;
-        }
-        out.claim.waves = waves;
-    }
+    if (!ParseClaim(*claim, out.claim, reason)) return false;
     const auto replay = j.find("replay");
     if (replay == j.end() || !replay->is_string()) {
         reason = "the body lacks \"replay\"";
@@ -151,11 +156,15 @@ bool ParseSubmission(std::string_view body, Submission& out, std::string& reason
     return true;
 }
 
-std::string ComposeSubmission(const Claim& claim, const std::vector<uint8_t>& replay) {
+nlohmann::json ClaimJson(const Claim& claim) {
     nlohmann::json c = {{"mode", claim.mode}, {"result", claim.result}, {"score", claim.score}};
     if (claim.mode == "classic") c["level"] = claim.level;
     if (claim.waves) c["waves"] = *claim.waves;
-    return nlohmann::json{{"claim", c}, {"replay", EncodeBase64(replay)}}.dump();
+    return c;
+}
+
+std::string ComposeSubmission(const Claim& claim, const std::vector<uint8_t>& replay) {
+    return nlohmann::json{{"claim", ClaimJson(claim)}, {"replay", EncodeBase64(replay)}}.dump();
 }
 
 }  // namespace server

@@ -5,6 +5,7 @@
 // one; nothing in a body makes it throw.
 
 #include <cstdint>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -33,6 +34,10 @@ struct Submission {
 
 // Fills `out` from a body of POST /runs; false with `reason` set when the body is not one.
 bool ParseSubmission(std::string_view body, Submission& out, std::string& reason);
+
+// A claim from its JSON object (as in the body); false with `reason` for a bad one.
+bool ParseClaim(const nlohmann::json& claim, Claim& out, std::string& reason);
+nlohmann::json ClaimJson(const Claim& claim);
 
 // The body of POST /runs for a claim and a replay file.
 std::string ComposeSubmission(const Claim& claim, const std::vector<uint8_t>& replay);

@@ -4,12 +4,17 @@
 // other content, a cut replay and an oversized body are each refused with
 // their reason; the top run's replay downloads and plays back to the same
 // report.
-//   server_e2e PORT
+//   server_e2e PORT [--queued]
+// With --queued (a server on PostgreSQL with --verify-only workers) a run is
+// first accepted as pending and its verdict read from GET /runs/<id>/status;
+// every run must be verified exactly once.
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/HeadlessRun.h"
@@ -25,6 +30,8 @@ namespace {
 using server_testing::Answer;
 
 int failures = 0;
+bool queued = false;
+std::vector<int> verificationCounts;
 
 void Expect(bool ok, const std::string& what, const Answer* a = nullptr) {
     std::printf("%s %s\n", ok ? "ok  " : "FAIL", what.c_str());
@@ -61,6 +68,36 @@ nlohmann::json PlayBack(const std::vector<uint8_t>& bytes) {
     return app::ComparableReport(app::ToJson(r));
 }
 
+// POST /runs; with a queueing server, waits for the verdict and answers as a verifying one
+// does (201 verified, 422 refused).
+Answer Submit(server_testing::ServerClient& client, const server_testing::Player& p,
+              const std::string& body) {
+    Answer a = client.Submit(p, body);
+    if (!queued || a.status != 202) return a;
+    if (a.json.value("status", "") != "pending") return a;
+    const std::string id = a.json["id"];
+    for (int i = 0; i < 1200; ++i) {
+        const Answer s = client.Get("/runs/" + id + "/status");
+        const std::string status = s.json.value("status", "");
+        if (status == "pending") {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            continue;
+        }
+        verificationCounts.push_back(s.json.value("verifications", 0));
+        Answer out;
+        out.status = status == "verified" ? 201 : 422;
+        out.json = s.json;
+        if (status == "refused") out.json["status"] = "refused";
+        out.body = s.body;
+        return out;
+    }
+    throw std::runtime_error("run " + id + " still pending after a minute");
+}
+Answer Submit(server_testing::ServerClient& client, const server_testing::Player& p,
+              const server::Claim& claim, const std::vector<uint8_t>& replay) {
+    return Submit(client, p, server::ComposeSubmission(claim, replay));
+}
+
 bool InScoreOrder(const nlohmann::json& rows) {
     for (size_t i = 1; i < rows.size(); ++i)
         if (rows[i - 1]["score"].get<int>() < rows[i]["score"].get<int>() ||
@@ -90,7 +127,7 @@ int Run(int port) {
                               {Record(BotRun(4, 5)), &bob, {}},
                               {Record(BotRun(5, 1, true, 120)), &carol, {}}};
     for (Sent& s : sent) {
-        const Answer a = client.Submit(*s.by, s.run.claim, s.run.replay);
+        const Answer a = Submit(client, *s.by, s.run.claim, s.run.replay);
         const bool ok = a.status == 201 && a.json.value("status", "") == "verified";
         Expect(ok,
                "a bot run of " +
@@ -128,25 +165,24 @@ int Run(int port) {
     const server_testing::RecordedRun& base = sent[0].run;
     server::Claim raised = base.claim;
     ++raised.score;
-    ExpectRefused(client.Submit(alice, raised, base.replay), 422, "claim", "score",
+    ExpectRefused(Submit(client, alice, raised, base.replay), 422, "claim", "score",
                   "a claim one point higher");
-    ExpectRefused(client.Submit(alice, base.claim, server_testing::WithOneInputChanged(base.replay)), 422,
+    ExpectRefused(Submit(client, alice, base.claim, server_testing::WithOneInputChanged(base.replay)), 422,
                   "divergence", "diverges", "a replay with one frame's input changed");
-    ExpectRefused(client.Submit(alice, base.claim,
-                                server_testing::Edited(base.replay,
-                                                       [](engine::ReplayFile& f) {
-                                                           f.header["content"]["maps"] = "other maps";
-                                                       })),
-                  422, "version", "other content", "a replay of other content");
+    ExpectRefused(
+        Submit(client, alice, base.claim,
+               server_testing::Edited(
+                   base.replay, [](engine::ReplayFile& f) { f.header["content"]["maps"] = "other maps"; })),
+        422, "version", "other content", "a replay of other content");
     std::vector<uint8_t> cut = base.replay;
     cut.resize(cut.size() * 2 / 3);
-    ExpectRefused(client.Submit(alice, base.claim, cut), 422, "replay", "truncated", "a truncated replay");
+    ExpectRefused(Submit(client, alice, base.claim, cut), 422, "replay", "truncated", "a truncated replay");
     const std::string big =
         "{\"claim\": {\"mode\": \"classic\", \"level\": 1, \"result\": \"complete\", \"score\": 1}, "
         "\"replay\": \"" +
         std::string(3u << 20, 'A') + "\"}";
-    ExpectRefused(client.Submit(alice, big), 413, "size", "2 MiB", "a 3 MiB body");
-    ExpectRefused(client.Submit({alice.id, bob.secret}, base.claim, base.replay), 403, "player", "secret",
+    ExpectRefused(Submit(client, alice, big), 413, "size", "2 MiB", "a 3 MiB body");
+    ExpectRefused(Submit(client, {alice.id, bob.secret}, base.claim, base.replay), 403, "player", "secret",
                   "a run sent with another player's secret");
     const Answer board = client.Get("/boards/level/1");
     Expect(board.json["rows"].size() == 2 && board.json["rows"][0]["score"] != raised.score,
@@ -183,6 +219,12 @@ int Run(int port) {
         if (client.Submit(carol, "{}").status == 429) limited = i + 1;
     Expect(limited > 0, "a player sending runs too fast is held back (429)");
 
+    if (queued) {
+        bool once = !verificationCounts.empty();
+        for (int n : verificationCounts) once = once && n == 1;
+        Expect(once, "every one of " + std::to_string(verificationCounts.size()) +
+                         " queued runs was verified exactly once");
+    }
     std::printf("%s: %d failure(s)\n", failures ? "FAILED" : "passed", failures);
     return failures ? 1 : 0;
 }
@@ -190,10 +232,11 @@ int Run(int port) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: server_e2e PORT\n");
+    if (argc < 2 || argc > 3 || (argc == 3 && std::string(argv[2]) != "--queued")) {
+        std::fprintf(stderr, "usage: server_e2e PORT [--queued]\n");
         return 2;
     }
+    queued = argc == 3;
     try {
         return Run(std::atoi(argv[1]));
     } catch (const std::exception& e) {
