@@ -1,40 +1,24 @@
 #!/usr/bin/env bash
 # The leaderboard server's end-to-end test on PostgreSQL 15: starts a throwaway cluster
-# (initdb in a temporary folder, run as an unprivileged user made for it when this runs as root,
-# since PostgreSQL refuses root), an eggstorm-server of a build (preset; default: "default") that
+# (scripts/with-postgres.sh: initdb in a temporary folder, as an unprivileged user when this runs
+# as root, since PostgreSQL refuses root), an eggstorm-server of a build (preset; default: "default") that
 # queues runs in it, and two `--verify-only` workers; then runs the test client in its queued mode
 # (every run verified exactly once) and stops everything.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 preset="${1:-default}"
 bin="$(pwd)/build/$preset"
-pgbin="$(ls -d /usr/lib/postgresql/*/bin | sort -V | tail -1)"
-dir="$(mktemp -d)"
-chmod 755 "$dir"
-
-run_pg=()
-if [[ $(id -u) -eq 0 ]]; then
-  user=eggstorm-pg-test
-  id -u "$user" >/dev/null 2>&1 || useradd --system --no-create-home --shell /usr/sbin/nologin "$user"
-  chown "$user" "$dir"
-  run_pg=(runuser -u "$user" --)
+if [[ -z ${EGGSTORM_PG_URL:-} ]]; then
+  exec scripts/with-postgres.sh "$0" "$@"
 fi
-
+url="$EGGSTORM_PG_URL"
+dir="$(mktemp -d)"
 pids=()
 cleanup() {
   for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
-  "${run_pg[@]}" "$pgbin/pg_ctl" -D "$dir/data" -m immediate stop >/dev/null 2>&1 || true
   rm -rf "$dir"
 }
 trap cleanup EXIT
-
-port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
-"${run_pg[@]}" "$pgbin/initdb" -D "$dir/data" -U eggstorm --auth=trust -E UTF8 >"$dir/initdb.log" 2>&1 ||
-  { cat "$dir/initdb.log" >&2; exit 1; }
-"${run_pg[@]}" "$pgbin/pg_ctl" -D "$dir/data" -l "$dir/postgres.log" -w \
-  -o "-p $port -k $dir -c listen_addresses=127.0.0.1 -c fsync=off" start >/dev/null ||
-  { cat "$dir/postgres.log" >&2; exit 1; }
-url="postgresql://eggstorm@127.0.0.1:$port/postgres"
 
 "$bin/eggstorm-server" --postgres "$url" --port 0 --rate-player 20 --rate-address 200 >"$dir/server.log" 2>&1 &
 pids+=($!)
