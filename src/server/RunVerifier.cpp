@@ -55,7 +55,7 @@ std::optional<Range> RangeOf(std::string_view key, const game::GameConfig& confi
 }
 
 // Empty when the run started as a fair run does; else why not.
-std::string StartProblem(const nlohmann::json& header, std::string& check) {
+std::string StartProblem(const nlohmann::json& header, const game::GameConfig& config, std::string& check) {
     check = "options";
     const nlohmann::json& o = header.at("options");
     if (o.value("dev", false)) return "the run was made with --dev";
@@ -74,7 +74,6 @@ std::string StartProblem(const nlohmann::json& header, std::string& check) {
             return "the run started on level " + level->dump() + ", which the game does not have";
     }
     check = "saved";
-    const game::GameConfig config = game::LoadGameConfig(game::GameConfigPath());
     for (const auto& [key, value] : header.at("saved").items()) {
         const std::optional<Range> range = RangeOf(key, config);
         if (!range) return "the run started with a saved \"" + key + "\", which the game does not keep";
@@ -126,7 +125,9 @@ std::string ClaimDifference(const Claim& c, const app::RunReport& r, const std::
 
 }  // namespace
 
-RunVerifier::RunVerifier() : sounds_(std::make_shared<game::SoundBank>(game::BuildSoundBank())) {}
+RunVerifier::RunVerifier()
+    : sounds_(std::make_shared<game::SoundBank>(game::BuildSoundBank())),
+      config_(std::make_shared<const game::GameConfig>(game::LoadGameConfig(game::GameConfigPath()))) {}
 
 RunVerifier::~RunVerifier() = default;
 
@@ -143,7 +144,8 @@ Verdict RunVerifier::Verify(const Submission& s) const {
     }
     std::string check;
     try {
-        if (std::string why = StartProblem(file.header, check); !why.empty()) return Refuse(v, check, why);
+        if (std::string why = StartProblem(file.header, *config_, check); !why.empty())
+            return Refuse(v, check, why);
     } catch (const std::exception&) {
         return Refuse(v, "replay", "unreadable replay: its header is not one the game writes");
     }

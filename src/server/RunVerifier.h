@@ -18,6 +18,7 @@
 #include "server/Submission.h"
 
 namespace game {
+struct GameConfig;
 struct SoundBank;
 }  // namespace game
 
@@ -45,7 +46,8 @@ struct Verdict {
 class RunVerifier final {
   public:
     // Renders the game's sounds once: every run's world shares them (they are immutable once
-    // rendered), which halves the cost of a verification.
+    // rendered), which halves the cost of a verification. Reads the tuning (the upgrade tracks
+    // that bound the saved values) once too.
     RunVerifier();
     ~RunVerifier();
     RunVerifier(const RunVerifier&) = delete;
@@ -57,6 +59,7 @@ class RunVerifier final {
 
   private:
     std::shared_ptr<game::SoundBank> sounds_;
+    std::shared_ptr<const game::GameConfig> config_;
 };
 
 }  // namespace server

@@ -165,11 +165,19 @@ int main(int argc, char** argv) {
                     config.bind.c_str(), port,
                     postgres.empty() ? ("database " + db).c_str() : "PostgreSQL, runs queued for workers");
                 std::fflush(stdout);
+                // A stop that comes before the server listens is tried again until it takes.
+                std::atomic<bool> served{false};
                 {
                     const std::lock_guard lock(onStopMutex);
-                    onStop = [&http] { http.Stop(); };
+                    onStop = [&http, &served] {
+                        while (!served) {
+                            http.Stop();
+                            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                        }
+                    };
                 }
                 if (!stop.WaitFor(std::chrono::milliseconds(0))) http.Serve();
+                served = true;
                 const std::lock_guard lock(onStopMutex);
                 onStop = [] {};
             }
