@@ -125,7 +125,7 @@ int Run(int port) {
                               {Record(BotRun(2, 1)), &bob, {}},
                               {Record(BotRun(3, 5)), &alice, {}},
                               {Record(BotRun(4, 5)), &bob, {}},
-                              {Record(BotRun(5, 1, true, 120)), &carol, {}}};
+                              {Record(BotRun(5, 1, true, 60)), &carol, {}}};
     for (Sent& s : sent) {
         const Answer a = Submit(client, *s.by, s.run.claim, s.run.replay);
         const bool ok = a.status == 201 && a.json.value("status", "") == "verified";
