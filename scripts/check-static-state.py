@@ -11,7 +11,7 @@ What is left out, and why:
   - guard variables: each guards a function-local static that is listed itself;
   - DW.ref.*: the compiler's pointers to the exception personality routine;
   - names in the namespaces of the standard and third-party libraries (std, __gnu_cxx, fmt,
-    spdlog, nlohmann, CLI, testing): their headers' state is theirs to keep thread-safe.
+    spdlog, nlohmann, CLI, testing, httplib, pqxx): their headers' state is theirs to keep thread-safe.
 
 Usage: scripts/check-static-state.py [build-dir] [--allow FILE] [--list]
   build-dir defaults to build/default. --list prints every symbol found (allowed ones too).
@@ -30,7 +30,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(HERE)
 SKIPPED_ARCHIVES = {"libeggstorm_sdl.a", "libeggstorm_app.a"}
 LIBRARY_NAMESPACES = ("std::", "__gnu_cxx::", "__cxxabiv1::", "fmt::", "spdlog::", "nlohmann::", "CLI::",
-                      "testing::")
+                      "testing::", "httplib::", "pqxx::")
 
 
 def writable(section):
