@@ -52,9 +52,10 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& o) {
     cli.add_option("--screenshot", o.screenshot,
                    "Write a PNG of the canvas after --frames frames, then exit");
     cli.add_option("--frames", o.frames, "Frames to render before the screenshot")->check(kFrameCount);
-    cli.add_option("--check-map", o.checkMap, "Print a map file parsed, as JSON");
+    cli.add_option("--check-map", o.checkMap, "Print a map file parsed, as JSON, and its problems on stderr");
     auto* lint =
-        cli.add_option("--lint-maps", o.lintDir, "Check every level file of DIR (default: the game's)")
+        cli.add_option("--lint-maps", o.lintDir,
+                       "Check every level file of DIR and the campaign list beside it (default: the game's)")
             ->expected(0, 1);
     cli.add_flag("--autoplay", o.autoplay, "A bot steers the ship");
     cli.add_flag("--invincible", o.invincible, "Tests and soak runs only: hits on the ship are ignored");

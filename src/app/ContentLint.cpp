@@ -11,8 +11,23 @@
 namespace app {
 
 int RunContentLint(const std::filesystem::path& assets, const std::string& mapsDir, std::ostream& out) {
+    namespace fs = std::filesystem;
     const std::string dir = mapsDir.empty() ? (assets / "Maps").string() : mapsDir;
-    const int maps = game::RunLintMaps(dir, game::DefaultMapLintRules((assets / "paths").string()), out);
+    // The maps belong to the folder above them, whose campaign.json says what is played.
+    fs::path root = assets;
+    if (!mapsDir.empty()) {
+        fs::path maps = fs::absolute(mapsDir).lexically_normal();
+        if (!maps.has_filename()) maps = maps.parent_path();  // "Maps/"
+        root = maps.parent_path();
+    }
+    const int maps = game::RunLintMaps(dir, game::DefaultMapLintRules((assets / "paths").string()), out,
+                                       /*numbered=*/false);
+    int badCampaign = 0;
+    if (maps != 2) {
+        badCampaign =
+            game::LintCampaign(root.string(), dir, (assets / "paths" / "LevelMap.json").string(), out);
+        out << "lint-campaign: " << badCampaign << (badCampaign == 1 ? " problem\n" : " problems\n");
+    }
     const int badShots = engine::ShotPatterns::Lint(assets / "shots", out);
     if (badShots >= 0)
         out << "lint-shots: " << badShots << (badShots == 1 ? " bad pattern file\n" : " bad pattern files\n");
@@ -25,7 +40,7 @@ int RunContentLint(const std::filesystem::path& assets, const std::string& mapsD
     const int badEffects = game::LintParticleEffects(config / "particles.json", assets / "sprites", out);
     out << "lint-particles: " << badEffects << (badEffects == 1 ? " problem\n" : " problems\n");
     if (maps != 0) return maps;
-    return badShots != 0 || badBosses != 0 || badSounds != 0 || badEffects != 0 ? 1 : 0;
+    return badCampaign != 0 || badShots != 0 || badBosses != 0 || badSounds != 0 || badEffects != 0 ? 1 : 0;
 }
 
 }  // namespace app

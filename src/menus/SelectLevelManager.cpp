@@ -11,6 +11,7 @@
 #include "engine/ui/FocusNavigator.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollView.h"
+#include "level/Campaign.h"
 #include "level/GameTexts.h"
 #include "level/MapParser.h"
 #include "menus/LevelButton.h"
@@ -48,8 +49,9 @@ std::optional<int32_t> NumberOn(const engine::Button& btn) {
 
 // Whether level `n`'s map ends with a boss; a map that cannot be read has none.
 bool EndsWithBoss(engine::World& w, int32_t n) {
-    if (!HasGameText(w, MapResource(n))) return false;  // the level itself reports it when it starts
-    const std::optional<std::string> text = GameTexts(w).LoadText(MapResource(n), kMaxMapTextBytes);
+    const std::string map = Campaign::Of(w).MapOf(n);
+    if (map.empty() || !HasGameText(w, map)) return false;  // the level itself reports it when it starts
+    const std::optional<std::string> text = GameTexts(w).LoadText(map, kMaxMapTextBytes);
     if (!text) return false;
     const MapParseResult r = ParseMap(*text);
     return r.ok() && r.map().idBoss >= 0;

@@ -9,6 +9,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "level/Campaign.h"
 #include "level/LevelLoader.h"
 #include "level/LoadingManager.h"
 #include "menus/HomeManager.h"
@@ -128,9 +129,9 @@ void BuildGameScene(World& w) {
     panels.complete->setNextLevel = [map] {
         if (SelectLevelManager* s = map.get()) s->SetNextLevel();
     };
-    panels.complete->levelCount = [map] {
+    panels.complete->levelCount = [map, &w] {
         const SelectLevelManager* s = map.get();
-        return s ? s->LevelCount() : PanelComplete::kCampaignLevels;
+        return s ? s->LevelCount() : Campaign::Of(w).LevelCount();
     };
 }
 

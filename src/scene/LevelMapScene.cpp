@@ -14,13 +14,13 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollView.h"
+#include "level/Campaign.h"
 #include "menus/ItemShop.h"
 #include "menus/LevelButton.h"
 #include "menus/Lines.h"
 #include "menus/PanelShop.h"
 #include "menus/SelectLevelManager.h"
 #include "scene/UiBuild.h"
-#include "session/PanelComplete.h"
 #include "shell/GameTypes.h"
 
 namespace game {
@@ -216,18 +216,28 @@ SelectLevelManager* BuildLevelSelectScreen(World& w, GameObject* canvas, const G
     const engine::WaypointPath* path = GamePaths(w).Find(kLevelMapPath);
     if (!path)
         engine::LogError("assets/paths: no path \"{}\"; the level map is drawn without it", kLevelMapPath);
+    // Each level's button stands on its campaign point, else on the path's point of its number,
+    // else in a column.
+    const Campaign& campaign = Campaign::Of(w);
+    const int levels = campaign.LevelCount();
     std::vector<Vec2> places;
-    if (path) {
-        for (const engine::Vec3& p : path->ControlPoints()) places.push_back({p.x * kPx, p.y * kPx});
+    int unplaced = 0;
+    for (int i = 0; i < levels; ++i) {
+        const CampaignLevel& level = campaign.levels[static_cast<size_t>(i)];
+        if (level.point) {
+            places.push_back({level.point->x * kPx, level.point->y * kPx});
+        } else if (path && static_cast<size_t>(i) < path->ControlPoints().size()) {
+            const engine::Vec3& p = path->ControlPoints()[static_cast<size_t>(i)];
+            places.push_back({p.x * kPx, p.y * kPx});
+        } else {
+            places.push_back({0, 170 + 140 * static_cast<float>(i)});
+            ++unplaced;
+        }
     }
-    const int levels = PanelComplete::kCampaignLevels;
-    if (static_cast<int>(places.size()) < levels) {
-        if (path)
-            engine::LogError("path \"{}\" has {} points for {} level buttons; the rest stand in a column",
-                             kLevelMapPath, places.size(), levels);
-        while (static_cast<int>(places.size()) < levels)
-            places.push_back({0, 170 + 140 * static_cast<float>(places.size())});
-    }
+    if (unplaced > 0)
+        engine::LogError(
+            "{} of the campaign's {} levels have no point on the level map; they stand in a column", unplaced,
+            levels);
     float top = 0;
     for (int i = 0; i < levels; ++i) top = std::max(top, places[static_cast<size_t>(i)].y);
     const float height = top + kTopRoom;

@@ -4,8 +4,8 @@
 // the dashed path, the top bar with the back button and the purse, and the
 // pre-level shop over it.
 //
-// Object names: the panel "SelectLevelManager", the buttons "Level1" ...
-// "Level30" and "BtnBack"; the shop "PanelShop" with "BtnStart", "BtnPlus",
+// Object names: the panel "SelectLevelManager", the buttons "Level1",
+// "Level2"... and "BtnBack"; the shop "PanelShop" with "BtnStart", "BtnPlus",
 // "BtnMinus" and one item per bonus kind, named after the kind ("Rocket").
 
 #include "engine/core/GameObject.h"

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/World.h"
+#include "level/Campaign.h"
 #include "level/LevelLoader.h"
 #include "level/LoadingManager.h"
 #include "player/PlayerController.h"
@@ -29,7 +30,7 @@ LevelLoader* CurrentLoader(engine::World& w) {
 }  // namespace
 
 int32_t PanelComplete::LevelCount() const {
-    return levelCount ? levelCount() : kCampaignLevels;
+    return levelCount ? levelCount() : Campaign::Of(world()).LevelCount();
 }
 
 void PanelComplete::OnEnable() {
