@@ -32,6 +32,7 @@ struct ContentPart {
 constexpr std::string_view kLooksAndSounds[] = {"particles.json", "sounds.json"};
 constexpr ContentPart kContent[] = {
     {"maps", "Maps", "the maps"},
+    {"campaign", "campaign.json", "the campaign list"},
     {"paths", "paths", "the paths"},
     {"shots", "shots", "the shot patterns"},
     {"tuning", "config", "the tuning", kLooksAndSounds},
