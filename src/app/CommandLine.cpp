@@ -44,6 +44,10 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& o) {
     cli.add_option("--wave", o.wave, "With --level: open the level at this wave (the last one at most)")
         ->check(CLI::Range(1, 9999))
         ->needs(level);
+    auto* watch =
+        cli.add_flag("--watch", o.watch,
+                     "With --level: reload the map, shot patterns, bosses, tuning and paths when they change")
+            ->needs(level);
     cli.add_option("--screen", o.screen, "Open the game on this screen: home, map or shop")
         ->check(CLI::IsMember({"home", "map", "shop"}))
         ->excludes(level)
@@ -72,8 +76,10 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& o) {
     cli.add_option("--ads", o.ads, "Advertising: ok, slow (slow loads), fail (every load fails), none")
         ->check(CLI::IsMember({"ok", "slow", "fail", "none"}));
     auto* record = cli.add_option("--record", o.record, "Write the run's replay to FILE");
-    cli.add_option("--replay", o.replay, "Play the replay FILE (with --headless: to its end)")
-        ->excludes(record);
+    auto* replay = cli.add_option("--replay", o.replay, "Play the replay FILE (with --headless: to its end)")
+                       ->excludes(record);
+    // A run whose files change as it goes would not play back.
+    watch->excludes(record)->excludes(replay);
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

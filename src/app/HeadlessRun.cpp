@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "app/DirectStart.h"
+#include "app/LiveReload.h"
 #include "app/ReplaySetup.h"
 #include "enemies/Boss.h"
 #include "engine/core/FileSystemPaths.h"
@@ -132,6 +133,11 @@ void BuildGame(engine::World& w, const Options& o) {
         engine::GameObject* starter = w.CreateObject("DirectStart");
         starter->AddComponent<DirectStart>(screen, o.level.value_or(1), o.endless, o.wave);
         w.DontDestroyOnLoad(starter);  // outlives the start scene
+    }
+    if (o.watch) {
+        engine::GameObject* watch = w.CreateObject("LiveReload");
+        watch->AddComponent<LiveReload>();
+        w.DontDestroyOnLoad(watch);
     }
     if (o.autoplay) {
         engine::GameObject* bot = w.CreateObject("AutoPlayer");

@@ -240,7 +240,8 @@ int main(int argc, char** argv) {
     // last.replay beside the save (and in the --record file).
     static engine::ReplayRecorder recorder(app::GameReplayCheck);
     static nlohmann::json header;
-    const bool recording = !replay && !options.gallery && options.screenshot.empty();
+    // A watched run changes its content as it goes: it could not play back.
+    const bool recording = !replay && !options.gallery && options.screenshot.empty() && !options.watch;
     const int status = engine::RunSdl(world, sdl, [&](engine::World& w) {
         if (options.gallery) {
             engine::BuildGallery(w);

@@ -87,6 +87,19 @@ void LevelLoader::ResetData() {
     ++epoch_;
 }
 
+void LevelLoader::RestartAtWave(int32_t wave) {
+    PostEvent(this, EventID::Disable);
+    StopAllRoutines();
+    CancelInvoke();
+    if (engine::GameObject* old = clsBoss.get()) world().Destroy(old);
+    clsBoss.Reset();
+    level().idBoss = -1;
+    level().currentWave = std::max(1, wave);
+    level().isDone = false;
+    ++epoch_;
+    if (LoadPlayableMap()) Session::Of(world()).state = StateGame::PLAY;
+}
+
 void LevelLoader::StartSlide() {
     world().tweens().Kill(&gameObject());
     SlideLeg(-disMove);

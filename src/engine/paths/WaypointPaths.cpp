@@ -59,21 +59,20 @@ int WaypointPaths::LoadDirectory(const std::filesystem::path& dir) {
     return added;
 }
 
-bool WaypointPaths::LoadFile(const std::filesystem::path& file) {
+std::optional<WaypointPaths::PathFile> WaypointPaths::ReadFile(const std::filesystem::path& file,
+                                                               std::string& reason) {
     std::ifstream in(file, std::ios::binary);
     if (!in) {
-        LogError("waypoint path file {}: cannot open", file.string());
-        return false;
+        reason = "cannot open";
+        return std::nullopt;
     }
     json doc;
     try {
         doc = json::parse(in);
     } catch (const json::exception& e) {
-        LogError("waypoint path file {}: {}", file.string(), e.what());
-        return false;
+        reason = e.what();
+        return std::nullopt;
     }
-    std::string reason;
-    const WaypointPath* path = nullptr;
     if (!doc.is_object()) {
         reason = "top level must be an object";
     } else if (!doc.contains("name") || !doc["name"].is_string()) {
@@ -83,16 +82,38 @@ bool WaypointPaths::LoadFile(const std::filesystem::path& file) {
     } else if (!doc.contains("points")) {
         reason = "\"points\" is missing";
     } else {
-        std::vector<Vec3> points;
-        if (ReadPoints(doc["points"], points, reason)) {
-            path =
-                TryAdd(doc["name"].get<std::string>(), std::move(points), doc.value("closed", false), reason);
+        PathFile out;
+        if (ReadPoints(doc["points"], out.points, reason)) {
+            out.name = doc["name"].get<std::string>();
+            out.closed = doc.value("closed", false);
+            return out;
         }
     }
-    if (!path) {
-        LogError("waypoint path file {}: {}", file.string(), reason);
+    return std::nullopt;
+}
+
+bool WaypointPaths::LoadFile(const std::filesystem::path& file) {
+    std::string reason;
+    std::optional<PathFile> read = ReadFile(file, reason);
+    if (read && TryAdd(std::move(read->name), std::move(read->points), read->closed, reason)) return true;
+    LogError("waypoint path file {}: {}", file.string(), reason);
+    return false;
+}
+
+bool WaypointPaths::ReloadFile(const std::filesystem::path& file, std::string& reason) {
+    std::optional<PathFile> read = ReadFile(file, reason);
+    if (!read) return false;
+    const auto it = paths_.find(read->name);
+    if (it == paths_.end())
+        return TryAdd(std::move(read->name), std::move(read->points), read->closed, reason);
+    WaypointPath made(read->name, std::move(read->points), read->closed);
+    const std::size_t needed = read->closed ? 3 : 2;
+    if (made.ControlPoints().size() < needed) {
+        reason = fmt::format("{} path needs at least {} distinct points, has {}",
+                             read->closed ? "a closed" : "an open", needed, made.ControlPoints().size());
         return false;
     }
+    *it->second = std::move(made);
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,6 +28,11 @@ class WaypointPaths final {
     // Loads one file; false (and a log error naming it) when it is bad or its name is taken.
     bool LoadFile(const std::filesystem::path& file);
 
+    // Reads `file` again, for live reloading: a path of a name already loaded takes the file's
+    // points in place (pointers to it stay valid), a new name is added. False, with the reason
+    // and nothing changed, when the file is bad.
+    bool ReloadFile(const std::filesystem::path& file, std::string& reason);
+
     // Adds a path. An empty name, fewer than 2 distinct points (3 for a closed path) or a
     // name already taken is refused with a log error and gives nullptr. The returned
     // pointer stays valid while this registry lives.
@@ -39,6 +45,13 @@ class WaypointPaths final {
     std::size_t size() const { return paths_.size(); }
 
   private:
+    struct PathFile {
+        std::string name;
+        std::vector<Vec3> points;
+        bool closed = false;
+    };
+    // Reads one path file; nothing, with the reason, when it is bad.
+    static std::optional<PathFile> ReadFile(const std::filesystem::path& file, std::string& reason);
     // Checks and adds; reason says what is wrong otherwise.
     const WaypointPath* TryAdd(std::string name, std::vector<Vec3> points, bool closed, std::string& reason);
 
