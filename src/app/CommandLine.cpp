@@ -48,6 +48,8 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& o) {
         cli.add_flag("--watch", o.watch,
                      "With --level: reload the map, shot patterns, bosses, tuning and paths when they change")
             ->needs(level);
+    cli.add_option("--levels", o.levels,
+                   "Play the level pack in DIR (its campaign.json and maps) instead of the campaign");
     cli.add_option("--screen", o.screen, "Open the game on this screen: home, map or shop")
         ->check(CLI::IsMember({"home", "map", "shop"}))
         ->excludes(level)

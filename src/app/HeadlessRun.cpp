@@ -17,7 +17,9 @@
 #include "engine/services/LocalAdProvider.h"
 #include "engine/storage/MemoryKeyValueStore.h"
 #include "engine/storage/SqliteKeyValueStore.h"
+#include "level/Campaign.h"
 #include "level/LevelLoader.h"
+#include "level/LevelPacks.h"
 #include "level/LevelState.h"
 #include "menus/AdSettings.h"
 #include "player/PlayerController.h"
@@ -118,7 +120,28 @@ bool InstallServices(engine::World& w, const Options& o, std::string& refusal,
     return true;
 }
 
+void InstallLevelPacks(engine::World& w, const Options& o) {
+    std::vector<game::LevelPack> packs = game::FindLevelPacks(engine::DataDir() / "levels");
+    int active = -1;
+    if (!o.levels.empty()) {
+        game::LevelPack given = game::ReadLevelPack(std::filesystem::absolute(o.levels).lexically_normal());
+        const auto same =
+            std::find_if(packs.begin(), packs.end(), [&](const auto& p) { return p.id == given.id; });
+        if (same != packs.end()) packs.erase(same);
+        packs.push_back(std::move(given));
+        active = static_cast<int>(packs.size()) - 1;
+    }
+    if (packs.empty()) return;
+    auto list = std::make_shared<game::LevelPacks>();
+    list->shipped = game::Campaign::Of(w);
+    list->packs = std::move(packs);
+    list->active = list->shown = active;
+    if (active >= 0) game::Campaign::Use(w, list->packs[static_cast<size_t>(active)].campaign);
+    w.SetService(std::move(list));
+}
+
 void BuildGame(engine::World& w, const Options& o) {
+    InstallLevelPacks(w, o);
     game::BootGame(w, game::BootOptions{o.dev});
     game::Session::Of(w).invincible = o.invincible;  // tests and soak runs only
     game::Scene screen = game::Scene::HOME;
@@ -187,7 +210,8 @@ class RunWatch {
         if (const game::GameManager* gm = game::GameManager::Existing(w)) r_.coinsAfter = gm->coin;
         if (const auto* store = w.GetService<engine::KeyValueStore>()) {
             r_.highScore = game::ReadKey(*store, game::keys::High);
-            r_.maxUnlocked = game::ReadKey(*store, game::keys::Max);
+            const auto* campaign = w.GetService<game::Campaign>();
+            r_.maxUnlocked = game::ReadKey(*store, campaign ? campaign->MaxKey() : game::keys::Max);
         }
         return r_;
     }

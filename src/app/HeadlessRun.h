@@ -63,6 +63,10 @@ inline constexpr int kExitSaveInUse = 3;
 // The exit status of a replay that did not play as it was recorded.
 inline constexpr int kExitReplayDiffers = 4;
 
+// The level packs of the data folder's "levels" and --levels, as the world's LevelPacks (none
+// found: no service); the --levels one is played.
+void InstallLevelPacks(engine::World& w, const Options& o);
+
 // Boots the game into `w` and adds what the options ask for: a direct start of a level or of
 // the endless mode, the screen to open on (--screen), the bot (--autoplay) and the ship's
 // invincibility (--invincible).

@@ -60,11 +60,20 @@ nlohmann::json MakeReplayHeader(const Options& o, const engine::KeyValueStore& s
     nlohmann::json options = {
         {"endless", o.endless},   {"invincible", o.invincible}, {"dev", o.dev},
         {"autoplay", o.autoplay}, {"screen", o.screen},         {"ads", o.ads},
-        {"wave", o.wave},
+        {"wave", o.wave},         {"levels", o.levels},
     };
     options["level"] = o.level ? nlohmann::json(*o.level) : nlohmann::json(nullptr);
+    nlohmann::json content = ContentFingerprint();
+    nlohmann::json pack = nullptr;
+    if (!o.levels.empty()) {
+        // A pack run names its pack and fingerprints its folder as the assets are.
+        const auto dir = std::filesystem::absolute(o.levels).lexically_normal();
+        pack = {{"id", dir.filename().string()}, {"dir", dir.string()}};
+        content["pack"] = engine::HashContent(dir);
+    }
     return {
         {"game", "eggstorm"},
+        {"pack", pack},
         {"version", GameVersion()},
         {"seed", o.seed},
         {"mode", o.endless ? "endless"
@@ -74,7 +83,7 @@ nlohmann::json MakeReplayHeader(const Options& o, const engine::KeyValueStore& s
         {"wave", o.wave},
         {"options", options},
         {"saved", saved},
-        {"content", ContentFingerprint()},
+        {"content", content},
         {"recordedIn", recordedIn},
     };
 }
@@ -107,6 +116,12 @@ void CheckReplayHeader(const nlohmann::json& h, const std::string& file) {
         if (it == then.end() || *it != now[part.key])
             differ.push_back(std::string(part.what) + " (assets/" + part.path + ")");
     }
+    if (const auto pack = h.find("pack"); pack != h.end() && pack->is_object()) {
+        const std::string dir = pack->value("dir", "");
+        const auto it = then.find("pack");
+        if (dir.empty() || it == then.end() || *it != engine::HashContent(dir))
+            differ.push_back("the level pack " + pack->value("id", std::string()) + " (" + dir + ")");
+    }
     if (differ.empty()) return;
     std::string list;
     for (size_t i = 0; i < differ.size(); ++i)
@@ -129,6 +144,7 @@ Options OptionsFromReplay(const nlohmann::json& h, Options o) {
     o.screen = opt.value("screen", std::string());
     o.ads = opt.value("ads", std::string("ok"));
     o.wave = opt.value("wave", 1);
+    o.levels = opt.value("levels", std::string());
     o.recordedIn = h.value("recordedIn", std::string("headless"));
     o.autoplay = false;
     o.record.clear();

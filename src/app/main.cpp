@@ -29,6 +29,7 @@
 #include "engine/storage/KeyValueStore.h"
 #include "frontends/sdl/Gallery.h"
 #include "frontends/sdl/SdlApp.h"
+#include "level/LevelPacks.h"
 #include "level/MapTools.h"
 #include "scene/SoundBank.h"
 #include "shell/GameManager.h"
@@ -133,6 +134,15 @@ int main(int argc, char** argv) {
         return game::RunCheckMap(options.checkMap, game::DefaultMapLintRules(paths), std::cout, std::cerr);
     }
     if (options.lintMaps) return app::RunContentLint(engine::AssetDir(), options.lintDir, std::cout);
+    if (!options.levels.empty()) {
+        const game::LevelPack pack =
+            game::ReadLevelPack(std::filesystem::absolute(options.levels).lexically_normal());
+        if (!pack.ok()) {
+            std::fprintf(stderr, "eggstorm: the level pack %s cannot be played: %s\n", options.levels.c_str(),
+                         pack.problem.c_str());
+            return 2;
+        }
+    }
     if (!options.headless && !kBrowser && !HasDisplay()) {
         std::fprintf(stderr,
                      "eggstorm: no display to open a window on; use --headless (e.g. eggstorm --headless "

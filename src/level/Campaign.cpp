@@ -3,12 +3,16 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <system_error>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/core/TextResources.h"
 #include "engine/core/World.h"
 #include "level/GameTexts.h"
+#include "level/MapParser.h"
 
 namespace game {
 namespace {
@@ -66,6 +70,31 @@ const CampaignLevel* Campaign::Level(int32_t n) const {
 std::string Campaign::MapOf(int32_t n) const {
     const CampaignLevel* l = Level(n);
     return l ? l->map : std::string();
+}
+
+void Campaign::SetPack(std::string id) {
+    packId = std::move(id);
+    maxName_ = KeyPrefix() + std::string(keys::Max.name);
+    levelName_ = KeyPrefix() + std::string(keys::Level.name);
+}
+
+std::optional<std::string> Campaign::MapText(engine::World& w, int32_t n, bool quiet) const {
+    const std::string map = MapOf(n);
+    if (map.empty()) return std::nullopt;
+    if (root.empty()) {
+        if (quiet && !HasGameText(w, map)) return std::nullopt;
+        return GameTexts(w).LoadText(map, kMaxMapTextBytes);
+    }
+    const engine::TextResources pack(root);
+    std::error_code ec;
+    if (quiet && !std::filesystem::is_regular_file(root / (map + ".txt"), ec) &&
+        !std::filesystem::is_regular_file(root / map, ec))
+        return std::nullopt;
+    return pack.LoadText(map, kMaxMapTextBytes);
+}
+
+void Campaign::Use(engine::World& w, Campaign c) {
+    w.SetService<Campaign>(std::make_shared<Campaign>(std::move(c)));
 }
 
 CampaignParse ParseCampaign(std::string_view text) {

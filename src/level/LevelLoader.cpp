@@ -124,7 +124,7 @@ bool LevelLoader::LoadFullMap() {
                          level().idMap, campaign.LevelCount());
         return false;
     }
-    const std::optional<std::string> text = GameTexts(world()).LoadText(resource, kMaxMapTextBytes);
+    const std::optional<std::string> text = campaign.MapText(world(), level().idMap);
     if (!text) {
         engine::LogError("map {}: no usable map file \"{}\"; no wave starts", level().idMap, resource);
         return false;

@@ -125,12 +125,18 @@ void BuildGameScene(World& w) {
     BuildRocketButton(w, play.hud, *player.ship);
     SessionPanels panels = BuildSessionPanels(w, gameplay, *play.session);
     BuildAds(w, canvas, *play.session, panels);
-    engine::Handle<SelectLevelManager> map(select);
-    panels.complete->setNextLevel = [map] {
-        if (SelectLevelManager* s = map.get()) s->SetNextLevel();
+    // The level map is built again when a level pack is chosen: it is looked up each time.
+    engine::Handle<GameManager> manager(gm);
+    auto currentMap = [manager]() -> SelectLevelManager* {
+        GameManager* g = manager.get();
+        engine::GameObject* o = g ? g->selectLevelManager.get() : nullptr;
+        return o ? o->GetComponent<SelectLevelManager>() : nullptr;
     };
-    panels.complete->levelCount = [map, &w] {
-        const SelectLevelManager* s = map.get();
+    panels.complete->setNextLevel = [currentMap] {
+        if (SelectLevelManager* s = currentMap()) s->SetNextLevel();
+    };
+    panels.complete->levelCount = [currentMap, &w] {
+        const SelectLevelManager* s = currentMap();
         return s ? s->LevelCount() : Campaign::Of(w).LevelCount();
     };
 }

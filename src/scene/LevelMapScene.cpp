@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -15,12 +16,15 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollView.h"
 #include "level/Campaign.h"
+#include "level/LevelPacks.h"
 #include "menus/ItemShop.h"
 #include "menus/LevelButton.h"
 #include "menus/Lines.h"
 #include "menus/PanelShop.h"
 #include "menus/SelectLevelManager.h"
+#include "scene/MenuScene.h"
 #include "scene/UiBuild.h"
+#include "shell/GameManager.h"
 #include "shell/GameTypes.h"
 
 namespace game {
@@ -206,7 +210,46 @@ PanelShop* BuildShop(World& w, GameObject* parent, const GameConfig& config) {
     return shop;
 }
 
+// What the pack switch shows: the pack on view, or the shipped campaign.
+std::string PackLabel(const LevelPacks& packs) {
+    if (packs.shown < 0 || static_cast<size_t>(packs.shown) >= packs.packs.size()) return "CAMPAIGN";
+    const LevelPack& p = packs.packs[static_cast<size_t>(packs.shown)];
+    std::string label = p.title;
+    for (char& c : label) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return p.ok() ? label : label + " (BROKEN)";
+}
+
 }  // namespace
+
+void SwitchLevelPack(World& w) {
+    LevelPacks* packs = LevelPacks::Of(w);
+    GameManager* gm = GameManager::Existing(w);
+    GameObject* old = gm ? gm->selectLevelManager.get() : nullptr;
+    if (!packs || packs->packs.empty() || !old || !old->parent()) return;
+    packs->shown = packs->shown + 1 >= static_cast<int>(packs->packs.size()) ? -1 : packs->shown + 1;
+    const LevelPack* pack = packs->shown >= 0 ? &packs->packs[static_cast<size_t>(packs->shown)] : nullptr;
+    if (pack && !pack->ok()) {
+        // Listed with its reason; the levels on the map stay those being played.
+        engine::LogWarn("level pack {}: {}", pack->id, pack->problem);
+        gm->notice = "This pack cannot be played: " + pack->problem;
+        auto* select = old->GetComponent<SelectLevelManager>();
+        if (engine::Button* b = select ? select->btnPack.get() : nullptr)
+            if (GameObject* t = b->gameObject().FindChild("Text"))
+                if (auto* text = t->GetComponent<engine::Text>()) text->SetText(PackLabel(*packs));
+        gm->ChangeState(Scene::SELECTLEVEL);
+        return;
+    }
+    packs->active = packs->shown;
+    Campaign::Use(w, pack ? pack->campaign : packs->shipped);
+    // The map is built for one campaign: a fresh one takes the old one's place.
+    const size_t at = old->GetSiblingIndex();
+    SelectLevelManager* fresh = BuildLevelSelectScreen(w, old->parent(), gm->config);
+    AddMenuNotice(w, &fresh->gameObject(), {0, -615}, {700, 40});
+    fresh->gameObject().SetSiblingIndex(at);
+    gm->selectLevelManager = &fresh->gameObject();
+    w.Destroy(old);
+    gm->ChangeState(Scene::SELECTLEVEL);
+}
 
 SelectLevelManager* BuildLevelSelectScreen(World& w, GameObject* canvas, const GameConfig& config) {
     GameObject* panel = UiRect(w, canvas, "SelectLevelManager", kCanvasSize);
@@ -263,7 +306,15 @@ SelectLevelManager* BuildLevelSelectScreen(World& w, GameObject* canvas, const G
 
     GameObject* bar = UiRect(w, panel, "Top", {720, 150}, {0, 565});
     bar->AddComponent<engine::Image>("map_top");
-    UiLabel(w, bar, "Title", "SELECT LEVEL", 38, {300, 56}, {-44, 8}, kWhite);
+    if (const LevelPacks* packs = LevelPacks::Of(w); packs && !packs->packs.empty()) {
+        // The pack switch takes the title's place: it names the levels shown.
+        select->btnPack = UiButton(w, bar, "BtnPack", "button", {330, 80}, {-40, 8});
+        UiBind(select->btnPack.get(), UiCall(select, &SelectLevelManager::ClickPack));
+        UiLabel(w, &select->btnPack->gameObject(), "Text", PackLabel(*packs), 28, {310, 60}, {0, 2}, kWhite);
+        select->switchPack = [&w] { SwitchLevelPack(w); };
+    } else {
+        UiLabel(w, bar, "Title", "SELECT LEVEL", 38, {300, 56}, {-44, 8}, kWhite);
+    }
     engine::Handle<SelectLevelManager> h(select);
     select->btnBack = UiRoundButton(w, bar, "BtnBack", "icon_back", "", {-288, 0},
                                     UiCall(select, &SelectLevelManager::ClickBack), {110, 110});
@@ -271,6 +322,7 @@ SelectLevelManager* BuildLevelSelectScreen(World& w, GameObject* canvas, const G
 
     select->panelShop = BuildShop(w, panel, config);
     auto* keys = panel->AddComponent<engine::FocusNavigator>();
+    if (select->btnPack) keys->Add(select->btnPack.get());
     for (const auto& b : select->btnLevels) keys->Add(b.get());
     keys->overlays.emplace_back(&select->panelShop->gameObject());
     keys->startFocus = [h] {

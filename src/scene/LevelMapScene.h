@@ -23,4 +23,9 @@ inline constexpr const char* kLevelMapPath = "LevelMap";
 SelectLevelManager* BuildLevelSelectScreen(engine::World& w, engine::GameObject* canvas,
                                            const GameConfig& config);
 
+// The level map's pack switch: shows the next level pack (after the last, the shipped
+// campaign). A pack that plays becomes the world's campaign and the map is built again for it;
+// a broken one is named with its reason and nothing else changes.
+void SwitchLevelPack(engine::World& w);
+
 }  // namespace game
