@@ -228,15 +228,16 @@ void SwitchLevelPack(World& w) {
     if (!packs || packs->packs.empty() || !old || !old->parent()) return;
     packs->shown = packs->shown + 1 >= static_cast<int>(packs->packs.size()) ? -1 : packs->shown + 1;
     const LevelPack* pack = packs->shown >= 0 ? &packs->packs[static_cast<size_t>(packs->shown)] : nullptr;
+    auto* select = old->GetComponent<SelectLevelManager>();
     if (pack && !pack->ok()) {
         // Listed with its reason; the levels on the map stay those being played.
         engine::LogWarn("level pack {}: {}", pack->id, pack->problem);
-        gm->notice = "This pack cannot be played: " + pack->problem;
-        auto* select = old->GetComponent<SelectLevelManager>();
         if (engine::Button* b = select ? select->btnPack.get() : nullptr)
             if (GameObject* t = b->gameObject().FindChild("Text"))
                 if (auto* text = t->GetComponent<engine::Text>()) text->SetText(PackLabel(*packs));
-        gm->ChangeState(Scene::SELECTLEVEL);
+        if (GameObject* n = old->FindDeep("TxtNotice"))
+            if (auto* text = n->GetComponent<engine::Text>())
+                text->SetText("This pack cannot be played: " + pack->problem);
         return;
     }
     packs->active = packs->shown;
@@ -247,8 +248,13 @@ void SwitchLevelPack(World& w) {
     AddMenuNotice(w, &fresh->gameObject(), {0, -615}, {700, 40});
     fresh->gameObject().SetSiblingIndex(at);
     gm->selectLevelManager = &fresh->gameObject();
+    // Pressed through the keys' focus, the focus stays on the switch.
+    const engine::FocusNavigator* keys = select ? select->keys.get() : nullptr;
+    const bool byKeys =
+        keys && keys->ringShown() && select->btnPack && keys->focused() == select->btnPack.get();
     w.Destroy(old);
     gm->ChangeState(Scene::SELECTLEVEL);
+    if (byKeys && fresh->keys && fresh->btnPack) fresh->keys->Focus(fresh->btnPack.get());
 }
 
 SelectLevelManager* BuildLevelSelectScreen(World& w, GameObject* canvas, const GameConfig& config) {

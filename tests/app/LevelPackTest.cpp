@@ -108,6 +108,9 @@ TEST_F(PackSwitch, TheHeaderSwitchGoesThroughThePacksAndBack) {
     EXPECT_EQ(map().LevelCount(), 30);
     EXPECT_EQ(game::Campaign::Of(w).packId, "");
     EXPECT_TRUE(Shown(map()));
+    const std::string notice = map().gameObject().FindDeep("TxtNotice")->GetComponent<engine::Text>()->text();
+    EXPECT_NE(notice.find("This pack cannot be played: "), std::string::npos) << notice;
+    EXPECT_NE(notice.find("broken/campaign.json:1: not JSON"), std::string::npos) << notice;
 
     Tap(*map().btnPack);  // the example: the map is built for its two levels and its progress
     EXPECT_EQ(Label(), "EXAMPLE");
@@ -125,6 +128,20 @@ TEST_F(PackSwitch, TheHeaderSwitchGoesThroughThePacksAndBack) {
     EXPECT_EQ(Label(), "CAMPAIGN");
     EXPECT_EQ(map().LevelCount(), 30);
     EXPECT_TRUE(Level(7).interactable());
+}
+
+TEST_F(PackSwitch, TheKeysReachTheSwitchAndPressIt) {
+    OpenMap();
+    for (int i = 0; i < 40 && map().keys->focused() != map().btnPack.get(); ++i) PressKey(engine::Key::Tab);
+    ASSERT_EQ(map().keys->focused(), map().btnPack.get());
+    PressKey(engine::Key::Enter);
+    EXPECT_EQ(Label(), "BROKEN (BROKEN)");
+    PressKey(engine::Key::Enter);
+    EXPECT_EQ(Label(), "EXAMPLE");
+    EXPECT_EQ(map().LevelCount(), 2);
+    EXPECT_EQ(map().keys->focused(), map().btnPack.get()) << "the rebuilt map keeps the focus on the switch";
+    PressKey(engine::Key::Enter);
+    EXPECT_EQ(Label(), "CAMPAIGN");
 }
 
 }  // namespace
