@@ -1,6 +1,7 @@
 #include "app/ContentLint.h"
 
 #include <ostream>
+#include <system_error>
 
 #include "engine/shots/ShotPatterns.h"
 #include "level/MapTools.h"
@@ -31,6 +32,20 @@ int RunContentLint(const std::filesystem::path& assets, const std::string& mapsD
     const int badShots = engine::ShotPatterns::Lint(assets / "shots", out);
     if (badShots >= 0)
         out << "lint-shots: " << badShots << (badShots == 1 ? " bad pattern file\n" : " bad pattern files\n");
+    // A level pack's own patterns and boss table.
+    int badPack = 0;
+    std::error_code ec;
+    if (root != assets && fs::is_directory(root / "shots", ec)) {
+        const int bad = engine::ShotPatterns::Lint(root / "shots", out);
+        out << "lint-pack-shots: " << bad << (bad == 1 ? " bad pattern file\n" : " bad pattern files\n");
+        badPack += bad;
+    }
+    if (root != assets && fs::is_regular_file(root / "bosses.json", ec)) {
+        const fs::path shots = fs::is_directory(root / "shots", ec) ? root / "shots" : assets / "shots";
+        const int bad = game::LintBossTable(root / "bosses.json", shots, assets / "sprites", out);
+        out << "lint-pack-bosses: " << bad << (bad == 1 ? " problem\n" : " problems\n");
+        badPack += bad;
+    }
     const auto config = assets / "config";
     const int badBosses =
         game::LintBossTable(config / "bosses.json", assets / "shots", assets / "sprites", out);
@@ -40,7 +55,10 @@ int RunContentLint(const std::filesystem::path& assets, const std::string& mapsD
     const int badEffects = game::LintParticleEffects(config / "particles.json", assets / "sprites", out);
     out << "lint-particles: " << badEffects << (badEffects == 1 ? " problem\n" : " problems\n");
     if (maps != 0) return maps;
-    return badCampaign != 0 || badShots != 0 || badBosses != 0 || badSounds != 0 || badEffects != 0 ? 1 : 0;
+    return badCampaign != 0 || badPack != 0 || badShots != 0 || badBosses != 0 || badSounds != 0 ||
+                   badEffects != 0
+               ? 1
+               : 0;
 }
 
 }  // namespace app

@@ -23,6 +23,7 @@
 #include "level/MapParser.h"
 #include "scene/BossTable.h"
 #include "scene/BossTemplates.h"
+#include "scene/PackContent.h"
 #include "scene/UiBuild.h"
 #include "session/GamePlayManager.h"
 #include "shell/GameConfig.h"
@@ -79,7 +80,9 @@ void LiveReload::Start() {
     const fs::path assets = engine::AssetDir();
     WatchFolder(watcher_, assets / "shots");
     WatchFolder(watcher_, assets / "paths");
-    watcher_.Watch(game::BossTablePath());
+    if (const fs::path& pack = game::Campaign::Of(world()).root; !pack.empty())
+        WatchFolder(watcher_, pack / "shots");
+    watcher_.Watch(game::CampaignBossTablePath(world()));
     watcher_.Watch(game::GameConfigPath());
     WatchLevelMap();
 }
@@ -178,7 +181,7 @@ void LiveReload::Read(const std::vector<fs::path>& changed) {
             }
             paths_.push_back(file);
             pending_ = true;
-        } else if (file == game::BossTablePath()) {
+        } else if (file == game::CampaignBossTablePath(world())) {
             const game::BossTable table = game::ParseBossTable(*text);
             if (!table.problems.empty()) {
                 problem(1, table.problems.front().where + ": " + table.problems.front().reason);
@@ -200,7 +203,7 @@ void LiveReload::Restart() {
     engine::World& w = world();
     game::LevelLoader& loader = *Loader(w);
     if (bossesChanged_) {
-        if (const auto text = ReadAll(game::BossTablePath())) {
+        if (const auto text = ReadAll(game::CampaignBossTablePath(w))) {
             const game::BossTable table = game::ParseBossTable(*text);
             if (table.problems.empty()) {
                 loader.arrBoss.clear();

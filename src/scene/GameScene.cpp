@@ -21,6 +21,7 @@
 #include "scene/GameplayScene.h"
 #include "scene/LevelMapScene.h"
 #include "scene/MenuScene.h"
+#include "scene/PackContent.h"
 #include "scene/PanelScene.h"
 #include "scene/PlayerScene.h"
 #include "scene/SoundBank.h"
@@ -117,7 +118,7 @@ void BuildGameScene(World& w) {
     };
     play.loadMap->arrChicken = EnemyTemplates::Chickens();
     play.loadMap->arrMeteor = EnemyTemplates::Meteors();
-    play.loadMap->arrBoss = BossTemplates::Bosses();
+    UseCampaignContent(w, *play.loadMap, /*afterAnotherPack=*/false);
     BossTemplates::BuildShotPool(w, field, *play.gamePlay);
     EnemyTemplates::BuildDirector(w, field);
     PlayerParts player = BuildPlayer(w, field);

@@ -23,7 +23,9 @@
 #include "menus/PanelShop.h"
 #include "menus/SelectLevelManager.h"
 #include "scene/MenuScene.h"
+#include "scene/PackContent.h"
 #include "scene/UiBuild.h"
+#include "session/GamePlayManager.h"
 #include "shell/GameManager.h"
 #include "shell/GameTypes.h"
 
@@ -242,6 +244,8 @@ void SwitchLevelPack(World& w) {
     }
     packs->active = packs->shown;
     Campaign::Use(w, pack ? pack->campaign : packs->shipped);
+    if (GamePlayManager* s = GamePlayManager::In(w); s && s->Loader())
+        UseCampaignContent(w, *s->Loader(), /*afterAnotherPack=*/true);
     // The map is built for one campaign: a fresh one takes the old one's place.
     const size_t at = old->GetSiblingIndex();
     SelectLevelManager* fresh = BuildLevelSelectScreen(w, old->parent(), gm->config);

@@ -16,10 +16,13 @@
 #include "app/HeadlessRun.h"
 #include "engine/core/FileSystemPaths.h"
 #include "engine/core/TempDir.h"
+#include "engine/shots/ShotPatterns.h"
 #include "engine/storage/KeyValueStore.h"
 #include "level/Campaign.h"
+#include "level/LevelLoader.h"
 #include "level/LevelPacks.h"
 #include "level/MapTools.h"
+#include "session/GamePlayManager.h"
 #include "shell/GameManager.h"
 
 namespace app {
@@ -116,6 +119,10 @@ TEST_F(PackSwitch, TheHeaderSwitchGoesThroughThePacksAndBack) {
     EXPECT_EQ(Label(), "EXAMPLE");
     EXPECT_EQ(map().LevelCount(), 2);
     EXPECT_EQ(game::Campaign::Of(w).packId, "example");
+    const auto& bosses = game::GamePlayManager::In(w)->Loader()->arrBoss;
+    ASSERT_EQ(bosses.size(), 1u) << "the pack's own boss table";
+    EXPECT_EQ(bosses[0].name(), "ExampleBoss");
+    EXPECT_NE(engine::ShotPatterns::Of(w).Find("ExampleRest"), nullptr) << "and its patterns";
     EXPECT_TRUE(Level(1).interactable());
     EXPECT_FALSE(Level(2).interactable()) << "the pack's own \"example.max\", not the campaign's 7";
     Tap(Level(1));
@@ -128,6 +135,7 @@ TEST_F(PackSwitch, TheHeaderSwitchGoesThroughThePacksAndBack) {
     EXPECT_EQ(Label(), "CAMPAIGN");
     EXPECT_EQ(map().LevelCount(), 30);
     EXPECT_TRUE(Level(7).interactable());
+    EXPECT_EQ(game::GamePlayManager::In(w)->Loader()->arrBoss.size(), 6u) << "the game's bosses again";
 }
 
 TEST_F(PackSwitch, TheKeysReachTheSwitchAndPressIt) {

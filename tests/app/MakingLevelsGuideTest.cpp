@@ -48,7 +48,8 @@ std::string Quoted(const fs::path& p) {
 TEST(MakingLevelsGuide, ShowsTheExamplePackAndEveryCommandWorksOnIt) {
     const std::string guide = testing_support::ReadAll(kTests.parent_path() / "docs" / "making-levels.md");
     const fs::path example = kTests / "levels" / "example";
-    for (const char* file : {"campaign.json", "Maps/Map1.txt", "Maps/Map2.txt"})
+    for (const char* file : {"campaign.json", "Maps/Map1.txt", "Maps/Map2.txt", "bosses.json",
+                             "shots/ExampleRest.json", "shots/ExampleTravel.json"})
         EXPECT_NE(guide.find(Trimmed(testing_support::ReadAll(example / file))), std::string::npos)
             << file << " is shown as it is";
 
