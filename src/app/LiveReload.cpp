@@ -1,6 +1,7 @@
 #include "app/LiveReload.h"
 
 #include <fstream>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <system_error>
@@ -16,6 +17,7 @@
 #include "engine/paths/WaypointPaths.h"
 #include "engine/shots/ShotPattern.h"
 #include "engine/shots/ShotPatterns.h"
+#include "engine/ui/Image.h"
 #include "level/Campaign.h"
 #include "level/GameTexts.h"
 #include "level/LevelLoader.h"
@@ -35,7 +37,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr engine::Color kProblem{1, 0.45f, 0.4f, 1};
+constexpr engine::Color kProblem{1, 0.5f, 0.45f, 1};
+constexpr engine::Color kStrip{0.02f, 0.02f, 0.08f, 0.85f};
 
 std::optional<std::string> ReadAll(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
@@ -76,6 +79,15 @@ game::LevelLoader* Loader(engine::World& w) {
 
 }  // namespace
 
+game::MapTextOverrides& LiveReload::Overrides() {
+    auto* o = world().GetService<game::MapTextOverrides>();
+    if (o) return *o;
+    auto made = std::make_shared<game::MapTextOverrides>();
+    o = made.get();
+    world().SetService(std::move(made));
+    return *o;
+}
+
 void LiveReload::Start() {
     const fs::path assets = engine::AssetDir();
     WatchFolder(watcher_, assets / "shots");
@@ -98,6 +110,11 @@ void LiveReload::WatchLevelMap() {
     if (!fs::is_regular_file(file, ec) && fs::is_regular_file(root / map, ec)) file = root / map;
     if (file == mapFile_) return;
     mapFile_ = file;
+    mapResource_ = map;
+    lastGoodMap_.clear();
+    if (const auto text = ReadAll(file); text && game::ParseMap(*text).ok()) lastGoodMap_ = *text;
+    // The level plays the watcher's last good text: a file broken between two looks never reaches it.
+    if (!lastGoodMap_.empty()) Overrides().texts[mapResource_] = lastGoodMap_;
     watcher_.Watch(file);
 }
 
@@ -154,6 +171,8 @@ void LiveReload::Read(const std::vector<fs::path>& changed) {
                 problem(1, "the map holds no wave");
                 continue;
             }
+            lastGoodMap_ = *text;
+            Overrides().texts[mapResource_] = lastGoodMap_;
             const game::LevelLoader* loader = Loader(world());
             const int32_t current = game::LevelState::Of(world()).currentWave;
             if (loader) {
@@ -236,14 +255,18 @@ void LiveReload::Show() {
     if (!t && !all.empty()) {
         engine::GameObject* canvas = world().Find("Canvas");
         if (!canvas) return;
-        t = game::UiLabel(world(), canvas, "LiveReloadProblems", "", 22, {700, 200}, {0, 420}, kProblem,
+        // A dark strip under the top bar, readable over the play.
+        engine::GameObject* strip = game::UiRect(world(), canvas, "LiveReloadPanel", {720, 150}, {0, 405});
+        strip->AddComponent<engine::Image>("", kStrip)->raycastTarget = false;
+        t = game::UiLabel(world(), strip, "LiveReloadProblems", "", 22, {690, 140}, {0, 0}, kProblem,
                           engine::TextAlign::Left);
         text_ = t;
     }
     if (!t) return;
     t->SetText(all);
-    t->gameObject().SetActive(!all.empty());
-    t->gameObject().SetAsLastSibling();
+    engine::GameObject* strip = t->gameObject().parent();
+    strip->SetActive(!all.empty());
+    strip->SetAsLastSibling();
 }
 
 }  // namespace app

@@ -15,6 +15,10 @@
 #include "engine/core/Object.h"
 #include "engine/ui/Text.h"
 
+namespace game {
+struct MapTextOverrides;
+}
+
 namespace app {
 
 class LiveReload final : public engine::Component {
@@ -37,9 +41,12 @@ class LiveReload final : public engine::Component {
     bool ReadMap(const std::filesystem::path& file);
     void Restart();
     void Show();
+    game::MapTextOverrides& Overrides();
 
     engine::FileWatcher watcher_;
     std::filesystem::path mapFile_;
+    // The map's resource and its last text that parsed (played while the file does not read).
+    std::string mapResource_, lastGoodMap_;
     int frames_ = 0;
     std::vector<std::string> problems_;
     int reloads_ = 0;

@@ -81,6 +81,9 @@ void Campaign::SetPack(std::string id) {
 std::optional<std::string> Campaign::MapText(engine::World& w, int32_t n, bool quiet) const {
     const std::string map = MapOf(n);
     if (map.empty()) return std::nullopt;
+    if (const auto* overrides = w.GetService<MapTextOverrides>()) {
+        if (const auto it = overrides->texts.find(map); it != overrides->texts.end()) return it->second;
+    }
     if (root.empty()) {
         if (quiet && !HasGameText(w, map)) return std::nullopt;
         return GameTexts(w).LoadText(map, kMaxMapTextBytes);

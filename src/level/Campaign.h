@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -68,6 +69,12 @@ struct Campaign {
   private:
     std::string maxName_ = std::string(keys::Max.name);
     std::string levelName_ = std::string(keys::Level.name);
+};
+
+// Map texts that stand in for their files (--watch keeps the last good text of a map whose file
+// no longer reads, so that a level started meanwhile plays it). A world service; by resource.
+struct MapTextOverrides {
+    std::map<std::string, std::string> texts;
 };
 
 // A campaign.json that does not parse or does not follow the form: where and why.

@@ -22,8 +22,10 @@
 #include "engine/storage/MemoryKeyValueStore.h"
 #include "engine/ui/Text.h"
 #include "frontends/headless/HeadlessApp.h"
+#include "level/LevelLoader.h"
 #include "level/LevelState.h"
 #include "scene/SoundBank.h"
+#include "session/GamePlayManager.h"
 #include "shell/Session.h"
 
 namespace app {
@@ -102,6 +104,11 @@ TEST_F(LiveReloadTest, AnEditedWaveRestartsInPlaceABrokenFileKeepsTheLastGoodOne
     EXPECT_EQ(Shown().rfind(where, 0), 0u) << "on screen: " << Shown();
     EXPECT_EQ(Level().infoMap.TextWave, "two edited");
     EXPECT_TRUE(Playing());
+    // A level started meanwhile plays the last good text, not the broken file.
+    game::LevelState::Of(w).firstWave = 2;
+    game::GamePlayManager::In(w)->Loader()->Init();
+    EXPECT_FALSE(Level().mapFailed);
+    EXPECT_EQ(Level().infoMap.TextWave, "two edited");
 
     // Mended, with a change to wave 1 before the current one: the level starts again.
     std::string earlier = edited;
