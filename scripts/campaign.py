@@ -1,16 +1,18 @@
 #!/usr/bin/env python3
 """The bot's results over the campaign, as the Markdown tables of docs/campaign.md.
 
-Every level, seeds 1-3, once vulnerable and once with --invincible, headless.
+Every level of assets/campaign.json, seeds 1-3, once vulnerable and once with --invincible, headless.
 Usage: python3 scripts/campaign.py [BINARY]   (default build/default/eggstorm)
 """
 import concurrent.futures
 import json
+import pathlib
 import subprocess
 import sys
 
 BINARY = sys.argv[1] if len(sys.argv) > 1 else "build/default/eggstorm"
-LEVELS = range(1, 31)
+CAMPAIGN = pathlib.Path(__file__).resolve().parent.parent / "assets" / "campaign.json"
+LEVELS = range(1, len(json.loads(CAMPAIGN.read_text())["levels"]) + 1)
 SEEDS = (1, 2, 3)
 
 

@@ -62,6 +62,12 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& o) {
     cli.add_option("--wave", o.wave, "With --level: open the level at this wave (the last one at most)")
         ->check(CLI::Range(1, 9999))
         ->needs(level);
+    auto* watch =
+        cli.add_flag("--watch", o.watch,
+                     "With --level: reload the map, shot patterns, bosses, tuning and paths when they change")
+            ->needs(level);
+    cli.add_option("--levels", o.levels,
+                   "Play the level pack in DIR (its campaign.json and maps) instead of the campaign");
     cli.add_option("--screen", o.screen, "Open the game on this screen: home, map or shop")
         ->check(CLI::IsMember({"home", "map", "shop"}))
         ->excludes(level)
@@ -71,9 +77,10 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& o) {
     cli.add_option("--screenshot", o.screenshot,
                    "Write a PNG of the canvas after --frames frames, then exit");
     cli.add_option("--frames", o.frames, "Frames to render before the screenshot")->check(kFrameCount);
-    cli.add_option("--check-map", o.checkMap, "Print a map file parsed, as JSON");
+    cli.add_option("--check-map", o.checkMap, "Print a map file parsed, as JSON, and its problems on stderr");
     auto* lint =
-        cli.add_option("--lint-maps", o.lintDir, "Check every level file of DIR (default: the game's)")
+        cli.add_option("--lint-maps", o.lintDir,
+                       "Check every level file of DIR and the campaign list beside it (default: the game's)")
             ->expected(0, 1);
     cli.add_flag("--autoplay", o.autoplay, "A bot steers the ship");
     cli.add_flag("--invincible", o.invincible, "Tests and soak runs only: hits on the ship are ignored");
@@ -90,8 +97,10 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& o) {
     cli.add_option("--ads", o.ads, "Advertising: ok, slow (slow loads), fail (every load fails), none")
         ->check(CLI::IsMember({"ok", "slow", "fail", "none"}));
     auto* record = cli.add_option("--record", o.record, "Write the run's replay to FILE");
-    cli.add_option("--replay", o.replay, "Play the replay FILE (with --headless: to its end)")
-        ->excludes(record);
+    auto* replay = cli.add_option("--replay", o.replay, "Play the replay FILE (with --headless: to its end)")
+                       ->excludes(record);
+    // A run whose files change as it goes would not play back.
+    watch->excludes(record)->excludes(replay);
     cli.footer(kExitStatusText);
     try {
         cli.parse(argc, argv);

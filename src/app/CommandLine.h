@@ -14,6 +14,10 @@ struct Options {
     // With --level: the wave the level opens on (testers, level authors).
     int wave = 1;
     bool endless = false;
+    // A level pack folder to play (its campaign.json and maps) instead of the shipped campaign.
+    std::string levels;
+    // With --level: reload the level's files when they change on disk (level authors).
+    bool watch = false;
     uint32_t seed = 0;  // 0: from the clock
     bool seedGiven = false;
     std::string screenshot;

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "app/DirectStart.h"
+#include "app/LiveReload.h"
 #include "app/ReplaySetup.h"
 #include "enemies/Boss.h"
 #include "engine/core/FileSystemPaths.h"
@@ -16,7 +17,9 @@
 #include "engine/services/LocalAdProvider.h"
 #include "engine/storage/MemoryKeyValueStore.h"
 #include "engine/storage/SqliteKeyValueStore.h"
+#include "level/Campaign.h"
 #include "level/LevelLoader.h"
+#include "level/LevelPacks.h"
 #include "level/LevelState.h"
 #include "menus/AdSettings.h"
 #include "player/PlayerController.h"
@@ -122,7 +125,28 @@ bool InstallServices(engine::World& w, const Options& o, std::string& refusal,
     return true;
 }
 
+void InstallLevelPacks(engine::World& w, const Options& o) {
+    std::vector<game::LevelPack> packs = game::FindLevelPacks(engine::DataDir() / "levels");
+    int active = -1;
+    if (!o.levels.empty()) {
+        game::LevelPack given = game::ReadLevelPack(std::filesystem::absolute(o.levels).lexically_normal());
+        const auto same =
+            std::find_if(packs.begin(), packs.end(), [&](const auto& p) { return p.id == given.id; });
+        if (same != packs.end()) packs.erase(same);
+        packs.push_back(std::move(given));
+        active = static_cast<int>(packs.size()) - 1;
+    }
+    if (packs.empty()) return;
+    auto list = std::make_shared<game::LevelPacks>();
+    list->shipped = game::Campaign::Of(w);
+    list->packs = std::move(packs);
+    list->active = list->shown = active;
+    if (active >= 0) game::Campaign::Use(w, list->packs[static_cast<size_t>(active)].campaign);
+    w.SetService(std::move(list));
+}
+
 void BuildGame(engine::World& w, const Options& o) {
+    InstallLevelPacks(w, o);
     game::BootGame(w, game::BootOptions{o.dev});
     game::Session::Of(w).invincible = o.invincible;  // tests and soak runs only
     game::Scene screen = game::Scene::HOME;
@@ -137,6 +161,11 @@ void BuildGame(engine::World& w, const Options& o) {
         engine::GameObject* starter = w.CreateObject("DirectStart");
         starter->AddComponent<DirectStart>(screen, o.level.value_or(1), o.endless, o.wave);
         w.DontDestroyOnLoad(starter);  // outlives the start scene
+    }
+    if (o.watch) {
+        engine::GameObject* watch = w.CreateObject("LiveReload");
+        watch->AddComponent<LiveReload>();
+        w.DontDestroyOnLoad(watch);
     }
     if (o.autoplay) {
         engine::GameObject* bot = w.CreateObject("AutoPlayer");
@@ -189,7 +218,9 @@ class RunWatch {
         if (const auto* store = w.GetService<engine::KeyValueStore>()) {
             // What is saved, read back: a store that stopped saving holds more in memory.
             r_.highScore = store->ReadBack(game::keys::High.name).value_or(game::keys::High.defaultValue);
-            r_.maxUnlocked = store->ReadBack(game::keys::Max.name).value_or(game::keys::Max.defaultValue);
+            const auto* campaign = w.GetService<game::Campaign>();
+            const game::SavedKey& max = campaign ? campaign->MaxKey() : game::keys::Max;
+            r_.maxUnlocked = store->ReadBack(max.name).value_or(max.defaultValue);
         }
         return r_;
     }

@@ -59,6 +59,10 @@ struct RunReport {
 bool InstallServices(engine::World& w, const Options& o, std::string& refusal,
                      std::shared_ptr<engine::KeyValueStore> store = {});
 
+// The level packs of the data folder's "levels" and --levels, as the world's LevelPacks (none
+// found: no service); the --levels one is played.
+void InstallLevelPacks(engine::World& w, const Options& o);
+
 // Boots the game into `w` and adds what the options ask for: a direct start of a level or of
 // the endless mode, the screen to open on (--screen), the bot (--autoplay) and the ship's
 // invincibility (--invincible).

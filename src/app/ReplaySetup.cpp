@@ -38,6 +38,7 @@ struct ContentPart {
 constexpr std::string_view kLooksAndSounds[] = {"particles.json", "sounds.json"};
 constexpr ContentPart kContent[] = {
     {"maps", "Maps", "the maps"},
+    {"campaign", "campaign.json", "the campaign list"},
     {"paths", "paths", "the paths"},
     {"shots", "shots", "the shot patterns"},
     {"tuning", "config", "the tuning", kLooksAndSounds},
@@ -107,11 +108,20 @@ nlohmann::json MakeReplayHeader(const Options& o, const engine::KeyValueStore& s
     nlohmann::json options = {
         {"endless", o.endless},   {"invincible", o.invincible}, {"dev", o.dev},
         {"autoplay", o.autoplay}, {"screen", o.screen},         {"ads", o.ads},
-        {"wave", o.wave},
+        {"wave", o.wave},         {"levels", o.levels},
     };
     options["level"] = o.level ? nlohmann::json(*o.level) : nlohmann::json(nullptr);
+    nlohmann::json content = ContentFingerprint();
+    nlohmann::json pack = nullptr;
+    if (!o.levels.empty()) {
+        // A pack run names its pack and fingerprints its folder as the assets are.
+        const auto dir = std::filesystem::absolute(o.levels).lexically_normal();
+        pack = {{"id", dir.filename().string()}, {"dir", dir.string()}};
+        content["pack"] = engine::HashContent(dir);
+    }
     return {
         {"game", "eggstorm"},
+        {"pack", pack},
         {"version", GameVersion()},
         {"seed", o.seed},
         {"mode", o.endless ? "endless"
@@ -121,7 +131,7 @@ nlohmann::json MakeReplayHeader(const Options& o, const engine::KeyValueStore& s
         {"wave", o.wave},
         {"options", options},
         {"saved", saved},
-        {"content", ContentFingerprint()},
+        {"content", content},
         {"recordedIn", recordedIn},
     };
 }
@@ -156,6 +166,8 @@ void CheckReplayHeader(const nlohmann::json& h, const std::string& file) {
     read.OneOf(opt, "ads", "options.ads", {"ok", "slow", "fail", "none"});
     read.Whole(opt, "level", "options.level", 1, 9999, /*nullable=*/true);
     read.Whole(opt, "wave", "options.wave", 1, 9999);
+    if (const auto* levels = HeaderReader::Find(opt, "levels"); levels && !levels->is_string())
+        read.Refuse("options.levels", "must be a text");
     const auto* level = HeaderReader::Find(opt, "level");
     const bool hasLevel = level && !level->is_null();
     if (const auto* screen = HeaderReader::Find(opt, "screen");
@@ -163,7 +175,9 @@ void CheckReplayHeader(const nlohmann::json& h, const std::string& file) {
         read.Refuse("options.screen", "cannot go with a level or the endless mode");
     if (const auto* wave = HeaderReader::Find(opt, "wave"); wave && *wave != 1 && !hasLevel)
         read.Refuse("options.wave", "needs a level");
-    if (level && level->is_number_integer()) {
+    const auto* levels = HeaderReader::Find(opt, "levels");
+    const bool fromPack = levels && levels->is_string() && !levels->get<std::string>().empty();
+    if (level && level->is_number_integer() && !fromPack) {
         std::error_code ec;
         const auto map = engine::AssetDir() / (game::MapResource(level->get<int>()) + ".txt");
         if (!std::filesystem::is_regular_file(map, ec))
@@ -183,6 +197,12 @@ void CheckReplayHeader(const nlohmann::json& h, const std::string& file) {
         const auto it = then.find(part.key);
         if (it == then.end() || *it != now[part.key])
             differ.push_back(std::string(part.what) + " (assets/" + part.path + ")");
+    }
+    if (const auto pack = h.find("pack"); pack != h.end() && pack->is_object()) {
+        const std::string dir = pack->value("dir", "");
+        const auto it = then.find("pack");
+        if (dir.empty() || it == then.end() || *it != engine::HashContent(dir))
+            differ.push_back("the level pack " + pack->value("id", std::string()) + " (" + dir + ")");
     }
     if (differ.empty()) return;
     std::string list;
@@ -217,6 +237,7 @@ Options OptionsFromReplay(const nlohmann::json& h, Options o) {
     o.dev = flag("dev");
     o.screen = text(opt, "screen", "");
     o.ads = text(opt, "ads", "ok");
+    o.levels = text(opt, "levels", "");
     const auto wave = opt.find("wave");
     o.wave = wave != opt.end() && wave->is_number_integer() ? wave->get<int>() : 1;
     o.recordedIn = text(h, "recordedIn", "headless");

@@ -30,6 +30,7 @@
 #include "engine/storage/KeyValueStore.h"
 #include "frontends/sdl/Gallery.h"
 #include "frontends/sdl/SdlApp.h"
+#include "level/LevelPacks.h"
 #include "level/MapTools.h"
 #include "scene/SoundBank.h"
 #include "shell/GameManager.h"
@@ -173,6 +174,15 @@ int main(int argc, char** argv) {
         return game::RunCheckMap(options.checkMap, game::DefaultMapLintRules(paths), std::cout, std::cerr);
     }
     if (options.lintMaps) return app::RunContentLint(engine::AssetDir(), options.lintDir, std::cout);
+    if (!options.levels.empty()) {
+        const game::LevelPack pack =
+            game::ReadLevelPack(std::filesystem::absolute(options.levels).lexically_normal());
+        if (!pack.ok()) {
+            std::fprintf(stderr, "eggstorm: the level pack %s cannot be played: %s\n", options.levels.c_str(),
+                         pack.problem.c_str());
+            return 2;
+        }
+    }
     if (!options.headless && !kBrowser && !HasDisplay()) {
         std::fprintf(stderr,
                      "eggstorm: no display to open a window on; use --headless (e.g. eggstorm --headless "
@@ -282,7 +292,8 @@ int main(int argc, char** argv) {
     // last.replay beside the save (and in the --record file).
     static engine::ReplayRecorder recorder(app::GameReplayCheck);
     static nlohmann::json header;
-    const bool recording = !replay && !options.gallery && options.screenshot.empty();
+    // A watched run changes its content as it goes: it could not play back.
+    const bool recording = !replay && !options.gallery && options.screenshot.empty() && !options.watch;
     const int status = engine::RunSdl(world, sdl, [&](engine::World& w) {
         if (options.gallery) {
             engine::BuildGallery(w);

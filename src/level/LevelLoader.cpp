@@ -9,6 +9,7 @@
 #include "engine/core/TweenManager.h"
 #include "engine/core/World.h"
 #include "engine/render/SpriteRenderer.h"
+#include "level/Campaign.h"
 #include "level/GameTexts.h"
 #include "level/GridEntry.h"
 #include "level/IPathFollower.h"
@@ -86,6 +87,19 @@ void LevelLoader::ResetData() {
     ++epoch_;
 }
 
+void LevelLoader::RestartAtWave(int32_t wave) {
+    PostEvent(this, EventID::Disable);
+    StopAllRoutines();
+    CancelInvoke();
+    if (engine::GameObject* old = clsBoss.get()) world().Destroy(old);
+    clsBoss.Reset();
+    level().idBoss = -1;
+    level().currentWave = std::max(1, wave);
+    level().isDone = false;
+    ++epoch_;
+    if (LoadPlayableMap()) Session::Of(world()).state = StateGame::PLAY;
+}
+
 void LevelLoader::StartSlide() {
     world().tweens().Kill(&gameObject());
     SlideLeg(-disMove);
@@ -103,23 +117,27 @@ void LevelLoader::SlideLeg(float toX) {
 
 bool LevelLoader::LoadFullMap() {
     listInfoMap.clear();
-    const std::optional<std::string> text =
-        GameTexts(world()).LoadText(MapResource(level().idMap), kMaxMapTextBytes);
+    const Campaign& campaign = Campaign::Of(world());
+    const std::string resource = campaign.MapOf(level().idMap);
+    if (resource.empty()) {
+        engine::LogError("level {} is not in the campaign ({} levels in campaign.json); no wave starts",
+                         level().idMap, campaign.LevelCount());
+        return false;
+    }
+    const std::optional<std::string> text = campaign.MapText(world(), level().idMap);
     if (!text) {
-        engine::LogError("map {}: no usable map file \"{}\"; no wave starts", level().idMap,
-                         MapResource(level().idMap));
+        engine::LogError("map {}: no usable map file \"{}\"; no wave starts", level().idMap, resource);
         return false;
     }
     data = *text;
     const MapParseResult parsed = ParseMap(data);
     if (!parsed.ok()) {
-        engine::LogError("map {} (\"{}\"): line {}: {}; no wave starts", level().idMap,
-                         MapResource(level().idMap), parsed.error().line, parsed.error().reason);
+        engine::LogError("map {} (\"{}\"): line {}: {}; no wave starts", level().idMap, resource,
+                         parsed.error().line, parsed.error().reason);
         return false;
     }
     if (parsed.map().waves.empty()) {
-        engine::LogError("map {} (\"{}\"): no wave in the file; no wave starts", level().idMap,
-                         MapResource(level().idMap));
+        engine::LogError("map {} (\"{}\"): no wave in the file; no wave starts", level().idMap, resource);
         return false;
     }
     listInfoMap = parsed.map().waves;
@@ -135,7 +153,7 @@ bool LevelLoader::LoadPlayableMap() {
     GameManager& gm = GameManager::Instance(world());
     if (gm.isEndless) {
         for (int32_t tries = 1; tries < kMaxMapTries; ++tries) {
-            level().idMap = HasGameText(world(), MapResource(level().idMap + 1)) ? level().idMap + 1 : 1;
+            level().idMap = level().idMap < Campaign::Of(world()).LevelCount() ? level().idMap + 1 : 1;
             engine::LogWarn("endless run: going on with map {}", level().idMap);
             if (LoadFullMap()) return true;
         }
@@ -264,7 +282,7 @@ void LevelLoader::NextMap() {
     ++epoch_;
     level().idMap += 1;
     level().currentWave = 1;
-    if (level().idMap > 1 && !HasGameText(world(), MapResource(level().idMap))) {
+    if (level().idMap > 1 && level().idMap > Campaign::Of(world()).LevelCount()) {
         engine::LogInfo("endless run: no map {} after the last one, going on with map 1", level().idMap);
         level().idMap = 1;
     }

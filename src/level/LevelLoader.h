@@ -68,9 +68,12 @@ class LevelLoader final : public engine::Component {
     // The level and wave being played (this world's).
     LevelState& level() const { return LevelState::Of(world()); }
 
-    // Level start: background, map "Maps/Map" + the game manager's level, wave 1, PLAY,
+    // Level start: background, the campaign map of the game manager's level, wave 1, PLAY,
     // the pre-bought bonuses.
     void Init();
+    // Live reloading (--watch): clears the field and plays the level's map again from `wave`
+    // (the last one at most), read afresh from disk; score, weapon and ship stay as they are.
+    void RestartAtWave(int32_t wave);
     // Hides every enemy, bullet and item and stops every routine of the loader (the slide
     // goes on). Nothing at all while no session exists.
     void ResetData();

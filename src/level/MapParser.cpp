@@ -297,6 +297,8 @@ class Parser final {
             return ParseInt(Value(line, "type="), wave_.TypeSort, "type=", reason_) || Error(no);
         }
         if (StartsWith(line, "loop=")) {
+            if (std::string value = Value(line, "loop="); value != "true")
+                waveLines_.loopOddValues.emplace_back(no, std::move(value));
             wave_.Loop = true;
             return true;
         }

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -40,11 +41,13 @@ struct MapError {
 // Where a wave's settings were written; 0 = not written. Filled on request
 // for tools that report problems by line (the map linter).
 struct WaveLines {
-    int section = 0;             // first line of the section's trimmed text
-    int type = 0;                // last "type=" line
-    int meteorLine = 0;          // last "thienthach=" line (the meteor wave)
-    int bonus = 0;               // last "bonus=" line
-    int path = 0;                // last "path=" line
+    int section = 0;     // first line of the section's trimmed text
+    int type = 0;        // last "type=" line
+    int meteorLine = 0;  // last "thienthach=" line (the meteor wave)
+    int bonus = 0;       // last "bonus=" line
+    int path = 0;        // last "path=" line
+    // Every "loop=" line whose value is not "true", with that value (looping turns on anyway).
+    std::vector<std::pair<int, std::string>> loopOddValues;
     std::vector<int> bossLines;  // every "boss=" line of the section
     std::vector<int> rows;       // one entry per Grid row
     int settings = 0;            // lines read as a key or a row (comments and other lines not counted)

@@ -7,15 +7,19 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <optional>
 #include <sstream>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/core/FileRead.h"
 #include "engine/core/JsonDepth.h"
+#include "level/Campaign.h"
 #include "level/MapJson.h"
 #include "level/MapParser.h"
 
@@ -83,7 +87,7 @@ class MapLinter final {
 
     void Problem(int line, const std::string& what) {
         out_ << file_ << ':' << line << ": " << what << '\n';
-        if (problems_++ == 0) first_ = {line, what};
+        ++problems_;
     }
 
     void Warning(int line, const std::string& what) {
@@ -93,8 +97,6 @@ class MapLinter final {
 
     int problems() const { return problems_; }
     int warnings() const { return warnings_; }
-    // The first problem reported.
-    const MapError& firstProblem() const { return first_; }
 
   private:
     enum class Kind { Boss, Meteor, Grid, Path };
@@ -146,6 +148,11 @@ class MapLinter final {
             }
         }
         Bonus(w, at);
+        for (const auto& [line, value] : at.loopOddValues) {
+            Warning(line, "loop=" + value +
+                              ": every loop= line turns looping on, whatever its value; write loop=true, "
+                              "or leave the line out for one flight along the path");
+        }
 
         if (kind == Kind::Boss) {
             if (map.idBoss < 0 || map.idBoss >= rules_.bossTemplates) {
@@ -279,7 +286,6 @@ class MapLinter final {
     std::string file_;
     int problems_ = 0;
     int warnings_ = 0;
-    MapError first_;
 };
 
 // The number N of "MapN.txt" (N without leading zeros), if the name is one.
@@ -320,6 +326,18 @@ std::optional<std::pair<float, float>> PathEnd(const std::string& file) {
     return std::pair{p[0].get<float>(), p[1].get<float>()};
 }
 
+// Distance from (x, y) to the segment a-b.
+float SegmentDistance(float x, float y, std::pair<float, float> a, std::pair<float, float> b) {
+    const float dx = b.first - a.first, dy = b.second - a.second;
+    const float len2 = dx * dx + dy * dy;
+    float t = len2 > 0 ? ((x - a.first) * dx + (y - a.second) * dy) / len2 : 0;
+    t = std::clamp(t, 0.f, 1.f);
+    return std::hypot(x - (a.first + t * dx), y - (a.second + t * dy));
+}
+
+// A button this close to the level map's path stands on it (the dashes light up to it).
+constexpr float kOnPathUnits = 0.5f;
+
 // Strictly inside the field where enemies can be hit.
 bool InField(std::pair<float, float> p) {
     return p.first > -3.6f && p.first < 3.6f && p.second > -6.4f && p.second < 6.4f;
@@ -334,18 +352,19 @@ int RunCheckMap(const std::string& file, const MapLintRules& rules, std::ostream
         err << file << ": cannot read map file: " << why << '\n';
         return 2;
     }
-    // What parses may still be refused by the linter (a file of noise parses as empty waves).
+    // The parse is shown whatever the linter finds, so that an author sees how the file was read.
     MapLinter linter(rules, err);
     linter.File(file, *text);
-    if (linter.problems() > 0) {
-        out << MapErrorToJson(linter.firstProblem()) << '\n';
+    const MapParseResult parsed = ParseMap(*text);
+    if (!parsed.ok()) {
+        out << MapErrorToJson(parsed.error()) << '\n';
         return 1;
     }
-    out << MapToJson(ParseMap(*text).map()) << '\n';
-    return 0;
+    out << MapToJson(parsed.map()) << '\n';
+    return linter.problems() > 0 ? 1 : 0;
 }
 
-int RunLintMaps(const std::string& dir, const MapLintRules& rules, std::ostream& out) {
+int RunLintMaps(const std::string& dir, const MapLintRules& rules, std::ostream& out, bool numbered) {
     std::error_code ec;
     if (!fs::is_directory(dir, ec)) {
         out << dir << ": no maps folder\n";
@@ -374,7 +393,7 @@ int RunLintMaps(const std::string& dir, const MapLintRules& rules, std::ostream&
         out << dir << ": no MapN.txt files\n";
         return 1;
     }
-    const int last = maps.rbegin()->first;
+    const int last = numbered ? maps.rbegin()->first : 0;
     for (int n = 1; n <= last; ++n) {
         if (!maps.count(n)) {
             out << (fs::path(dir) / ("Map" + std::to_string(n) + ".txt")).string()
@@ -397,6 +416,80 @@ int RunLintMaps(const std::string& dir, const MapLintRules& rules, std::ostream&
         << (problems == 1 ? " problem, " : " problems, ") << linter.warnings()
         << (linter.warnings() == 1 ? " warning\n" : " warnings\n");
     return problems > 0 ? 1 : 0;
+}
+
+int LintCampaign(const std::string& root, const std::string& mapsDir, const std::string& levelMapPath,
+                 std::ostream& out) {
+    const std::string file = (fs::path(root) / kCampaignResource).string();
+    int problems = 0;
+    auto problem = [&](int line, const std::string& what) {
+        out << file << ':' << line << ": " << what << '\n';
+        ++problems;
+    };
+    std::string why;
+    const auto text = ReadText(file, why);
+    if (!text) {
+        problem(1, "cannot read the campaign list: " + why);
+        return problems;
+    }
+    const CampaignParse parsed = ParseCampaign(*text);
+    if (!parsed.campaign) {
+        problem(parsed.error.line, parsed.error.reason);
+        return problems;
+    }
+    const Campaign& campaign = *parsed.campaign;
+    if (campaign.levels.empty()) problem(1, "the campaign lists no level");
+
+    std::vector<std::pair<float, float>> path;
+    if (std::ifstream in(levelMapPath, std::ios::binary); in) {
+        const auto doc = nlohmann::json::parse(in, nullptr, false);
+        const auto points = doc.is_object() ? doc.find("points") : doc.end();
+        if (points != doc.end() && points->is_array()) {
+            for (const auto& p : *points)
+                if (p.is_array() && p.size() >= 2 && p[0].is_number() && p[1].is_number())
+                    path.emplace_back(p[0].get<float>(), p[1].get<float>());
+        }
+    }
+    if (path.empty()) problem(1, "the level map's path " + levelMapPath + " gives no points to stand on");
+
+    std::set<fs::path> listed;
+    for (size_t i = 0; i < campaign.levels.size(); ++i) {
+        const CampaignLevel& level = campaign.levels[i];
+        const std::string which = "level " + std::to_string(i + 1);
+        std::error_code ec;
+        fs::path map = fs::path(root) / (level.map + ".txt");
+        if (!fs::is_regular_file(map, ec)) map = fs::path(root) / level.map;
+        if (!fs::is_regular_file(map, ec)) {
+            problem(level.line, which + ": no map file " + level.map + ".txt under " + root);
+        } else {
+            listed.insert(fs::weakly_canonical(map, ec));
+        }
+        if (!level.point) {
+            problem(level.line, which + ": no \"point\" [x, y] on the level map for its button");
+        } else if (!path.empty()) {
+            float nearest = std::numeric_limits<float>::max();
+            for (size_t k = 0; k < path.size(); ++k) {
+                const auto a = path[k];
+                const auto b = path[std::min(k + 1, path.size() - 1)];
+                nearest = std::min(nearest, SegmentDistance(level.point->x, level.point->y, a, b));
+            }
+            if (nearest >= kOnPathUnits) {
+                std::ostringstream what;
+                what << which << ": its point [" << level.point->x << ", " << level.point->y << "] lies "
+                     << nearest << " units off the level map's path (within " << kOnPathUnits
+                     << " counts as on it)";
+                problem(level.line, what.str());
+            }
+        }
+    }
+    std::error_code ec;
+    for (fs::directory_iterator it(mapsDir, ec), end; !ec && it != end; it.increment(ec)) {
+        if (!it->is_regular_file(ec) || !LooksLikeMapFile(it->path().filename().string())) continue;
+        if (listed.count(fs::weakly_canonical(it->path(), ec))) continue;
+        out << it->path().string() << ":1: not in " << file << ": no level plays this map\n";
+        ++problems;
+    }
+    return problems;
 }
 
 std::set<std::string> ListPathNames(const std::string& pathsDir) {

@@ -10,19 +10,29 @@
 
 namespace game {
 
-// eggstorm --check-map FILE. Checks the file as --lint-maps checks a level
-// against `rules` and writes the parsed waves as JSON (MapToJson) to `out` and
-// returns 0; the linter's warnings go to `err` as "FILE:LINE: warning: ...".
-// On a content error or any problem the linter finds, writes the first as
-// {"error": {"line", "reason"}} to `out`, each as "FILE:LINE: reason" to `err`
-// and returns 1. A file that cannot be read returns 2 with a message on `err`.
+// eggstorm --check-map FILE. Writes the parsed waves as JSON (MapToJson) to
+// `out`, or {"error": {"line", "reason"}} when the file does not parse, and
+// every finding of the linter (checking it as --lint-maps checks a level
+// against `rules`) to `err` as "FILE:LINE: reason" or "FILE:LINE: warning:
+// ...". Returns 1 on a content error or any problem, else 0 (warnings alone
+// keep 0). A file that cannot be read returns 2 with a message on `err`.
 int RunCheckMap(const std::string& file, const MapLintRules& rules, std::ostream& out, std::ostream& err);
 
 // eggstorm --lint-maps [DIR]. Checks every MapN.txt of `dir` against `rules`
 // and prints one "file:line: problem" (or "file:line: warning: ...") per
 // finding, then a summary line. Returns 0 when nothing but warnings was
-// found, 1 on any problem, 2 when `dir` is no readable folder.
-int RunLintMaps(const std::string& dir, const MapLintRules& rules, std::ostream& out);
+// found, 1 on any problem, 2 when `dir` is no readable folder. `numbered`:
+// the files must run Map1, Map2... without gaps (a folder without a campaign
+// list; with one, LintCampaign checks what is played instead).
+int RunLintMaps(const std::string& dir, const MapLintRules& rules, std::ostream& out, bool numbered = true);
+
+// eggstorm --lint-maps: the campaign list `root`/campaign.json against the map
+// files of `mapsDir` and the points of the level map's path file
+// `levelMapPath`. One "FILE:LINE: reason" per listed level without a map
+// file, level without a point on the path, map file no level lists, or a list
+// that does not parse. Returns the number of problems.
+int LintCampaign(const std::string& root, const std::string& mapsDir, const std::string& levelMapPath,
+                 std::ostream& out);
 
 // Names of the waypoint paths in `pathsDir`: the stems of its *.json files.
 std::set<std::string> ListPathNames(const std::string& pathsDir);

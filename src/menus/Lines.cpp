@@ -10,6 +10,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/ScrollView.h"
+#include "level/Campaign.h"
 #include "menus/SelectLevelManager.h"
 #include "shell/SavedKeys.h"
 
@@ -29,7 +30,7 @@ float Lines::GetAngle(engine::Vec2 start, engine::Vec2 end) {
 bool Lines::Target(engine::Vec3& out) const {
     const SelectLevelManager* s = selectLevel.get();
     const int32_t count = s ? s->LevelCount() : 0;
-    const int32_t saved = ReadKey(world(), keys::Max);
+    const int32_t saved = ReadKey(world(), Campaign::Of(world()).MaxKey());
     // Beyond the last button every level has been completed: no locked level to reach.
     if (count == 0 || saved > count) return false;
     const int32_t entry = std::clamp(saved, 0, count - 1);
@@ -60,7 +61,7 @@ void Lines::CreateLines() {
     created_ = true;
     if (engine::ScrollView* sv = scroll.get()) sv->SetEnabled(false);
     isDone = false;
-    max = ReadKey(world(), keys::Max);
+    max = ReadKey(world(), Campaign::Of(world()).MaxKey());
     engine::Vec3 target{};
     const bool hasTarget = Target(target);
     if (!pathData) {
@@ -102,7 +103,7 @@ void Lines::RunUpdate() {
 
 void Lines::CheckLines() {
     if (!created_) return;
-    const int32_t saved = ReadKey(world(), keys::Max);
+    const int32_t saved = ReadKey(world(), Campaign::Of(world()).MaxKey());
     if (max == saved) return;
     isDone = false;
     max = saved;

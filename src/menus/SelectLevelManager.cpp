@@ -11,6 +11,7 @@
 #include "engine/ui/FocusNavigator.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollView.h"
+#include "level/Campaign.h"
 #include "level/GameTexts.h"
 #include "level/MapParser.h"
 #include "menus/LevelButton.h"
@@ -48,8 +49,8 @@ std::optional<int32_t> NumberOn(const engine::Button& btn) {
 
 // Whether level `n`'s map ends with a boss; a map that cannot be read has none.
 bool EndsWithBoss(engine::World& w, int32_t n) {
-    if (!HasGameText(w, MapResource(n))) return false;  // the level itself reports it when it starts
-    const std::optional<std::string> text = GameTexts(w).LoadText(MapResource(n), kMaxMapTextBytes);
+    // A missing map is reported by the level itself when it starts.
+    const std::optional<std::string> text = Campaign::Of(w).MapText(w, n, /*quiet=*/true);
     if (!text) return false;
     const MapParseResult r = ParseMap(*text);
     return r.ok() && r.map().idBoss >= 0;
@@ -59,8 +60,9 @@ bool EndsWithBoss(engine::World& w, int32_t n) {
 
 void SelectLevelManager::Awake() {
     engine::KeyValueStore& store = SavedStore(world());
-    WriteDefaultIfAbsent(store, keys::Level);
-    WriteDefaultIfAbsent(store, keys::Max);
+    const Campaign& campaign = Campaign::Of(world());
+    WriteDefaultIfAbsent(store, campaign.LevelKey());
+    WriteDefaultIfAbsent(store, campaign.MaxKey());
     engine::Handle<SelectLevelManager> self(this);
     RegisterListener(this, EventID::Coin, [self](const engine::Value&) {
         if (SelectLevelManager* s = self.get()) ShowCoin(s->txtCoin.get());
@@ -109,7 +111,7 @@ void SelectLevelManager::Update() {
 }
 
 int32_t SelectLevelManager::ChosenLevel() const {
-    return std::clamp(ReadKey(world(), keys::Level), 1, std::max(1, LevelCount()));
+    return std::clamp(ReadKey(world(), Campaign::Of(world()).LevelKey()), 1, std::max(1, LevelCount()));
 }
 
 engine::Button* SelectLevelManager::ButtonOf(int32_t level) const {
@@ -118,7 +120,7 @@ engine::Button* SelectLevelManager::ButtonOf(int32_t level) const {
 }
 
 void SelectLevelManager::UnlockButtons() {
-    const int32_t max = ReadKey(world(), keys::Max);
+    const int32_t max = ReadKey(world(), Campaign::Of(world()).MaxKey());
     for (size_t i = 0; i < btnLevels.size(); ++i) {
         if (engine::Button* b = btnLevels[i].get()) b->SetInteractable(static_cast<int32_t>(i) + 1 <= max);
     }
@@ -126,7 +128,7 @@ void SelectLevelManager::UnlockButtons() {
 
 void SelectLevelManager::RefreshLooks() {
     const engine::KeyValueStore& store = SavedStore(world());
-    const int32_t max = ReadKey(store, keys::Max);
+    const int32_t max = ReadKey(store, Campaign::Of(world()).MaxKey());
     const int32_t chosen = ChosenLevel();
     for (size_t i = 0; i < btnLevels.size(); ++i) {
         engine::Button* b = btnLevels[i].get();
@@ -136,7 +138,7 @@ void SelectLevelManager::RefreshLooks() {
         lb->SetLook(n > max       ? LevelButton::Look::Locked
                     : n == chosen ? LevelButton::Look::Chosen
                                   : LevelButton::Look::Open);
-        const std::string best = keys::BestScoreKey(n);
+        const std::string best = Campaign::Of(world()).BestKey(n);
         lb->ShowBest(store.HasKey(best) ? std::optional<int32_t>(store.GetInt(best, 0)) : std::nullopt);
     }
 }
@@ -185,7 +187,7 @@ void SelectLevelManager::OnClickButton(engine::Button* btn) {
             return;
         }
         GameManager::Instance(s->world()).level = *n;
-        WriteKey(s->world(), keys::Level, *n);
+        WriteKey(s->world(), Campaign::Of(s->world()).LevelKey(), *n);
         Show(s->panelShop.get(), 1);
         s->world().tweens().Kill(&b->gameObject());
         b->gameObject().SetLocalScale(1);
@@ -197,9 +199,17 @@ void SelectLevelManager::ClickBack(engine::GameObject* button) {
     Click(button, [&w = world()] { GameManager::Instance(w).ChangeState(Scene::HOME); });
 }
 
+void SelectLevelManager::ClickPack(engine::GameObject* button) {
+    engine::Handle<SelectLevelManager> self(this);
+    Click(button, [self] {
+        if (SelectLevelManager* s = self.get(); s && s->switchPack) s->switchPack();
+    });
+}
+
 void SelectLevelManager::SetNextLevel() {
     const int32_t next = GameManager::Instance(world()).level + 1;
-    if (next >= ReadKey(world(), keys::Max)) WriteKey(world(), keys::Max, next);
+    if (next >= ReadKey(world(), Campaign::Of(world()).MaxKey()))
+        WriteKey(world(), Campaign::Of(world()).MaxKey(), next);
 }
 
 }  // namespace game

@@ -7,10 +7,12 @@
 // Pressing an open button chooses that level and opens the pre-level shop,
 // whose start button begins it; a locked one shakes.
 //
-// Keys: the arrows move a focus between the open levels, Enter chooses the
-// focused level, Esc goes back home.
+// Keys: the arrows move a focus between the open levels (and the pack switch
+// when there is one), Enter chooses the focused level or switches the pack,
+// Esc goes back home.
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -48,6 +50,10 @@ class SelectLevelManager final : public engine::Component {
     engine::Handle<Lines> lines;
     engine::Handle<engine::ScrollView> scroll;
     engine::Handle<engine::Button> btnBack;
+    // The level pack switch in the header (only when packs were found) and what it does: the
+    // next pack's levels, or the reason a broken pack cannot be played.
+    engine::Handle<engine::Button> btnPack;
+    std::function<void()> switchPack;
     // The keys' focus over the open levels.
     engine::Handle<engine::FocusNavigator> keys;
 
@@ -67,6 +73,8 @@ class SelectLevelManager final : public engine::Component {
     void OnClickButton(engine::Button* btn);
     // Through the press feedback: the home screen.
     void ClickBack(engine::GameObject* button);
+    // Through the press feedback: switchPack.
+    void ClickPack(engine::GameObject* button);
 
     int32_t LevelCount() const { return static_cast<int32_t>(btnLevels.size()); }
     // Buttons 1 to "max" interactive, the rest not (only buttons that exist).

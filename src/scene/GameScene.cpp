@@ -9,6 +9,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "level/Campaign.h"
 #include "level/LevelLoader.h"
 #include "level/LoadingManager.h"
 #include "menus/HomeManager.h"
@@ -20,6 +21,7 @@
 #include "scene/GameplayScene.h"
 #include "scene/LevelMapScene.h"
 #include "scene/MenuScene.h"
+#include "scene/PackContent.h"
 #include "scene/PanelScene.h"
 #include "scene/PlayerScene.h"
 #include "scene/SoundBank.h"
@@ -116,7 +118,7 @@ void BuildGameScene(World& w) {
     };
     play.loadMap->arrChicken = EnemyTemplates::Chickens();
     play.loadMap->arrMeteor = EnemyTemplates::Meteors();
-    play.loadMap->arrBoss = BossTemplates::Bosses();
+    UseCampaignContent(w, *play.loadMap, /*afterAnotherPack=*/false);
     BossTemplates::BuildShotPool(w, field, *play.gamePlay);
     EnemyTemplates::BuildDirector(w, field);
     PlayerParts player = BuildPlayer(w, field);
@@ -124,13 +126,19 @@ void BuildGameScene(World& w) {
     BuildRocketButton(w, play.hud, *player.ship);
     SessionPanels panels = BuildSessionPanels(w, gameplay, *play.session);
     BuildAds(w, canvas, *play.session, panels);
-    engine::Handle<SelectLevelManager> map(select);
-    panels.complete->setNextLevel = [map] {
-        if (SelectLevelManager* s = map.get()) s->SetNextLevel();
+    // The level map is built again when a level pack is chosen: it is looked up each time.
+    engine::Handle<GameManager> manager(gm);
+    auto currentMap = [manager]() -> SelectLevelManager* {
+        GameManager* g = manager.get();
+        engine::GameObject* o = g ? g->selectLevelManager.get() : nullptr;
+        return o ? o->GetComponent<SelectLevelManager>() : nullptr;
     };
-    panels.complete->levelCount = [map] {
-        const SelectLevelManager* s = map.get();
-        return s ? s->LevelCount() : PanelComplete::kCampaignLevels;
+    panels.complete->setNextLevel = [currentMap] {
+        if (SelectLevelManager* s = currentMap()) s->SetNextLevel();
+    };
+    panels.complete->levelCount = [currentMap, &w] {
+        const SelectLevelManager* s = currentMap();
+        return s ? s->LevelCount() : Campaign::Of(w).LevelCount();
     };
 }
 

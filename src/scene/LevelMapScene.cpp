@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -14,13 +15,18 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollView.h"
+#include "level/Campaign.h"
+#include "level/LevelPacks.h"
 #include "menus/ItemShop.h"
 #include "menus/LevelButton.h"
 #include "menus/Lines.h"
 #include "menus/PanelShop.h"
 #include "menus/SelectLevelManager.h"
+#include "scene/MenuScene.h"
+#include "scene/PackContent.h"
 #include "scene/UiBuild.h"
-#include "session/PanelComplete.h"
+#include "session/GamePlayManager.h"
+#include "shell/GameManager.h"
 #include "shell/GameTypes.h"
 
 namespace game {
@@ -206,7 +212,54 @@ PanelShop* BuildShop(World& w, GameObject* parent, const GameConfig& config) {
     return shop;
 }
 
+// What the pack switch shows: the pack on view, or the shipped campaign.
+std::string PackLabel(const LevelPacks& packs) {
+    if (packs.shown < 0 || static_cast<size_t>(packs.shown) >= packs.packs.size()) return "CAMPAIGN";
+    const LevelPack& p = packs.packs[static_cast<size_t>(packs.shown)];
+    std::string label = p.title;
+    for (char& c : label) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return p.ok() ? label : label + " (BROKEN)";
+}
+
 }  // namespace
+
+void SwitchLevelPack(World& w) {
+    LevelPacks* packs = LevelPacks::Of(w);
+    GameManager* gm = GameManager::Existing(w);
+    GameObject* old = gm ? gm->selectLevelManager.get() : nullptr;
+    if (!packs || packs->packs.empty() || !old || !old->parent()) return;
+    packs->shown = packs->shown + 1 >= static_cast<int>(packs->packs.size()) ? -1 : packs->shown + 1;
+    const LevelPack* pack = packs->shown >= 0 ? &packs->packs[static_cast<size_t>(packs->shown)] : nullptr;
+    auto* select = old->GetComponent<SelectLevelManager>();
+    if (pack && !pack->ok()) {
+        // Listed with its reason; the levels on the map stay those being played.
+        engine::LogWarn("level pack {}: {}", pack->id, pack->problem);
+        if (engine::Button* b = select ? select->btnPack.get() : nullptr)
+            if (GameObject* t = b->gameObject().FindChild("Text"))
+                if (auto* text = t->GetComponent<engine::Text>()) text->SetText(PackLabel(*packs));
+        if (GameObject* n = old->FindDeep("TxtNotice"))
+            if (auto* text = n->GetComponent<engine::Text>())
+                text->SetText("This pack cannot be played: " + pack->problem);
+        return;
+    }
+    packs->active = packs->shown;
+    Campaign::Use(w, pack ? pack->campaign : packs->shipped);
+    if (GamePlayManager* s = GamePlayManager::In(w); s && s->Loader())
+        UseCampaignContent(w, *s->Loader(), /*afterAnotherPack=*/true);
+    // The map is built for one campaign: a fresh one takes the old one's place.
+    const size_t at = old->GetSiblingIndex();
+    SelectLevelManager* fresh = BuildLevelSelectScreen(w, old->parent(), gm->config);
+    AddMenuNotice(w, &fresh->gameObject(), {0, -615}, {700, 40});
+    fresh->gameObject().SetSiblingIndex(at);
+    gm->selectLevelManager = &fresh->gameObject();
+    // Pressed through the keys' focus, the focus stays on the switch.
+    const engine::FocusNavigator* keys = select ? select->keys.get() : nullptr;
+    const bool byKeys =
+        keys && keys->ringShown() && select->btnPack && keys->focused() == select->btnPack.get();
+    w.Destroy(old);
+    gm->ChangeState(Scene::SELECTLEVEL);
+    if (byKeys && fresh->keys && fresh->btnPack) fresh->keys->Focus(fresh->btnPack.get());
+}
 
 SelectLevelManager* BuildLevelSelectScreen(World& w, GameObject* canvas, const GameConfig& config) {
     GameObject* panel = UiRect(w, canvas, "SelectLevelManager", kCanvasSize);
@@ -216,18 +269,28 @@ SelectLevelManager* BuildLevelSelectScreen(World& w, GameObject* canvas, const G
     const engine::WaypointPath* path = GamePaths(w).Find(kLevelMapPath);
     if (!path)
         engine::LogError("assets/paths: no path \"{}\"; the level map is drawn without it", kLevelMapPath);
+    // Each level's button stands on its campaign point, else on the path's point of its number,
+    // else in a column.
+    const Campaign& campaign = Campaign::Of(w);
+    const int levels = campaign.LevelCount();
     std::vector<Vec2> places;
-    if (path) {
-        for (const engine::Vec3& p : path->ControlPoints()) places.push_back({p.x * kPx, p.y * kPx});
+    int unplaced = 0;
+    for (int i = 0; i < levels; ++i) {
+        const CampaignLevel& level = campaign.levels[static_cast<size_t>(i)];
+        if (level.point) {
+            places.push_back({level.point->x * kPx, level.point->y * kPx});
+        } else if (path && static_cast<size_t>(i) < path->ControlPoints().size()) {
+            const engine::Vec3& p = path->ControlPoints()[static_cast<size_t>(i)];
+            places.push_back({p.x * kPx, p.y * kPx});
+        } else {
+            places.push_back({0, 170 + 140 * static_cast<float>(i)});
+            ++unplaced;
+        }
     }
-    const int levels = PanelComplete::kCampaignLevels;
-    if (static_cast<int>(places.size()) < levels) {
-        if (path)
-            engine::LogError("path \"{}\" has {} points for {} level buttons; the rest stand in a column",
-                             kLevelMapPath, places.size(), levels);
-        while (static_cast<int>(places.size()) < levels)
-            places.push_back({0, 170 + 140 * static_cast<float>(places.size())});
-    }
+    if (unplaced > 0)
+        engine::LogError(
+            "{} of the campaign's {} levels have no point on the level map; they stand in a column", unplaced,
+            levels);
     float top = 0;
     for (int i = 0; i < levels; ++i) top = std::max(top, places[static_cast<size_t>(i)].y);
     const float height = top + kTopRoom;
@@ -253,7 +316,15 @@ SelectLevelManager* BuildLevelSelectScreen(World& w, GameObject* canvas, const G
 
     GameObject* bar = UiRect(w, panel, "Top", {720, 150}, {0, 565});
     bar->AddComponent<engine::Image>("map_top");
-    UiLabel(w, bar, "Title", "SELECT LEVEL", 38, {300, 56}, {-44, 8}, kWhite);
+    if (const LevelPacks* packs = LevelPacks::Of(w); packs && !packs->packs.empty()) {
+        // The pack switch takes the title's place: it names the levels shown.
+        select->btnPack = UiButton(w, bar, "BtnPack", "button", {330, 80}, {-40, 8});
+        UiBind(select->btnPack.get(), UiCall(select, &SelectLevelManager::ClickPack));
+        UiLabel(w, &select->btnPack->gameObject(), "Text", PackLabel(*packs), 28, {310, 60}, {0, 2}, kWhite);
+        select->switchPack = [&w] { SwitchLevelPack(w); };
+    } else {
+        UiLabel(w, bar, "Title", "SELECT LEVEL", 38, {300, 56}, {-44, 8}, kWhite);
+    }
     engine::Handle<SelectLevelManager> h(select);
     select->btnBack = UiRoundButton(w, bar, "BtnBack", "icon_back", "", {-288, 0},
                                     UiCall(select, &SelectLevelManager::ClickBack), {110, 110});
@@ -261,6 +332,7 @@ SelectLevelManager* BuildLevelSelectScreen(World& w, GameObject* canvas, const G
 
     select->panelShop = BuildShop(w, panel, config);
     auto* keys = panel->AddComponent<engine::FocusNavigator>();
+    if (select->btnPack) keys->Add(select->btnPack.get());
     for (const auto& b : select->btnLevels) keys->Add(b.get());
     keys->overlays.emplace_back(&select->panelShop->gameObject());
     keys->startFocus = [h] {

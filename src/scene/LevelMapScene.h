@@ -4,8 +4,8 @@
 // the dashed path, the top bar with the back button and the purse, and the
 // pre-level shop over it.
 //
-// Object names: the panel "SelectLevelManager", the buttons "Level1" ...
-// "Level30" and "BtnBack"; the shop "PanelShop" with "BtnStart", "BtnPlus",
+// Object names: the panel "SelectLevelManager", the buttons "Level1",
+// "Level2"... and "BtnBack"; the shop "PanelShop" with "BtnStart", "BtnPlus",
 // "BtnMinus" and one item per bonus kind, named after the kind ("Rocket").
 
 #include "engine/core/GameObject.h"
@@ -22,5 +22,10 @@ inline constexpr const char* kLevelMapPath = "LevelMap";
 // Builds the screen, inactive, as the last child of `canvas`; prices from `config`.
 SelectLevelManager* BuildLevelSelectScreen(engine::World& w, engine::GameObject* canvas,
                                            const GameConfig& config);
+
+// The level map's pack switch: shows the next level pack (after the last, the shipped
+// campaign). A pack that plays becomes the world's campaign and the map is built again for it;
+// a broken one is named with its reason and nothing else changes.
+void SwitchLevelPack(engine::World& w);
 
 }  // namespace game

@@ -9,7 +9,9 @@
 #include "engine/replay/ReplayFile.h"
 #include "engine/replay/ReplayPlayer.h"
 #include "scene/SoundBank.h"
-#include "session/PanelComplete.h"
+#include "engine/core/FileSystemPaths.h"
+#include "engine/core/FileRead.h"
+#include "level/Campaign.h"
 #include "shell/GameConfig.h"
 #include "shell/SavedKeys.h"
 #include "shell/Session.h"
@@ -35,9 +37,8 @@ struct Range {
 };
 
 // What the game can hold in each saved key a run starts with.
-std::optional<Range> RangeOf(std::string_view key, const game::GameConfig& config) {
+std::optional<Range> RangeOf(std::string_view key, const game::GameConfig& config, int32_t levels) {
     namespace k = game::keys;
-    const int32_t levels = game::PanelComplete::kCampaignLevels;
     auto top = [](const std::vector<float>& track) {
         return std::max<int32_t>(0, static_cast<int32_t>(track.size()) - 1);
     };
@@ -55,7 +56,8 @@ std::optional<Range> RangeOf(std::string_view key, const game::GameConfig& confi
 }
 
 // Empty when the run started as a fair run does; else why not.
-std::string StartProblem(const nlohmann::json& header, const game::GameConfig& config, std::string& check) {
+std::string StartProblem(const nlohmann::json& header, const game::GameConfig& config, int32_t levels,
+                         std::string& check) {
     check = "options";
     const nlohmann::json& o = header.at("options");
     if (o.value("dev", false)) return "the run was made with --dev";
@@ -65,17 +67,18 @@ std::string StartProblem(const nlohmann::json& header, const game::GameConfig& c
     if (const auto ads = o.find("ads"); ads != o.end() && *ads != "ok")
         return "the run was made with the ads mode " + ads->dump() + ", not \"ok\"";
     if (o.value("screen", std::string()) != "") return "the run did not start from a level";
+    if (o.value("levels", std::string()) != "") return "the run was played from a level pack";
     const bool endless = o.value("endless", false);
     const auto level = o.find("level");
     if (!endless) {
         if (level == o.end() || !level->is_number_integer()) return "the run did not start from a level";
         const int64_t n = level->get<int64_t>();
-        if (n < 1 || n > game::PanelComplete::kCampaignLevels)
+        if (n < 1 || n > levels)
             return "the run started on level " + level->dump() + ", which the game does not have";
     }
     check = "saved";
     for (const auto& [key, value] : header.at("saved").items()) {
-        const std::optional<Range> range = RangeOf(key, config);
+        const std::optional<Range> range = RangeOf(key, config, levels);
         if (!range) return "the run started with a saved \"" + key + "\", which the game does not keep";
         if (!value.is_number_integer())
             return "the run started with a saved \"" + key + "\" that is not a number";
@@ -123,11 +126,22 @@ std::string ClaimDifference(const Claim& c, const app::RunReport& r, const std::
     return diff;
 }
 
+// The shipped campaign's length, from the server's own campaign.json.
+int32_t CampaignLength() {
+    std::string reason;
+    const auto text =
+        engine::ReadWholeFile(engine::AssetDir() / game::kCampaignResource, engine::kMaxConfigFileBytes, reason);
+    if (!text) return 0;
+    const game::CampaignParse parsed = game::ParseCampaign(*text);
+    return parsed.campaign ? parsed.campaign->LevelCount() : 0;
+}
+
 }  // namespace
 
 RunVerifier::RunVerifier()
     : sounds_(std::make_shared<game::SoundBank>(game::BuildSoundBank())),
-      config_(std::make_shared<const game::GameConfig>(game::LoadGameConfig(game::GameConfigPath()))) {}
+      config_(std::make_shared<const game::GameConfig>(game::LoadGameConfig(game::GameConfigPath()))),
+      campaignLevels_(CampaignLength()) {}
 
 RunVerifier::~RunVerifier() = default;
 
@@ -144,7 +158,7 @@ Verdict RunVerifier::Verify(const Submission& s) const {
     }
     std::string check;
     try {
-        if (std::string why = StartProblem(file.header, *config_, check); !why.empty())
+        if (std::string why = StartProblem(file.header, *config_, campaignLevels_, check); !why.empty())
             return Refuse(v, check, why);
     } catch (const std::exception&) {
         return Refuse(v, "replay", "unreadable replay: its header is not one the game writes");

@@ -60,6 +60,8 @@ class RunVerifier final {
   private:
     std::shared_ptr<game::SoundBank> sounds_;
     std::shared_ptr<const game::GameConfig> config_;
+    // Levels of the campaign: a classic run starts on one of them.
+    int32_t campaignLevels_ = 0;
 };
 
 }  // namespace server

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/World.h"
+#include "level/Campaign.h"
 #include "level/LevelLoader.h"
 #include "level/LoadingManager.h"
 #include "player/PlayerController.h"
@@ -29,7 +30,7 @@ LevelLoader* CurrentLoader(engine::World& w) {
 }  // namespace
 
 int32_t PanelComplete::LevelCount() const {
-    return levelCount ? levelCount() : kCampaignLevels;
+    return levelCount ? levelCount() : Campaign::Of(world()).LevelCount();
 }
 
 void PanelComplete::OnEnable() {
@@ -47,7 +48,7 @@ void PanelComplete::OnEnable() {
     ShowHighScore(txtHighScore.get());
     // The level's own best, shown on the level map.
     engine::KeyValueStore& store = SavedStore(world());
-    const std::string best = keys::BestScoreKey(GameManager::Instance(world()).level);
+    const std::string best = Campaign::Of(world()).BestKey(GameManager::Instance(world()).level);
     if (!store.HasKey(best) || score > store.GetInt(best, 0)) store.SetInt(best, score);
 
     reward_ = score / 2;
@@ -78,7 +79,7 @@ void PanelComplete::UnlockNextLevel() {
         return;
     }
     const int32_t next = GameManager::Instance(world()).level + 1;
-    WriteKey(world(), keys::Max, next);
+    WriteKey(world(), Campaign::Of(world()).MaxKey(), next);
 }
 
 void PanelComplete::Update() {
@@ -111,7 +112,7 @@ void PanelComplete::ClickNext(engine::GameObject* button) {
         Hide(&p);
         gm.level += 1;
         // Saved as the chosen level too: the map opens on it, pulsing.
-        WriteKey(p.world(), keys::Level, gm.level);
+        WriteKey(p.world(), Campaign::Of(p.world()).LevelKey(), gm.level);
         gm.ChangeState(Scene::SELECTLEVEL);
     });
 }

@@ -22,9 +22,6 @@ namespace game {
 
 class PanelComplete final : public engine::Component {
   public:
-    // Levels of the campaign: the level-select map's button count when no map is wired.
-    static constexpr int32_t kCampaignLevels = 30;
-
     // Set in the scene.
     engine::Handle<engine::Text> txtScore, txtHighScore, txtCoin;
     // Left to right; the first StarsFor(hearts lost) are lit, the others dimmed.
@@ -32,7 +29,7 @@ class PanelComplete final : public engine::Component {
     // The buttons, for the keys (btnNext also turns non-interactive on the last level).
     engine::Handle<engine::Button> btnHome, btnNext, btnRestart;
     // The level-select screen: its SetNextLevel and its number of level buttons. Unset, the
-    // panel unlocks by the same rule on the saved "max" and counts kCampaignLevels.
+    // panel unlocks by the same rule on the saved "max" and counts the campaign's levels.
     std::function<void()> setNextLevel;
     std::function<int32_t()> levelCount;
     // The advertising service's interstitial; unset, there is no service and none is shown.

@@ -24,5 +24,16 @@ TEST(ContentFingerprint, TheTuningChangesWithTheGameConfigButNotWithTheSoundsOrP
     unsetenv("EGGSTORM_ASSETS");
 }
 
+// Reordering the campaign changes what a level number plays.
+TEST(ContentFingerprint, TheCampaignListIsPartOfIt) {
+    testing_support::TempDir assets;
+    assets.Write("campaign.json", R"({"levels": [{"map": "Maps/Map1"}, {"map": "Maps/Map2"}]})");
+    setenv("EGGSTORM_ASSETS", assets.path().c_str(), 1);
+    const auto before = ContentFingerprint()["campaign"];
+    assets.Write("campaign.json", R"({"levels": [{"map": "Maps/Map2"}, {"map": "Maps/Map1"}]})");
+    EXPECT_NE(ContentFingerprint()["campaign"], before);
+    unsetenv("EGGSTORM_ASSETS");
+}
+
 }  // namespace
 }  // namespace app

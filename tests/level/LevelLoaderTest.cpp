@@ -421,6 +421,7 @@ TEST(BossWave, WithoutItsTemplateTheLevelFailsAndUnlocksNothing) {
 }
 
 TEST_F(LoaderTest, EndlessModeChainsTheMapsAndWrapsAfterTheLastOne) {
+    world.WriteCampaign(2);
     world.WriteMap(2, "tile=second\n[1,1,0,0,0,1,1]\n");
     Start("tile=first\n[0,1,0,0,0,1,1]\n", 1, /*endless=*/true);
     engine::LogCapture log;

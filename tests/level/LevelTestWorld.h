@@ -186,6 +186,7 @@ class LevelWorld {
         ClearJournal();
         w.SetService<engine::KeyValueStore>(store);
         w.SetService(std::make_shared<engine::TextResources>(dir.path()));
+        WriteCampaign(30);
         canvas = &engine::Canvas::Create(w, "Canvas")->gameObject();
         gm = w.CreateObject("GameManager")->AddComponent<GameManager>();
         gm->config.Health = 5;
@@ -220,6 +221,14 @@ class LevelWorld {
     bool loadingShown() const { return parts.loading->gameObject().activeSelf(); }
 
     void WriteMap(int n, std::string_view text) { dir.Write("Maps/Map" + std::to_string(n) + ".txt", text); }
+    // campaign.json listing Maps/Map1 ... Maps/Map<levels>, as the shipped one does (read at the
+    // world's first use of the campaign).
+    void WriteCampaign(int levels) {
+        std::string text = "{\"levels\": [";
+        for (int n = 1; n <= levels; ++n)
+            text += std::string(n > 1 ? ", " : "") + "{\"map\": \"Maps/Map" + std::to_string(n) + "\"}";
+        dir.Write("campaign.json", text + "]}\n");
+    }
     void WriteTips(std::string_view text) { dir.Write("Tut.txt", text); }
 
     // Opens the gameplay screen on `level` and runs until the loading screen is gone.

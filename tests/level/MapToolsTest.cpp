@@ -74,6 +74,17 @@ TEST(CheckMap, PrintsWavesOrTheFirstError) {
     EXPECT_EQ(json::parse(r.out)["error"]["line"], 1);
 }
 
+TEST(CheckMap, AMapThatParsesButFailsTheLintShowsBoth) {
+    TempDir dir;
+    const fs::path file = dir.Write("Map1.txt", "tile=a\n[0,1,0,0,0,1,1]\n[13,1,0,1,0,1,1]\n;\nboss=0\n");
+    const ToolRun r = Check(file.string());
+    EXPECT_EQ(r.code, 1);
+    const json j = json::parse(r.out);
+    EXPECT_EQ(j["countWave"], 2);
+    EXPECT_EQ(j["waves"][0]["Grid"][1][0]["Type"], 13) << "how the parser read the bad cell";
+    EXPECT_EQ(r.err, file.string() + ":3: cell kind 13 is beyond the 13 templates of a grid wave (0..12)\n");
+}
+
 TEST(CheckMap, UnreadableFilesExitWithTwo) {
     TempDir dir;
     for (const fs::path& p : {dir / "nope.txt", dir.path()}) {
@@ -105,7 +116,7 @@ class LintMaps : public ::testing::Test {
         return Lint(dir.path(), rules_);
     }
     // The linter's findings on one file, and --check-map on the same file, which must refuse
-    // what the linter refuses and report the same findings.
+    // what the linter refuses, report the same findings and still show how the file parsed.
     ToolRun LintAndCheck(std::string_view text) {
         TempDir dir;
         const fs::path file = dir.Write("Map1.txt", text);
@@ -114,15 +125,16 @@ class LintMaps : public ::testing::Test {
         const std::string findings = lint.out.substr(0, lint.out.find("lint-maps: "));
         EXPECT_EQ(check.code, lint.code) << check.err;
         EXPECT_EQ(check.err, findings);
-        if (check.code == 0) {
-            EXPECT_TRUE(json::parse(check.out).contains("waves"));
+        const MapParseResult parsed = ParseMap(text);
+        if (parsed.ok()) {
+            EXPECT_TRUE(json::parse(check.out).contains("waves")) << "the parse, problems or not";
         } else {
             const json e = json::parse(check.out)["error"];
-            EXPECT_EQ(findings.rfind(file.string() + ":" + std::to_string(e["line"].get<int>()) + ": " +
-                                         e["reason"].get<std::string>() + "\n",
-                                     0),
-                      0u)
-                << "the JSON holds the first finding";
+            EXPECT_EQ(e["line"], parsed.error().line);
+            EXPECT_NE(findings.find(file.string() + ":" + std::to_string(e["line"].get<int>()) + ": " +
+                                    e["reason"].get<std::string>() + "\n"),
+                      std::string::npos)
+                << "the JSON holds the content error";
         }
         return lint;
     }
@@ -146,6 +158,10 @@ TEST_F(LintMaps, ReportsEachProblemAtItsLine) {
         {"path ending off the field flown once", "path=PathOff\n[0,1,0,0,0,1,1]\n",
          "1: path \"PathOff\" ends outside the field", true},
         {"same path looping is fine", "path=PathOff\nloop=true\n[0,1,0,0,0,1,1]\n", "", false},
+        {"loop=false still loops, with a warning", "path=PathOff\nloop=false\n[0,1,0,0,0,1,1]\n",
+         "2: warning: loop=false: every loop= line turns looping on", false},
+        {"a bare loop= is a warning too", "path=PathA\nloop=\n[0,1,0,0,0,1,1]\n",
+         "2: warning: loop=: every loop= line", false},
         {"empty first path name", "path=,PathA\n[0,1,0,0,0,1,1]\n", "1: path=: the first name is empty",
          true},
         {"carriers without a kind", "tile=a\nbonus=0,2\n[0,1,0,0,0,1,1]\n",

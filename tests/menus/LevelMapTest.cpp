@@ -210,11 +210,16 @@ TEST_F(LevelMapTest, CompletedLevelsShowTheirBestScore) {
     EXPECT_FALSE(Look(3).goBest->activeSelf());
 }
 
-// The map files of levels 1, 2 and 5 only, level 1's ending with a boss.
+// The map files 1, 2 and 5 only, Map1 ending with a boss; the campaign plays Map1 again as
+// level 3 and lists levels up to 7.
 class LevelMapBosses : public testing::LevelMapTestWorld {
   protected:
     testing_support::TempDir dir;
     void SetUp() override {
+        std::string campaign =
+            R"({"levels": [{"map": "Maps/Map1"}, {"map": "Maps/Map2"}, {"map": "Maps/Map1"})";
+        for (int n = 4; n <= 7; ++n) campaign += R"(, {"map": "Maps/Map)" + std::to_string(n) + "\"}";
+        dir.Write("campaign.json", campaign + "]}");
         dir.Write("Maps/Map1.txt", "type=0\n[0,1,0,0,0,1,1]\n;\nboss=2\n");
         dir.Write("Maps/Map2.txt", "type=0\n[0,1,0,0,0,1,1]\n;\n");
         dir.Write("Maps/Map5.txt", "type=0\n[0,1,0,0,0,1,1]\n");
@@ -228,8 +233,56 @@ TEST_F(LevelMapBosses, BossMarksComeFromEachMapsOwnBossLine) {
     EXPECT_TRUE(Look(1).boss());
     EXPECT_TRUE(Look(1).goBoss->activeSelf());
     EXPECT_FALSE(Look(2).boss());
+    EXPECT_TRUE(Look(3).boss()) << "level 3 plays Map1";
     EXPECT_FALSE(Look(5).boss()) << "not from the level's number";
     EXPECT_FALSE(Look(7).boss()) << "a missing map has no boss";
+}
+
+// A campaign of three levels, the third standing further up the path than the shipped one's.
+class LevelMapCampaign : public LevelMapTest {
+  protected:
+    testing_support::TempDir dir;
+    void SetUp() override {
+        dir.Write("campaign.json", R"({"levels": [
+            {"map": "Maps/Map1", "point": [-1.72, 1.7]},
+            {"map": "Maps/Map1", "point": [-0.26, 3.06], "title": "Second"},
+            {"map": "Maps/Map1", "point": [0.31, 8.5]}]})");
+        dir.Write("Maps/Map1.txt", "type=0\n[0,1,0,0,0,1,1]\n");
+        w.SetService(std::make_shared<engine::TextResources>(dir.path()));
+        LevelMapTest::SetUp();
+    }
+};
+
+TEST_F(LevelMapCampaign, TheButtonsAreTheCampaignsLevelsOnTheirPoints) {
+    OpenMap();
+    EXPECT_EQ(map().LevelCount(), 3);
+    EXPECT_EQ(map().ButtonOf(4), nullptr);
+    const engine::Vec3 at = Level(3).gameObject().localPosition();
+    EXPECT_NEAR(at.x, 0.31f * Lines::kPixelsPerUnit, 1e-3);
+    EXPECT_NEAR(at.y, 8.5f * Lines::kPixelsPerUnit, 1e-3);
+
+    // Completing the last level writes one above it, and that opens every button.
+    store->SetInt("max", 3);
+    gm().level = 3;
+    map().SetNextLevel();
+    EXPECT_EQ(Saved(keys::Max), 4);
+    gm().ChangeState(Scene::HOME);
+    OpenMap();
+    for (int n = 1; n <= 3; ++n) EXPECT_TRUE(Level(n).interactable()) << n;
+    ExpectLitUpTo(lines().dashes().size());
+}
+
+TEST_F(LevelMapTest, TheShippedCampaignHasThirtyLevelsOnTheLevelMapsPath) {
+    OpenMap();
+    EXPECT_EQ(map().LevelCount(), 30);
+    const engine::WaypointPath* path = lines().pathData;
+    ASSERT_NE(path, nullptr);
+    for (int n = 1; n <= 30; ++n) {
+        const engine::Vec3 b = Level(n).gameObject().localPosition();
+        const engine::Vec3 p = path->ControlPoints()[static_cast<size_t>(n - 1)];
+        EXPECT_NEAR(b.x, p.x * Lines::kPixelsPerUnit, 1e-2) << n;
+        EXPECT_NEAR(b.y, p.y * Lines::kPixelsPerUnit, 1e-2) << n;
+    }
 }
 
 TEST_F(LevelMapTest, TheMapOpensOnTheChosenLevelAndScrollsByWheelAndDrag) {

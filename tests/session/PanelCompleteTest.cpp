@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "level/Campaign.h"
 #include "level/LevelState.h"
 #include "session/PanelTestWorld.h"
 #include "shell/SavedKeys.h"
@@ -132,12 +133,13 @@ TEST_F(PanelCompleteTest, KeepsEachLevelsBestScoreForTheMap) {
 }
 
 TEST_F(PanelCompleteTest, NextOnTheLastLevelOnlyDisablesTheButton) {
-    world.gm.level = PanelComplete::kCampaignLevels;
+    const int32_t last = Campaign::Of(world.w).LevelCount();
+    world.gm.level = last;
     Open();
     world.Tap(panel.btnNext);
     EXPECT_FALSE(panel.btnNext->interactable());
     EXPECT_TRUE(world.Shown(&panel));
-    EXPECT_EQ(world.gm.level, PanelComplete::kCampaignLevels);
+    EXPECT_EQ(world.gm.level, last);
     EXPECT_EQ(Session::Of(world.w).scene, Scene::GAMEPLAY);
     EXPECT_EQ(world.w.timeScale(), 0);
 

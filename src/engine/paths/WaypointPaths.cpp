@@ -100,20 +100,25 @@ int WaypointPaths::Lint(const std::filesystem::path& dir, std::ostream& out) {
 }
 
 bool WaypointPaths::TryLoadFile(const std::filesystem::path& file, std::string& reason) {
+    std::optional<PathFile> read = ReadFile(file, reason);
+    return read && TryAdd(std::move(read->name), std::move(read->points), read->closed, reason);
+}
+
+std::optional<WaypointPaths::PathFile> WaypointPaths::ReadFile(const std::filesystem::path& file,
+                                                               std::string& reason) {
     const std::optional<std::string> text = ReadWholeFile(file, kMaxPathFileBytes, reason);
-    if (!text) return false;
+    if (!text) return std::nullopt;
     if (JsonDepth(*text) > kMaxJsonDepth) {
         reason = fmt::format("nested more than {} levels deep", kMaxJsonDepth);
-        return false;
+        return std::nullopt;
     }
     json doc;
     try {
         doc = json::parse(*text);
     } catch (const json::exception& e) {
         reason = e.what();
-        return false;
+        return std::nullopt;
     }
-    const WaypointPath* path = nullptr;
     if (!doc.is_object()) {
         reason = "top level must be an object";
     } else if (!doc.contains("name") || !doc["name"].is_string()) {
@@ -123,13 +128,31 @@ bool WaypointPaths::TryLoadFile(const std::filesystem::path& file, std::string& 
     } else if (!doc.contains("points")) {
         reason = "\"points\" is missing";
     } else {
-        std::vector<Vec3> points;
-        if (ReadPoints(doc["points"], points, reason)) {
-            path =
-                TryAdd(doc["name"].get<std::string>(), std::move(points), doc.value("closed", false), reason);
+        PathFile out;
+        if (ReadPoints(doc["points"], out.points, reason)) {
+            out.name = doc["name"].get<std::string>();
+            out.closed = doc.value("closed", false);
+            return out;
         }
     }
-    return path != nullptr;
+    return std::nullopt;
+}
+
+bool WaypointPaths::ReloadFile(const std::filesystem::path& file, std::string& reason) {
+    std::optional<PathFile> read = ReadFile(file, reason);
+    if (!read) return false;
+    const auto it = paths_.find(read->name);
+    if (it == paths_.end())
+        return TryAdd(std::move(read->name), std::move(read->points), read->closed, reason);
+    WaypointPath made(read->name, std::move(read->points), read->closed);
+    const std::size_t needed = read->closed ? 3 : 2;
+    if (made.ControlPoints().size() < needed) {
+        reason = fmt::format("{} path needs at least {} distinct points, has {}",
+                             read->closed ? "a closed" : "an open", needed, made.ControlPoints().size());
+        return false;
+    }
+    *it->second = std::move(made);
+    return true;
 }
 
 const WaypointPath* WaypointPaths::Add(std::string name, std::vector<Vec3> points, bool closed) {

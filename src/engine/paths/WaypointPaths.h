@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -31,6 +32,11 @@ class WaypointPaths final {
     // "FILE: reason" for each bad one. Returns how many were bad, -1 when dir is no folder.
     static int Lint(const std::filesystem::path& dir, std::ostream& out);
 
+    // Reads `file` again, for live reloading: a path of a name already loaded takes the file's
+    // points in place (pointers to it stay valid), a new name is added. False, with the reason
+    // and nothing changed, when the file is bad.
+    bool ReloadFile(const std::filesystem::path& file, std::string& reason);
+
     // Adds a path. An empty name, fewer than 2 distinct points (3 for a closed path) or a
     // name already taken is refused with a log error and gives nullptr. The returned
     // pointer stays valid while this registry lives.
@@ -43,6 +49,13 @@ class WaypointPaths final {
     std::size_t size() const { return paths_.size(); }
 
   private:
+    struct PathFile {
+        std::string name;
+        std::vector<Vec3> points;
+        bool closed = false;
+    };
+    // Reads one path file; nothing, with the reason, when it is bad.
+    static std::optional<PathFile> ReadFile(const std::filesystem::path& file, std::string& reason);
     // Reads, checks and adds one file; reason says what is wrong otherwise.
     bool TryLoadFile(const std::filesystem::path& file, std::string& reason);
     // Checks and adds; reason says what is wrong otherwise.

@@ -1,0 +1,156 @@
+// Level packs: the guide's example pack (tests/levels/example) lints, checks and plays with its
+// own progress keys; the level map's pack switch goes through the packs found, naming a broken
+// one without playing it.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "../menus/LevelMapTestWorld.h"
+#include "app/CommandLine.h"
+#include "app/ContentLint.h"
+#include "app/HeadlessRun.h"
+#include "engine/core/FileSystemPaths.h"
+#include "engine/core/TempDir.h"
+#include "engine/shots/ShotPatterns.h"
+#include "engine/storage/KeyValueStore.h"
+#include "level/Campaign.h"
+#include "level/LevelLoader.h"
+#include "level/LevelPacks.h"
+#include "level/MapTools.h"
+#include "session/GamePlayManager.h"
+#include "shell/GameManager.h"
+
+namespace app {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kExample = fs::path(EGGSTORM_TEST_DIR) / "levels" / "example";
+
+TEST(LevelPack, TheGuidesExampleLintsChecksAndPlaysWithItsOwnProgress) {
+    std::ostringstream lint;
+    EXPECT_EQ(RunContentLint(engine::AssetDir(), (kExample / "Maps").string(), lint), 0) << lint.str();
+    EXPECT_NE(lint.str().find("lint-maps: 2 map files, 0 problems, 0 warnings"), std::string::npos)
+        << lint.str();
+    for (const char* map : {"Map1.txt", "Map2.txt"}) {
+        std::ostringstream out, err;
+        const std::string file = (kExample / "Maps" / map).string();
+        EXPECT_EQ(game::RunCheckMap(file, game::DefaultMapLintRules((engine::AssetDir() / "paths").string()),
+                                    out, err),
+                  0)
+            << err.str();
+    }
+
+    engine::World w(1);
+    Options o;
+    o.headless = o.autoplay = o.seedGiven = o.invincible = true;
+    o.seed = 1;
+    o.level = 1;
+    o.levels = kExample.string();
+    std::string refusal;
+    ASSERT_TRUE(InstallServices(w, o, refusal)) << refusal;
+    auto& store = *w.GetService<engine::KeyValueStore>();
+    store.SetInt("max", 7);  // the shipped campaign's progress
+    const RunReport r = RunHeadless(w, o);
+    EXPECT_EQ(r.result, "complete") << ToJson(r);
+    EXPECT_EQ(r.countWave, 2);
+    EXPECT_EQ(r.maxUnlocked, 2);
+    EXPECT_EQ(store.GetInt("example.max", 0), 2);
+    EXPECT_TRUE(store.HasKey("example.best1"));
+    EXPECT_EQ(store.GetInt("max", 0), 7) << "the shipped campaign's keys are its own";
+    EXPECT_FALSE(store.HasKey("best1"));
+}
+
+TEST(LevelPack, ABrokenPackSaysWhy) {
+    testing_support::TempDir dir;
+    dir.Write("gap/campaign.json", R"({"levels": [{"map": "Maps/Map1", "point": [0, 0]}]})");
+    game::LevelPack p = game::ReadLevelPack(dir / "gap");
+    EXPECT_FALSE(p.ok());
+    EXPECT_NE(p.problem.find("campaign.json:1: level 1: no map file Maps/Map1.txt"), std::string::npos)
+        << p.problem;
+    dir.Write("gap/Maps/Map1.txt", "tile=a\n[0,1,0]\n");
+    p = game::ReadLevelPack(dir / "gap");
+    EXPECT_NE(p.problem.find("Map1.txt:2: "), std::string::npos) << p.problem;
+    dir.Write("bad name/campaign.json", "{}");
+    EXPECT_NE(game::ReadLevelPack(dir / "bad name").problem.find("letters, digits"), std::string::npos);
+}
+
+// The game booted with two packs in the data folder: the example and a broken one.
+class PackSwitch : public game::testing::LevelMapTestWorld {
+  protected:
+    testing_support::TempDir data;
+    void SetUp() override {
+        fs::create_directories(data / "eggstorm" / "levels");
+        fs::copy(kExample, data / "eggstorm" / "levels" / "example", fs::copy_options::recursive);
+        data.Write("eggstorm/levels/broken/campaign.json", "{");
+        setenv("XDG_DATA_HOME", data.path().c_str(), 1);
+        InstallLevelPacks(w, Options{});
+        LevelMapTestWorld::SetUp();
+    }
+    void TearDown() override { unsetenv("XDG_DATA_HOME"); }
+    std::string Label() {
+        engine::GameObject* t = map().btnPack->gameObject().FindChild("Text");
+        return t->GetComponent<engine::Text>()->text();
+    }
+};
+
+TEST_F(PackSwitch, TheHeaderSwitchGoesThroughThePacksAndBack) {
+    store->SetInt("max", 7);
+    OpenMap();
+    ASSERT_TRUE(map().btnPack);
+    EXPECT_EQ(Label(), "CAMPAIGN");
+    EXPECT_EQ(map().LevelCount(), 30);
+
+    Tap(*map().btnPack);  // the broken pack, by name: shown with its reason, not played
+    EXPECT_EQ(Label(), "BROKEN (BROKEN)");
+    EXPECT_EQ(map().LevelCount(), 30);
+    EXPECT_EQ(game::Campaign::Of(w).packId, "");
+    EXPECT_TRUE(Shown(map()));
+    const std::string notice = map().gameObject().FindDeep("TxtNotice")->GetComponent<engine::Text>()->text();
+    EXPECT_NE(notice.find("This pack cannot be played: "), std::string::npos) << notice;
+    EXPECT_NE(notice.find("broken/campaign.json:1: not JSON"), std::string::npos) << notice;
+
+    Tap(*map().btnPack);  // the example: the map is built for its two levels and its progress
+    EXPECT_EQ(Label(), "EXAMPLE");
+    EXPECT_EQ(map().LevelCount(), 2);
+    EXPECT_EQ(game::Campaign::Of(w).packId, "example");
+    const auto& bosses = game::GamePlayManager::In(w)->Loader()->arrBoss;
+    ASSERT_EQ(bosses.size(), 1u) << "the pack's own boss table";
+    EXPECT_EQ(bosses[0].name(), "ExampleBoss");
+    EXPECT_NE(engine::ShotPatterns::Of(w).Find("ExampleRest"), nullptr) << "and its patterns";
+    EXPECT_TRUE(Level(1).interactable());
+    EXPECT_FALSE(Level(2).interactable()) << "the pack's own \"example.max\", not the campaign's 7";
+    Tap(Level(1));
+    EXPECT_EQ(store->GetInt("example.level", 0), 1);
+    EXPECT_TRUE(Shown(shop()));
+
+    gm().ChangeState(game::Scene::SELECTLEVEL);
+    Frames(1);
+    Tap(*map().btnPack);  // after the last pack, the campaign again
+    EXPECT_EQ(Label(), "CAMPAIGN");
+    EXPECT_EQ(map().LevelCount(), 30);
+    EXPECT_TRUE(Level(7).interactable());
+    EXPECT_EQ(game::GamePlayManager::In(w)->Loader()->arrBoss.size(), 6u) << "the game's bosses again";
+}
+
+TEST_F(PackSwitch, TheKeysReachTheSwitchAndPressIt) {
+    OpenMap();
+    for (int i = 0; i < 40 && map().keys->focused() != map().btnPack.get(); ++i) PressKey(engine::Key::Tab);
+    ASSERT_EQ(map().keys->focused(), map().btnPack.get());
+    PressKey(engine::Key::Enter);
+    EXPECT_EQ(Label(), "BROKEN (BROKEN)");
+    PressKey(engine::Key::Enter);
+    EXPECT_EQ(Label(), "EXAMPLE");
+    EXPECT_EQ(map().LevelCount(), 2);
+    EXPECT_EQ(map().keys->focused(), map().btnPack.get()) << "the rebuilt map keeps the focus on the switch";
+    PressKey(engine::Key::Enter);
+    EXPECT_EQ(Label(), "CAMPAIGN");
+}
+
+}  // namespace
+}  // namespace app
