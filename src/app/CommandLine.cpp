@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/core/FileSystemPaths.h"
+
 namespace app {
 namespace {
 
@@ -32,6 +34,11 @@ const CLI::Validator kFrameCount(
 std::filesystem::path LogFileFor(const Options& o) {
     if (o.save.empty()) return {};
     return std::filesystem::absolute(o.save).parent_path() / "eggstorm.log";
+}
+
+std::filesystem::path SettingsFileFor(const Options& o) {
+    if (o.save.empty()) return engine::ConfigDir() / "settings.ini";
+    return std::filesystem::absolute(o.save).parent_path() / "settings.ini";
 }
 
 std::optional<int> ParseCommandLine(int argc, char** argv, Options& o) {

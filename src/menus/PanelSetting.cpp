@@ -10,6 +10,7 @@
 #include "shell/PanelClick.h"
 #include "shell/PanelKeys.h"
 #include "shell/SavedKeys.h"
+#include "shell/Settings.h"
 #include "shell/SoundManager.h"
 
 namespace game {
@@ -18,21 +19,22 @@ void PanelSetting::OnEnable() {
     openFrame_ = world().frameCount();
     ShowChecks(world(), checkSound.get(), checkMusic.get());
     ShowFlashing();
-    auto percent = [this](const SavedKey& k) {
-        return static_cast<float>(std::clamp(ReadKey(world(), k), 0, 100)) / 100.f;
+    auto percent = [this](const Setting& k) {
+        return static_cast<float>(std::clamp(ReadSetting(world(), k), 0, 100)) / 100.f;
     };
-    if (engine::Slider* s = sliderMusic.get()) s->SetValue(percent(keys::MusicVolume));
-    if (engine::Slider* s = sliderSound.get()) s->SetValue(percent(keys::SoundVolume));
+    if (engine::Slider* s = sliderMusic.get()) s->SetValue(percent(settings::MusicVolume));
+    if (engine::Slider* s = sliderSound.get()) s->SetValue(percent(settings::SoundVolume));
 }
 
 void PanelSetting::ShowFlashing() {
     if (engine::Image* check = checkFlashing.get())
-        check->SetSprite(
-            GameManager::Instance(world()).checks[ReadKey(world(), keys::ReducedFlashing) == 1 ? 1 : 0]);
+        check->SetSprite(GameManager::Instance(world())
+                             .checks[ReadSetting(world(), settings::ReducedFlashing) == 1 ? 1 : 0]);
 }
 
 void PanelSetting::ClickFlashing(engine::GameObject* /*button*/) {
-    WriteKey(world(), keys::ReducedFlashing, ReadKey(world(), keys::ReducedFlashing) == 1 ? 0 : 1);
+    WriteSetting(world(), settings::ReducedFlashing,
+                 ReadSetting(world(), settings::ReducedFlashing) == 1 ? 0 : 1);
     ShowFlashing();
 }
 
@@ -45,14 +47,14 @@ int32_t Percent(float value) {
 }  // namespace
 
 void PanelSetting::SetMusicVolume(float value) {
-    if (ReadKey(world(), keys::MusicVolume) == Percent(value)) return;
-    WriteKey(world(), keys::MusicVolume, Percent(value));
+    if (ReadSetting(world(), settings::MusicVolume) == Percent(value)) return;
+    WriteSetting(world(), settings::MusicVolume, Percent(value));
     SoundManager::Instance(world()).ApplyMusicVolume();
 }
 
 void PanelSetting::SetSoundVolume(float value) {
-    if (ReadKey(world(), keys::SoundVolume) == Percent(value)) return;
-    WriteKey(world(), keys::SoundVolume, Percent(value));
+    if (ReadSetting(world(), settings::SoundVolume) == Percent(value)) return;
+    WriteSetting(world(), settings::SoundVolume, Percent(value));
 }
 
 void PanelSetting::OnDisable() {

@@ -34,7 +34,7 @@ class PanelSetting final : public engine::Component {
     // feedback.
     void ClickSound(engine::GameObject* button);
     void ClickMusic(engine::GameObject* button);
-    // Flips the saved "reducedFlashing" and shows it on the pressed button's image.
+    // Flips the "reducedFlashing" setting and shows it on the pressed button's image.
     void ClickFlashing(engine::GameObject* button);
     // Slider changes: the saved volume in percent; the music's at once.
     void SetMusicVolume(float value);

@@ -32,6 +32,8 @@ struct SdlOptions {
     // window was left in is remembered (key "fullscreen") and used when `layoutGiven` is false.
     bool fullscreen = false;
     bool layoutGiven = false;
+    // A controller stick's dead zone, a share of its travel.
+    float stickDeadZone = 0.25f;
     // Present in step with the display; without a renderer that can, frames are paced to the
     // display's rate instead.
     bool vsync = true;
@@ -54,7 +56,7 @@ struct SdlOptions {
     std::filesystem::path spriteCacheDir;
     // Empty: the system's font folders.
     std::filesystem::path fontDir;
-    // Where the window size is remembered (keys "windowW", "windowH", in window points);
+    // Where the window size is remembered (keys "windowWidth", "windowHeight", in window points);
     // nullptr: not remembered. Not owned.
     KeyValueStore* windowStore = nullptr;
     std::string title = "Eggstorm";
@@ -153,6 +155,10 @@ class SdlApp final {
     bool vsync_ = false;
     float pixelRatio_ = 1.f;
     int refreshRate_ = 60;
+    // Frames a second when the game paces itself without vsync.
+    static constexpr double kPacedRate = 60.0;
+    // When the next paced frame is due (performance counter).
+    Uint64 nextFrame_ = 0;
     std::unique_ptr<Fonts> fonts_;
     std::unique_ptr<SvgAtlas> atlas_;
     std::unique_ptr<SdlRenderer> drawer_;

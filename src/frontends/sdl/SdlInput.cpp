@@ -131,7 +131,7 @@ void SdlInput::HandlePad(const SDL_Event& e, Input& input) {
             if (e.caxis.axis != SDL_CONTROLLER_AXIS_LEFTX && e.caxis.axis != SDL_CONTROLLER_AXIS_LEFTY)
                 return;
             float v = static_cast<float>(e.caxis.value) / 32767.f;
-            if (std::fabs(v) < kStickDeadZone) v = 0;
+            if (std::fabs(v) < deadZone_) v = 0;
             Vec2 s = stick_;
             if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX)
                 s.x = v;

@@ -26,7 +26,7 @@ class SdlInput final {
     // The engine key for an SDL key, or nothing for keys the game does not read.
     static std::optional<Key> KeyFromSdl(SDL_Keycode key);
 
-    // The stick's dead zone, a share of its travel.
+    // The stick's dead zone by default, a share of its travel.
     static constexpr float kStickDeadZone = 0.25f;
 
     // The pad key for an SDL controller button, or nothing for buttons the game does not read.
@@ -39,6 +39,8 @@ class SdlInput final {
 
     // Feeds `e` to `input`. `pixelRatio` is window pixels per window point (HiDPI).
     void Handle(const SDL_Event& e, Input& input, const Camera& camera, float pixelRatio);
+    // Stick travel below this share reads as centred (0..0.9).
+    void SetStickDeadZone(float share) { deadZone_ = share; }
     // Controllers open now.
     size_t controllerCount() const { return pads_.size(); }
     // Before SDL shuts down.
@@ -54,6 +56,7 @@ class SdlInput final {
     std::vector<SDL_GameController*> pads_;
     std::array<bool, kKeyCount> padHeld_{};
     Vec2 stick_{};
+    float deadZone_ = kStickDeadZone;
 };
 
 }  // namespace engine
