@@ -51,8 +51,9 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& o) {
     cli.add_option("--wave", o.wave, "With --level: open the level at this wave (the last one at most)")
         ->check(CLI::Range(1, 9999))
         ->needs(level);
-    cli.add_option("--screen", o.screen, "Open the game on this screen: home, map or shop")
-        ->check(CLI::IsMember({"home", "map", "shop"}))
+    cli.add_option("--screen", o.screen,
+                   "Open the game on this screen: home, map, shop or settings (the panel over home)")
+        ->check(CLI::IsMember({"home", "map", "shop", "settings"}))
         ->excludes(level)
         ->excludes(endless);
     auto* seed = cli.add_option("--seed", o.seed, "Seed of the random generator (repeatable runs)");

@@ -138,7 +138,7 @@ void BuildGame(engine::World& w, const Options& o) {
     } else if (o.screen == "shop") {
         screen = game::Scene::SHOP;
     }
-    if (screen != game::Scene::HOME) {
+    if (screen != game::Scene::HOME || o.screen == "settings") {
         engine::GameObject* starter = w.CreateObject("DirectStart");
         starter->AddComponent<DirectStart>(screen, o.level.value_or(1), o.endless, o.wave);
         w.DontDestroyOnLoad(starter);  // outlives the start scene

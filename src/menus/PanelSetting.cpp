@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
+#include "engine/ui/RectTransform.h"
+#include "menus/HouseAdsSwitch.h"
 #include "menus/ManagerAds.h"
 #include "menus/PanelCheckBoxes.h"
 #include "shell/Extensions.h"
@@ -19,6 +22,8 @@ void PanelSetting::OnEnable() {
     openFrame_ = world().frameCount();
     ShowChecks(world(), checkSound.get(), checkMusic.get());
     ShowFlashing();
+    ShowHouseAds(world(), checkHouseAds.get());
+    ArrangeLinks();
     auto percent = [this](const Setting& k) {
         return static_cast<float>(std::clamp(ReadSetting(world(), k), 0, 100)) / 100.f;
     };
@@ -36,6 +41,30 @@ void PanelSetting::ClickFlashing(engine::GameObject* /*button*/) {
     WriteSetting(world(), settings::ReducedFlashing,
                  ReadSetting(world(), settings::ReducedFlashing) == 1 ? 0 : 1);
     ShowFlashing();
+}
+
+void PanelSetting::ClickHouseAds(engine::GameObject* /*button*/) {
+    FlipHouseAds(world(), checkHouseAds.get());
+}
+
+void PanelSetting::ArrangeLinks() {
+    const ManagerAds* ads = ManagerAds::In(world());
+    const std::pair<engine::Button*, bool> links[] = {
+        {btnRate.get(), ads && ads->HasStorePage()},
+        {btnMoreGames.get(), ads && ads->HasMakerPage()},
+        {btnShare.get(), true},
+    };
+    int shown = 0;
+    for (const auto& [button, on] : links) shown += button && on ? 1 : 0;
+    int i = 0;
+    for (const auto& [button, on] : links) {
+        if (!button) continue;
+        button->gameObject().SetActive(on);
+        if (!on) continue;
+        auto& rect = engine::RectTransform::Of(button->gameObject());
+        const float x = (static_cast<float>(i++) - static_cast<float>(shown - 1) / 2.f) * linkSpacing;
+        rect.SetAnchoredPosition({x, rect.anchoredPosition().y});
+    }
 }
 
 namespace {
@@ -69,6 +98,8 @@ void PanelSetting::Update() {
         ClickExit(ObjectOf(btnExit));
     } else if (AnyKeyDown(*in, Key::F)) {
         ClickFlashing(ObjectOf(checkFlashing));
+    } else if (AnyKeyDown(*in, Key::H)) {
+        ClickHouseAds(ObjectOf(checkHouseAds));
     } else {
         FlipByKey(world(), *in, checkSound, checkMusic);
     }

@@ -1,9 +1,10 @@
 #pragma once
 // The settings panel of the home screen (opened at time scale 1): the sound
-// and music switches, the store links (rate, more games, share) and a close
-// button.
+// and music switches, the store links (rate, more games, share; a link without
+// an address is not shown) and a close button.
 //
-// Keys: Escape or Enter close; S and M flip the switches, F reduced flashing.
+// Keys: Escape or Enter close; S and M flip the switches, F reduced flashing,
+// H house ads.
 
 #include <cstdint>
 
@@ -25,6 +26,10 @@ class PanelSetting final : public engine::Component {
     // The reduced-flashing switch (its button's image) and the music and sound volume sliders.
     engine::Handle<engine::Image> checkFlashing;
     engine::Handle<engine::Slider> sliderMusic, sliderSound;
+    // The house-ads switch (its button's image) and the link buttons, laid out in a row.
+    engine::Handle<engine::Image> checkHouseAds;
+    engine::Handle<engine::Button> btnRate, btnMoreGames, btnShare;
+    float linkSpacing = 170;
 
     void OnEnable() override;
     void OnDisable() override;
@@ -36,6 +41,8 @@ class PanelSetting final : public engine::Component {
     void ClickMusic(engine::GameObject* button);
     // Flips the "reducedFlashing" setting and shows it on the pressed button's image.
     void ClickFlashing(engine::GameObject* button);
+    // Flips "House ads" (the saved "RemoveAds").
+    void ClickHouseAds(engine::GameObject* button);
     // Slider changes: the saved volume in percent; the music's at once.
     void SetMusicVolume(float value);
     void SetSoundVolume(float value);
@@ -48,6 +55,8 @@ class PanelSetting final : public engine::Component {
 
   private:
     void ShowFlashing();
+    // Shows the links that have an address, side by side around the middle.
+    void ArrangeLinks();
 
     uint64_t openFrame_ = 0;
 };

@@ -209,10 +209,14 @@ PanelSetting* BuildSettingPanel(World& w, GameObject* parent) {
     });
     p->checkFlashing =
         SwitchRow(w, d, "Flashing", "", "REDUCED FLASHING", 35, Call(p, &PanelSetting::ClickFlashing));
-    RoundButton(w, d, "BtnRate", "icon_star", "RATE", {-170, -120}, Call(p, &PanelSetting::ClickRate));
-    RoundButton(w, d, "BtnMoreGames", "icon_games", "MORE GAMES", {0, -120},
-                Call(p, &PanelSetting::ClickMoreGames));
-    RoundButton(w, d, "BtnShare", "icon_share", "SHARE", {170, -120}, Call(p, &PanelSetting::ClickShare));
+    p->checkHouseAds =
+        SwitchRow(w, d, "HouseAds", "", "HOUSE ADS", -55, Call(p, &PanelSetting::ClickHouseAds));
+    p->btnRate =
+        RoundButton(w, d, "BtnRate", "icon_star", "RATE", {-170, -190}, Call(p, &PanelSetting::ClickRate));
+    p->btnMoreGames = RoundButton(w, d, "BtnMoreGames", "icon_games", "MORE GAMES", {0, -190},
+                                  Call(p, &PanelSetting::ClickMoreGames));
+    p->btnShare =
+        RoundButton(w, d, "BtnShare", "icon_share", "SHARE", {170, -190}, Call(p, &PanelSetting::ClickShare));
     p->btnExit = WideButton(w, d, "BtnExit", "", "OK", {0, -400}, Call(p, &PanelSetting::ClickExit));
     return p;
 }
