@@ -199,6 +199,7 @@ int main(int argc, char** argv) {
     sdl.fixedStep = !options.screenshot.empty();
     sdl.windowStore = &game::SettingsOf(world);
     sdl.vsync = game::ReadSetting(world, game::settings::Vsync) == 1;
+    sdl.controllerMappings = app::SettingsFileFor(options).parent_path() / "gamecontrollerdb.txt";
     sdl.stickDeadZone = static_cast<float>(game::ReadSetting(world, game::settings::DeadZone)) / 100.f;
     sdl.spriteCacheDir = engine::CacheDir() / "sprites";
     sdl.pruneSpriteCache = true;

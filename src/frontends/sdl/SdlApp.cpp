@@ -69,6 +69,8 @@ SdlApp::SdlApp(SdlOptions options) : options_(std::move(options)) {
     // Controllers plugged in now or later arrive as device events.
     if (!screenshotRun() && SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
         LogInfo("input: no game controllers ({})", SDL_GetError());
+    else if (!screenshotRun())
+        SdlInput::AddControllerMappings(options_.controllerMappings);
     try {
         fonts_ = std::make_unique<Fonts>(options_.fontDir);
         MarkStartup("fonts read");

@@ -32,6 +32,8 @@ struct SdlOptions {
     // window was left in is remembered (key "fullscreen") and used when `layoutGiven` is false.
     bool fullscreen = false;
     bool layoutGiven = false;
+    // Controller mappings in SDL's format, read when the file is there (the player's own pads).
+    std::filesystem::path controllerMappings;
     // A controller stick's dead zone, a share of its travel.
     float stickDeadZone = 0.25f;
     // Present in step with the display; without a renderer that can, frames are paced to the
