@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "engine/ui/RectTransform.h"
+#include "menus/DisplaySwitches.h"
 #include "menus/HouseAdsSwitch.h"
 #include "menus/ManagerAds.h"
 #include "menus/PanelCheckBoxes.h"
@@ -23,6 +24,7 @@ void PanelSetting::OnEnable() {
     ShowChecks(world(), checkSound.get(), checkMusic.get());
     ShowFlashing();
     ShowHouseAds(world(), checkHouseAds.get());
+    ShowDisplaySwitches(world(), checkFullscreen.get(), checkVsync.get());
     ArrangeLinks();
     auto percent = [this](const Setting& k) {
         return static_cast<float>(std::clamp(ReadSetting(world(), k), 0, 100)) / 100.f;
@@ -45,6 +47,14 @@ void PanelSetting::ClickFlashing(engine::GameObject* /*button*/) {
 
 void PanelSetting::ClickHouseAds(engine::GameObject* /*button*/) {
     FlipHouseAds(world(), checkHouseAds.get());
+}
+
+void PanelSetting::ClickFullscreen(engine::GameObject* /*button*/) {
+    FlipFullscreen(world(), checkFullscreen.get());
+}
+
+void PanelSetting::ClickVsync(engine::GameObject* /*button*/) {
+    FlipVsync(world(), checkVsync.get());
 }
 
 void PanelSetting::ArrangeLinks() {

@@ -28,6 +28,8 @@ class PanelSetting final : public engine::Component {
     engine::Handle<engine::Slider> sliderMusic, sliderSound;
     // The house-ads switch (its button's image) and the link buttons, laid out in a row.
     engine::Handle<engine::Image> checkHouseAds;
+    // The display switches (their rows show only where there is a window to set).
+    engine::Handle<engine::Image> checkFullscreen, checkVsync;
     engine::Handle<engine::Button> btnRate, btnMoreGames, btnShare;
     float linkSpacing = 170;
 
@@ -43,6 +45,9 @@ class PanelSetting final : public engine::Component {
     void ClickFlashing(engine::GameObject* button);
     // Flips "House ads" (the saved "RemoveAds").
     void ClickHouseAds(engine::GameObject* button);
+    // Flip fullscreen and vsync (kept in the settings file).
+    void ClickFullscreen(engine::GameObject* button);
+    void ClickVsync(engine::GameObject* button);
     // Slider changes: the saved volume in percent; the music's at once.
     void SetMusicVolume(float value);
     void SetSoundVolume(float value);

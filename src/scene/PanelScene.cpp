@@ -194,30 +194,33 @@ SessionPanels BuildSessionPanels(World& w, GameObject* parent, GamePlayManager& 
 PanelSetting* BuildSettingPanel(World& w, GameObject* parent) {
     GameObject* panel = Backdrop(w, parent, "PanelSetting");
     auto* p = panel->AddComponent<PanelSetting>();
-    GameObject* d = Dialog(w, panel, {600, 1080}, {0, 20});
-    UiLabel(w, d, "Title", "SETTINGS", 60, {520, 90}, {0, 445}, kGold);
-    p->checkSound = SwitchRow(w, d, "Sound", "icon_sound", "SOUND", 350, Call(p, &PanelSetting::ClickSound));
+    GameObject* d = Dialog(w, panel, {600, 1160}, {0, 20});
+    UiLabel(w, d, "Title", "SETTINGS", 60, {520, 90}, {0, 495}, kGold);
+    p->checkSound = SwitchRow(w, d, "Sound", "icon_sound", "SOUND", 400, Call(p, &PanelSetting::ClickSound));
     engine::Handle<PanelSetting> self(p);
-    p->sliderSound = SliderRow(w, d, "SoundVolume", 280);
+    p->sliderSound = SliderRow(w, d, "SoundVolume", 330);
     p->sliderSound->AddListener([self](float v) {
         if (PanelSetting* s = self.get()) s->SetSoundVolume(v);
     });
-    p->checkMusic = SwitchRow(w, d, "Music", "icon_music", "MUSIC", 195, Call(p, &PanelSetting::ClickMusic));
-    p->sliderMusic = SliderRow(w, d, "MusicVolume", 125);
+    p->checkMusic = SwitchRow(w, d, "Music", "icon_music", "MUSIC", 250, Call(p, &PanelSetting::ClickMusic));
+    p->sliderMusic = SliderRow(w, d, "MusicVolume", 180);
     p->sliderMusic->AddListener([self](float v) {
         if (PanelSetting* s = self.get()) s->SetMusicVolume(v);
     });
     p->checkFlashing =
-        SwitchRow(w, d, "Flashing", "", "REDUCED FLASHING", 35, Call(p, &PanelSetting::ClickFlashing));
+        SwitchRow(w, d, "Flashing", "", "REDUCED FLASHING", 95, Call(p, &PanelSetting::ClickFlashing));
     p->checkHouseAds =
-        SwitchRow(w, d, "HouseAds", "", "HOUSE ADS", -55, Call(p, &PanelSetting::ClickHouseAds));
+        SwitchRow(w, d, "HouseAds", "", "HOUSE ADS", 10, Call(p, &PanelSetting::ClickHouseAds));
+    p->checkFullscreen =
+        SwitchRow(w, d, "Fullscreen", "", "FULLSCREEN", -75, Call(p, &PanelSetting::ClickFullscreen));
+    p->checkVsync = SwitchRow(w, d, "Vsync", "", "VSYNC", -160, Call(p, &PanelSetting::ClickVsync));
     p->btnRate =
-        RoundButton(w, d, "BtnRate", "icon_star", "RATE", {-170, -190}, Call(p, &PanelSetting::ClickRate));
-    p->btnMoreGames = RoundButton(w, d, "BtnMoreGames", "icon_games", "MORE GAMES", {0, -190},
+        RoundButton(w, d, "BtnRate", "icon_star", "RATE", {-170, -285}, Call(p, &PanelSetting::ClickRate));
+    p->btnMoreGames = RoundButton(w, d, "BtnMoreGames", "icon_games", "MORE GAMES", {0, -285},
                                   Call(p, &PanelSetting::ClickMoreGames));
     p->btnShare =
-        RoundButton(w, d, "BtnShare", "icon_share", "SHARE", {170, -190}, Call(p, &PanelSetting::ClickShare));
-    p->btnExit = WideButton(w, d, "BtnExit", "", "OK", {0, -400}, Call(p, &PanelSetting::ClickExit));
+        RoundButton(w, d, "BtnShare", "icon_share", "SHARE", {170, -285}, Call(p, &PanelSetting::ClickShare));
+    p->btnExit = WideButton(w, d, "BtnExit", "", "OK", {0, -465}, Call(p, &PanelSetting::ClickExit));
     return p;
 }
 

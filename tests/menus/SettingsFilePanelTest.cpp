@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/TempDir.h"
+#include "engine/services/SystemServices.h"
+#include "engine/ui/Image.h"
 #include "engine/storage/SettingsFile.h"
 #include "scene/BootedGame.h"
 #include "shell/Settings.h"
@@ -38,6 +40,34 @@ TEST_F(SettingsFilePanelTest, ChangesInThePanelReachTheFileAndTheCommentsStay) {
     engine::SettingsFile back(path);
     EXPECT_EQ(ReadSetting(back, settings::ReducedFlashing), 1);
     EXPECT_EQ(ReadSetting(back, settings::SoundVolume), 50);
+}
+
+// A front end with a window to set, as the desktop's.
+class WindowServices final : public engine::SystemServices {
+  public:
+    bool hasDisplayOptions() const override { return true; }
+};
+
+TEST_F(SettingsFilePanelTest, FullscreenAndVsyncShowWhereThereIsAWindowAndAreKept) {
+    Tap(On("HomeManager", "BtnSettings"));
+    EXPECT_FALSE(On("HomeManager", "Vsync")->activeSelf()) << "nothing to set headless";
+    EXPECT_FALSE(On("HomeManager", "Fullscreen")->activeSelf());
+    Tap(On("HomeManager", "BtnExit"));
+
+    auto window = std::make_shared<WindowServices>();
+    w.SetService<engine::SystemServices>(window);
+    Tap(On("HomeManager", "BtnSettings"));
+    engine::GameObject* vsync = On("HomeManager", "Vsync");
+    engine::GameObject* full = On("HomeManager", "Fullscreen");
+    ASSERT_TRUE(vsync->activeInHierarchy() && full->activeInHierarchy());
+    EXPECT_EQ(vsync->FindChild("Check")->GetComponent<engine::Image>()->sprite(), "check_on");
+    Tap(vsync->FindChild("Check"));
+    Tap(full->FindChild("Check"));
+    EXPECT_FALSE(window->vsync());
+    EXPECT_TRUE(window->fullscreen());
+    EXPECT_EQ(ReadSetting(w, settings::Vsync), 0);
+    EXPECT_EQ(ReadSetting(w, settings::Fullscreen), 1);
+    EXPECT_EQ(vsync->FindChild("Check")->GetComponent<engine::Image>()->sprite(), "check_off");
 }
 
 }  // namespace

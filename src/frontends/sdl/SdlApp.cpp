@@ -198,7 +198,27 @@ void SdlApp::Attach(World& w) {
         w.SetService<AudioDevice>(audio_);
     else
         w.SetService<AudioDevice>(std::make_shared<HeadlessAudioDevice>());
-    w.SetService<SystemServices>(std::make_shared<SdlSystemServices>());
+    auto system = std::make_shared<SdlSystemServices>();
+    system->SetVsync(options_.vsync);
+#if !defined(__EMSCRIPTEN__)  // the page keeps its own pacing and fullscreen
+    system->isFullscreen = [this] {
+        return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    };
+    system->setFullscreen = [this, &w](bool) { ToggleFullscreen(w); };
+    system->setVsync = [this](bool on) { SetVsync(on); };
+#endif
+    w.SetService<SystemServices>(std::move(system));
+}
+
+void SdlApp::SetVsync(bool on) {
+    options_.vsync = on;
+    // A renderer that cannot switch keeps what it has; the frames are paced either way.
+    if (SDL_RenderSetVSync(renderer_, on ? 1 : 0) != 0)
+        LogInfo("video: vsync stays as it is: {}", SDL_GetError());
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(renderer_, &info);
+    vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    LogInfo("video: vsync {}", vsync_ ? "on" : "off");
 }
 
 void SdlApp::Detach(World& w) {

@@ -129,6 +129,8 @@ class SdlApp final {
     void Close();
     void UpdateWindowSize(World& w);
     void ToggleFullscreen(World& w);
+    // Presents in step with the display or not, from now on.
+    void SetVsync(bool on);
     void SaveWindowSize();
     // One pass of the main loop: events, a step of the world, drawing. False when the loop ends
     // (window closed, frame count reached, error).
