@@ -49,6 +49,10 @@ void PanelSetting::ClickHouseAds(engine::GameObject* /*button*/) {
     FlipHouseAds(world(), checkHouseAds.get());
 }
 
+void PanelSetting::ClickControls(engine::GameObject* button) {
+    ClickWhileOpen(*this, button, [](PanelSetting& p) { Show(p.panelControls.get(), 1); });
+}
+
 void PanelSetting::ClickFullscreen(engine::GameObject* /*button*/) {
     FlipFullscreen(world(), checkFullscreen.get());
 }
@@ -63,6 +67,7 @@ void PanelSetting::ArrangeLinks() {
         {btnRate.get(), ads && ads->HasStorePage()},
         {btnMoreGames.get(), ads && ads->HasMakerPage()},
         {btnShare.get(), true},
+        {btnControls.get(), true},
     };
     int shown = 0;
     for (const auto& [button, on] : links) shown += button && on ? 1 : 0;
@@ -103,6 +108,7 @@ void PanelSetting::OnDisable() {
 void PanelSetting::Update() {
     const engine::Input* in = PanelInput(*this, openFrame_);
     if (!in) return;
+    if (const PanelControls* c = panelControls.get(); c && c->gameObject().activeInHierarchy()) return;
     using engine::Key;
     if (AnyKeyDown(*in, Key::Escape, Key::Enter)) {
         ClickExit(ObjectOf(btnExit));

@@ -4,7 +4,7 @@
 // an address is not shown) and a close button.
 //
 // Keys: Escape or Enter close; S and M flip the switches, F reduced flashing,
-// H house ads.
+// H house ads; none while the controls page is open over it.
 
 #include <cstdint>
 
@@ -14,6 +14,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
+#include "menus/PanelControls.h"
 
 namespace game {
 
@@ -30,8 +31,10 @@ class PanelSetting final : public engine::Component {
     engine::Handle<engine::Image> checkHouseAds;
     // The display switches (their rows show only where there is a window to set).
     engine::Handle<engine::Image> checkFullscreen, checkVsync;
-    engine::Handle<engine::Button> btnRate, btnMoreGames, btnShare;
-    float linkSpacing = 170;
+    engine::Handle<engine::Button> btnRate, btnMoreGames, btnShare, btnControls;
+    // The controls page, opened over this panel by its button.
+    engine::Handle<PanelControls> panelControls;
+    float linkSpacing = 140;
 
     void OnEnable() override;
     void OnDisable() override;
@@ -45,6 +48,8 @@ class PanelSetting final : public engine::Component {
     void ClickFlashing(engine::GameObject* button);
     // Flips "House ads" (the saved "RemoveAds").
     void ClickHouseAds(engine::GameObject* button);
+    // Press feedback, then the controls page.
+    void ClickControls(engine::GameObject* button);
     // Flip fullscreen and vsync (kept in the settings file).
     void ClickFullscreen(engine::GameObject* button);
     void ClickVsync(engine::GameObject* button);

@@ -9,6 +9,7 @@
 #include "engine/ui/Slider.h"
 #include "menus/PanelQuit.h"
 #include "menus/PanelSetting.h"
+#include "scene/PanelFrames.h"
 #include "scene/UiBuild.h"
 #include "session/GamePlayManager.h"
 #include "session/PanelComplete.h"
@@ -25,34 +26,7 @@ using engine::GameObject;
 using engine::Vec2;
 using engine::World;
 
-constexpr Vec2 kDialog{600, 700};
-constexpr Color kBackdrop{0.01f, 0.02f, 0.08f, 0.62f};
-constexpr Color kPlate{0.04f, 0.05f, 0.16f, 1};
-
 using Action = UiAction;
-
-// A full-screen panel, inactive: a dimmed backdrop that takes every press behind the dialog.
-GameObject* Backdrop(World& w, GameObject* parent, const char* name, GameObject** bg = nullptr) {
-    GameObject* panel = UiRect(w, parent, name, kCanvasSize);
-    panel->SetActive(false);
-    GameObject* back = UiRect(w, panel, "Bg", kCanvasSize);
-    back->AddComponent<engine::Image>("", kBackdrop);
-    if (bg) *bg = back;
-    return panel;
-}
-
-// The dialog frame; it takes presses, so a tap on it is not a tap on the backdrop. A `solid`
-// dialog hides whatever lies under it (the frame itself is translucent).
-GameObject* Dialog(World& w, GameObject* panel, Vec2 size = kDialog, Vec2 pos = {0, 40}, bool solid = false) {
-    if (solid) {
-        constexpr float kInset = 30;  // inside the frame's rounded corners
-        GameObject* plate = UiRect(w, panel, "Plate", {size.x - 2 * kInset, size.y - 2 * kInset}, pos);
-        plate->AddComponent<engine::Image>("", kPlate);
-    }
-    GameObject* d = UiRect(w, panel, "Dialog", size, pos);
-    d->AddComponent<engine::Image>("panel");
-    return d;
-}
 
 Button* RoundButton(World& w, GameObject* parent, const char* name, std::string_view icon,
                     std::string_view caption, Vec2 pos, Action action) {
@@ -220,6 +194,8 @@ PanelSetting* BuildSettingPanel(World& w, GameObject* parent) {
                                   Call(p, &PanelSetting::ClickMoreGames));
     p->btnShare =
         RoundButton(w, d, "BtnShare", "icon_share", "SHARE", {170, -285}, Call(p, &PanelSetting::ClickShare));
+    p->btnControls = RoundButton(w, d, "BtnControls", "icon_keys", "CONTROLS", {0, -285},
+                                 Call(p, &PanelSetting::ClickControls));
     p->btnExit = WideButton(w, d, "BtnExit", "", "OK", {0, -465}, Call(p, &PanelSetting::ClickExit));
     return p;
 }

@@ -4,6 +4,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/input/KeyNames.h"
+#include "shell/KeyBindings.h"
 
 namespace game {
 namespace {
@@ -64,6 +66,9 @@ bool StartSettingsFile(engine::SettingsFile& file, engine::KeyValueStore& save) 
             file.SetInt(s.name, saved ? save.GetInt(s.savedAs, s.defaultValue) : s.defaultValue);
             moved = moved || saved;
         }
+        file.AddComment("The keys of the game, by name (Left, A, Space, F1...): each also does what its");
+        file.AddComment("own key does. The arrows, W A S D, Space and Escape keep working.");
+        for (const KeyAction& a : bindings::All) file.SetString(a.setting, engine::KeyName(a.key));
     }
     // Only a file on disk takes the values over from the save.
     if (!moved || file.file().empty() || !file.NotSavingReason().empty()) return false;

@@ -178,12 +178,17 @@ TEST_F(AdsFlowTest, TheSettingsPanelOffersOnlyTheLinksThatHaveAnAddress) {
     Boot();
     game::ManagerAds& ads = *game::ManagerAds::In(w);
     const auto& system = engine::SystemServices::Of(w);
-    // As shipped: no store pages, so neither RATE nor MORE GAMES; SHARE alone, in the middle.
+    // As shipped: no store pages, so neither RATE nor MORE GAMES; SHARE and CONTROLS side by side
+    // around the middle.
     Tap("BtnSettings");
     EXPECT_EQ(Find("BtnRate"), nullptr);
     EXPECT_EQ(Find("BtnMoreGames"), nullptr);
     ASSERT_TRUE(Find("BtnShare"));
-    EXPECT_FLOAT_EQ(engine::RectTransform::Of(Find("BtnShare")->gameObject()).anchoredPosition().x, 0);
+    ASSERT_TRUE(Find("BtnControls"));
+    const float share = engine::RectTransform::Of(Find("BtnShare")->gameObject()).anchoredPosition().x;
+    EXPECT_LT(share, 0);
+    EXPECT_FLOAT_EQ(engine::RectTransform::Of(Find("BtnControls")->gameObject()).anchoredPosition().x,
+                    -share);
     Tap("BtnShare");
     ASSERT_EQ(system.sharedTexts().size(), 1u);
     EXPECT_EQ(system.sharedTexts()[0], ads.settings.shareMessage) << "no link without a store page";

@@ -258,7 +258,7 @@ void SdlInput::Handle(const SDL_Event& e, Input& input, const Camera& camera, fl
         case SDL_KEYDOWN:
         case SDL_KEYUP:
             if (e.key.repeat) return;
-            if (auto k = KeyFromSdl(e.key.keysym)) input.FeedKey(*k, e.type == SDL_KEYDOWN);
+            if (auto k = KeyFromSdl(e.key.keysym)) input.FeedBoundKey(*k, e.type == SDL_KEYDOWN);
             return;
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
