@@ -4,8 +4,8 @@
 
 #include "engine/core/TempDir.h"
 #include "engine/services/SystemServices.h"
-#include "engine/ui/Image.h"
 #include "engine/storage/SettingsFile.h"
+#include "engine/ui/Image.h"
 #include "scene/BootedGame.h"
 #include "shell/Settings.h"
 
