@@ -1,8 +1,8 @@
 #include "menus/PanelControls.h"
 
-#include <cctype>
 #include <string>
 
+#include "engine/core/UpperCase.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/input/KeyNames.h"
@@ -15,9 +15,7 @@ namespace game {
 namespace {
 
 std::string Upper(std::string_view s) {
-    std::string u(s);
-    for (char& c : u) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return u;
+    return engine::UpperCase(s);
 }
 
 }  // namespace

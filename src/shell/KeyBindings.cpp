@@ -1,7 +1,6 @@
 #include "shell/KeyBindings.h"
 
-#include <cctype>
-
+#include "engine/core/UpperCase.h"
 #include "engine/core/World.h"
 #include "engine/input/KeyNames.h"
 #include "shell/Settings.h"
@@ -22,8 +21,7 @@ bool Bind(engine::World& w, const KeyAction& action, engine::Key k, std::string&
     for (const KeyAction& other : bindings::All) {
         if (&other == &action || other.setting == action.setting) continue;
         if (k == other.key || k == other.second || k == BoundKey(file, other)) {
-            refusal = std::string(engine::KeyName(k)) + " IS TAKEN BY " + std::string(other.label);
-            for (char& c : refusal) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+            refusal = engine::UpperCase(engine::KeyName(k)) + " IS TAKEN BY " + std::string(other.label);
             return false;
         }
     }
