@@ -62,7 +62,7 @@ void SettingsFile::Parse(std::string_view text, std::string_view name) {
         std::string_view raw = text.substr(0, nl);
         text = nl == std::string_view::npos ? std::string_view{} : text.substr(nl + 1);
         ++number;
-        if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
+        while (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);  // CRLF, and stray CRs
         Line line{std::string(raw), {}, {}, {}};
         const std::string_view t = Trim(raw);
         if (t.empty() || t.front() == '#' || t.front() == ';' || (t.front() == '[' && t.back() == ']')) {

@@ -65,6 +65,11 @@ TEST(SettingsFileTest, BrokenLinesAreReportedWithTheirNumberKeptAndIgnored) {
     file.SetInt("vsync", 1);
     EXPECT_EQ(file.Text(), "vsync = 1\nthis is not a setting\n= 4\nvsync = 1\n")
         << "the set rewrites the line that counts; nothing of the player's is dropped";
+
+    // Windows line ends (and stray carriage returns) are written as plain ones, and stay so.
+    file.Parse("# note\r\na = 1\r\r\nb=2\r", "settings.ini");
+    EXPECT_EQ(file.Text(), "# note\na = 1\nb=2\n");
+    EXPECT_EQ(file.GetInt("a"), 1);
 }
 
 TEST(SettingsFileTest, AGroupWritesOnceAndAMissingFileIsMadeWithItsFolder) {
