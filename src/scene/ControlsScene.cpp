@@ -11,7 +11,7 @@ namespace game {
 PanelControls* BuildControlsPanel(engine::World& w, engine::GameObject* parent) {
     engine::GameObject* panel = Backdrop(w, parent, "PanelControls");
     auto* p = panel->AddComponent<PanelControls>();
-    engine::GameObject* d = Dialog(w, panel, {600, 1060}, {0, 20}, /*solid=*/true);
+    engine::GameObject* d = Dialog(w, panel, {600, 1160}, {0, 20}, /*solid=*/true);
     UiLabel(w, d, "Title", "CONTROLS", 60, {520, 90}, {0, 455}, kGold);
     constexpr float kTop = 330, kStep = 95;
     for (size_t i = 0; i < bindings::All.size(); ++i) {
