@@ -6,6 +6,7 @@
 
 #include "Commit.h"
 #include "app/ExitStatus.h"
+#include "engine/core/FileSystemPaths.h"
 
 namespace app {
 namespace {
@@ -52,6 +53,11 @@ std::filesystem::path LogFileFor(const Options& o) {
     return std::filesystem::absolute(o.save).parent_path() / "eggstorm.log";
 }
 
+std::filesystem::path SettingsFileFor(const Options& o) {
+    if (o.save.empty()) return engine::ConfigDir() / "settings.ini";
+    return std::filesystem::absolute(o.save).parent_path() / "settings.ini";
+}
+
 std::optional<int> ParseCommandLine(int argc, char** argv, Options& o) {
     CLI::App cli{"Eggstorm: a vertical arcade shooter", "eggstorm"};
     cli.set_version_flag("--version", VersionLine());
@@ -68,8 +74,9 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& o) {
             ->needs(level);
     cli.add_option("--levels", o.levels,
                    "Play the level pack in DIR (its campaign.json and maps) instead of the campaign");
-    cli.add_option("--screen", o.screen, "Open the game on this screen: home, map or shop")
-        ->check(CLI::IsMember({"home", "map", "shop"}))
+    cli.add_option("--screen", o.screen,
+                   "Open the game on this screen: home, map, shop or settings (the panel over home)")
+        ->check(CLI::IsMember({"home", "map", "shop", "settings"}))
         ->excludes(level)
         ->excludes(endless);
     auto* seed =

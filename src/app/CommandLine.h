@@ -54,6 +54,9 @@ std::string VersionLine();
 // Where the log goes: beside the file of --save; empty (the data folder's) without one.
 std::filesystem::path LogFileFor(const Options& o);
 
+// The settings file: beside the file of --save; else settings.ini in the config folder.
+std::filesystem::path SettingsFileFor(const Options& o);
+
 // Parses argv. Returns an exit status when the program should stop now (help, version,
 // bad arguments), nothing when it should go on.
 std::optional<int> ParseCommandLine(int argc, char** argv, Options& out);

@@ -4,6 +4,9 @@
 #include "engine/core/World.h"
 #include "level/LevelLoader.h"
 #include "level/LevelState.h"
+#include "menus/HomeManager.h"
+#include "menus/PanelSetting.h"
+#include "shell/Extensions.h"
 #include "shell/GameManager.h"
 
 namespace app {
@@ -15,6 +18,12 @@ void DirectStart::Update() {
     if (!gm || !gm->homeManager || !gm->homeManager->activeInHierarchy()) return;
     if (!gm->gamePlayManager || gm->gamePlayManager->activeInHierarchy()) return;
     done_ = true;
+    if (screen_ == game::Scene::HOME) {  // the settings panel over the home screen
+        auto* home = gm->homeManager->GetComponent<game::HomeManager>();
+        if (home) game::Show(home->panelSetting.get(), 1.f);
+        world().Destroy(&gameObject());
+        return;
+    }
     if (screen_ == game::Scene::GAMEPLAY) {
         gm->isEndless = endless_;
         gm->level = endless_ ? 1 : level_;

@@ -16,6 +16,7 @@
 #include "engine/replay/ReplayRecorder.h"
 #include "engine/services/LocalAdProvider.h"
 #include "engine/storage/MemoryKeyValueStore.h"
+#include "engine/storage/SettingsFile.h"
 #include "engine/storage/SqliteKeyValueStore.h"
 #include "level/Campaign.h"
 #include "level/LevelLoader.h"
@@ -30,6 +31,7 @@
 #include "shell/GameManager.h"
 #include "shell/SavedKeys.h"
 #include "shell/Session.h"
+#include "shell/Settings.h"
 
 namespace app {
 namespace {
@@ -90,8 +92,14 @@ class WaveCount {
 
 bool InstallServices(engine::World& w, const Options& o, std::string& refusal,
                      std::shared_ptr<engine::KeyValueStore> store) {
+    // The settings file is read for a window or a chosen save; a headless run keeps defaults.
+    const bool onDisk = !o.save.empty() || !o.headless;
+    auto settings = onDisk ? std::make_shared<engine::SettingsFile>(SettingsFileFor(o))
+                           : std::make_shared<engine::SettingsFile>();
+    game::CheckSettings(*settings);
+    const bool scratch = store != nullptr;
     // With a replay's scratch store the save is not opened at all.
-    if (!store && (!o.save.empty() || !o.headless)) {
+    if (!store && onDisk) {
         auto saved = o.save.empty() ? std::make_shared<engine::SqliteKeyValueStore>()
                                     : std::make_shared<engine::SqliteKeyValueStore>(o.save);
         if (saved->inUse()) {
@@ -108,7 +116,9 @@ bool InstallServices(engine::World& w, const Options& o, std::string& refusal,
     } else if (!store) {
         store = std::make_shared<engine::MemoryKeyValueStore>();
     }
+    if (onDisk && !scratch) game::StartSettingsFile(*settings, *store);
     w.SetService<engine::KeyValueStore>(store);
+    w.SetService(settings);
     w.SetService(std::make_shared<engine::TextResources>());
     auto paths = std::make_shared<engine::WaypointPaths>();
     paths->LoadDirectory(engine::AssetDir() / "paths");
@@ -157,7 +167,7 @@ void BuildGame(engine::World& w, const Options& o) {
     } else if (o.screen == "shop") {
         screen = game::Scene::SHOP;
     }
-    if (screen != game::Scene::HOME) {
+    if (screen != game::Scene::HOME || o.screen == "settings") {
         engine::GameObject* starter = w.CreateObject("DirectStart");
         starter->AddComponent<DirectStart>(screen, o.level.value_or(1), o.endless, o.wave);
         w.DontDestroyOnLoad(starter);  // outlives the start scene

@@ -162,7 +162,7 @@ void CheckReplayHeader(const nlohmann::json& h, const std::string& file) {
     const nlohmann::json& opt = h["options"];
     for (const char* flag : {"endless", "invincible", "dev", "autoplay"})
         read.Boolean(opt, flag, std::string("options.") + flag);
-    read.OneOf(opt, "screen", "options.screen", {"", "home", "map", "shop"});
+    read.OneOf(opt, "screen", "options.screen", {"", "home", "map", "shop", "settings"});
     read.OneOf(opt, "ads", "options.ads", {"ok", "slow", "fail", "none"});
     read.Whole(opt, "level", "options.level", 1, 9999, /*nullable=*/true);
     read.Whole(opt, "wave", "options.wave", 1, 9999);

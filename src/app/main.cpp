@@ -35,6 +35,7 @@
 #include "scene/SoundBank.h"
 #include "shell/GameManager.h"
 #include "shell/Session.h"
+#include "shell/Settings.h"
 
 #if defined(__EMSCRIPTEN__)
 #include <emscripten.h>
@@ -248,7 +249,10 @@ int main(int argc, char** argv) {
     sdl.screenshot = options.screenshot;
     sdl.frames = options.frames;
     sdl.fixedStep = !options.screenshot.empty();
-    sdl.windowStore = world.GetService<engine::KeyValueStore>();
+    sdl.windowStore = &game::SettingsOf(world);
+    sdl.vsync = game::ReadSetting(world, game::settings::Vsync) == 1;
+    sdl.controllerMappings = app::SettingsFileFor(options).parent_path() / "gamecontrollerdb.txt";
+    sdl.stickDeadZone = static_cast<float>(game::ReadSetting(world, game::settings::DeadZone)) / 100.f;
     sdl.spriteCacheDir = engine::CacheDir() / "sprites";
     sdl.pruneSpriteCache = true;
     // The browser reads its whole cache at each start: only the current pictures stay there.

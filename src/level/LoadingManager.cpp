@@ -1,11 +1,11 @@
 #include "level/LoadingManager.h"
 
 #include <algorithm>
-#include <cctype>
 #include <string>
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/UpperCase.h"
 #include "engine/core/World.h"
 #include "engine/services/SystemServices.h"
 #include "level/GameTexts.h"
@@ -47,8 +47,7 @@ std::string LoadingManager::TipText(std::string_view tut, const std::function<in
     if (lines.empty()) return tip;
     tip.push_back(' ');
     const int i = std::clamp(pick(static_cast<int>(lines.size())), 0, static_cast<int>(lines.size()) - 1);
-    for (char c : lines[static_cast<size_t>(i)])
-        tip.push_back(static_cast<char>(std::toupper(static_cast<unsigned char>(c))));
+    tip += engine::UpperCase(lines[static_cast<size_t>(i)]);
     return tip;
 }
 

@@ -21,9 +21,10 @@ struct AdSettings {
     std::string appId = "eggstorm";
     // Show the banner as soon as the service starts.
     bool isStartBanner = false;
-    // Store addresses that the identifiers complete.
-    std::string storeProductPage = "https://example.com/store/app/";
-    std::string storeDeveloperPage = "https://example.com/store/developer/";
+    // Store addresses that the identifiers complete; empty (the link is not offered) until the
+    // game has real pages.
+    std::string storeProductPage;
+    std::string storeDeveloperPage;
     // Shared before the link to this game's store page.
     std::string shareMessage = "Play Eggstorm with me!";
     // The local provider: real seconds of a load, of a slowed load, of the cards.

@@ -29,6 +29,12 @@ void HomeManager::OnEnable() {
     }
     EffLogo();
     PostEvent(this, EventID::Coin, engine::Value(0));
+    // A store link without an address is not shown.
+    const GameConfig& config = GameManager::Instance(world()).config;
+    if (engine::GameObject* rate = gameObject().FindChild("BtnRateGame"))
+        rate->SetActive(!config.urlRateGame.empty());
+    if (engine::GameObject* more = gameObject().FindChild("BtnMoreGame"))
+        more->SetActive(!config.urlMoreGame.empty());
 }
 
 void HomeManager::Eff() {
@@ -81,12 +87,14 @@ void HomeManager::OnClickEndless(engine::GameObject* button) {
 }
 
 void HomeManager::OnClickRate(engine::GameObject* button) {
+    if (GameManager::Instance(world()).config.urlRateGame.empty()) return;
     ClickWhileOpen(*this, button, [](HomeManager& h) {
         engine::SystemServices::Of(h.world()).OpenURL(GameManager::Instance(h.world()).config.urlRateGame);
     });
 }
 
 void HomeManager::OnClickMoreGame(engine::GameObject* button) {
+    if (GameManager::Instance(world()).config.urlMoreGame.empty()) return;
     ClickWhileOpen(*this, button, [](HomeManager& h) {
         engine::SystemServices::Of(h.world()).OpenURL(GameManager::Instance(h.world()).config.urlMoreGame);
     });

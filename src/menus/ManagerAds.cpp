@@ -177,20 +177,22 @@ void ManagerAds::Update() {
 // --- links ---
 
 std::string ManagerAds::StoreLink() const {
-    return settings.storeProductPage + settings.appId;
+    return HasStorePage() ? settings.storeProductPage + settings.appId : std::string();
 }
 
 void ManagerAds::RateApp() {
-    engine::SystemServices::Of(world()).OpenURL(StoreLink());
+    if (HasStorePage()) engine::SystemServices::Of(world()).OpenURL(StoreLink());
 }
 
 void ManagerAds::MoreGame() {
-    engine::SystemServices::Of(world()).OpenURL(settings.storeDeveloperPage + settings.makerId);
+    if (HasMakerPage())
+        engine::SystemServices::Of(world()).OpenURL(settings.storeDeveloperPage + settings.makerId);
 }
 
 void ManagerAds::ShareApp() {
     engine::SystemServices& system = engine::SystemServices::Of(world());
-    system.ShareText(settings.shareMessage + " " + StoreLink());
+    // Without a store page the message goes alone.
+    system.ShareText(HasStorePage() ? settings.shareMessage + " " + StoreLink() : settings.shareMessage);
     // A phone shows its share sheet; elsewhere the message went to the clipboard.
     if (system.platform() != engine::RuntimePlatform::Phone) ShowToast("LINK COPIED TO THE CLIPBOARD");
 }

@@ -78,6 +78,9 @@ class ManagerAds final : public engine::Component {
     void RateApp();
     void MoreGame();
     void ShareApp();
+    // The settings give a page for that link (a button without one is not shown).
+    bool HasStorePage() const { return !settings.storeProductPage.empty() && !settings.appId.empty(); }
+    bool HasMakerPage() const { return !settings.storeDeveloperPage.empty() && !settings.makerId.empty(); }
     // This game's store page.
     std::string StoreLink() const;
 

@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
+#include "engine/ui/RectTransform.h"
+#include "menus/DisplaySwitches.h"
+#include "menus/HouseAdsSwitch.h"
 #include "menus/ManagerAds.h"
 #include "menus/PanelCheckBoxes.h"
 #include "shell/Extensions.h"
@@ -10,6 +14,7 @@
 #include "shell/PanelClick.h"
 #include "shell/PanelKeys.h"
 #include "shell/SavedKeys.h"
+#include "shell/Settings.h"
 #include "shell/SoundManager.h"
 
 namespace game {
@@ -19,22 +24,63 @@ void PanelSetting::OnEnable() {
     if (PanelCredits* c = panelCredits.get()) c->gameObject().SetActive(false);
     ShowChecks(world(), checkSound.get(), checkMusic.get());
     ShowFlashing();
-    auto percent = [this](const SavedKey& k) {
-        return static_cast<float>(std::clamp(ReadKey(world(), k), 0, 100)) / 100.f;
+    ShowHouseAds(world(), checkHouseAds.get());
+    ShowDisplaySwitches(world(), checkFullscreen.get(), checkVsync.get());
+    ArrangeLinks();
+    auto percent = [this](const Setting& k) {
+        return static_cast<float>(std::clamp(ReadSetting(world(), k), 0, 100)) / 100.f;
     };
-    if (engine::Slider* s = sliderMusic.get()) s->SetValue(percent(keys::MusicVolume));
-    if (engine::Slider* s = sliderSound.get()) s->SetValue(percent(keys::SoundVolume));
+    if (engine::Slider* s = sliderMusic.get()) s->SetValue(percent(settings::MusicVolume));
+    if (engine::Slider* s = sliderSound.get()) s->SetValue(percent(settings::SoundVolume));
 }
 
 void PanelSetting::ShowFlashing() {
     if (engine::Image* check = checkFlashing.get())
-        check->SetSprite(
-            GameManager::Instance(world()).checks[ReadKey(world(), keys::ReducedFlashing) == 1 ? 1 : 0]);
+        check->SetSprite(GameManager::Instance(world())
+                             .checks[ReadSetting(world(), settings::ReducedFlashing) == 1 ? 1 : 0]);
 }
 
 void PanelSetting::ClickFlashing(engine::GameObject* /*button*/) {
-    WriteKey(world(), keys::ReducedFlashing, ReadKey(world(), keys::ReducedFlashing) == 1 ? 0 : 1);
+    WriteSetting(world(), settings::ReducedFlashing,
+                 ReadSetting(world(), settings::ReducedFlashing) == 1 ? 0 : 1);
     ShowFlashing();
+}
+
+void PanelSetting::ClickHouseAds(engine::GameObject* /*button*/) {
+    FlipHouseAds(world(), checkHouseAds.get());
+}
+
+void PanelSetting::ClickControls(engine::GameObject* button) {
+    ClickWhileOpen(*this, button, [](PanelSetting& p) { Show(p.panelControls.get(), 1); });
+}
+
+void PanelSetting::ClickFullscreen(engine::GameObject* /*button*/) {
+    FlipFullscreen(world(), checkFullscreen.get());
+}
+
+void PanelSetting::ClickVsync(engine::GameObject* /*button*/) {
+    FlipVsync(world(), checkVsync.get());
+}
+
+void PanelSetting::ArrangeLinks() {
+    const ManagerAds* ads = ManagerAds::In(world());
+    const std::pair<engine::Button*, bool> links[] = {
+        {btnRate.get(), ads && ads->HasStorePage()},
+        {btnMoreGames.get(), ads && ads->HasMakerPage()},
+        {btnShare.get(), true},
+        {btnControls.get(), true},
+    };
+    int shown = 0;
+    for (const auto& [button, on] : links) shown += button && on ? 1 : 0;
+    int i = 0;
+    for (const auto& [button, on] : links) {
+        if (!button) continue;
+        button->gameObject().SetActive(on);
+        if (!on) continue;
+        auto& rect = engine::RectTransform::Of(button->gameObject());
+        const float x = (static_cast<float>(i++) - static_cast<float>(shown - 1) / 2.f) * linkSpacing;
+        rect.SetAnchoredPosition({x, rect.anchoredPosition().y});
+    }
 }
 
 namespace {
@@ -46,14 +92,14 @@ int32_t Percent(float value) {
 }  // namespace
 
 void PanelSetting::SetMusicVolume(float value) {
-    if (ReadKey(world(), keys::MusicVolume) == Percent(value)) return;
-    WriteKey(world(), keys::MusicVolume, Percent(value));
+    if (ReadSetting(world(), settings::MusicVolume) == Percent(value)) return;
+    WriteSetting(world(), settings::MusicVolume, Percent(value));
     SoundManager::Instance(world()).ApplyMusicVolume();
 }
 
 void PanelSetting::SetSoundVolume(float value) {
-    if (ReadKey(world(), keys::SoundVolume) == Percent(value)) return;
-    WriteKey(world(), keys::SoundVolume, Percent(value));
+    if (ReadSetting(world(), settings::SoundVolume) == Percent(value)) return;
+    WriteSetting(world(), settings::SoundVolume, Percent(value));
 }
 
 void PanelSetting::OnDisable() {
@@ -63,6 +109,7 @@ void PanelSetting::OnDisable() {
 void PanelSetting::Update() {
     const engine::Input* in = PanelInput(*this, openFrame_);
     if (!in) return;
+    if (const PanelControls* c = panelControls.get(); c && c->gameObject().activeInHierarchy()) return;
     // The Credits page takes the keys while it is open, and the frame it closes on.
     if (PanelCredits* c = panelCredits.get()) {
         if (c->gameObject().activeSelf()) {
@@ -78,6 +125,8 @@ void PanelSetting::Update() {
         ClickExit(ObjectOf(btnExit));
     } else if (AnyKeyDown(*in, Key::F)) {
         ClickFlashing(ObjectOf(checkFlashing));
+    } else if (AnyKeyDown(*in, Key::H)) {
+        ClickHouseAds(ObjectOf(checkHouseAds));
     } else {
         FlipByKey(world(), *in, checkSound, checkMusic);
     }

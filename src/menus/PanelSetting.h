@@ -1,10 +1,11 @@
 #pragma once
 // The settings panel of the home screen (opened at time scale 1): the sound
-// and music switches, the store links (rate, more games, share) and a close
-// button.
+// and music switches, the store links (rate, more games, share; a link without
+// an address is not shown) and a close button.
 //
-// Keys: Escape or Enter close; S and M flip the switches, F reduced flashing; C (Y on a
-// controller) opens the Credits page.
+// Keys: Escape or Enter close; S and M flip the switches, F reduced flashing,
+// H house ads; C (Y on a controller) opens the Credits page. None while the controls or
+// Credits page is open over it.
 
 #include <cstdint>
 
@@ -15,6 +16,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "menus/PanelCredits.h"
+#include "menus/PanelControls.h"
 
 namespace game {
 
@@ -30,6 +32,14 @@ class PanelSetting final : public engine::Component {
     // The Credits page (a child of this panel) and its button.
     engine::Handle<PanelCredits> panelCredits;
     engine::Handle<engine::Button> btnCredits;
+    // The house-ads switch (its button's image) and the link buttons, laid out in a row.
+    engine::Handle<engine::Image> checkHouseAds;
+    // The display switches (their rows show only where there is a window to set).
+    engine::Handle<engine::Image> checkFullscreen, checkVsync;
+    engine::Handle<engine::Button> btnRate, btnMoreGames, btnShare, btnControls;
+    // The controls page, opened over this panel by its button.
+    engine::Handle<PanelControls> panelControls;
+    float linkSpacing = 140;
 
     void OnEnable() override;
     void OnDisable() override;
@@ -39,8 +49,15 @@ class PanelSetting final : public engine::Component {
     // feedback.
     void ClickSound(engine::GameObject* button);
     void ClickMusic(engine::GameObject* button);
-    // Flips the saved "reducedFlashing" and shows it on the pressed button's image.
+    // Flips the "reducedFlashing" setting and shows it on the pressed button's image.
     void ClickFlashing(engine::GameObject* button);
+    // Flips "House ads" (the saved "RemoveAds").
+    void ClickHouseAds(engine::GameObject* button);
+    // Press feedback, then the controls page.
+    void ClickControls(engine::GameObject* button);
+    // Flip fullscreen and vsync (kept in the settings file).
+    void ClickFullscreen(engine::GameObject* button);
+    void ClickVsync(engine::GameObject* button);
     // Slider changes: the saved volume in percent; the music's at once.
     void SetMusicVolume(float value);
     void SetSoundVolume(float value);
@@ -55,6 +72,8 @@ class PanelSetting final : public engine::Component {
 
   private:
     void ShowFlashing();
+    // Shows the links that have an address, side by side around the middle.
+    void ArrangeLinks();
 
     uint64_t openFrame_ = 0;
     // The last frame the Credits page was open.

@@ -23,6 +23,7 @@
 #include "session/GamePlayManager.h"
 #include "shell/GameManager.h"
 #include "shell/InitGame.h"
+#include "shell/KeyBindings.h"
 #include "shell/Session.h"
 
 namespace game {
@@ -45,6 +46,7 @@ void BootGame(engine::World& w, const BootOptions& options) {
     }
 
     Session::Of(w).devMode = options.devMode;
+    ApplyKeyBindings(w);  // the player's keys, before the first one is read
     RegisterGameScene(w);
     w.RegisterScene(kStartSceneName,
                     [](engine::World& world) { world.CreateObject("InitGame")->AddComponent<InitGame>(); });

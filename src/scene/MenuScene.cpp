@@ -16,6 +16,7 @@
 #include "menus/ShopManager.h"
 #include "menus/Slide.h"
 #include "menus/UpgradeManager.h"
+#include "scene/ControlsScene.h"
 #include "scene/PanelScene.h"
 #include "scene/UiBuild.h"
 #include "shell/Extensions.h"
@@ -247,6 +248,8 @@ HomeParts BuildHomeScreen(World& w, GameObject* canvas) {
     PanelSetting* settings = BuildSettingPanel(w, panel);  // over everything of the screen
     h->panelSetting = settings;
     keys->overlays.emplace_back(&settings->gameObject());
+    settings->panelControls = BuildControlsPanel(w, panel);  // over the settings panel
+    keys->overlays.emplace_back(&settings->panelControls->gameObject());
     // Esc on the home screen asks whether to quit.
     engine::Handle<PanelQuit> quit(BuildQuitPanel(w, panel));
     keys->overlays.emplace_back(&quit->gameObject());

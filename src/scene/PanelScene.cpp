@@ -15,6 +15,7 @@
 #include "menus/PanelCredits.h"
 #include "menus/PanelQuit.h"
 #include "menus/PanelSetting.h"
+#include "scene/PanelFrames.h"
 #include "scene/UiBuild.h"
 #include "session/GamePlayManager.h"
 #include "session/PanelComplete.h"
@@ -31,34 +32,7 @@ using engine::GameObject;
 using engine::Vec2;
 using engine::World;
 
-constexpr Vec2 kDialog{600, 700};
-constexpr Color kBackdrop{0.01f, 0.02f, 0.08f, 0.62f};
-constexpr Color kPlate{0.04f, 0.05f, 0.16f, 1};
-
 using Action = UiAction;
-
-// A full-screen panel, inactive: a dimmed backdrop that takes every press behind the dialog.
-GameObject* Backdrop(World& w, GameObject* parent, const char* name, GameObject** bg = nullptr) {
-    GameObject* panel = UiRect(w, parent, name, kCanvasSize);
-    panel->SetActive(false);
-    GameObject* back = UiRect(w, panel, "Bg", kCanvasSize);
-    back->AddComponent<engine::Image>("", kBackdrop);
-    if (bg) *bg = back;
-    return panel;
-}
-
-// The dialog frame; it takes presses, so a tap on it is not a tap on the backdrop. A `solid`
-// dialog hides whatever lies under it (the frame itself is translucent).
-GameObject* Dialog(World& w, GameObject* panel, Vec2 size = kDialog, Vec2 pos = {0, 40}, bool solid = false) {
-    if (solid) {
-        constexpr float kInset = 30;  // inside the frame's rounded corners
-        GameObject* plate = UiRect(w, panel, "Plate", {size.x - 2 * kInset, size.y - 2 * kInset}, pos);
-        plate->AddComponent<engine::Image>("", kPlate);
-    }
-    GameObject* d = UiRect(w, panel, "Dialog", size, pos);
-    d->AddComponent<engine::Image>("panel");
-    return d;
-}
 
 Button* RoundButton(World& w, GameObject* parent, const char* name, std::string_view icon,
                     std::string_view caption, Vec2 pos, Action action) {
@@ -255,28 +229,38 @@ SessionPanels BuildSessionPanels(World& w, GameObject* parent, GamePlayManager& 
 PanelSetting* BuildSettingPanel(World& w, GameObject* parent) {
     GameObject* panel = Backdrop(w, parent, "PanelSetting");
     auto* p = panel->AddComponent<PanelSetting>();
-    GameObject* d = Dialog(w, panel, {600, 1080}, {0, 20});
-    UiLabel(w, d, "Title", "SETTINGS", 60, {520, 90}, {0, 445}, kGold);
-    p->checkSound = SwitchRow(w, d, "Sound", "icon_sound", "SOUND", 350, Call(p, &PanelSetting::ClickSound));
+    GameObject* d = Dialog(w, panel, {600, 1160}, {0, 20});
+    UiLabel(w, d, "Title", "SETTINGS", 60, {520, 90}, {0, 495}, kGold);
+    p->checkSound = SwitchRow(w, d, "Sound", "icon_sound", "SOUND", 400, Call(p, &PanelSetting::ClickSound));
     engine::Handle<PanelSetting> self(p);
-    p->sliderSound = SliderRow(w, d, "SoundVolume", 280);
+    p->sliderSound = SliderRow(w, d, "SoundVolume", 330);
     p->sliderSound->AddListener([self](float v) {
         if (PanelSetting* s = self.get()) s->SetSoundVolume(v);
     });
-    p->checkMusic = SwitchRow(w, d, "Music", "icon_music", "MUSIC", 195, Call(p, &PanelSetting::ClickMusic));
-    p->sliderMusic = SliderRow(w, d, "MusicVolume", 125);
+    p->checkMusic = SwitchRow(w, d, "Music", "icon_music", "MUSIC", 250, Call(p, &PanelSetting::ClickMusic));
+    p->sliderMusic = SliderRow(w, d, "MusicVolume", 180);
     p->sliderMusic->AddListener([self](float v) {
         if (PanelSetting* s = self.get()) s->SetMusicVolume(v);
     });
     p->checkFlashing =
-        SwitchRow(w, d, "Flashing", "", "REDUCED FLASHING", 35, Call(p, &PanelSetting::ClickFlashing));
-    RoundButton(w, d, "BtnRate", "icon_star", "RATE", {-170, -120}, Call(p, &PanelSetting::ClickRate));
-    RoundButton(w, d, "BtnMoreGames", "icon_games", "MORE GAMES", {0, -120},
-                Call(p, &PanelSetting::ClickMoreGames));
-    RoundButton(w, d, "BtnShare", "icon_share", "SHARE", {170, -120}, Call(p, &PanelSetting::ClickShare));
-    p->btnCredits =
-        WideButton(w, d, "BtnCredits", "", "CREDITS", {0, -285}, Call(p, &PanelSetting::ClickCredits));
-    p->btnExit = WideButton(w, d, "BtnExit", "", "OK", {0, -420}, Call(p, &PanelSetting::ClickExit));
+        SwitchRow(w, d, "Flashing", "", "REDUCED FLASHING", 95, Call(p, &PanelSetting::ClickFlashing));
+    p->checkHouseAds =
+        SwitchRow(w, d, "HouseAds", "", "HOUSE ADS", 10, Call(p, &PanelSetting::ClickHouseAds));
+    p->checkFullscreen =
+        SwitchRow(w, d, "Fullscreen", "", "FULLSCREEN", -75, Call(p, &PanelSetting::ClickFullscreen));
+    p->checkVsync = SwitchRow(w, d, "Vsync", "", "VSYNC", -160, Call(p, &PanelSetting::ClickVsync));
+    p->btnRate =
+        RoundButton(w, d, "BtnRate", "icon_star", "RATE", {-170, -285}, Call(p, &PanelSetting::ClickRate));
+    p->btnMoreGames = RoundButton(w, d, "BtnMoreGames", "icon_games", "MORE GAMES", {0, -285},
+                                  Call(p, &PanelSetting::ClickMoreGames));
+    p->btnShare =
+        RoundButton(w, d, "BtnShare", "icon_share", "SHARE", {170, -285}, Call(p, &PanelSetting::ClickShare));
+    p->btnControls = RoundButton(w, d, "BtnControls", "icon_keys", "CONTROLS", {0, -285},
+                                 Call(p, &PanelSetting::ClickControls));
+    // CREDITS and OK share the bottom row.
+    p->btnCredits = UiWideButton(w, d, "BtnCredits", "", "CREDITS", {-140, -465},
+                                 Call(p, &PanelSetting::ClickCredits), {260, 90});
+    p->btnExit = UiWideButton(w, d, "BtnExit", "", "OK", {140, -465}, Call(p, &PanelSetting::ClickExit), {260, 90});
     p->panelCredits = BuildCreditsPanel(w, panel);  // over the settings dialog
     return p;
 }

@@ -64,7 +64,8 @@ engine::Button* UiRoundButton(World& w, GameObject* parent, const char* name, st
     engine::Button* b = UiButton(w, parent, name, "button_round", size, pos);
     const float iconSide = size.x * 0.565f;
     UiPicture(w, &b->gameObject(), "Icon", icon, {iconSide, iconSide}, {0, 2});
-    UiLabel(w, parent, "Caption", caption, 24, {200, 34}, {pos.x, pos.y - size.y / 2 - 22}, kSky);
+    // Under the button and part of it: hidden with it.
+    UiLabel(w, &b->gameObject(), "Caption", caption, 24, {200, 34}, {0, -size.y / 2 - 22}, kSky);
     return UiBind(b, std::move(action));
 }
 

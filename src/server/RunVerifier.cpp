@@ -45,11 +45,8 @@ std::optional<Range> RangeOf(std::string_view key, const game::GameConfig& confi
     if (key == k::Coin.name || key == k::High.name) return Range{0, INT32_MAX};
     if (key == k::Power.name) return Range{0, top(config.valuePower)};
     if (key == k::MaxPower.name) return Range{0, top(config.valueMax)};
-    if (key == k::Sound.name || key == k::Music.name || key == k::RemoveAds.name ||
-        key == k::ReducedFlashing.name)
-        return Range{0, 1};
+    if (key == k::Sound.name || key == k::Music.name || key == k::RemoveAds.name) return Range{0, 1};
     if (key == k::Level.name || key == k::Max.name || key == k::Map.name) return Range{1, levels};
-    if (key == k::MusicVolume.name || key == k::SoundVolume.name) return Range{0, 100};
     for (const game::SavedKey& b : k::Bonus)
         if (key == b.name) return Range{0, k::MaxBonusCount};
     return std::nullopt;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/core/UpperCase.h"
 #include "engine/core/World.h"
 #include "level/FallingItem.h"
 #include "level/ItemSpawner.h"
@@ -16,9 +17,8 @@
 namespace game {
 namespace {
 
-std::string Upper(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
+std::string Upper(std::string_view s) {
+    return engine::UpperCase(s);
 }
 
 // Kinds that stay on the field after a boss: the player may still catch them.

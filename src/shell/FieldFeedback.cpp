@@ -7,6 +7,7 @@
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "shell/SavedKeys.h"
+#include "shell/Settings.h"
 
 namespace game {
 namespace {
@@ -39,7 +40,7 @@ void FieldFeedback::OnDisable() {
 }
 
 bool FieldFeedback::ReducedFlashing(engine::World& w) {
-    return ReadKey(w, keys::ReducedFlashing) == 1;
+    return ReadSetting(w, settings::ReducedFlashing) == 1;
 }
 
 void FieldFeedback::BulletHit(const engine::Vec3& at) {

@@ -2,7 +2,7 @@
 // What the play field shows a player in answer to play, beyond the rules: a
 // short burst where a bullet hits, "+N" where points are earned, and, for the
 // rocket's blast and the ship's death, a screen shake (with a white flash
-// for the blast). The saved "reducedFlashing" switch turns the shake and the
+// for the blast). The "reducedFlashing" setting switch turns the shake and the
 // flash off. One instance (Instance) on the play field; every picture comes
 // from a pool built with the scene, so nothing is made during play.
 
@@ -56,7 +56,7 @@ class FieldFeedback final : public engine::Component {
     void Blast();
     // The ship blew up: a shake (not in reduced-flashing mode).
     void ShipDied();
-    // The saved "reducedFlashing" switch is on.
+    // The "reducedFlashing" setting switch is on.
     static bool ReducedFlashing(engine::World& w);
 
     float shakeLeft() const { return shakeLeft_; }

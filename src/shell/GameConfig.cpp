@@ -146,8 +146,7 @@ GameConfig GameConfig::Fallback() {
     c.Health = 5;
     c.Rocket = 3;
     c.Mana = 0;
-    c.urlMoreGame = "https://example.com/eggstorm/more-games";
-    c.urlRateGame = "https://example.com/eggstorm/rate";
+    // No store addresses until the game has real pages: their buttons stay hidden.
     c.pricePower = {0, 500, 1000, 1500, 2000, 3000, 4000, 5000, 6500, 8000};
     c.valuePower = {1.0f, 1.0f, 1.2f, 1.4f, 1.6f, 1.8f, 2.0f, 2.25f, 2.5f, 3.0f};
     c.priceMax = {300, 600, 1000, 1500, 2000, 2800, 3600, 4500, 6000, 8000};

@@ -45,11 +45,7 @@ inline constexpr SavedKey Map{"map", 1};
 inline constexpr SavedKey High{"high", 0, true};
 // 1 = no banner and no interstitial advertisement.
 inline constexpr SavedKey RemoveAds{"RemoveAds", 0};
-// Settings of the desktop game: 1 = no full-screen flash and no screen shake; music and sound
-// volume in percent (0..100).
-inline constexpr SavedKey ReducedFlashing{"reducedFlashing", 0};
-inline constexpr SavedKey MusicVolume{"musicVolume", 100};
-inline constexpr SavedKey SoundVolume{"soundVolume", 100};
+// The volumes, reduced flashing and the display are kept in the settings file (shell/Settings.h).
 
 // Pre-bought bonuses for the next level, indexed by TypeBonus; the key is the kind's name.
 inline constexpr std::array<SavedKey, 6> Bonus{{

@@ -6,6 +6,7 @@
 #include "engine/core/World.h"
 #include "shell/Extensions.h"
 #include "shell/SavedKeys.h"
+#include "shell/Settings.h"
 #include "shell/WorldInstance.h"
 
 namespace game {
@@ -24,14 +25,14 @@ bool MusicOff(engine::World& w) {
 }
 
 // The settings' volume sliders, 0..1.
-float Share(engine::World& w, const SavedKey& key) {
-    return static_cast<float>(std::clamp(ReadKey(w, key), 0, 100)) / 100.f;
+float Share(engine::World& w, const Setting& key) {
+    return static_cast<float>(ReadSetting(w, key)) / 100.f;
 }
 float MusicVolume(engine::World& w) {
-    return kVolumeMusic * Share(w, keys::MusicVolume);
+    return kVolumeMusic * Share(w, settings::MusicVolume);
 }
 float SoundVolume(engine::World& w, float volume) {
-    return volume * Share(w, keys::SoundVolume);
+    return volume * Share(w, settings::SoundVolume);
 }
 
 }  // namespace

@@ -75,7 +75,7 @@ class SoundManager final : public engine::Component {
 
     // The music switch: off stops the track now; on starts the current track again.
     void StopMusic();
-    // The music's volume follows the saved "musicVolume" at once (effects read "soundVolume"
+    // The music's volume follows the "musicVolume" setting at once (effects read "soundVolume"
     // as they start).
     void ApplyMusicVolume();
     void ResumeMusic(Scene current);

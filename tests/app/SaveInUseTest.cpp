@@ -34,6 +34,7 @@ TEST(SaveInUse, ASecondCopyOfTheGameIsRefusedAndChangesNothing) {
         EXPECT_EQ(w.GetService<engine::KeyValueStore>(), nullptr);
     }
     EXPECT_EQ(ReadAll(file), before);
+    EXPECT_FALSE(std::filesystem::exists(dir / "settings.ini"));
     first.SetInt("coin", 600);  // the first copy goes on saving
     EXPECT_TRUE(first.persistent());
 }

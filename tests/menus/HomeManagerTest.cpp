@@ -143,14 +143,22 @@ TEST_F(HomeManagerTest, TheModeButtonsSetTheRunAndOpenTheirScreen) {
     EXPECT_TRUE(gm().isEndless);
 }
 
-TEST_F(HomeManagerTest, RateAndMoreGamesOpenTheConfiguredAddresses) {
+TEST_F(HomeManagerTest, RateAndMoreGamesShowOnlyWithAnAddressAndOpenIt) {
+    EXPECT_FALSE(On("HomeManager", "BtnRateGame")->activeSelf()) << "the shipped tuning has no address";
+    EXPECT_FALSE(On("HomeManager", "BtnMoreGame")->activeSelf());
+    EXPECT_TRUE(On("HomeManager", "BtnSettings")->activeInHierarchy());
+
+    gm().config.urlRateGame = "https://store.test/rate";
+    gm().config.urlMoreGame = "https://store.test/more";
+    gm().ChangeState(Scene::SHOP);
+    gm().ChangeState(Scene::HOME);
+    app.RunFrames(2);
     const auto& opened = engine::SystemServices::Of(w).openedUrls();
     Tap(On("HomeManager", "BtnRateGame"));
     Tap(On("HomeManager", "BtnMoreGame"));
     ASSERT_EQ(opened.size(), 2u);
-    EXPECT_EQ(opened[0], gm().config.urlRateGame);
-    EXPECT_EQ(opened[1], gm().config.urlMoreGame);
-    EXPECT_FALSE(opened[0].empty());
+    EXPECT_EQ(opened[0], "https://store.test/rate");
+    EXPECT_EQ(opened[1], "https://store.test/more");
     EXPECT_EQ(Session::Of(w).scene, Scene::HOME);
 }
 

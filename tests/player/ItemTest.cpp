@@ -147,7 +147,7 @@ TEST_F(ItemTest, ABonusOfNoKindIsNeverShownAndOneOfAKindShowsItsPictures) {
 
     Item* bonus = t.MakeItem(TypeItem::BonusBullet, {1, 4, 0}, TypeBullet::Bullet2);
     ASSERT_TRUE(bonus->gameObject().activeSelf());
-    EXPECT_EQ(bonus->gameObject().GetComponent<engine::SpriteRenderer>()->sprite(), "gift_box");
+    EXPECT_EQ(bonus->gameObject().GetComponent<engine::SpriteRenderer>()->sprite(), "gift_box_bullet2");
     EXPECT_EQ(bonus->gameObject().GetChild(0)->GetComponent<engine::SpriteRenderer>()->sprite(),
               "gift_fx_green");
     const double t0 = t.w.time();

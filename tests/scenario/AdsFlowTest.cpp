@@ -22,6 +22,7 @@
 #include "scenario/ScenarioPlayer.h"
 #include "session/GamePlayManager.h"
 #include "shell/GameManager.h"
+#include "shell/SavedKeys.h"
 #include "shell/Session.h"
 
 namespace app {
@@ -173,21 +174,57 @@ TEST_F(AdsFlowTest, TheBannerShowsWithTheGameplayScreenAndNeverTakesThePressMean
     EXPECT_FALSE(Ads()->IsBannerVisible());
 }
 
-TEST_F(AdsFlowTest, TheSettingsPanelRatesSharesAndOpensMoreGames) {
+TEST_F(AdsFlowTest, TheSettingsPanelOffersOnlyTheLinksThatHaveAnAddress) {
     Boot();
+    game::ManagerAds& ads = *game::ManagerAds::In(w);
+    const auto& system = engine::SystemServices::Of(w);
+    // As shipped: no store pages, so neither RATE nor MORE GAMES; SHARE and CONTROLS side by side
+    // around the middle.
+    Tap("BtnSettings");
+    EXPECT_EQ(Find("BtnRate"), nullptr);
+    EXPECT_EQ(Find("BtnMoreGames"), nullptr);
+    ASSERT_TRUE(Find("BtnShare"));
+    ASSERT_TRUE(Find("BtnControls"));
+    const float share = engine::RectTransform::Of(Find("BtnShare")->gameObject()).anchoredPosition().x;
+    EXPECT_LT(share, 0);
+    EXPECT_FLOAT_EQ(engine::RectTransform::Of(Find("BtnControls")->gameObject()).anchoredPosition().x,
+                    -share);
+    Tap("BtnShare");
+    ASSERT_EQ(system.sharedTexts().size(), 1u);
+    EXPECT_EQ(system.sharedTexts()[0], ads.settings.shareMessage) << "no link without a store page";
+    Tap("BtnExit");
+
+    ads.settings.storeProductPage = "https://store.test/app/";
+    ads.settings.storeDeveloperPage = "https://store.test/dev/";
     Tap("BtnSettings");
     Tap("BtnRate");
     Tap("BtnMoreGames");
     Tap("BtnShare");
-    const game::ManagerAds& ads = *game::ManagerAds::In(w);
-    const auto& system = engine::SystemServices::Of(w);
     ASSERT_EQ(system.openedUrls().size(), 2u);
-    EXPECT_EQ(system.openedUrls()[0], ads.StoreLink());
-    EXPECT_EQ(system.openedUrls()[1], ads.settings.storeDeveloperPage + ads.settings.makerId);
-    ASSERT_EQ(system.sharedTexts().size(), 1u);
-    EXPECT_NE(system.sharedTexts()[0].find(ads.StoreLink()), std::string::npos);
+    EXPECT_EQ(system.openedUrls()[0], "https://store.test/app/" + ads.settings.appId);
+    EXPECT_EQ(system.openedUrls()[1], "https://store.test/dev/" + ads.settings.makerId);
+    ASSERT_EQ(system.sharedTexts().size(), 2u);
+    EXPECT_NE(system.sharedTexts()[1].find(ads.StoreLink()), std::string::npos);
     const engine::GameObject* toast = w.Find("Toast");
     ASSERT_NE(toast, nullptr);
+}
+
+TEST_F(AdsFlowTest, HouseAdsSwitchedOffShowNoInterstitialButTheVideoContinueStays) {
+    Boot();
+    Tap("BtnSettings");
+    engine::GameObject* row = w.Find("HouseAds");
+    ASSERT_NE(row, nullptr);
+    TapAt(engine::RectTransform::Of(*row->FindChild("Check")).CanvasRect().center());
+    EXPECT_EQ(game::SavedStore(w).GetInt("RemoveAds"), 1);
+    Tap("BtnExit");
+    LoseTheShip();
+    EXPECT_EQ(Ads()->card(), Card::None) << "no interstitial at the game over";
+    Tap("BtnContinue");
+    ASSERT_TRUE(Until([&] { return Find("BtnVideo")->interactable(); }, 2));
+    Tap("BtnVideo");
+    ASSERT_EQ(Ads()->card(), Card::Video);
+    ASSERT_TRUE(Until([&] { return game::Session::Of(w).state == StateGame::PLAY; }, 6));
+    EXPECT_FALSE(Ads()->IsBannerVisible());
 }
 
 }  // namespace

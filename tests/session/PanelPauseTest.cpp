@@ -8,6 +8,7 @@
 #include "session/PanelTestWorld.h"
 #include "shell/SavedKeys.h"
 #include "shell/Session.h"
+#include "shell/Settings.h"
 #include "shell/SoundManager.h"
 
 namespace game {
@@ -114,27 +115,27 @@ TEST(PanelSettingTest, ReducedFlashingAndTheVolumesAreSavedAndTheMusicFollowsAtO
     PanelWorld world;
     engine::GameObject* home = world.w.CreateObject("Home", world.level.canvas);
     PanelSetting& settings = *BuildSettingPanel(world.w, home);
-    world.level.store->SetInt("soundVolume", 40);
+    SettingsOf(world.w).SetInt("soundVolume", 40);
     Show(&settings, 1);
     EXPECT_EQ(settings.checkFlashing->sprite(), "check_off");
     EXPECT_FLOAT_EQ(settings.sliderMusic->value(), 1.f) << "full volume by default";
     EXPECT_FLOAT_EQ(settings.sliderSound->value(), 0.4f);
 
     world.Key(engine::Key::F);
-    EXPECT_EQ(ReadKey(*world.level.store, keys::ReducedFlashing), 1);
+    EXPECT_EQ(ReadSetting(world.w, settings::ReducedFlashing), 1);
     EXPECT_EQ(settings.checkFlashing->sprite(), "check_on");
     world.Tap(
         engine::Handle<engine::Button>(settings.checkFlashing->gameObject().GetComponent<engine::Button>()));
-    EXPECT_EQ(ReadKey(*world.level.store, keys::ReducedFlashing), 0);
+    EXPECT_EQ(ReadSetting(world.w, settings::ReducedFlashing), 0);
 
     SoundManager::Instance(world.w).PlaySoundBg(Scene::HOME);
     // A press a quarter along the music track.
     const engine::Rect track = engine::RectTransform::Of(settings.sliderMusic->gameObject()).CanvasRect();
     world.Tap(engine::Vec2{track.x + track.width / 4, track.center().y});
-    EXPECT_EQ(ReadKey(*world.level.store, keys::MusicVolume), 25);
+    EXPECT_EQ(ReadSetting(world.w, settings::MusicVolume), 25);
     EXPECT_NEAR(SoundManager::Instance(world.w).SoundBG->volume(), 0.25f, 1e-3);
     settings.sliderSound->Nudge(-1);
-    EXPECT_EQ(ReadKey(*world.level.store, keys::SoundVolume), 30);
+    EXPECT_EQ(ReadSetting(world.w, settings::SoundVolume), 30);
 }
 
 }  // namespace

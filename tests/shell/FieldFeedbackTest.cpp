@@ -27,6 +27,7 @@
 #include "session/GamePlay.h"
 #include "session/GamePlayManager.h"
 #include "shell/GameManager.h"
+#include "shell/Settings.h"
 
 namespace game {
 namespace {
@@ -104,7 +105,7 @@ TEST_F(FieldFeedbackTest, PointsPopUpWhereTheyAreEarnedAndFadeAway) {
 TEST_F(FieldFeedbackTest, TheBlastFlashesAndShakesUnlessFlashingIsReduced) {
     for (bool reduced : {false, true}) {
         SCOPED_TRACE(reduced);
-        store->SetInt("reducedFlashing", reduced ? 1 : 0);
+        SettingsOf(w).SetInt("reducedFlashing", reduced ? 1 : 0);
         FieldFeedback& fx = Play();
         GamePlayManager::In(w)->AddRocket(1);
         Rocket();

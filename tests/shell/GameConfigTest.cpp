@@ -21,8 +21,8 @@ TEST(GameConfigTest, TheShippedAssetLoadsWithoutComplaintAndFitsThePowerTrack) {
     EXPECT_GE(c.valuePower.size(), 6u) << "power starts at 1 and must reach at least level 5";
     EXPECT_GE(c.pricePower.size(), c.valuePower.size());
     EXPECT_GE(c.priceMax.size(), c.valueMax.size());
-    EXPECT_EQ(c.urlRateGame.rfind("https://example.com/", 0), 0u);
-    EXPECT_EQ(c.urlMoreGame.rfind("https://example.com/", 0), 0u);
+    EXPECT_EQ(c.urlRateGame, "") << "no placeholder address: the button stays hidden until a real page";
+    EXPECT_EQ(c.urlMoreGame, "");
 }
 
 TEST(GameConfigTest, ANewRecordHoldsFiveLivesAndNothingElse) {

@@ -43,6 +43,16 @@ std::filesystem::path DataDir() {
     return dir;
 }
 
+std::filesystem::path ConfigDir() {
+#if defined(__EMSCRIPTEN__)
+    return DataDir();
+#else
+    if (const char* xdg = NonEmptyEnv("XDG_CONFIG_HOME"); xdg && std::filesystem::path(xdg).is_absolute())
+        return std::filesystem::path(xdg) / "eggstorm";
+    return HomeDir() / ".config" / "eggstorm";
+#endif
+}
+
 std::filesystem::path CacheDir() {
     if (const char* xdg = NonEmptyEnv("XDG_CACHE_HOME"); xdg && std::filesystem::path(xdg).is_absolute())
         return std::filesystem::path(xdg) / "eggstorm";

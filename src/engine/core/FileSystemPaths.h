@@ -11,6 +11,10 @@ namespace engine {
 // created the path is still returned and the failure logged (writers then fail and say so).
 std::filesystem::path DataDir();
 
+// $XDG_CONFIG_HOME/eggstorm, or ~/.config/eggstorm: what a player sets (not created here). In the
+// browser the data folder, whose files the page keeps in its storage.
+std::filesystem::path ConfigDir();
+
 // $XDG_CACHE_HOME/eggstorm, or ~/.cache/eggstorm: what can be made again (created by its writers).
 std::filesystem::path CacheDir();
 

@@ -75,6 +75,12 @@ void Input::FeedKey(Key k, bool down) {
     Feed(e);
 }
 
+std::array<Key, kKeyCount + 1> Input::IdentityKeyMap() {
+    std::array<Key, kKeyCount + 1> map{};
+    for (size_t i = 0; i < map.size(); ++i) map[i] = static_cast<Key>(i);
+    return map;
+}
+
 void Input::FeedFocus(bool focused) {
     InputEvent e;
     e.kind = Kind::Focus;

@@ -30,6 +30,7 @@
 // them with the frame time, a player puts its recorded ones in their place.
 // A new kind of input must come through these feeds, or a replay misses it.
 
+#include <array>
 #include <bitset>
 #include <memory>
 #include <span>
@@ -75,6 +76,14 @@ class Input final : public WorldSystem {
     void FeedPointer(int id, TouchPhase phase, Vec2 canvasPx);
     void FeedPointerWindow(int id, TouchPhase phase, Vec2 windowPx);
     void FeedKey(Key k, bool down);
+    // A key of the keyboard as the front end reads it: fed as the key it is bound to (see
+    // SetKeyMap), so that what is recorded is the game's key.
+    void FeedBoundKey(Key k, bool down) {
+        FeedKey(keyMap_[static_cast<size_t>(k < Key::Count ? k : Key::Count)], down);
+    }
+    // Which key each keyboard key stands for; every key stands for itself until set.
+    void SetKeyMap(const std::array<Key, kKeyCount + 1>& map) { keyMap_ = map; }
+    static std::array<Key, kKeyCount + 1> IdentityKeyMap();
     // Losing focus cancels every touch, releases every held key and centres the stick.
     void FeedFocus(bool focused);
     // A controller button (a pad key) and the key it stands for, if any.
@@ -149,6 +158,7 @@ class Input final : public WorldSystem {
     std::vector<Event> working_;       // being applied
     std::vector<Touch> touches_;
     std::bitset<kKeyCount> held_, down_, up_, deferredKeys_;
+    std::array<Key, kKeyCount + 1> keyMap_ = IdentityKeyMap();
     std::vector<int> deferredIds_;
     Vec2 mousePosition_{};
     Vec2 stick_{};

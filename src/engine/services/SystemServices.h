@@ -38,6 +38,15 @@ class SystemServices {
     // only note it (quitRequested); they end by their own bounds.
     virtual void Quit();
     bool quitRequested() const { return quitRequested_; }
+
+    // The display, where the front end has one to set (the desktop window): fullscreen or a
+    // window, and frames in step with the display or paced by the game. Elsewhere the requests
+    // are only kept.
+    virtual bool hasDisplayOptions() const { return false; }
+    virtual bool fullscreen() const { return fullscreen_; }
+    virtual void SetFullscreen(bool on) { fullscreen_ = on; }
+    virtual bool vsync() const { return vsync_; }
+    virtual void SetVsync(bool on) { vsync_ = on; }
     // "headless", "desktop", "phone".
     const char* platformName() const;
 
@@ -50,6 +59,8 @@ class SystemServices {
     std::vector<std::string> openedUrls_;
     std::vector<std::string> sharedTexts_;
     bool quitRequested_ = false;
+    bool fullscreen_ = false;
+    bool vsync_ = true;
 };
 
 }  // namespace engine

@@ -45,6 +45,7 @@ std::string SdlError(const char* what) {
 }  // namespace
 
 SdlApp::SdlApp(SdlOptions options) : options_(std::move(options)) {
+    input_.SetStickDeadZone(options_.stickDeadZone);
     if (options_.spriteDir.empty()) options_.spriteDir = AssetDir() / "sprites";
     if (screenshotRun()) {
         options_.fixedStep = true;
@@ -68,6 +69,8 @@ SdlApp::SdlApp(SdlOptions options) : options_(std::move(options)) {
     // Controllers plugged in now or later arrive as device events.
     if (!screenshotRun() && SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
         LogInfo("input: no game controllers ({})", SDL_GetError());
+    else if (!screenshotRun())
+        SdlInput::AddControllerMappings(options_.controllerMappings);
     try {
         fonts_ = std::make_unique<Fonts>(options_.fontDir);
         MarkStartup("fonts read");
@@ -111,10 +114,10 @@ void SdlApp::CreateWindowAndRenderer() {
     const float aspect = Camera::kCanvasWidth / Camera::kCanvasHeight;
     int h = static_cast<int>(static_cast<float>(usable.h) * kDefaultHeightShare);
     int w = static_cast<int>(std::lround(static_cast<float>(h) * aspect));
-    if (options_.windowStore && options_.windowStore->HasKey("windowW") &&
-        options_.windowStore->HasKey("windowH")) {
-        w = options_.windowStore->GetInt("windowW", w);
-        h = options_.windowStore->GetInt("windowH", h);
+    if (options_.windowStore && options_.windowStore->HasKey("windowWidth") &&
+        options_.windowStore->HasKey("windowHeight")) {
+        w = options_.windowStore->GetInt("windowWidth", w);
+        h = options_.windowStore->GetInt("windowHeight", h);
     }
     h = std::clamp(h, kMinWindowHeight, std::max(kMinWindowHeight, usable.h));
     w = std::clamp(w, static_cast<int>(kMinWindowHeight * aspect), std::max(kMinWindowHeight, usable.w));
@@ -210,7 +213,27 @@ void SdlApp::Attach(World& w) {
         w.SetService<AudioDevice>(audio_);
     else
         w.SetService<AudioDevice>(std::make_shared<HeadlessAudioDevice>());
-    w.SetService<SystemServices>(std::make_shared<SdlSystemServices>());
+    auto system = std::make_shared<SdlSystemServices>();
+    system->SetVsync(options_.vsync);
+#if !defined(__EMSCRIPTEN__)  // the page keeps its own pacing and fullscreen
+    system->isFullscreen = [this] {
+        return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    };
+    system->setFullscreen = [this, &w](bool) { ToggleFullscreen(w); };
+    system->setVsync = [this](bool on) { SetVsync(on); };
+#endif
+    w.SetService<SystemServices>(std::move(system));
+}
+
+void SdlApp::SetVsync(bool on) {
+    options_.vsync = on;
+    // A renderer that cannot switch keeps what it has; the frames are paced either way.
+    if (SDL_RenderSetVSync(renderer_, on ? 1 : 0) != 0)
+        LogInfo("video: vsync stays as it is: {}", SDL_GetError());
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(renderer_, &info);
+    vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    LogInfo("video: vsync {}", vsync_ ? "on" : "off");
 }
 
 void SdlApp::Detach(World& w) {
@@ -236,6 +259,7 @@ void SdlApp::ToggleFullscreen(World& w) {
 
 void SdlApp::SaveWindowSize() {
     if (!options_.windowStore || screenshotRun()) return;
+    const KeyValueWriteGroup once(*options_.windowStore);  // one write of the settings file
     const int full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0 ? 1 : 0;
     if (options_.windowStore->GetInt("fullscreen", -1) != full)
         options_.windowStore->SetInt("fullscreen", full);
@@ -245,8 +269,9 @@ void SdlApp::SaveWindowSize() {
     int w = 0, h = 0;
     SDL_GetWindowSize(window_, &w, &h);
     if (w < 1 || h < 1) return;
-    if (options_.windowStore->GetInt("windowW", -1) != w) options_.windowStore->SetInt("windowW", w);
-    if (options_.windowStore->GetInt("windowH", -1) != h) options_.windowStore->SetInt("windowH", h);
+    if (options_.windowStore->GetInt("windowWidth", -1) != w) options_.windowStore->SetInt("windowWidth", w);
+    if (options_.windowStore->GetInt("windowHeight", -1) != h)
+        options_.windowStore->SetInt("windowHeight", h);
 }
 
 void SdlApp::RenderFrame(World& w) {
@@ -367,11 +392,19 @@ bool SdlApp::Frame(World& w) {
             return false;
         }
 #if !defined(__EMSCRIPTEN__)
-        if (!target_ && (minimized || (options_.vsync && (!vsync_ || software_)))) {
-            // Pace to the display ourselves.
-            const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / frequency;
-            const double budget = minimized ? 0.05 : 1.0 / refreshRate_;
-            if (spent < budget) SDL_Delay(static_cast<Uint32>((budget - spent) * 1000.0));
+        if (!target_ && (minimized || !options_.vsync || !vsync_ || software_)) {
+            // Pace ourselves: to the display, to 60 a second with vsync switched off, slowly while
+            // minimised. Each frame waits for its own deadline, so the rate holds on average
+            // although a sleep is whole milliseconds.
+            const double period = minimized ? 0.05 : options_.vsync ? 1.0 / refreshRate_ : 1.0 / kPacedRate;
+            const auto ticks = static_cast<Uint64>(period * static_cast<double>(frequency));
+            const Uint64 done = SDL_GetPerformanceCounter();
+            Uint64 due = nextFrame_ + ticks;
+            if (due < done || due > done + 2 * ticks) due = done;  // the first frame, or after a stall
+            nextFrame_ = due;
+            if (nextFrame_ > done)
+                SDL_Delay(static_cast<Uint32>(static_cast<double>(nextFrame_ - done) * 1000.0 /
+                                              static_cast<double>(frequency)));
         }
 #endif
     } catch (const std::exception& ex) {

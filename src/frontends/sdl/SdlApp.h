@@ -32,6 +32,10 @@ struct SdlOptions {
     // window was left in is remembered (key "fullscreen") and used when `layoutGiven` is false.
     bool fullscreen = false;
     bool layoutGiven = false;
+    // Controller mappings in SDL's format, read when the file is there (the player's own pads).
+    std::filesystem::path controllerMappings;
+    // A controller stick's dead zone, a share of its travel.
+    float stickDeadZone = 0.25f;
     // Present in step with the display; without a renderer that can, frames are paced to the
     // display's rate instead.
     bool vsync = true;
@@ -54,7 +58,7 @@ struct SdlOptions {
     std::filesystem::path spriteCacheDir;
     // Empty: the system's font folders.
     std::filesystem::path fontDir;
-    // Where the window size is remembered (keys "windowW", "windowH", in window points);
+    // Where the window size is remembered (keys "windowWidth", "windowHeight", in window points);
     // nullptr: not remembered. Not owned.
     KeyValueStore* windowStore = nullptr;
     std::string title = "Eggstorm";
@@ -127,6 +131,8 @@ class SdlApp final {
     void Close();
     void UpdateWindowSize(World& w);
     void ToggleFullscreen(World& w);
+    // Presents in step with the display or not, from now on.
+    void SetVsync(bool on);
     void SaveWindowSize();
     // One pass of the main loop: events, a step of the world, drawing. False when the loop ends
     // (window closed, frame count reached, error).
@@ -155,6 +161,10 @@ class SdlApp final {
     bool vsync_ = false;
     float pixelRatio_ = 1.f;
     int refreshRate_ = 60;
+    // Frames a second when the game paces itself without vsync.
+    static constexpr double kPacedRate = 60.0;
+    // When the next paced frame is due (performance counter).
+    Uint64 nextFrame_ = 0;
     std::unique_ptr<Fonts> fonts_;
     std::unique_ptr<SvgAtlas> atlas_;
     std::unique_ptr<SdlRenderer> drawer_;

@@ -55,6 +55,38 @@ std::optional<Key> SdlInput::KeyFromSdl(SDL_Keycode key) {
     }
 }
 
+namespace {
+
+bool SteeringLetter(Key k) {
+    return k == Key::W || k == Key::A || k == Key::S || k == Key::D;
+}
+
+}  // namespace
+
+std::optional<Key> SdlInput::KeyFromSdl(const SDL_Keysym& key) {
+    // The block the ship steers with is read by where it is (W A S D on a US keyboard, Z Q S D on
+    // a French one); every other key as printed, so that a shortcut's letter is the one on the key.
+    std::optional<Key> placed;
+    if (key.scancode >= SDL_SCANCODE_A && key.scancode <= SDL_SCANCODE_Z)
+        placed = static_cast<Key>(static_cast<int>(Key::A) + (key.scancode - SDL_SCANCODE_A));
+    if (placed && SteeringLetter(*placed)) return placed;
+    const std::optional<Key> printed = KeyFromSdl(key.sym);
+    // A steering letter printed elsewhere ("a" where a US keyboard has Q) is that place's letter.
+    if (printed && SteeringLetter(*printed)) return placed;
+    return printed;
+}
+
+int SdlInput::AddControllerMappings(const std::filesystem::path& file) {
+    std::error_code ec;
+    if (file.empty() || !std::filesystem::exists(file, ec)) return 0;
+    const int n = SDL_GameControllerAddMappingsFromFile(file.string().c_str());
+    if (n < 0)
+        LogWarn("input: controller mappings {} cannot be read: {}", file.string(), SDL_GetError());
+    else
+        LogInfo("input: {} controller mappings read from {}", n, file.string());
+    return n;
+}
+
 std::optional<Key> SdlInput::KeyFromSdlButton(Uint8 button) {
     switch (button) {
         case SDL_CONTROLLER_BUTTON_A:
@@ -110,6 +142,9 @@ void SdlInput::HandlePad(const SDL_Event& e, Input& input) {
                     SDL_GameControllerClose(*it);
                     pads_.erase(it);
                     LogInfo("input: controller disconnected");
+                    // As if the window lost focus for a moment: a level in play pauses.
+                    input.FeedFocus(false);
+                    if (SDL_GetKeyboardFocus()) input.FeedFocus(true);
                     break;
                 }
             }
@@ -131,7 +166,7 @@ void SdlInput::HandlePad(const SDL_Event& e, Input& input) {
             if (e.caxis.axis != SDL_CONTROLLER_AXIS_LEFTX && e.caxis.axis != SDL_CONTROLLER_AXIS_LEFTY)
                 return;
             float v = static_cast<float>(e.caxis.value) / 32767.f;
-            if (std::fabs(v) < kStickDeadZone) v = 0;
+            if (std::fabs(v) < deadZone_) v = 0;
             Vec2 s = stick_;
             if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX)
                 s.x = v;
@@ -223,7 +258,7 @@ void SdlInput::Handle(const SDL_Event& e, Input& input, const Camera& camera, fl
         case SDL_KEYDOWN:
         case SDL_KEYUP:
             if (e.key.repeat) return;
-            if (auto k = KeyFromSdl(e.key.keysym.sym)) input.FeedKey(*k, e.type == SDL_KEYDOWN);
+            if (auto k = KeyFromSdl(e.key.keysym)) input.FeedBoundKey(*k, e.type == SDL_KEYDOWN);
             return;
         case SDL_WINDOWEVENT:
             switch (e.window.event) {

@@ -8,6 +8,7 @@
 #include <SDL.h>
 
 #include <array>
+#include <filesystem>
 #include <optional>
 #include <vector>
 
@@ -25,12 +26,20 @@ class SdlInput final {
 
     // The engine key for an SDL key, or nothing for keys the game does not read.
     static std::optional<Key> KeyFromSdl(SDL_Keycode key);
+    // The engine key for a key event: W, A, S and D by their place on the keyboard (the ship's
+    // steering block, whatever the layout), every other key as its keycode says.
+    static std::optional<Key> KeyFromSdl(const SDL_Keysym& key);
 
-    // The stick's dead zone, a share of its travel.
+    // The stick's dead zone by default, a share of its travel.
     static constexpr float kStickDeadZone = 0.25f;
 
     // The pad key for an SDL controller button, or nothing for buttons the game does not read.
     static std::optional<Key> KeyFromSdlButton(Uint8 button);
+
+    // Adds the controller mappings of `file` (SDL's gamecontrollerdb.txt format) to SDL's own,
+    // when it is there; returns how many were read (-1: the file could not be read). Controllers
+    // opened later use them.
+    static int AddControllerMappings(const std::filesystem::path& file);
 
     SdlInput() = default;
     ~SdlInput();
@@ -39,6 +48,8 @@ class SdlInput final {
 
     // Feeds `e` to `input`. `pixelRatio` is window pixels per window point (HiDPI).
     void Handle(const SDL_Event& e, Input& input, const Camera& camera, float pixelRatio);
+    // Stick travel below this share reads as centred (0..0.9).
+    void SetStickDeadZone(float share) { deadZone_ = share; }
     // Controllers open now.
     size_t controllerCount() const { return pads_.size(); }
     // Before SDL shuts down.
@@ -54,6 +65,7 @@ class SdlInput final {
     std::vector<SDL_GameController*> pads_;
     std::array<bool, kKeyCount> padHeld_{};
     Vec2 stick_{};
+    float deadZone_ = kStickDeadZone;
 };
 
 }  // namespace engine

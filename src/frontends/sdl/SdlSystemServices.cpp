@@ -28,6 +28,16 @@ void SdlSystemServices::Quit() {
     if (SDL_PushEvent(&e) < 0) LogWarn("quit: {}", SDL_GetError());
 }
 
+void SdlSystemServices::SetFullscreen(bool on) {
+    if (setFullscreen && on != fullscreen()) setFullscreen(on);
+    fullscreen_ = on;
+}
+
+void SdlSystemServices::SetVsync(bool on) {
+    if (setVsync && on != vsync_) setVsync(on);
+    vsync_ = on;
+}
+
 RuntimePlatform SdlSystemServices::platform() const {
 #if defined(__EMSCRIPTEN__)
     const int coarse =

@@ -2,6 +2,8 @@
 // System services of the desktop: the browser through SDL_OpenURL, sharing
 // as a copy to the clipboard.
 
+#include <functional>
+
 #include "engine/services/SystemServices.h"
 
 namespace engine {
@@ -14,6 +16,14 @@ class SdlSystemServices final : public SystemServices {
     void Quit() override;
     // In the browser: a phone when the main pointer is a finger.
     RuntimePlatform platform() const override;
+
+    // The window's display options, through the front end that owns the window.
+    std::function<bool()> isFullscreen;
+    std::function<void(bool)> setFullscreen, setVsync;
+    bool hasDisplayOptions() const override { return static_cast<bool>(setFullscreen); }
+    bool fullscreen() const override { return isFullscreen ? isFullscreen() : fullscreen_; }
+    void SetFullscreen(bool on) override;
+    void SetVsync(bool on) override;
 };
 
 }  // namespace engine

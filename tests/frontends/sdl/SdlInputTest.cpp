@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "engine/core/TempDir.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "frontends/headless/HeadlessApp.h"
@@ -38,10 +41,11 @@ class SdlInputTest : public ::testing::Test {
         e.tfinger.y = y;
         sdl.Handle(e, in, camera, ratio);
     }
-    void KeyEvent(Uint32 type, SDL_Keycode k, Uint8 repeat = 0) {
+    void KeyEvent(Uint32 type, SDL_Keycode k, Uint8 repeat = 0, SDL_Scancode place = SDL_SCANCODE_UNKNOWN) {
         SDL_Event e{};
         e.type = type;
         e.key.keysym.sym = k;
+        e.key.keysym.scancode = place;
         e.key.repeat = repeat;
         sdl.Handle(e, in, camera, ratio);
     }
@@ -154,6 +158,36 @@ TEST(SdlKeyMapTest, MapsTheKeysTheGameReads) {
     EXPECT_FALSE(SdlInput::KeyFromSdl(SDLK_CAPSLOCK));
 }
 
+TEST(SdlKeyMapTest, TheSteeringBlockIsReadByPlaceAndOtherLettersAsPrinted) {
+    const auto keysym = [](SDL_Scancode place, SDL_Keycode printed) {
+        SDL_Keysym k{};
+        k.scancode = place;
+        k.sym = printed;
+        return k;
+    };
+    struct Case {
+        SDL_Scancode place;
+        SDL_Keycode printed;
+        std::optional<Key> key;
+    };
+    const Case cases[] = {
+        {SDL_SCANCODE_W, SDLK_w, Key::W},  // US keyboard
+        {SDL_SCANCODE_A, SDLK_a, Key::A},
+        {SDL_SCANCODE_W, SDLK_z, Key::W},  // French keyboard: Z Q S D steer as W A S D
+        {SDL_SCANCODE_A, SDLK_q, Key::A},
+        {SDL_SCANCODE_S, SDLK_s, Key::S},
+        {SDL_SCANCODE_Q, SDLK_a, Key::Q},          // its A key does not steer
+        {SDL_SCANCODE_Z, SDLK_w, Key::Z},          // nor its W key
+        {SDL_SCANCODE_SEMICOLON, SDLK_m, Key::M},  // shortcuts keep the printed letter
+        {SDL_SCANCODE_LEFT, SDLK_LEFT, Key::Left},
+        {SDL_SCANCODE_CAPSLOCK, SDLK_CAPSLOCK, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.place);
+        EXPECT_EQ(SdlInput::KeyFromSdl(keysym(c.place, c.printed)), c.key);
+    }
+}
+
 }  // namespace
 
 namespace {
@@ -198,6 +232,48 @@ TEST_F(SdlInputTest, UnpluggingTheLastControllerReleasesWhatItHeld) {
     Pad(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_DPAD_UP);
     app.RunFrames(1);
     EXPECT_TRUE(in.GetKeyDown(Key::Up));
+}
+
+// A virtual controller (SDL's joystick subsystem, no display): plugged in, then pulled out.
+TEST_F(SdlInputTest, PullingOutAControllerInUseLosesFocusForAMomentSoPlayPauses) {
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER), 0) << SDL_GetError();
+    const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 6, 15, 0);
+    ASSERT_GE(index, 0) << SDL_GetError();
+    SDL_Event e{};
+    e.type = SDL_CONTROLLERDEVICEADDED;
+    e.cdevice.which = index;
+    sdl.Handle(e, in, camera, ratio);
+    ASSERT_EQ(sdl.controllerCount(), 1u);
+    const SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(index);
+    app.RunFrames(1);
+    EXPECT_FALSE(in.FocusLostThisFrame());
+
+    e.type = SDL_CONTROLLERDEVICEREMOVED;
+    e.cdevice.which = id;
+    sdl.Handle(e, in, camera, ratio);
+    app.RunFrames(1);
+    EXPECT_EQ(sdl.controllerCount(), 0u);
+    EXPECT_TRUE(in.FocusLostThisFrame()) << "the session pauses on it";
+    SDL_JoystickDetachVirtual(index);
+    SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+}
+
+TEST(SdlControllerMappingsTest, ThePlayersFileAddsItsMappingsAndAMissingOneNothing) {
+    testing_support::TempDir dir;
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER), 0) << SDL_GetError();
+    const auto file = dir.Write("gamecontrollerdb.txt",
+                                "# a pad of the player's\n"
+                                "03000000ffff0000eeee000000000000,Test Pad,a:b0,b:b1,x:b2,y:b3,start:b7,"
+                                "leftx:a0,lefty:a1,dpup:h0.1,dpdown:h0.4,dpleft:h0.8,dpright:h0.2,"
+                                "platform:Linux,\n");
+    EXPECT_EQ(SdlInput::AddControllerMappings(file), 1);
+    const char* mapping =
+        SDL_GameControllerMappingForGUID(SDL_JoystickGetGUIDFromString("03000000ffff0000eeee000000000000"));
+    ASSERT_NE(mapping, nullptr);
+    EXPECT_NE(std::string(mapping).find("Test Pad"), std::string::npos);
+    SDL_free(const_cast<char*>(mapping));
+    EXPECT_EQ(SdlInput::AddControllerMappings(dir / "none.txt"), 0);
+    SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
 
 }  // namespace

@@ -1,0 +1,95 @@
+#include "menus/PanelControls.h"
+
+#include <string>
+
+#include "engine/core/UpperCase.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/input/KeyNames.h"
+#include "shell/Extensions.h"
+#include "shell/PanelClick.h"
+#include "shell/PanelKeys.h"
+#include "shell/Settings.h"
+
+namespace game {
+namespace {
+
+std::string Upper(std::string_view s) {
+    return engine::UpperCase(s);
+}
+
+}  // namespace
+
+void PanelControls::OnEnable() {
+    openFrame_ = world().frameCount();
+    waiting_ = -1;
+    if (engine::Text* t = txtMessage.get()) t->SetText("");
+    ShowKeys();
+}
+
+void PanelControls::OnDisable() {
+    if (waiting_ >= 0) StopWaiting("");
+    if (gameObject().activeSelf()) gameObject().SetActive(false);
+}
+
+void PanelControls::ShowKeys() {
+    const engine::SettingsFile& file = SettingsOf(world());
+    for (size_t i = 0; i < bindings::All.size(); ++i)
+        if (engine::Text* t = txtKeys[i].get())
+            t->SetText(static_cast<int>(i) == waiting_
+                           ? "PRESS A KEY"
+                           : Upper(engine::KeyName(BoundKey(file, bindings::All[i]))));
+}
+
+void PanelControls::ClickKey(int action) {
+    if (action < 0 || action >= static_cast<int>(bindings::All.size())) return;
+    waiting_ = action;
+    askedFrame_ = world().frameCount();
+    // While it waits, every key is itself: a key bound already is seen as the key it is.
+    engine::Input::Install(world()).SetKeyMap(engine::Input::IdentityKeyMap());
+    if (engine::Text* t = txtMessage.get()) t->SetText("ESC CANCELS");
+    ShowKeys();
+}
+
+void PanelControls::StopWaiting(std::string_view message) {
+    waiting_ = -1;
+    ApplyKeyBindings(world());
+    if (engine::Text* t = txtMessage.get()) t->SetText(message);
+    ShowKeys();
+}
+
+void PanelControls::ClickRestore(engine::GameObject* button) {
+    ClickWhileOpen(*this, button, [](PanelControls& p) {
+        RestoreDefaultBindings(p.world());
+        p.StopWaiting("EVERY KEY IS ITS OWN AGAIN");
+    });
+}
+
+void PanelControls::ClickDone(engine::GameObject* button) {
+    ClickWhileOpen(*this, button, [](PanelControls& p) { Hide(&p); });
+}
+
+void PanelControls::Update() {
+    const engine::Input* in = PanelInput(*this, openFrame_);
+    if (!in) return;
+    using engine::Key;
+    if (waiting_ < 0) {
+        if (AnyKeyDown(*in, Key::Escape, Key::Enter)) ClickDone(ObjectOf(btnDone));
+        return;
+    }
+    if (world().frameCount() <= askedFrame_) return;  // the press that asked is not the answer
+    if (in->GetKeyDown(Key::Escape)) {
+        StopWaiting("");
+        return;
+    }
+    for (int i = 0; i < engine::kKeyCount; ++i) {
+        const auto k = static_cast<Key>(i);
+        if (engine::IsPadKey(k) || !in->GetKeyDown(k)) continue;
+        std::string refusal;
+        Bind(world(), bindings::All[static_cast<size_t>(waiting_)], k, refusal);
+        StopWaiting(refusal);
+        return;
+    }
+}
+
+}  // namespace game
