@@ -63,7 +63,7 @@ void PanelSetting::Update() {
     const engine::Input* in = PanelInput(*this, openFrame_);
     if (!in) return;
     using engine::Key;
-    if (AnyKeyDown(*in, Key::Escape, Key::Enter)) {
+    if (AnyKeyDown(*in, Key::Escape)) {
         ClickExit(ObjectOf(btnExit));
     } else if (AnyKeyDown(*in, Key::F)) {
         ClickFlashing(ObjectOf(checkFlashing));

@@ -3,7 +3,9 @@
 // and music switches, the store links (rate, more games, share) and a close
 // button.
 //
-// Keys: Escape or Enter close; S and M flip the switches, F reduced flashing.
+// Keys: the arrows and Tab move the focus, Enter presses the focused button or
+// check box, Left / Right move a focused slider; Escape closes; S and M flip
+// the switches, F reduced flashing.
 
 #include <cstdint>
 

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "engine/ui/Button.h"
+#include "engine/ui/FocusNavigator.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
@@ -97,6 +98,21 @@ engine::Slider* SliderRow(World& w, GameObject* parent, const char* name, float 
     return slider;
 }
 
+// The panel's keys and pad: a focus over `controls` (buttons and sliders, in Tab order) that
+// starts on `start` (nullptr: the first usable one) each time the panel opens.
+template <typename... C>
+engine::FocusNavigator* AddPanelKeys(GameObject* panel, Button* start, C*... controls) {
+    auto* keys = panel->AddComponent<engine::FocusNavigator>();
+    (keys->Add(controls), ...);
+    if (start) keys->startFocus = [b = engine::Handle<Button>(start)] { return b.get(); };
+    return keys;
+}
+
+// The button of a switch row's check box.
+Button* CheckButton(engine::Image* check) {
+    return check->gameObject().GetComponent<Button>();
+}
+
 template <typename P>
 Action Call(P* panel, void (P::*fn)(GameObject*)) {
     return UiCall(panel, fn);
@@ -115,6 +131,8 @@ PanelPause* BuildPause(World& w, GameObject* parent) {
         RoundButton(w, d, "BtnAgain", "icon_replay", "RESTART", {0, -150}, Call(p, &PanelPause::ClickAgain));
     p->btnResume =
         RoundButton(w, d, "BtnResume", "icon_play", "RESUME", {170, -150}, Call(p, &PanelPause::ClickResume));
+    AddPanelKeys(panel, p->btnResume.get(), CheckButton(p->checkSound.get()),
+                 CheckButton(p->checkMusic.get()), p->btnMenu.get(), p->btnAgain.get(), p->btnResume.get());
     return p;
 }
 
@@ -137,6 +155,7 @@ PanelComplete* BuildComplete(World& w, GameObject* parent) {
                                 Call(p, &PanelComplete::ClickRestart));
     p->btnNext =
         RoundButton(w, d, "BtnNext", "icon_next", "NEXT", {170, -160}, Call(p, &PanelComplete::ClickNext));
+    AddPanelKeys(panel, p->btnNext.get(), p->btnHome.get(), p->btnRestart.get(), p->btnNext.get());
     return p;
 }
 
@@ -153,6 +172,7 @@ PanelGameOver* BuildGameOver(World& w, GameObject* parent) {
         RoundButton(w, d, "BtnHome", "icon_home", "HOME", {-120, -180}, Call(p, &PanelGameOver::ClickHome));
     p->btnRestart = RoundButton(w, d, "BtnRestart", "icon_replay", "RESTART", {120, -180},
                                 Call(p, &PanelGameOver::ClickRestart));
+    AddPanelKeys(panel, nullptr, p->btnContinues.get(), p->btnHome.get(), p->btnRestart.get());
     return p;
 }
 
@@ -173,6 +193,10 @@ PanelMoreLive* BuildMoreLive(World& w, GameObject* parent, PanelGameOver& gameOv
                                  Call(p, &PanelMoreLive::ClickShowVideo));
     p->txtMissing = UiLabel(w, d, "TxtMissing", "", 22, {520, 30}, {0, -25}, kRed);
     UiLabel(w, d, "Hint", "TAP OUTSIDE TO CLOSE", 24, {520, 36}, {0, -250}, kDim);
+    AddPanelKeys(panel, nullptr, p->btnBuyCoin.get(), p->btnShowVideo.get());
+    // The game-over panel's keys wait while the offer is open over it.
+    if (auto* under = gameOver.gameObject().GetComponent<engine::FocusNavigator>())
+        under->overlays.emplace_back(panel);
     return p;
 }
 
@@ -209,11 +233,16 @@ PanelSetting* BuildSettingPanel(World& w, GameObject* parent) {
     });
     p->checkFlashing =
         SwitchRow(w, d, "Flashing", "", "REDUCED FLASHING", 35, Call(p, &PanelSetting::ClickFlashing));
-    RoundButton(w, d, "BtnRate", "icon_star", "RATE", {-170, -120}, Call(p, &PanelSetting::ClickRate));
-    RoundButton(w, d, "BtnMoreGames", "icon_games", "MORE GAMES", {0, -120},
-                Call(p, &PanelSetting::ClickMoreGames));
-    RoundButton(w, d, "BtnShare", "icon_share", "SHARE", {170, -120}, Call(p, &PanelSetting::ClickShare));
+    Button* rate =
+        RoundButton(w, d, "BtnRate", "icon_star", "RATE", {-170, -120}, Call(p, &PanelSetting::ClickRate));
+    Button* more = RoundButton(w, d, "BtnMoreGames", "icon_games", "MORE GAMES", {0, -120},
+                               Call(p, &PanelSetting::ClickMoreGames));
+    Button* share =
+        RoundButton(w, d, "BtnShare", "icon_share", "SHARE", {170, -120}, Call(p, &PanelSetting::ClickShare));
     p->btnExit = WideButton(w, d, "BtnExit", "", "OK", {0, -400}, Call(p, &PanelSetting::ClickExit));
+    AddPanelKeys(panel, nullptr, CheckButton(p->checkSound.get()), p->sliderSound.get(),
+                 CheckButton(p->checkMusic.get()), p->sliderMusic.get(), CheckButton(p->checkFlashing.get()),
+                 rate, more, share, p->btnExit.get());
     return p;
 }
 
@@ -231,6 +260,8 @@ PanelQuit* BuildQuitPanel(World& w, GameObject* parent) {
     p->btnYes = UiButton(w, d, "BtnYes", "button", {220, 100}, {120, -90});
     UiLabel(w, &p->btnYes->gameObject(), "Text", "YES", 40, {200, 70}, {0, 4});
     UiBind(p->btnYes.get(), Call(p, &PanelQuit::ClickYes));
+    // Enter on a quit question that was never moved keeps the game.
+    AddPanelKeys(panel, p->btnNo.get(), p->btnNo.get(), p->btnYes.get());
     return p;
 }
 

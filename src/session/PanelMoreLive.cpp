@@ -69,7 +69,7 @@ void PanelMoreLive::Update() {
     const engine::Input* in = PanelInput(*this, openFrame_);
     if (!in) return;
     using engine::Key;
-    if (AnyKeyDown(*in, Key::Enter, Key::C)) {
+    if (AnyKeyDown(*in, Key::C)) {
         if (btnBuyCoin && btnBuyCoin->interactable()) ClickBuyCoin(ObjectOf(btnBuyCoin));
     } else if (AnyKeyDown(*in, Key::Escape)) {
         gameObject().SetActive(false);

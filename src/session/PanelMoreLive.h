@@ -6,7 +6,9 @@
 // on. A tap outside the dialog (on the dimmed background) closes the offer and
 // leaves the game-over panel.
 //
-// Keys: Enter or C pay with coins (when affordable); Escape closes the offer.
+// Keys: the arrows and Tab move the focus over the usable offers, Enter
+// presses the focused one; C pays with coins (when affordable); Escape closes
+// the offer.
 
 #include <cstdint>
 #include <functional>

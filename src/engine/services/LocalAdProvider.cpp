@@ -12,6 +12,7 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/FocusNavigator.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -266,6 +267,10 @@ void LocalAdProvider::BuildUi() {
     auto* button = close->AddComponent<Button>();
     button->AddListener([this] { CloseCard(); });
     close_ = button;
+    // Keys and pad: the ring on the close button, Enter presses it.
+    auto* keys = card->AddComponent<FocusNavigator>();
+    keys->insideCover = true;
+    keys->Add(button);
     card->SetActive(false);
     cardObj_ = card;
 }
