@@ -13,6 +13,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/PointerEventData.h"
+#include "engine/ui/RectTransform.h"
 #include "level/PlayField.h"
 #include "player/PlayerGun.h"
 #include "player/Rocket.h"
@@ -82,16 +83,28 @@ void PlayerController::OnInit() {
 
 // --- steering ---
 
+std::array<float, 4> PlayerController::MoveBox() const {
+    using engine::Camera;
+    // The canvas is the whole field in every window shape (letterbox bars lie outside it).
+    float top = Camera::kHalfHeightUnits;
+    if (engine::RectTransform* hud = hudStrip.get(); hud && hud->gameObject().activeInHierarchy())
+        top = std::min(top, Camera::ScreenToWorld({0, hud->CanvasRect().y + hud->CanvasRect().height}).y);
+    return {std::max(dMinX, -Camera::kHalfWidthUnits + halfSize.x),
+            std::max(dMinY, -Camera::kHalfHeightUnits + halfSize.y),
+            std::min(dMaxX, Camera::kHalfWidthUnits - halfSize.x), std::min(dMaxY, top - halfSize.y)};
+}
+
 engine::Vec3 PlayerController::Clamp(engine::Vec3 p) const {
-    if (p.x < dMinX) {
-        p.x = dMinX;
-    } else if (p.x > dMaxX) {
-        p.x = dMaxX;
+    const auto [minX, minY, maxX, maxY] = MoveBox();
+    if (p.x < minX) {
+        p.x = minX;
+    } else if (p.x > maxX) {
+        p.x = maxX;
     }
-    if (p.y < dMinY) {
-        p.y = dMinY;
-    } else if (p.y > dMaxY) {
-        p.y = dMaxY;
+    if (p.y < minY) {
+        p.y = minY;
+    } else if (p.y > maxY) {
+        p.y = maxY;
     }
     return {p.x, p.y, 0};
 }

@@ -4,6 +4,7 @@
 #include "enemies/Chicken.h"
 #include "engine/core/TweenManager.h"
 #include "engine/input/Key.h"
+#include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Button.h"
@@ -58,6 +59,12 @@ TEST_F(ShipTest, ShieldStaysUntilFourSecondsAfterTheLoadingScreen) {
 TEST_F(ShipTest, DragIsRelativeAndLeavesABoundAsSoonAsTheOffsetAllows) {
     ASSERT_TRUE(t.app.RunForGameTime(2.1f));
     ExpectAt(t.shipPos(), 0, -4);
+    const auto [minX, minY, maxX, maxY] = t.ship->MoveBox();
+    // The whole ship stays on the field: its sides keep inside the edges.
+    EXPECT_NEAR(maxX, engine::Camera::kHalfWidthUnits - t.ship->halfSize.x, kEps);
+    EXPECT_NEAR(minX, -maxX, kEps);
+    EXPECT_NEAR(minY, t.ship->dMinY, kEps);
+    EXPECT_NEAR(maxY, t.ship->dMaxY, kEps);
     // The finger goes down far from the ship: the ship keeps its offset (-2, -7).
     t.Touch(TouchPhase::Began, {2, 3});
     ExpectAt(t.shipPos(), 0, -4);
@@ -65,16 +72,16 @@ TEST_F(ShipTest, DragIsRelativeAndLeavesABoundAsSoonAsTheOffsetAllows) {
     ExpectAt(t.shipPos(), 1, -3.5f);
     // Pushed against the right and bottom bounds...
     t.Touch(TouchPhase::Moved, {6.5f, 1});
-    ExpectAt(t.shipPos(), t.ship->dMaxX, t.ship->dMinY);
-    t.Touch(TouchPhase::Moved, {5.6f, 1.9f});
-    ExpectAt(t.shipPos(), t.ship->dMaxX, t.ship->dMinY);
+    ExpectAt(t.shipPos(), maxX, minY);
+    t.Touch(TouchPhase::Moved, {maxX + 2.1f, 1.9f});
+    ExpectAt(t.shipPos(), maxX, minY);
     // ...and off them again as soon as the offset puts the ship inside.
-    t.Touch(TouchPhase::Moved, {5.4f, 2.1f});
-    ExpectAt(t.shipPos(), 3.4f, -4.9f);
+    t.Touch(TouchPhase::Moved, {maxX + 1.9f, 2.1f});
+    ExpectAt(t.shipPos(), maxX - 0.1f, -4.9f);
     t.Touch(TouchPhase::Moved, {-4, 14});
-    ExpectAt(t.shipPos(), t.ship->dMinX, t.ship->dMaxY);
+    ExpectAt(t.shipPos(), minX, maxY);
     t.Touch(TouchPhase::Ended, {-4, 14});
-    ExpectAt(t.shipPos(), t.ship->dMinX, t.ship->dMaxY);
+    ExpectAt(t.shipPos(), minX, maxY);
 }
 
 TEST_F(ShipTest, TheMouseDragsLikeAFinger) {
@@ -100,7 +107,7 @@ TEST_F(ShipTest, ArrowKeysMoveTheShipInsideTheBoundsAndCountAsAFingerOnIt) {
     t.app.RunFor(0.25f);
     EXPECT_NEAR(t.shipPos().x, PlayerController::kKeySpeed * (0.25f + 1 / 60.f), 0.05f);
     t.app.RunFor(1.f);
-    EXPECT_FLOAT_EQ(t.shipPos().x, t.ship->dMaxX);
+    EXPECT_FLOAT_EQ(t.shipPos().x, t.ship->MoveBox()[2]);
     t.input->FeedKey(engine::Key::Right, false);
     t.app.RunFrames(1);
     EXPECT_FLOAT_EQ(t.w.timeScale(), PlayerController::kSlowMotion);
