@@ -176,12 +176,17 @@ class RunWatch {
         r_.longestWaveSeconds = waves_.longestSeconds;
         r_.bossesDefeated = game::Session::Of(w).bossesDefeated;
         r_.bossSeconds = game::Session::Of(w).lastBossFightSeconds;
+        const game::Session& session = game::Session::Of(w);
+        r_.deathCause = std::string(session.deathCause);
+        r_.deathSeconds = session.deathSeconds;
+        r_.deathWave = session.deathWave;
         if (o_.endless && game::LevelState::Of(w).idMap > 0) r_.level = game::LevelState::Of(w).idMap;
         if (const game::GamePlayManager* s = game::GamePlayManager::In(w)) r_.score = s->score;
         if (const game::GameManager* gm = game::GameManager::Existing(w)) r_.coinsAfter = gm->coin;
         if (const auto* store = w.GetService<engine::KeyValueStore>()) {
             r_.highScore = game::ReadKey(*store, game::keys::High);
             r_.maxUnlocked = game::ReadKey(*store, game::keys::Max);
+            r_.rule = game::ReadKey(*store, game::keys::RelaxedHearts) == 1 ? "relaxed" : "one hit";
         }
         return r_;
     }
@@ -267,18 +272,22 @@ RunReport RunReplayHeadless(engine::World& w, const Options& o, engine::ReplayPl
 }
 
 std::string ToJson(const RunReport& r) {
-    char buf[640];
+    char death[160] = "null";
+    if (!r.deathCause.empty())
+        std::snprintf(death, sizeof death, "{\"seconds\": %.1f, \"wave\": %d}", r.deathSeconds, r.deathWave);
+    const std::string cause = r.deathCause.empty() ? "null" : "\"" + r.deathCause + "\"";
+    char buf[900];
     std::snprintf(
         buf, sizeof buf,
         "{\"mode\": \"%s\", \"level\": %d, \"seed\": %u, \"result\": \"%s\", \"countWave\": %d, "
         "\"wavesCleared\": %d, \"score\": %d, \"coinsBefore\": %d, \"coinsAfter\": %d, \"highScore\": %d, "
         "\"maxUnlocked\": %d, \"mapsCompleted\": %d, \"bossesDefeated\": %d, \"bossSeconds\": %.1f, "
-        "\"longestWave\": %d, \"longestWaveSeconds\": %.1f, \"gameSeconds\": %.1f, \"frames\": %llu, "
-        "\"wallSeconds\": %.2f}",
+        "\"longestWave\": %d, \"longestWaveSeconds\": %.1f, \"gameSeconds\": %.1f, \"rule\": \"%s\", "
+        "\"deathCause\": %s, \"deathAt\": %s, \"frames\": %llu, \"wallSeconds\": %.2f}",
         r.mode.c_str(), r.level, r.seed, r.result.c_str(), r.countWave, r.wavesCleared, r.score,
         r.coinsBefore, r.coinsAfter, r.highScore, r.maxUnlocked, r.mapsCompleted, r.bossesDefeated,
-        r.bossSeconds, r.longestWave, r.longestWaveSeconds, r.gameSeconds,
-        static_cast<unsigned long long>(r.frames), r.wallSeconds);
+        r.bossSeconds, r.longestWave, r.longestWaveSeconds, r.gameSeconds, r.rule.c_str(), cause.c_str(),
+        death, static_cast<unsigned long long>(r.frames), r.wallSeconds);
     return buf;
 }
 

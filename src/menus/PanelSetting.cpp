@@ -26,13 +26,21 @@ void PanelSetting::OnEnable() {
 }
 
 void PanelSetting::ShowFlashing() {
-    if (engine::Image* check = checkFlashing.get())
-        check->SetSprite(
-            GameManager::Instance(world()).checks[ReadKey(world(), keys::ReducedFlashing) == 1 ? 1 : 0]);
+    ShowSwitch(checkFlashing.get(), keys::ReducedFlashing);
+    ShowSwitch(checkRelaxed.get(), keys::RelaxedHearts);
+}
+
+void PanelSetting::ShowSwitch(engine::Image* check, const SavedKey& key) {
+    if (check) check->SetSprite(GameManager::Instance(world()).checks[ReadKey(world(), key) == 1 ? 1 : 0]);
 }
 
 void PanelSetting::ClickFlashing(engine::GameObject* /*button*/) {
     WriteKey(world(), keys::ReducedFlashing, ReadKey(world(), keys::ReducedFlashing) == 1 ? 0 : 1);
+    ShowFlashing();
+}
+
+void PanelSetting::ClickRelaxed(engine::GameObject* /*button*/) {
+    WriteKey(world(), keys::RelaxedHearts, ReadKey(world(), keys::RelaxedHearts) == 1 ? 0 : 1);
     ShowFlashing();
 }
 

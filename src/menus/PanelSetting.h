@@ -15,6 +15,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
+#include "shell/SavedKeys.h"
 
 namespace game {
 
@@ -26,6 +27,8 @@ class PanelSetting final : public engine::Component {
     engine::Handle<engine::Button> btnExit;
     // The reduced-flashing switch (its button's image) and the music and sound volume sliders.
     engine::Handle<engine::Image> checkFlashing;
+    // The relaxed hearts rule's switch (its button's image).
+    engine::Handle<engine::Image> checkRelaxed;
     engine::Handle<engine::Slider> sliderMusic, sliderSound;
 
     void OnEnable() override;
@@ -38,6 +41,8 @@ class PanelSetting final : public engine::Component {
     void ClickMusic(engine::GameObject* button);
     // Flips the saved "reducedFlashing" and shows it on the pressed button's image.
     void ClickFlashing(engine::GameObject* button);
+    // Flips the saved "relaxedHearts": a hit costs a heart and the ship comes back while any are left.
+    void ClickRelaxed(engine::GameObject* button);
     // Slider changes: the saved volume in percent; the music's at once.
     void SetMusicVolume(float value);
     void SetSoundVolume(float value);
@@ -49,7 +54,9 @@ class PanelSetting final : public engine::Component {
     void ClickShare(engine::GameObject* button);
 
   private:
+    // Both on/off switches of the saved keys as they stand.
     void ShowFlashing();
+    void ShowSwitch(engine::Image* check, const SavedKey& key);
 
     uint64_t openFrame_ = 0;
 };

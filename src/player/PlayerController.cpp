@@ -14,13 +14,16 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/PointerEventData.h"
 #include "engine/ui/RectTransform.h"
+#include "level/LevelState.h"
 #include "level/PlayField.h"
 #include "player/PlayerGun.h"
 #include "player/Rocket.h"
 #include "shell/FieldFeedback.h"
 #include "shell/GameManager.h"
+#include "shell/HarmKind.h"
 #include "shell/Messages.h"
 #include "shell/PlaySession.h"
+#include "shell/SavedKeys.h"
 #include "shell/Session.h"
 #include "shell/SoundManager.h"
 
@@ -305,12 +308,25 @@ void PlayerController::OnTriggerEnter(engine::Collider2D& other) {
 void PlayerController::EnemyContact(engine::Collider2D& other) {
     engine::GameObject& hit = other.gameObject();
     if (!hit.CompareTag("Enemy")) return;
-    if (engine::GameObject* enemy = hit.parent()) enemy->SendMessage<msg::OnHit>(kContactDamage);
+    engine::GameObject* enemy = hit.parent();
+    if (enemy) enemy->SendMessage<msg::OnHit>(kContactDamage);
+    const HarmKind* kind = enemy ? enemy->GetComponent<HarmKind>() : nullptr;
+    Session::Of(world()).hitBy = kind ? kind->what : "enemy";
     OnHit();
 }
 
+bool PlayerController::RelaxedHearts() const {
+    return ReadKey(world(), keys::RelaxedHearts) == 1;
+}
+
 void PlayerController::OnHit() {
-    if (Session::Of(world()).isDie || isSafe() || !InPlay(world()) || Session::Of(world()).invincible) return;
+    Session& session = Session::Of(world());
+    const std::string_view cause = session.hitBy.empty() ? std::string_view("unknown") : session.hitBy;
+    session.hitBy = {};
+    if (session.isDie || isSafe() || !InPlay(world()) || session.invincible) return;
+    session.deathCause = cause;
+    session.deathSeconds = world().time();
+    session.deathWave = LevelState::Of(world()).currentWave;
     if (PlaySession* s = PlaySession::In(world())) s->AddHealth(-1);
     world().SetTimeScale(1);
     dxDie = gameObject().position().x;
@@ -331,10 +347,17 @@ engine::Routine PlayerController::PlayerDie() {
         boom->Play();
     }
     co_await engine::WaitSeconds(kDieSeconds);
-    if (PlaySession* s = PlaySession::In(world())) s->ChangeState(StateGame::GAMEOVER);
+    PlaySession* s = PlaySession::In(world());
     engine::GameObject& obj = gameObject();
     world().tweens().Kill(&obj);
     obj.SetPosition({dxDie, dyInit, 0});
+    // The relaxed rule: while hearts are left the ship comes back with its shield, no panel.
+    if (s && RelaxedHearts() && s->health > 0 && InPlay(world())) {
+        OnInit();
+        StartRoutine(SetSafe());
+        co_return;
+    }
+    if (s) s->ChangeState(StateGame::GAMEOVER);
     // Last: deactivating ends this routine.
     obj.SetActive(false);
 }

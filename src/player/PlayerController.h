@@ -135,6 +135,9 @@ class PlayerController final : public engine::Component {
     // without a ship).
     static engine::Vec3 MuzzlePosition(const engine::World& w);
 
+    // The saved relaxed rule is on: a hit costs a heart and the ship comes back while any are left.
+    bool RelaxedHearts() const;
+
   private:
     // A press on the ship (or a movement key) begins / ends.
     void PressBegin();

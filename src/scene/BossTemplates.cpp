@@ -10,6 +10,7 @@
 #include "scene/EnemyTemplates.h"
 #include "scene/PlayerScene.h"
 #include "session/GamePlay.h"
+#include "shell/HarmKind.h"
 
 namespace game {
 namespace {
@@ -58,6 +59,7 @@ GameObject* Gun(GameObject& boss, const char* name, const BossGun& g) {
 
 void BuildBoss(GameObject& o, const BossEntry& look) {
     engine::World& w = o.world();
+    o.AddComponent<HarmKind>()->what = "boss";
     Boss* boss = nullptr;
     if (look.member == 0) {
         boss = o.AddComponent<VolleyBoss>();

@@ -81,7 +81,7 @@ const std::vector<SlideCard>& SlideCards() {
          "DRAG TO STEER THE SHIP. LET GO AND TIME SLOWS DOWN"},
         {"Danger",
          {{"egg", {38, 48}, {-235, 0}}, {"bullet_boss", {38, 38}, {-180, 0}}, {"shit", {42, 42}, {-125, 0}}},
-         "EGGS, DROPPINGS AND BULLETS HURT: ONE TOUCH COSTS A LIFE"},
+         "A HIT TAKES A HEART AND ENDS THE RUN UNLESS YOU CONTINUE"},
         {"Catch",
          {{"drumstick", {46, 46}, {-235, 0}},
           {"coin_gold", {42, 42}, {-182, 0}},

@@ -67,10 +67,10 @@ Button* WideButton(World& w, GameObject* parent, const char* name, std::string_v
 
 // One switch row: icon, name and the check box, which is the switch's button.
 engine::Image* SwitchRow(World& w, GameObject* parent, const char* name, std::string_view icon,
-                         std::string_view label, float y, Action action) {
+                         std::string_view label, float y, Action action, int fontSize = 32) {
     GameObject* row = UiRect(w, parent, name, {480, 90}, {0, y});
     if (icon.empty()) {
-        UiLabel(w, row, "Label", label, 32, {370, 60}, {-55, 0}, kWhite, engine::TextAlign::Left);
+        UiLabel(w, row, "Label", label, fontSize, {370, 60}, {-55, 0}, kWhite, engine::TextAlign::Left);
     } else {
         UiPicture(w, row, "Icon", icon, {64, 64}, {-190, 0});
         UiLabel(w, row, "Label", label, 40, {240, 60}, {-20, 0}, kWhite, engine::TextAlign::Left);
@@ -233,16 +233,18 @@ PanelSetting* BuildSettingPanel(World& w, GameObject* parent) {
     });
     p->checkFlashing =
         SwitchRow(w, d, "Flashing", "", "REDUCED FLASHING", 35, Call(p, &PanelSetting::ClickFlashing));
+    p->checkRelaxed = SwitchRow(w, d, "Relaxed", "", "RELAXED: HEARTS ARE LIVES", -55,
+                                Call(p, &PanelSetting::ClickRelaxed), 25);
     Button* rate =
-        RoundButton(w, d, "BtnRate", "icon_star", "RATE", {-170, -120}, Call(p, &PanelSetting::ClickRate));
-    Button* more = RoundButton(w, d, "BtnMoreGames", "icon_games", "MORE GAMES", {0, -120},
+        RoundButton(w, d, "BtnRate", "icon_star", "RATE", {-170, -200}, Call(p, &PanelSetting::ClickRate));
+    Button* more = RoundButton(w, d, "BtnMoreGames", "icon_games", "MORE GAMES", {0, -200},
                                Call(p, &PanelSetting::ClickMoreGames));
     Button* share =
-        RoundButton(w, d, "BtnShare", "icon_share", "SHARE", {170, -120}, Call(p, &PanelSetting::ClickShare));
+        RoundButton(w, d, "BtnShare", "icon_share", "SHARE", {170, -200}, Call(p, &PanelSetting::ClickShare));
     p->btnExit = WideButton(w, d, "BtnExit", "", "OK", {0, -400}, Call(p, &PanelSetting::ClickExit));
     AddPanelKeys(panel, nullptr, CheckButton(p->checkSound.get()), p->sliderSound.get(),
                  CheckButton(p->checkMusic.get()), p->sliderMusic.get(), CheckButton(p->checkFlashing.get()),
-                 rate, more, share, p->btnExit.get());
+                 CheckButton(p->checkRelaxed.get()), rate, more, share, p->btnExit.get());
     return p;
 }
 

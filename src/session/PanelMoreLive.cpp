@@ -13,6 +13,7 @@
 #include "shell/GameManager.h"
 #include "shell/PanelClick.h"
 #include "shell/PanelKeys.h"
+#include "shell/SavedKeys.h"
 
 namespace game {
 namespace {
@@ -107,8 +108,11 @@ void PanelMoreLive::Continues() {
 void PanelMoreLive::MoreLive() {
     gameObject().SetActive(false);
     Hide(panelGameOver.get());
-    if (GamePlayManager* s = GamePlayManager::In(world()))
+    if (GamePlayManager* s = GamePlayManager::In(world())) {
         s->AddBullet(GameManager::Instance(world()).isEndless ? -3 : 0);
+        // Under the relaxed rule the hearts ran out: a continue gives one back.
+        if (ReadKey(world(), keys::RelaxedHearts) == 1) s->AddHealth(1);
+    }
     if (PlayerController* ship = PlayerController::In(world())) {
         ship->OnInit();
     } else if (GamePlayManager* s = GamePlayManager::In(world())) {

@@ -12,6 +12,7 @@
 #include "player/Rocket.h"
 #include "scene/EnemyTemplates.h"
 #include "shell/EventDispatcherExtension.h"
+#include "shell/SavedKeys.h"
 #include "shell/Session.h"
 
 namespace game::playertest {
@@ -283,6 +284,31 @@ TEST_F(ShipTest, AHitCostsOneHealthAndEndsInGameOverTwoSecondsLater) {
     EXPECT_EQ(t.session->health, health - 1);
 }
 
+TEST_F(ShipTest, TheRelaxedRuleBringsTheShipBackWhileHeartsAreLeft) {
+    WriteKey(t.w, keys::RelaxedHearts, 1);
+    t.session->health = 2;
+    t.EndSafePeriod();
+    t.shipObj().SendMessage<msg::ShipHit>();
+    EXPECT_EQ(t.session->health, 1);
+    EXPECT_EQ(Session::Of(t.w).deathCause, "unknown");  // nothing named itself
+    ASSERT_TRUE(t.app.RunForGameTime(2.1f));
+    // No panel: back in play with its shield, entering from below.
+    EXPECT_EQ(Session::Of(t.w).state, StateGame::PLAY);
+    EXPECT_TRUE(t.shipObj().activeSelf());
+    EXPECT_TRUE(t.ship->isSafe());
+    EXPECT_FALSE(Session::Of(t.w).isDie);
+    EXPECT_TRUE(t.ship->collider->enabled());
+    t.shipObj().SendMessage<msg::ShipHit>();  // the shield holds
+    EXPECT_EQ(t.session->health, 1);
+
+    t.EndSafePeriod();
+    t.shipObj().SendMessage<msg::ShipHit>();  // the last heart
+    EXPECT_EQ(t.session->health, 0);
+    ASSERT_TRUE(t.app.RunForGameTime(2.1f));
+    EXPECT_EQ(Session::Of(t.w).state, StateGame::GAMEOVER);
+    EXPECT_FALSE(t.shipObj().activeSelf());
+}
+
 TEST_F(ShipTest, AContinueBringsTheParkedShipBackWithAFiveSecondShield) {
     t.EndSafePeriod();
     t.shipObj().SendMessage<msg::ShipHit>();
@@ -337,6 +363,7 @@ TEST_F(ShipTest, AChickenOfTheGameThatFliesIntoTheShipKillsIt) {
     t.app.RunFrames(3);
     EXPECT_FLOAT_EQ(chicken->Health, 100 - PlayerController::kContactDamage);
     EXPECT_TRUE(Session::Of(t.w).isDie);
+    EXPECT_EQ(Session::Of(t.w).deathCause, "chicken");
 }
 
 TEST_F(ShipTest, EnemyContactOutsidePlayStillHurtsTheEnemyButNotTheShip) {
