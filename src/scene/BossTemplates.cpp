@@ -1,6 +1,7 @@
 #include "scene/BossTemplates.h"
 
 #include "enemies/BossBullet.h"
+#include "enemies/HealthBarPlacement.h"
 #include "enemies/ShotBoss.h"
 #include "enemies/VolleyBoss.h"
 #include "engine/physics/Collider2D.h"
@@ -8,6 +9,7 @@
 #include "engine/shots/ShotController.h"
 #include "engine/shots/ShotPool.h"
 #include "scene/EnemyTemplates.h"
+#include "scene/GameplayScene.h"
 #include "scene/PlayerScene.h"
 #include "session/GamePlay.h"
 #include "shell/HarmKind.h"
@@ -18,10 +20,10 @@ namespace {
 using engine::GameObject;
 using engine::Vec2;
 
-// Drawing order within the play field: the body with the enemies, the bar over it, the bullets
-// over everything but the explosions.
-constexpr int32_t kOrderBody = 5;
-constexpr int32_t kOrderBar = 6;
+// Drawing order within the play field: the bullets over the ship and the rockets, the boss over
+// its own bullets (they never hide it), its bar over it, the explosions over everything.
+constexpr int32_t kOrderBody = 45;
+constexpr int32_t kOrderBar = 46;
 constexpr int32_t kOrderBullet = 40;
 
 constexpr Vec2 kPicture{2.6f, 2.25f};
@@ -40,6 +42,10 @@ GameObject* HealthBar(GameObject& boss) {
     engine::World& w = boss.world();
     GameObject* bar = w.CreateObject("HealthBar", &boss);
     bar->SetLocalPosition({0, kBarY, 0});
+    auto* place = bar->AddComponent<HealthBarPlacement>();
+    place->aboveBoss = kBarY;
+    // Wholly below the display strip, with a hair of room.
+    place->topY = kHudBottomY - kBar.y / 2 - 0.06f;
     Sprite(*bar, "boss_health_back", kBar, kOrderBar);
     GameObject* pivot = w.CreateObject("HealthFill", bar);
     const float inner = kBar.x - 2 * kBarInset;

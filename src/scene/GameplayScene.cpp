@@ -55,7 +55,7 @@ HudPips* Pips(World& w, GameObject* parent, const char* name, Vec2 pos, Vec2 anc
 // rocket and of the weapon level.
 GameObject* BuildHud(World& w, GamePlayManager& s, GameObject* panel) {
     constexpr Vec2 kTopLeft{0, 1}, kTopRight{1, 1};
-    constexpr float kStrip = 160;
+    constexpr float kStrip = kHudStripHeight;
     GameObject* hud = UiRect(w, panel, "Hud", {kCanvasSize.x, kStrip}, {0, -kStrip / 2}, {0.5f, 1});
     auto* strip = UiPicture(w, hud, "Strip", "hud_strip", {kCanvasSize.x, kStrip}, {});
     strip->preserveAspect = false;

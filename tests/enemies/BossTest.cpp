@@ -11,11 +11,13 @@
 #include "engine/input/Input.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Physics2D.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/shots/ShotBullet.h"
 #include "engine/shots/ShotController.h"
 #include "engine/shots/ShotPool.h"
 #include "level/LevelState.h"
 #include "scene/BossTemplates.h"
+#include "scene/GameplayScene.h"
 #include "scene/PlayerScene.h"
 #include "shell/GameManager.h"
 #include "shell/Session.h"
@@ -125,6 +127,27 @@ TEST_F(BossTest, ShotBossTravelsOnPatternZeroAndRestsOnPatternOne) {
     EXPECT_LE(std::fabs(at.x), 2.5f + 1e-3f);
     EXPECT_GE(at.y, -1e-3f);
     EXPECT_LE(at.y, 3.5f + 1e-3f);
+}
+
+TEST_F(BossTest, TheBarStaysBelowTheDisplayStripAndTheBossOverItsBullets) {
+    for (int index : {0, 1, 2, 3, 4, 5}) {
+        SCOPED_TRACE(index);
+        auto* boss = Make<Boss>(index);
+        engine::GameObject* bar = boss->spriteHealth->parent();
+        ASSERT_NE(bar, nullptr);
+        // Where there is room it rides above the boss; at the top of the field it stays in view.
+        for (float y : {-1.f, 2.f, 3.5f, 6.f}) {
+            boss->gameObject().SetPosition({0, y, 0});
+            world.app.RunFrames(1);
+            const float top = bar->position().y + 0.11f;  // the bar's upper edge
+            EXPECT_LE(top, kHudBottomY) << "boss at " << y;
+            if (y < 2.5f) {
+                EXPECT_GT(bar->position().y, y + 1.f) << "boss at " << y;
+            }
+        }
+        EXPECT_GT(boss->spriteRender->sortingOrder, pool->sortingOrder);
+        boss->gameObject().SetActive(false);
+    }
 }
 
 TEST_F(BossTest, FirstFamilyMemberStartsItsCycleWhenFirstActive) {
