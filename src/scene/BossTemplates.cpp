@@ -30,6 +30,7 @@ constexpr Vec2 kPicture{2.6f, 2.25f};
 constexpr float kBarY = 1.3f;
 constexpr Vec2 kBar{2.f, 0.22f};
 constexpr float kBarInset = 0.04f;
+constexpr Vec2 kTell{0.8f, 0.8f};
 
 engine::SpriteRenderer* Sprite(GameObject& o, const char* sprite, Vec2 size, int32_t order) {
     auto* r = o.AddComponent<engine::SpriteRenderer>(sprite, size.x, size.y);
@@ -59,7 +60,13 @@ GameObject* HealthBar(GameObject& boss) {
 GameObject* Gun(GameObject& boss, const char* name, const BossGun& g) {
     GameObject* gun = boss.world().CreateObject(name, &boss);
     gun->SetLocalPosition({g.at.x, g.at.y, 0});
-    gun->AddComponent<engine::ShotController>()->pattern = g.pattern;
+    auto* shots = gun->AddComponent<engine::ShotController>();
+    shots->pattern = g.pattern;
+    // The flare that announces an aimed volley, over the boss.
+    GameObject* tell = boss.world().CreateObject("Tell", gun);
+    Sprite(*tell, "boss_tell", kTell, kOrderBar + 2);
+    tell->SetActive(false);
+    shots->tell = tell;
     return gun;
 }
 

@@ -115,6 +115,10 @@ TEST_F(BossTest, ShotBossTravelsOnPatternZeroAndRestsOnPatternOne) {
     EXPECT_TRUE(Gun(*boss, 0)->running());
     EXPECT_FALSE(Gun(*boss, 1)->running());
     EXPECT_EQ(Gun(*boss, 0)->target.get(), &world.ship->gameObject());
+    // Its first volley leaves after the pattern's start delay (and the announcing flare).
+    ASSERT_NE(Gun(*boss, 0)->program(), nullptr);
+    world.app.RunForGameTime(Gun(*boss, 0)->program()->delay - 0.05f);
+    EXPECT_EQ(pool->ActiveCount(), 0u);
     world.app.RunForGameTime(1);
     EXPECT_GT(pool->ActiveCount(), 0u);
     boss->Attack();
@@ -147,6 +151,40 @@ TEST_F(BossTest, TheBarStaysBelowTheDisplayStripAndTheBossOverItsBullets) {
         }
         EXPECT_GT(boss->spriteRender->sortingOrder, pool->sortingOrder);
         boss->gameObject().SetActive(false);
+    }
+}
+
+// A fair start: after the entry flight (from y 8 to -1 over 3 s) no bullet reaches the ship's
+// place for 2 s, and every aimed volley is announced by the flare on its gun first.
+TEST_F(BossTest, NoBulletReachesTheShipSoonerThanTwoSecondsAfterTheEntry) {
+    for (int index : {1, 2, 3, 4, 5}) {
+        SCOPED_TRACE(index);
+        auto* boss = Make<ShotBoss>(index);
+        engine::GameObject& o = boss->gameObject();
+        o.SetPosition({0, 8, 0});
+        world.w.tweens().MoveY(&o, -1, 3);
+        world.app.RunForGameTime(3);
+        o.SendMessage<msg::MoveDone>();
+        const engine::Vec3 ship{0, -4, 0};
+        double first = -1;
+        bool told = false;
+        const double end = world.w.time();
+        while (world.w.time() - end < 3) {
+            world.app.RunFrames(1);
+            for (size_t g = 0; g < 2; ++g)
+                told |= Gun(*boss, g)->telling() && Gun(*boss, g)->tell->activeSelf();
+            for (const auto& b : pool->gameObject().children())
+                if (first < 0 && b->activeSelf() && (b->position() - ship).Magnitude() < 0.8f)
+                    first = world.w.time() - end;
+        }
+        EXPECT_TRUE(first < 0 || first >= 2.0)
+            << "a bullet reached the ship " << first << " s after the entry";
+        if (index != 4) {  // boss 4 aims none
+            EXPECT_TRUE(told) << "its aimed volleys are announced";
+        }
+        Gun(*boss, 0)->StopAllShots();
+        Gun(*boss, 1)->StopAllShots();
+        o.SetActive(false);
     }
 }
 
