@@ -17,7 +17,9 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/PointerRouter.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "menus/ManagerAds.h"
+#include "scene/AdScene.h"
 #include "player/PlayerController.h"
 #include "scenario/ScenarioPlayer.h"
 #include "session/GamePlayManager.h"
@@ -151,6 +153,12 @@ TEST_F(AdsFlowTest, TheBannerShowsWithTheGameplayScreenAndNeverTakesThePressMean
     PlayerController* ship = PlayerController::In(w);
     ASSERT_TRUE(Until([&] { return game::Session::Of(w).state == StateGame::PLAY && !ship->isSafe(); }, 30));
     ASSERT_TRUE(Ads()->IsBannerVisible());
+    // In an endless run the house banner never shows off the endless mode.
+    engine::GameObject* title = Ads()->bannerObject()->FindChild("Title");
+    ASSERT_NE(title, nullptr);
+    EXPECT_NE(title->GetComponent<engine::Text>()->text(), "ENDLESS MODE");
+    EXPECT_FALSE(game::HouseAdFits(w, "endless"));
+    EXPECT_TRUE(game::HouseAdFits(w, "shop"));
     // A finger put down on the banner steers the ship.
     const engine::Rect banner = engine::RectTransform::Of(*Ads()->bannerObject()).CanvasRect();
     engine::Input& in = *engine::Input::Get(w);
