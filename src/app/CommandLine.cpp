@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/core/FileSystemPaths.h"
+
 namespace app {
 namespace {
 
@@ -32,6 +34,12 @@ const CLI::Validator kFrameCount(
 std::filesystem::path LogFileFor(const Options& o) {
     if (o.save.empty()) return {};
     return std::filesystem::absolute(o.save).parent_path() / "eggstorm.log";
+}
+
+std::filesystem::path LastReplayFor(const Options& o) {
+    if (o.save.empty()) return engine::DataDir() / "last.replay";
+    const std::filesystem::path save = std::filesystem::absolute(o.save);
+    return save.parent_path() / (save.stem().string() + ".last.replay");
 }
 
 std::optional<int> ParseCommandLine(int argc, char** argv, Options& o) {

@@ -46,6 +46,10 @@ struct Options {
 
 // Where the log goes: beside the file of --save; empty (the data folder's) without one.
 std::filesystem::path LogFileFor(const Options& o);
+// Where a window session keeps its last classic run: "last.replay" in the data folder beside the
+// player's own save; beside the file of --save, named after it ("play.db": "play.last.replay"),
+// so that two saves in one folder keep a replay each.
+std::filesystem::path LastReplayFor(const Options& o);
 
 // Parses argv. Returns an exit status when the program should stop now (help, version,
 // bad arguments), nothing when it should go on.
