@@ -63,6 +63,9 @@ ManagerAds* BuildAds(engine::World& w, engine::GameObject* canvas, GamePlayManag
             if (ManagerAds* a = ManagerAds::In(w)) a->ShowRewardedVideo(std::move(action));
         };
         more->videoReady = [&w] { return ManagerAds::In(w) && ManagerAds::In(w)->IsRewardVideoAvailable(); };
+        more->retryVideo = [&w] {
+            if (ManagerAds* a = ManagerAds::In(w)) a->RetryRewardedVideo();
+        };
     }
     return ads;
 }

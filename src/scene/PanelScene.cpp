@@ -192,6 +192,7 @@ PanelMoreLive* BuildMoreLive(World& w, GameObject* parent, PanelGameOver& gameOv
     p->btnShowVideo = WideButton(w, d, "BtnVideo", "icon_video", "WATCH", {0, -100},
                                  Call(p, &PanelMoreLive::ClickShowVideo));
     p->txtMissing = UiLabel(w, d, "TxtMissing", "", 22, {520, 30}, {0, -25}, kRed);
+    p->txtVideo = UiLabel(w, d, "TxtVideo", "", 22, {520, 30}, {0, -175}, kRed);
     UiLabel(w, d, "Hint", "TAP OUTSIDE TO CLOSE", 24, {520, 36}, {0, -250}, kDim);
     AddPanelKeys(panel, nullptr, p->btnBuyCoin.get(), p->btnShowVideo.get());
     // The game-over panel's keys wait while the offer is open over it.

@@ -51,6 +51,8 @@ void PanelMoreLive::ShowPanel() {
     }
     videoLive_ = !VideoLive();
     ShowVideoState();
+    // No video to offer: say so, and ask for one again.
+    if (!VideoLive() && retryVideo) retryVideo();
 }
 
 bool PanelMoreLive::VideoLive() const {
@@ -63,6 +65,7 @@ void PanelMoreLive::ShowVideoState() {
     if (live == videoLive_) return;
     videoLive_ = live;
     SetLive(btnShowVideo.get(), live);
+    if (engine::Text* t = txtVideo.get()) t->SetText(live ? "" : "NO VIDEO RIGHT NOW: TRYING AGAIN");
 }
 
 void PanelMoreLive::Update() {

@@ -19,9 +19,9 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "menus/ManagerAds.h"
-#include "scene/AdScene.h"
 #include "player/PlayerController.h"
 #include "scenario/ScenarioPlayer.h"
+#include "scene/AdScene.h"
 #include "session/GamePlayManager.h"
 #include "shell/GameManager.h"
 #include "shell/Session.h"
@@ -136,6 +136,18 @@ TEST_F(AdsFlowTest, WhenEveryAdFailsTheGameStaysPlayableAndTheVideoButtonIsInert
     EXPECT_EQ(Ads()->card(), Card::None);
     EXPECT_EQ(game::Session::Of(w).state, StateGame::GAMEOVER);
     EXPECT_NE(w.Find("PanelMoreLive"), nullptr);
+    // The offer says why the video is grey, and asks for one again each time it opens.
+    engine::GameObject* why = w.Find("PanelMoreLive")->FindDeep("TxtVideo");
+    ASSERT_NE(why, nullptr);
+    EXPECT_EQ(why->GetComponent<engine::Text>()->text(), "NO VIDEO RIGHT NOW: TRYING AGAIN");
+    const int loads = Ads()->loadsStarted(engine::AdFormat::RewardedVideo);
+    engine::Input& in = *engine::Input::Get(w);
+    in.FeedKey(engine::Key::Escape, true);
+    Frames(1);
+    in.FeedKey(engine::Key::Escape, false);
+    Frames(30);
+    Tap("BtnContinue");
+    EXPECT_GT(Ads()->loadsStarted(engine::AdFormat::RewardedVideo), loads);
 }
 
 TEST_F(AdsFlowTest, WithoutAProviderThePanelsTakeTheNoServicePath) {
