@@ -193,6 +193,7 @@ TEST_F(ShipPressTest, PressesNearTheRocketMarkerOrThePauseButtonBelongToThem) {
         const char* what;
         Vec3 marker;
     };
+    const Vec3 marker = t.parts.rocketMarker->position();
     for (const Case& c : {Case{"rocket marker", {0.2f, -4.3f, 0}}, Case{"pause button", {-0.2f, -4.3f, 0}}}) {
         SCOPED_TRACE(c.what);
         (std::string_view(c.what) == "rocket marker" ? t.parts.rocketMarker : pause)->SetPosition(c.marker);
@@ -203,7 +204,7 @@ TEST_F(ShipPressTest, PressesNearTheRocketMarkerOrThePauseButtonBelongToThem) {
         t.Touch(TouchPhase::Began, {0, -3.6f});  // on the ship's nose, 0.73 away
         EXPECT_FLOAT_EQ(t.w.timeScale(), 1.f);
         t.Touch(TouchPhase::Ended, {0, -3.6f});
-        t.parts.rocketMarker->SetPosition({2.85f, -5.75f, 0});
+        t.parts.rocketMarker->SetPosition(marker);
         pause->SetPosition({-3, 6, 0});
     }
 }
@@ -228,7 +229,8 @@ TEST_F(ShipPressTest, RocketButtonShowsOnlyWithTheFingerOffAndIsClickableWithARo
     t.Touch(TouchPhase::Ended, {0, -4});
     ASSERT_TRUE(button->gameObject().activeSelf());
     EXPECT_FALSE(button->interactable());
-    ExpectAt(button->gameObject().position(), 2.85f, -5.75f);
+    ExpectAt(button->gameObject().position(), t.parts.rocketMarker->position().x,
+             t.parts.rocketMarker->position().y);
     // A rocket made meanwhile makes the button clickable.
     t.session->AddRocket(1);
     t.app.RunFrames(1);

@@ -183,6 +183,14 @@ TEST_F(AdsFlowTest, TheBannerShowsWithTheGameplayScreenAndNeverTakesThePressMean
     in.FeedPointer(6, engine::TouchPhase::Ended, {banner.center().x + 150, banner.center().y});
     Frames(1);
     EXPECT_GT(ship->gameObject().position().x, x0 + 1.f);
+    // With the finger off the ship the rocket button shows, clear of the banner.
+    ship->SetButtonRocket(true);
+    Frames(1);
+    engine::Button* rocket = Find("BtnRocket");
+    ASSERT_NE(rocket, nullptr);
+    const engine::Rect r = engine::RectTransform::Of(rocket->gameObject()).CanvasRect();
+    const engine::Rect b = engine::RectTransform::Of(*Ads()->bannerObject()).CanvasRect();
+    EXPECT_LE(r.yMax(), b.y) << "the rocket button reaches into the banner";
 
     in.FeedKey(engine::Key::Escape, true);
     Frames(1);
