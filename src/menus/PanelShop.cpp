@@ -73,26 +73,8 @@ void PanelShop::RefusePlus() {
     if (!item || !plus) return;
     const int32_t missing = item->price - GameManager::Instance(world()).coin;
     if (missing <= 0) return;
-    if (engine::Text* t = txtInfo.get())
-        t->SetText("NEED " + std::to_string(missing) + (missing == 1 ? " MORE COIN" : " MORE COINS"));
-    SoundManager::Instance(world()).PlaySoundEffect(SoundManager::Effect::Locked);
-    engine::GameObject* self = &plus->gameObject();
-    if (shake_.IsActive()) {
-        shake_.Kill();
-    } else {
-        plusRestX_ = self->localPosition().x;
-    }
-    const float rest = plusRestX_;
-    shake_ = world()
-                 .tweens()
-                 .Float(self, 0, 1, LevelButton::kShakeSeconds,
-                        [self, rest](float t) {
-                            engine::Vec3 p = self->localPosition();
-                            p.x = rest + LevelButton::kShakePixels *
-                                             std::sin(t * 6 * std::numbers::pi_v<float>) * (1 - t);
-                            self->SetLocalPosition(p);
-                        })
-                 .SetEase(engine::Ease::Linear);
+    if (engine::Text* t = txtInfo.get()) t->SetText(NeedMoreCoins(missing));
+    ShakeRefused(plus->gameObject(), shake_, plusRestX_);
 }
 
 void PanelShop::Minus() {

@@ -291,6 +291,7 @@ ShopParts BuildShopScreen(World& w, GameObject* canvas) {
     up->trnPerMax = max.pips;
     up->goFullMax = max.full;
     UiLabel(w, panel, "Hint", "WIN COINS IN THE LEVELS TO BUY MORE", 26, {680, 40}, {0, -480}, kDim);
+    up->txtNeed = UiLabel(w, panel, "TxtNeed", "", 26, {680, 40}, {0, -530}, kRed);
 
     auto* keys = panel->AddComponent<engine::FocusNavigator>();
     keys->Add(power.button);
