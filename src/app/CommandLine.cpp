@@ -58,6 +58,12 @@ std::filesystem::path SettingsFileFor(const Options& o) {
     return std::filesystem::absolute(o.save).parent_path() / "settings.ini";
 }
 
+std::filesystem::path LastReplayFor(const Options& o) {
+    if (o.save.empty()) return engine::DataDir() / "last.replay";
+    const std::filesystem::path save = std::filesystem::absolute(o.save);
+    return save.parent_path() / (save.stem().string() + ".last.replay");
+}
+
 std::optional<int> ParseCommandLine(int argc, char** argv, Options& o) {
     CLI::App cli{"Eggstorm: a vertical arcade shooter", "eggstorm"};
     cli.set_version_flag("--version", VersionLine());

@@ -53,6 +53,10 @@ std::string VersionLine();
 
 // Where the log goes: beside the file of --save; empty (the data folder's) without one.
 std::filesystem::path LogFileFor(const Options& o);
+// Where a window session keeps its last classic run: "last.replay" in the data folder beside the
+// player's own save; beside the file of --save, named after it ("play.db": "play.last.replay"),
+// so that two saves in one folder keep a replay each.
+std::filesystem::path LastReplayFor(const Options& o);
 
 // The settings file: beside the file of --save; else settings.ini in the config folder.
 std::filesystem::path SettingsFileFor(const Options& o);

@@ -222,6 +222,9 @@ class RunWatch {
         r_.longestWaveSeconds = waves_.longestSeconds;
         r_.bossesDefeated = session.bossesDefeated;
         r_.bossSeconds = session.lastBossFightSeconds;
+        r_.deathCause = std::string(session.deathCause);
+        r_.deathSeconds = session.deathSeconds;
+        r_.deathWave = session.deathWave;
         if (o_.endless && level.idMap > 0) r_.level = level.idMap;
         if (const game::GamePlayManager* s = game::GamePlayManager::In(w)) r_.score = s->score;
         if (const game::GameManager* gm = game::GameManager::Existing(w)) r_.coinsAfter = gm->coin;
@@ -231,6 +234,7 @@ class RunWatch {
             const auto* campaign = w.GetService<game::Campaign>();
             const game::SavedKey& max = campaign ? campaign->MaxKey() : game::keys::Max;
             r_.maxUnlocked = store->ReadBack(max.name).value_or(max.defaultValue);
+            r_.rule = store->ReadBack(game::keys::RelaxedHearts.name).value_or(0) == 1 ? "relaxed" : "one hit";
         }
         return r_;
     }
@@ -319,18 +323,22 @@ RunReport RunReplayHeadless(engine::World& w, const Options& o, engine::ReplayPl
 }
 
 std::string ToJson(const RunReport& r) {
-    char buf[640];
+    char death[160] = "null";
+    if (!r.deathCause.empty())
+        std::snprintf(death, sizeof death, "{\"seconds\": %.1f, \"wave\": %d}", r.deathSeconds, r.deathWave);
+    const std::string cause = r.deathCause.empty() ? "null" : "\"" + r.deathCause + "\"";
+    char buf[900];
     std::snprintf(
         buf, sizeof buf,
         "{\"mode\": \"%s\", \"level\": %d, \"seed\": %u, \"result\": \"%s\", \"countWave\": %d, "
         "\"wavesCleared\": %d, \"score\": %d, \"coinsBefore\": %d, \"coinsAfter\": %d, \"highScore\": %d, "
         "\"maxUnlocked\": %d, \"mapsCompleted\": %d, \"bossesDefeated\": %d, \"bossSeconds\": %.1f, "
-        "\"longestWave\": %d, \"longestWaveSeconds\": %.1f, \"gameSeconds\": %.1f, \"frames\": %llu, "
-        "\"wallSeconds\": %.2f}",
+        "\"longestWave\": %d, \"longestWaveSeconds\": %.1f, \"gameSeconds\": %.1f, \"rule\": \"%s\", "
+        "\"deathCause\": %s, \"deathAt\": %s, \"frames\": %llu, \"wallSeconds\": %.2f}",
         r.mode.c_str(), r.level, r.seed, r.result.c_str(), r.countWave, r.wavesCleared, r.score,
         r.coinsBefore, r.coinsAfter, r.highScore, r.maxUnlocked, r.mapsCompleted, r.bossesDefeated,
-        r.bossSeconds, r.longestWave, r.longestWaveSeconds, r.gameSeconds,
-        static_cast<unsigned long long>(r.frames), r.wallSeconds);
+        r.bossSeconds, r.longestWave, r.longestWaveSeconds, r.gameSeconds, r.rule.c_str(), cause.c_str(),
+        death, static_cast<unsigned long long>(r.frames), r.wallSeconds);
     return buf;
 }
 

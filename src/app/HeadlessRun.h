@@ -47,6 +47,13 @@ struct RunReport {
     int32_t longestWave = 0;
     double longestWaveSeconds = 0;
     double gameSeconds = 0;
+    // The hearts rule of the run: "one hit" or "relaxed" (the saved "relaxedHearts").
+    std::string rule = "one hit";
+    // What hit the ship last ("egg", "dropping", "boss bullet", "chicken", "meteor", ...), the
+    // game seconds and the wave; empty when nothing did.
+    std::string deathCause;
+    double deathSeconds = 0;
+    int32_t deathWave = 0;
     uint64_t frames = 0;
     double wallSeconds = 0;
 };

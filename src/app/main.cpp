@@ -311,9 +311,7 @@ int main(int argc, char** argv) {
         engine::MarkStartup("scene built");
         if (!recording) return;
         engine::Input::Install(w).SetTape(&recorder);
-        std::vector<std::filesystem::path> files{
-            (options.save.empty() ? engine::DataDir() : std::filesystem::path(options.save).parent_path()) /
-            "last.replay"};
+        std::vector<std::filesystem::path> files{app::LastReplayFor(options)};
         if (!options.record.empty()) files.emplace_back(options.record);
         engine::GameObject* keep = w.CreateObject("LastReplayKeeper");
         keep->AddComponent<app::LastReplayKeeper>(recorder, header, std::move(files));

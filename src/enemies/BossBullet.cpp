@@ -5,6 +5,7 @@
 #include "shell/EventDispatcherExtension.h"
 #include "shell/Extensions.h"
 #include "shell/Messages.h"
+#include "shell/Session.h"
 
 namespace game {
 
@@ -19,7 +20,10 @@ void BossBullet::Update() {
 
 void BossBullet::OnTriggerEnter(engine::Collider2D& other) {
     engine::GameObject& hit = other.gameObject();
-    if (hit.CompareTag("Player")) hit.SendMessage<msg::ShipHit>();
+    if (hit.CompareTag("Player")) {
+        Session::Of(world()).hitBy = "boss bullet";
+        hit.SendMessage<msg::ShipHit>();
+    }
 }
 
 }  // namespace game

@@ -47,8 +47,13 @@ void ReadHouseAds(const Json& j, std::vector<engine::HouseAd>& out, std::string_
                              source, i);
             continue;
         }
-        out.push_back(
-            {e["sprite"].get<std::string>(), e["title"].get<std::string>(), e["line"].get<std::string>()});
+        const Json place = e.value("place", Json(""));
+        if (!place.is_string()) {
+            engine::LogError("{}: houseAds[{}]: 'place' must be a text; left out", source, i);
+            continue;
+        }
+        out.push_back({e["sprite"].get<std::string>(), e["title"].get<std::string>(),
+                       e["line"].get<std::string>(), place.get<std::string>()});
     }
 }
 

@@ -33,7 +33,7 @@ void LevelButton::SetBoss(bool boss) {
 
 void LevelButton::ShowBest(std::optional<int32_t> best) {
     if (engine::GameObject* row = goBest.get()) row->SetActive(best.has_value());
-    if (engine::Text* t = txtBest.get(); t && best) t->SetText(std::to_string(*best));
+    if (engine::Text* t = txtBest.get(); t && best) t->SetText("BEST " + std::to_string(*best));
 }
 
 void LevelButton::StopShake() {

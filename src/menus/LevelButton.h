@@ -39,7 +39,7 @@ class LevelButton final : public engine::Component {
     Look look() const { return look_; }
     void SetBoss(bool boss);
     bool boss() const { return boss_; }
-    // Shows the best score under the button; nothing hides the row.
+    // Shows the best score under the button ("BEST 120"); nothing hides the row.
     void ShowBest(std::optional<int32_t> best);
 
     // The shake and knock of a locked button; a press during a shake starts it again.

@@ -105,6 +105,13 @@ void ManagerAds::RequestRewardedVideo() {
     if (engine::AdService* ads = Provider()) ads->LoadRewardedVideo(settings.rewardedId);
 }
 
+void ManagerAds::RetryRewardedVideo() {
+    // While retries are left a load is on its way; once they ran out, nothing is.
+    if (IsRewardVideoAvailable() || currentRetryRewardedVideo < maxRetryCount) return;
+    currentRetryRewardedVideo = 0;
+    RequestRewardedVideo();
+}
+
 bool ManagerAds::IsRewardVideoAvailable() const {
     const engine::AdService* ads = Provider();
     return ads && ads->IsRewardedVideoLoaded();

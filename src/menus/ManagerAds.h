@@ -72,6 +72,8 @@ class ManagerAds final : public engine::Component {
     // The service's own requests (at start and after each use).
     void RequestInterstitial();
     void RequestRewardedVideo();
+    // A player wants a video and none is loaded: the retries start again, unless one is loading.
+    void RetryRewardedVideo();
 
     // Store links through the system: this game's page, the maker's page, and a share of the
     // message with this game's link (the desktop copies it and says so).

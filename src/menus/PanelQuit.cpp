@@ -18,7 +18,7 @@ void PanelQuit::Update() {
     const engine::Input* in = PanelInput(*this, openFrame_);
     if (!in) return;
     using engine::Key;
-    if (AnyKeyDown(*in, Key::Enter, Key::Y)) {
+    if (AnyKeyDown(*in, Key::Y)) {
         ClickYes(ObjectOf(btnYes));
     } else if (AnyKeyDown(*in, Key::Escape, Key::N)) {
         ClickNo(ObjectOf(btnNo));

@@ -3,7 +3,8 @@
 // asks the system to end the game (it closes as the window's close button
 // does); No, Esc or a tap outside the dialog closes the question.
 //
-// Keys: Enter or Y quit; Escape or N stay.
+// Keys: the arrows and Tab move the focus (it starts on No), Enter presses
+// the focused button; Y quits; Escape or N stay.
 
 #include <cstdint>
 

@@ -38,6 +38,9 @@ void PanelSetting::ShowFlashing() {
     if (engine::Image* check = checkFlashing.get())
         check->SetSprite(GameManager::Instance(world())
                              .checks[ReadSetting(world(), settings::ReducedFlashing) == 1 ? 1 : 0]);
+    if (engine::Image* check = checkRelaxed.get())
+        check->SetSprite(
+            GameManager::Instance(world()).checks[ReadKey(world(), keys::RelaxedHearts) == 1 ? 1 : 0]);
 }
 
 void PanelSetting::ClickFlashing(engine::GameObject* /*button*/) {
@@ -83,6 +86,11 @@ void PanelSetting::ArrangeLinks() {
     }
 }
 
+void PanelSetting::ClickRelaxed(engine::GameObject* /*button*/) {
+    WriteKey(world(), keys::RelaxedHearts, ReadKey(world(), keys::RelaxedHearts) == 1 ? 0 : 1);
+    ShowFlashing();
+}
+
 namespace {
 
 int32_t Percent(float value) {
@@ -121,7 +129,7 @@ void PanelSetting::Update() {
     using engine::Key;
     if (AnyKeyDown(*in, Key::C, Key::PadY)) {
         ClickCredits(ObjectOf(btnCredits));
-    } else if (AnyKeyDown(*in, Key::Escape, Key::Enter)) {
+    } else if (AnyKeyDown(*in, Key::Escape)) {
         ClickExit(ObjectOf(btnExit));
     } else if (AnyKeyDown(*in, Key::F)) {
         ClickFlashing(ObjectOf(checkFlashing));

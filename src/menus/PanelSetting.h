@@ -3,9 +3,10 @@
 // and music switches, the store links (rate, more games, share; a link without
 // an address is not shown) and a close button.
 //
-// Keys: Escape or Enter close; S and M flip the switches, F reduced flashing,
-// H house ads; C (Y on a controller) opens the Credits page. None while the controls or
-// Credits page is open over it.
+// Keys: the arrows and Tab move the focus, Enter presses the focused button or
+// check box, Left / Right move a focused slider; Escape closes; S and M flip
+// the switches, F reduced flashing, H house ads; C (Y on a controller) opens the
+// Credits page. None while the controls or Credits page is open over it.
 
 #include <cstdint>
 
@@ -17,6 +18,7 @@
 #include "engine/ui/Slider.h"
 #include "menus/PanelCredits.h"
 #include "menus/PanelControls.h"
+#include "shell/SavedKeys.h"
 
 namespace game {
 
@@ -28,6 +30,8 @@ class PanelSetting final : public engine::Component {
     engine::Handle<engine::Button> btnExit;
     // The reduced-flashing switch (its button's image) and the music and sound volume sliders.
     engine::Handle<engine::Image> checkFlashing;
+    // The relaxed hearts rule's switch (its button's image).
+    engine::Handle<engine::Image> checkRelaxed;
     engine::Handle<engine::Slider> sliderMusic, sliderSound;
     // The Credits page (a child of this panel) and its button.
     engine::Handle<PanelCredits> panelCredits;
@@ -58,6 +62,8 @@ class PanelSetting final : public engine::Component {
     // Flip fullscreen and vsync (kept in the settings file).
     void ClickFullscreen(engine::GameObject* button);
     void ClickVsync(engine::GameObject* button);
+    // Flips the saved "relaxedHearts": a hit costs a heart and the ship comes back while any are left.
+    void ClickRelaxed(engine::GameObject* button);
     // Slider changes: the saved volume in percent; the music's at once.
     void SetMusicVolume(float value);
     void SetSoundVolume(float value);
@@ -71,9 +77,11 @@ class PanelSetting final : public engine::Component {
     void ClickShare(engine::GameObject* button);
 
   private:
+    // Both on/off switches of the saved keys as they stand.
     void ShowFlashing();
     // Shows the links that have an address, side by side around the middle.
     void ArrangeLinks();
+    void ShowSwitch(engine::Image* check, const SavedKey& key);
 
     uint64_t openFrame_ = 0;
     // The last frame the Credits page was open.

@@ -1,5 +1,9 @@
 #include "menus/PanelShop.h"
 
+#include <cmath>
+#include <numbers>
+#include <string>
+
 #include <limits>
 #include <optional>
 #include <string>
@@ -11,11 +15,14 @@
 #include "engine/ui/PointerEventData.h"
 #include "engine/ui/RectTransform.h"
 #include "menus/ItemShop.h"
+#include "menus/LevelButton.h"
+#include "menus/PressWhileOff.h"
 #include "shell/EventDispatcherExtension.h"
 #include "shell/Extensions.h"
 #include "shell/GameManager.h"
 #include "shell/PanelKeys.h"
 #include "shell/SavedKeys.h"
+#include "shell/SoundManager.h"
 
 namespace game {
 
@@ -28,6 +35,9 @@ void PanelShop::Awake() {
         plus->AddListener([self] {
             if (PanelShop* p = self.get()) p->Plus();
         });
+        plus->gameObject().AddComponent<PressWhileOff>()->onPress = [self] {
+            if (PanelShop* p = self.get()) p->RefusePlus();
+        };
     }
     if (engine::Button* minus = btnMinus.get()) {
         minus->AddListener([self] {
@@ -46,12 +56,26 @@ void PanelShop::OnEnable() {
 }
 
 void PanelShop::Plus() {
+    if (const ItemShop* item = itemSelect.get(); item && GameManager::Instance(world()).coin < item->price) {
+        RefusePlus();
+        return;
+    }
     engine::Handle<PanelShop> self(this);
     Click(btnPlus.get(), [self] {
         PanelShop* p = self.get();
         ItemShop* item = p ? p->itemSelect.get() : nullptr;
         if (item && GameManager::Instance(p->world()).coin >= item->price) p->ChangeValue(-1);
     });
+}
+
+void PanelShop::RefusePlus() {
+    const ItemShop* item = itemSelect.get();
+    engine::Button* plus = btnPlus.get();
+    if (!item || !plus) return;
+    const int32_t missing = item->price - GameManager::Instance(world()).coin;
+    if (missing <= 0) return;
+    if (engine::Text* t = txtInfo.get()) t->SetText(NeedMoreCoins(missing));
+    ShakeRefused(plus->gameObject(), shake_, plusRestX_);
 }
 
 void PanelShop::Minus() {
@@ -115,6 +139,7 @@ void PanelShop::ChangeValue(int32_t value) {
         GameManager::Instance(world()).ChangeCoin(value * item->price);
     }
     item->ShowCount();
+    if (engine::Text* t = txtInfo.get()) t->SetText(item->info);
     RefreshControls(next);
 }
 
@@ -201,8 +226,13 @@ void PanelShop::Update() {
     if (arrow) {
         if (ItemShop* next = Neighbour(*arrow)) SetSelect(next);
     } else if (AnyKeyDown(*in, Key::Plus, Key::PadY)) {
-        if (engine::Button* plus = btnPlus.get(); plus && plus->isActiveAndEnabled() && plus->interactable())
-            plus->Click();
+        if (engine::Button* plus = btnPlus.get(); plus && plus->isActiveAndEnabled()) {
+            if (plus->interactable()) {
+                plus->Click();
+            } else {
+                RefusePlus();  // the purse cannot pay: say so
+            }
+        }
     } else if (AnyKeyDown(*in, Key::Minus, Key::PadX)) {
         if (engine::Button* minus = btnMinus.get();
             minus && minus->isActiveAndEnabled() && minus->interactable())

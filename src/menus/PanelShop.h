@@ -20,6 +20,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
+#include "engine/core/TweenManager.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/FocusNavigator.h"
 #include "engine/ui/Text.h"
@@ -68,6 +69,10 @@ class PanelShop final : public engine::Component {
     void ClickStart(engine::GameObject* button);
     // Closes the shop; the map is visible again.
     void Close();
+    // A buy the purse cannot pay for: the plus shakes with a knock and the line under the
+    // bonus says how many coins are missing ("NEED 40 MORE COINS").
+    void RefusePlus();
+    bool plusShaking() const { return shake_.IsActive(); }
 
     // Taps on the overlay or the backdrop (see the header).
     void OnPointerClick(const engine::PointerEventData& e) override;
@@ -85,6 +90,8 @@ class PanelShop final : public engine::Component {
     void Minus();
 
     uint64_t openFrame_ = 0;
+    engine::Tween shake_;
+    float plusRestX_ = 0;
 };
 
 }  // namespace game

@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/ui/Image.h"
+#include "menus/PressWhileOff.h"
 #include "shell/EventDispatcherExtension.h"
 #include "shell/Extensions.h"
 #include "shell/GameManager.h"
@@ -34,20 +35,37 @@ void UpgradeManager::Awake() {
 }
 
 void UpgradeManager::OnEnable() {
+    if (engine::Text* need = txtNeed.get()) need->SetText("");
     LoadMax();
     LoadPower();
 }
 
 void UpgradeManager::Start() {
     engine::Handle<UpgradeManager> self(this);
-    if (engine::Button* b = btnUpgradePower.get())
+    if (engine::Button* b = btnUpgradePower.get()) {
         b->AddListener([self] {
             if (UpgradeManager* u = self.get()) u->ClickUpgradePower();
         });
-    if (engine::Button* b = btnUpgradeMax.get())
+        b->gameObject().AddComponent<PressWhileOff>()->onPress = [self] {
+            if (UpgradeManager* u = self.get()) u->Refuse(true);
+        };
+    }
+    if (engine::Button* b = btnUpgradeMax.get()) {
         b->AddListener([self] {
             if (UpgradeManager* u = self.get()) u->ClickUpgradeMax();
         });
+        b->gameObject().AddComponent<PressWhileOff>()->onPress = [self] {
+            if (UpgradeManager* u = self.get()) u->Refuse(false);
+        };
+    }
+}
+
+void UpgradeManager::Refuse(bool power) {
+    const Track t = power ? PowerTrack() : MaxTrack();
+    const int32_t missing = t.price - GameManager::Instance(world()).coin;
+    if (!t.onSale || !t.button || missing <= 0) return;
+    if (engine::Text* need = txtNeed.get()) need->SetText(NeedMoreCoins(missing));
+    ShakeRefused(t.button->gameObject(), shake_, shakeRestX_);
 }
 
 UpgradeManager::Track UpgradeManager::PowerTrack() {
@@ -133,6 +151,7 @@ void UpgradeManager::Buy(bool power) {
             GameManager::Instance(u->world()).ChangeCoin(-t.price);
         }
         u->Load(t);
+        if (engine::Text* need = u->txtNeed.get()) need->SetText("");
     });
 }
 

@@ -14,6 +14,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
+#include "engine/core/TweenManager.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "shell/SavedKeys.h"
@@ -59,6 +60,11 @@ class UpgradeManager final : public engine::Component {
     // The buttons' actions, through the press feedback: the next level for the loaded price.
     void ClickUpgradePower();
     void ClickUpgradeMax();
+    // A press on an upgrade the purse cannot pay for: the button shakes with a knock and
+    // txtNeed says how many coins are missing.
+    void Refuse(bool power);
+    // The line that says what a refused buy misses (set in the scene; optional).
+    engine::Handle<engine::Text> txtNeed;
 
     // "+" and `v` in its shortest decimal form: 1.5 gives "+1.5", 2 gives "+2".
     static std::string ValueText(float v);
@@ -82,6 +88,9 @@ class UpgradeManager final : public engine::Component {
     Track MaxTrack();
     void Load(const Track& t);
     void Buy(bool power);
+
+    engine::Tween shake_;
+    float shakeRestX_ = 0;
 };
 
 }  // namespace game

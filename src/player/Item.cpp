@@ -208,10 +208,15 @@ void Item::Catch(engine::GameObject& by, bool trigger) {
         case TypeItem::Egg:
         case TypeItem::Shit:
         case TypeItem::BulletSpace:
+            Session::Of(world()).hitBy = typeItem == TypeItem::Egg    ? "egg"
+                                         : typeItem == TypeItem::Shit ? "dropping"
+                                                                      : "space chicken bullet";
             by.SendMessage<msg::ShipHit>();
             break;
         case TypeItem::BulletChicken9:
-            if (trigger) by.SendMessage<msg::ShipHit>();
+            if (!trigger) break;
+            Session::Of(world()).hitBy = "chicken bullet";
+            by.SendMessage<msg::ShipHit>();
             break;
         case TypeItem::Drumstick:
             AddScore(world(), 3, 1, gameObject().position());

@@ -13,13 +13,17 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/PointerEventData.h"
+#include "engine/ui/RectTransform.h"
+#include "level/LevelState.h"
 #include "level/PlayField.h"
 #include "player/PlayerGun.h"
 #include "player/Rocket.h"
 #include "shell/FieldFeedback.h"
 #include "shell/GameManager.h"
+#include "shell/HarmKind.h"
 #include "shell/Messages.h"
 #include "shell/PlaySession.h"
+#include "shell/SavedKeys.h"
 #include "shell/Session.h"
 #include "shell/SoundManager.h"
 
@@ -82,16 +86,28 @@ void PlayerController::OnInit() {
 
 // --- steering ---
 
+std::array<float, 4> PlayerController::MoveBox() const {
+    using engine::Camera;
+    // The canvas is the whole field in every window shape (letterbox bars lie outside it).
+    float top = Camera::kHalfHeightUnits;
+    if (engine::RectTransform* hud = hudStrip.get(); hud && hud->gameObject().activeInHierarchy())
+        top = std::min(top, Camera::ScreenToWorld({0, hud->CanvasRect().y + hud->CanvasRect().height}).y);
+    return {std::max(dMinX, -Camera::kHalfWidthUnits + halfSize.x),
+            std::max(dMinY, -Camera::kHalfHeightUnits + halfSize.y),
+            std::min(dMaxX, Camera::kHalfWidthUnits - halfSize.x), std::min(dMaxY, top - halfSize.y)};
+}
+
 engine::Vec3 PlayerController::Clamp(engine::Vec3 p) const {
-    if (p.x < dMinX) {
-        p.x = dMinX;
-    } else if (p.x > dMaxX) {
-        p.x = dMaxX;
+    const auto [minX, minY, maxX, maxY] = MoveBox();
+    if (p.x < minX) {
+        p.x = minX;
+    } else if (p.x > maxX) {
+        p.x = maxX;
     }
-    if (p.y < dMinY) {
-        p.y = dMinY;
-    } else if (p.y > dMaxY) {
-        p.y = dMaxY;
+    if (p.y < minY) {
+        p.y = minY;
+    } else if (p.y > maxY) {
+        p.y = maxY;
     }
     return {p.x, p.y, 0};
 }
@@ -292,12 +308,25 @@ void PlayerController::OnTriggerEnter(engine::Collider2D& other) {
 void PlayerController::EnemyContact(engine::Collider2D& other) {
     engine::GameObject& hit = other.gameObject();
     if (!hit.CompareTag("Enemy")) return;
-    if (engine::GameObject* enemy = hit.parent()) enemy->SendMessage<msg::OnHit>(kContactDamage);
+    engine::GameObject* enemy = hit.parent();
+    if (enemy) enemy->SendMessage<msg::OnHit>(kContactDamage);
+    const HarmKind* kind = enemy ? enemy->GetComponent<HarmKind>() : nullptr;
+    Session::Of(world()).hitBy = kind ? kind->what : "enemy";
     OnHit();
 }
 
+bool PlayerController::RelaxedHearts() const {
+    return ReadKey(world(), keys::RelaxedHearts) == 1;
+}
+
 void PlayerController::OnHit() {
-    if (Session::Of(world()).isDie || isSafe() || !InPlay(world()) || Session::Of(world()).invincible) return;
+    Session& session = Session::Of(world());
+    const std::string_view cause = session.hitBy.empty() ? std::string_view("unknown") : session.hitBy;
+    session.hitBy = {};
+    if (session.isDie || isSafe() || !InPlay(world()) || session.invincible) return;
+    session.deathCause = cause;
+    session.deathSeconds = world().time();
+    session.deathWave = LevelState::Of(world()).currentWave;
     if (PlaySession* s = PlaySession::In(world())) s->AddHealth(-1);
     world().SetTimeScale(1);
     dxDie = gameObject().position().x;
@@ -318,10 +347,17 @@ engine::Routine PlayerController::PlayerDie() {
         boom->Play();
     }
     co_await engine::WaitSeconds(kDieSeconds);
-    if (PlaySession* s = PlaySession::In(world())) s->ChangeState(StateGame::GAMEOVER);
+    PlaySession* s = PlaySession::In(world());
     engine::GameObject& obj = gameObject();
     world().tweens().Kill(&obj);
     obj.SetPosition({dxDie, dyInit, 0});
+    // The relaxed rule: while hearts are left the ship comes back with its shield, no panel.
+    if (s && RelaxedHearts() && s->health > 0 && InPlay(world())) {
+        OnInit();
+        StartRoutine(SetSafe());
+        co_return;
+    }
+    if (s) s->ChangeState(StateGame::GAMEOVER);
     // Last: deactivating ends this routine.
     obj.SetActive(false);
 }

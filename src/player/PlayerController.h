@@ -10,6 +10,7 @@
 // it kills: 2 s of explosion, then GAMEOVER and the ship parks below the
 // screen, inactive, until OnInit brings it in again.
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -26,6 +27,7 @@ class Button;
 class Collider2D;
 class GameObject;
 class ParticleSystem;
+class RectTransform;
 class SpriteRenderer;
 }  // namespace engine
 
@@ -55,6 +57,14 @@ class PlayerController final : public engine::Component {
 
     // Rectangle that bounds the ship's centre while it is steered.
     float dMinX = -3.5f, dMinY = -5.f, dMaxX = 3.5f, dMaxY = 5.5f;
+    // The ship's half width and half height (world units): the whole ship stays on the visible
+    // field and below the display strip.
+    engine::Vec2 halfSize{0.45f, 0.5f};
+    // The display strip along the top (unset: the field's top edge bounds the ship).
+    engine::Handle<engine::RectTransform> hudStrip;
+    // The rectangle the ship's centre keeps to: the one above, inside the visible field and
+    // below the display strip, less the ship's half size. {min x, min y, max x, max y}.
+    std::array<float, 4> MoveBox() const;
     // Gun muzzles; every bullet starts at the first one.
     std::vector<engine::Handle<engine::GameObject>> arrGun1;
     // Taken from the ship's object when it wakes.
@@ -124,6 +134,9 @@ class PlayerController final : public engine::Component {
     // World position of the live ship's first muzzle (the ship's own without one; the origin
     // without a ship).
     static engine::Vec3 MuzzlePosition(const engine::World& w);
+
+    // The saved relaxed rule is on: a hit costs a heart and the ship comes back while any are left.
+    bool RelaxedHearts() const;
 
   private:
     // A press on the ship (or a movement key) begins / ends.

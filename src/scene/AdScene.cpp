@@ -1,6 +1,7 @@
 #include "scene/AdScene.h"
 
 #include "engine/services/AdService.h"
+#include "engine/services/LocalAdProvider.h"
 #include "engine/ui/Image.h"
 #include "menus/ManagerAds.h"
 #include "scene/UiBuild.h"
@@ -8,6 +9,8 @@
 #include "session/PanelComplete.h"
 #include "session/PanelGameOver.h"
 #include "session/PanelMoreLive.h"
+#include "shell/GameManager.h"
+#include "shell/Session.h"
 
 namespace game {
 namespace {
@@ -22,6 +25,14 @@ std::function<void()> ShowInterstitial(engine::World& w) {
 }
 
 }  // namespace
+
+bool HouseAdFits(const engine::World& w, std::string_view place) {
+    const Session& s = Session::Of(w);
+    const GameManager* gm = GameManager::Existing(w);
+    if (place == "endless") return !(s.scene == Scene::GAMEPLAY && gm && gm->isEndless);
+    if (place == "shop") return s.scene != Scene::SHOP;
+    return true;
+}
 
 ManagerAds* BuildAds(engine::World& w, engine::GameObject* canvas, GamePlayManager& session,
                      const SessionPanels& panels) {
@@ -43,6 +54,8 @@ ManagerAds* BuildAds(engine::World& w, engine::GameObject* canvas, GamePlayManag
         if (ManagerAds* a = ManagerAds::In(w)) a->HideBanner();
     };
     if (!engine::AdService::Of(w)) return ads;
+    if (auto* local = dynamic_cast<engine::LocalAdProvider*>(engine::AdService::Of(w)))
+        local->fits = [&w](const engine::HouseAd& ad) { return HouseAdFits(w, ad.place); };
     if (panels.gameOver) panels.gameOver->showInterstitial = ShowInterstitial(w);
     if (panels.complete) panels.complete->showInterstitial = ShowInterstitial(w);
     if (PanelMoreLive* more = panels.moreLive) {
@@ -50,6 +63,9 @@ ManagerAds* BuildAds(engine::World& w, engine::GameObject* canvas, GamePlayManag
             if (ManagerAds* a = ManagerAds::In(w)) a->ShowRewardedVideo(std::move(action));
         };
         more->videoReady = [&w] { return ManagerAds::In(w) && ManagerAds::In(w)->IsRewardVideoAvailable(); };
+        more->retryVideo = [&w] {
+            if (ManagerAds* a = ManagerAds::In(w)) a->RetryRewardedVideo();
+        };
     }
     return ads;
 }

@@ -3,6 +3,8 @@
 // the gameplay screen's banner, the result panels' interstitial, the continue
 // offer's rewarded video, and the notice that a share was copied.
 
+#include <string_view>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "scene/PanelScene.h"
@@ -18,5 +20,9 @@ class ManagerAds;
 // panels take their no-service path: no interstitial, the video button dimmed.
 ManagerAds* BuildAds(engine::World& w, engine::GameObject* canvas, GamePlayManager& session,
                      const SessionPanels& panels);
+
+// Whether a house ad that shows off `place` ("endless", "shop"; empty: nothing) may show now:
+// never the mode or the screen the player is on.
+bool HouseAdFits(const engine::World& w, std::string_view place);
 
 }  // namespace game

@@ -1,6 +1,7 @@
 #include "scene/BossTemplates.h"
 
 #include "enemies/BossBullet.h"
+#include "enemies/HealthBarPlacement.h"
 #include "enemies/ShotBoss.h"
 #include "enemies/VolleyBoss.h"
 #include "engine/physics/Collider2D.h"
@@ -8,8 +9,10 @@
 #include "engine/shots/ShotController.h"
 #include "engine/shots/ShotPool.h"
 #include "scene/EnemyTemplates.h"
+#include "scene/GameplayScene.h"
 #include "scene/PlayerScene.h"
 #include "session/GamePlay.h"
+#include "shell/HarmKind.h"
 
 namespace game {
 namespace {
@@ -17,16 +20,17 @@ namespace {
 using engine::GameObject;
 using engine::Vec2;
 
-// Drawing order within the play field: the body with the enemies, the bar over it, the bullets
-// over everything but the explosions.
-constexpr int32_t kOrderBody = 5;
-constexpr int32_t kOrderBar = 6;
+// Drawing order within the play field: the bullets over the ship and the rockets, the boss over
+// its own bullets (they never hide it), its bar over it, the explosions over everything.
+constexpr int32_t kOrderBody = 45;
+constexpr int32_t kOrderBar = 46;
 constexpr int32_t kOrderBullet = 40;
 
 constexpr Vec2 kPicture{2.6f, 2.25f};
 constexpr float kBarY = 1.3f;
 constexpr Vec2 kBar{2.f, 0.22f};
 constexpr float kBarInset = 0.04f;
+constexpr Vec2 kTell{0.8f, 0.8f};
 
 engine::SpriteRenderer* Sprite(GameObject& o, const char* sprite, Vec2 size, int32_t order) {
     auto* r = o.AddComponent<engine::SpriteRenderer>(sprite, size.x, size.y);
@@ -39,6 +43,10 @@ GameObject* HealthBar(GameObject& boss) {
     engine::World& w = boss.world();
     GameObject* bar = w.CreateObject("HealthBar", &boss);
     bar->SetLocalPosition({0, kBarY, 0});
+    auto* place = bar->AddComponent<HealthBarPlacement>();
+    place->aboveBoss = kBarY;
+    // Wholly below the display strip, with a hair of room.
+    place->topY = kHudBottomY - kBar.y / 2 - 0.06f;
     Sprite(*bar, "boss_health_back", kBar, kOrderBar);
     GameObject* pivot = w.CreateObject("HealthFill", bar);
     const float inner = kBar.x - 2 * kBarInset;
@@ -52,12 +60,19 @@ GameObject* HealthBar(GameObject& boss) {
 GameObject* Gun(GameObject& boss, const char* name, const BossGun& g) {
     GameObject* gun = boss.world().CreateObject(name, &boss);
     gun->SetLocalPosition({g.at.x, g.at.y, 0});
-    gun->AddComponent<engine::ShotController>()->pattern = g.pattern;
+    auto* shots = gun->AddComponent<engine::ShotController>();
+    shots->pattern = g.pattern;
+    // The flare that announces an aimed volley, over the boss.
+    GameObject* tell = boss.world().CreateObject("Tell", gun);
+    Sprite(*tell, "boss_tell", kTell, kOrderBar + 2);
+    tell->SetActive(false);
+    shots->tell = tell;
     return gun;
 }
 
 void BuildBoss(GameObject& o, const BossEntry& look) {
     engine::World& w = o.world();
+    o.AddComponent<HarmKind>()->what = "boss";
     Boss* boss = nullptr;
     if (look.member == 0) {
         boss = o.AddComponent<VolleyBoss>();

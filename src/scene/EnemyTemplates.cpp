@@ -21,6 +21,7 @@
 #include "scene/ParticleEffects.h"
 #include "scene/PlayerScene.h"
 #include "shell/GameTypes.h"
+#include "shell/HarmKind.h"
 
 namespace game {
 namespace {
@@ -161,6 +162,7 @@ void BuildChicken(GameObject& o, const ChickenLook& look) {
     }
     chicken->typeChicken = look.type;
     chicken->typeItem = look.drops;
+    o.AddComponent<HarmKind>()->what = barrier ? "barrier chicken" : "chicken";
     AddFollower(o);
 
     GameObject* body = w.CreateObject("Body", &o);
@@ -180,6 +182,7 @@ void BuildSpaceChicken(GameObject& o) {
     engine::World& w = o.world();
     auto* space = o.AddComponent<SpaceChicken>();
     space->goBullet = ItemTemplate(TypeItem::BulletSpace);
+    o.AddComponent<HarmKind>()->what = "space chicken";
     AddFollower(o);
 
     GameObject* body = w.CreateObject("Body", &o);
@@ -198,6 +201,7 @@ void BuildSpaceChicken(GameObject& o) {
 void BuildMeteor(GameObject& o, const MeteorLook& look) {
     engine::World& w = o.world();
     auto* meteor = o.AddComponent<Meteor>();
+    o.AddComponent<HarmKind>()->what = "meteor";
     GameObject* body = w.CreateObject("Body", &o);
     Sprite(*body, look.sprite, {look.size, look.size});
     EnemyCircle(*body, look.radius);

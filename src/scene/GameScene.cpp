@@ -10,6 +10,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "level/Campaign.h"
+#include "engine/ui/RectTransform.h"
 #include "level/LevelLoader.h"
 #include "level/LoadingManager.h"
 #include "menus/HomeManager.h"
@@ -123,6 +124,7 @@ void BuildGameScene(World& w) {
     EnemyTemplates::BuildDirector(w, field);
     PlayerParts player = BuildPlayer(w, field);
     player.ship->btnPause = play.pauseButton;
+    player.ship->hudStrip = &engine::RectTransform::Of(*play.hud);
     BuildRocketButton(w, play.hud, *player.ship);
     SessionPanels panels = BuildSessionPanels(w, gameplay, *play.session);
     BuildAds(w, canvas, *play.session, panels);

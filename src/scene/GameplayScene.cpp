@@ -55,7 +55,7 @@ HudPips* Pips(World& w, GameObject* parent, const char* name, Vec2 pos, Vec2 anc
 // rocket and of the weapon level.
 GameObject* BuildHud(World& w, GamePlayManager& s, GameObject* panel) {
     constexpr Vec2 kTopLeft{0, 1}, kTopRight{1, 1};
-    constexpr float kStrip = 160;
+    constexpr float kStrip = kHudStripHeight;
     GameObject* hud = UiRect(w, panel, "Hud", {kCanvasSize.x, kStrip}, {0, -kStrip / 2}, {0.5f, 1});
     auto* strip = UiPicture(w, hud, "Strip", "hud_strip", {kCanvasSize.x, kStrip}, {});
     strip->preserveAspect = false;
@@ -74,6 +74,8 @@ GameObject* BuildHud(World& w, GamePlayManager& s, GameObject* panel) {
         Label(w, hud, "TxtBullet", 26, {60, 30}, {366, -122}, engine::TextAlign::Left, kTopLeft, kGold);
     s.txtScore = Label(w, hud, "TxtScore", 32, {240, 44}, {-210, -34}, engine::TextAlign::Left, kTopRight);
     s.txtMap = Label(w, hud, "TxtMap", 28, {240, 40}, {-210, -78}, engine::TextAlign::Left, kTopRight);
+    s.txtRule =
+        Label(w, hud, "TxtRule", 18, {240, 26}, {-210, -122}, engine::TextAlign::Left, kTopRight, kSky);
     GameObject* pause = UiRect(w, hud, "BtnPause", {72, 72}, {-50, -44}, kTopRight);
     pause->AddComponent<engine::Image>("icon_pause")->preserveAspect = true;
     auto* button = pause->AddComponent<engine::Button>();

@@ -19,6 +19,11 @@ class GamePlayManager;
 class LoadingManager;
 class LevelLoader;
 
+// The display strip along the top of the gameplay screen: its height (canvas pixels) and the
+// world y of its lower edge, under which the field is fully seen.
+inline constexpr float kHudStripHeight = 160;
+inline constexpr float kHudBottomY = 6.4f - kHudStripHeight / 100;
+
 struct GameplayParts {
     GamePlayManager* session = nullptr;
     GamePlay* gamePlay = nullptr;

@@ -132,8 +132,8 @@ Button* BuildLevelButton(World& w, GameObject* content, int n, Vec2 pos) {
     look->goBoss = boss;
     GameObject* best = UiRect(w, o, "Best", {104, 32}, {0, -54});
     best->AddComponent<engine::Image>("best_plate")->raycastTarget = false;
-    UiPicture(w, best, "Star", "icon_star", {26, 26}, {-34, 1});
-    look->txtBest = UiLabel(w, best, "TxtBest", "", 22, {70, 28}, {12, 0}, kGold);
+    // Words, not a star: a star and a number read as a count of stars.
+    look->txtBest = UiLabel(w, best, "TxtBest", "", 18, {98, 28}, {0, 0}, kGold);
     best->SetActive(false);
     look->goBest = best;
     return b;

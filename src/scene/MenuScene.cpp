@@ -82,7 +82,7 @@ const std::vector<SlideCard>& SlideCards() {
          "DRAG TO STEER THE SHIP. LET GO AND TIME SLOWS DOWN"},
         {"Danger",
          {{"egg", {38, 48}, {-235, 0}}, {"bullet_boss", {38, 38}, {-180, 0}}, {"shit", {42, 42}, {-125, 0}}},
-         "EGGS, DROPPINGS AND BULLETS HURT: ONE TOUCH COSTS A LIFE"},
+         "A HIT TAKES A HEART AND ENDS THE RUN UNLESS YOU CONTINUE"},
         {"Catch",
          {{"drumstick", {46, 46}, {-235, 0}},
           {"coin_gold", {42, 42}, {-182, 0}},
@@ -250,6 +250,8 @@ HomeParts BuildHomeScreen(World& w, GameObject* canvas) {
     keys->overlays.emplace_back(&settings->gameObject());
     settings->panelControls = BuildControlsPanel(w, panel);  // over the settings panel
     keys->overlays.emplace_back(&settings->panelControls->gameObject());
+    if (auto* own = settings->gameObject().GetComponent<engine::FocusNavigator>())
+        own->overlays.emplace_back(&settings->panelControls->gameObject());
     // Esc on the home screen asks whether to quit.
     engine::Handle<PanelQuit> quit(BuildQuitPanel(w, panel));
     keys->overlays.emplace_back(&quit->gameObject());
@@ -294,6 +296,7 @@ ShopParts BuildShopScreen(World& w, GameObject* canvas) {
     up->trnPerMax = max.pips;
     up->goFullMax = max.full;
     UiLabel(w, panel, "Hint", "WIN COINS IN THE LEVELS TO BUY MORE", 26, {680, 40}, {0, -480}, kDim);
+    up->txtNeed = UiLabel(w, panel, "TxtNeed", "", 26, {680, 40}, {0, -530}, kRed);
 
     auto* keys = panel->AddComponent<engine::FocusNavigator>();
     keys->Add(power.button);

@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/TextResources.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/FocusNavigator.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollView.h"
@@ -46,10 +47,10 @@ Button* WideButton(World& w, GameObject* parent, const char* name, std::string_v
 
 // One switch row: icon, name and the check box, which is the switch's button.
 engine::Image* SwitchRow(World& w, GameObject* parent, const char* name, std::string_view icon,
-                         std::string_view label, float y, Action action) {
+                         std::string_view label, float y, Action action, int fontSize = 32) {
     GameObject* row = UiRect(w, parent, name, {480, 90}, {0, y});
     if (icon.empty()) {
-        UiLabel(w, row, "Label", label, 32, {370, 60}, {-55, 0}, kWhite, engine::TextAlign::Left);
+        UiLabel(w, row, "Label", label, fontSize, {370, 60}, {-55, 0}, kWhite, engine::TextAlign::Left);
     } else {
         UiPicture(w, row, "Icon", icon, {64, 64}, {-190, 0});
         UiLabel(w, row, "Label", label, 40, {240, 60}, {-20, 0}, kWhite, engine::TextAlign::Left);
@@ -77,6 +78,21 @@ engine::Slider* SliderRow(World& w, GameObject* parent, const char* name, float 
     return slider;
 }
 
+// The panel's keys and pad: a focus over `controls` (buttons and sliders, in Tab order) that
+// starts on `start` (nullptr: the first usable one) each time the panel opens.
+template <typename... C>
+engine::FocusNavigator* AddPanelKeys(GameObject* panel, Button* start, C*... controls) {
+    auto* keys = panel->AddComponent<engine::FocusNavigator>();
+    (keys->Add(controls), ...);
+    if (start) keys->startFocus = [b = engine::Handle<Button>(start)] { return b.get(); };
+    return keys;
+}
+
+// The button of a switch row's check box.
+Button* CheckButton(engine::Image* check) {
+    return check->gameObject().GetComponent<Button>();
+}
+
 template <typename P>
 Action Call(P* panel, void (P::*fn)(GameObject*)) {
     return UiCall(panel, fn);
@@ -95,6 +111,8 @@ PanelPause* BuildPause(World& w, GameObject* parent) {
         RoundButton(w, d, "BtnAgain", "icon_replay", "RESTART", {0, -150}, Call(p, &PanelPause::ClickAgain));
     p->btnResume =
         RoundButton(w, d, "BtnResume", "icon_play", "RESUME", {170, -150}, Call(p, &PanelPause::ClickResume));
+    AddPanelKeys(panel, p->btnResume.get(), CheckButton(p->checkSound.get()),
+                 CheckButton(p->checkMusic.get()), p->btnMenu.get(), p->btnAgain.get(), p->btnResume.get());
     return p;
 }
 
@@ -117,6 +135,7 @@ PanelComplete* BuildComplete(World& w, GameObject* parent) {
                                 Call(p, &PanelComplete::ClickRestart));
     p->btnNext =
         RoundButton(w, d, "BtnNext", "icon_next", "NEXT", {170, -160}, Call(p, &PanelComplete::ClickNext));
+    AddPanelKeys(panel, p->btnNext.get(), p->btnHome.get(), p->btnRestart.get(), p->btnNext.get());
     return p;
 }
 
@@ -133,6 +152,7 @@ PanelGameOver* BuildGameOver(World& w, GameObject* parent) {
         RoundButton(w, d, "BtnHome", "icon_home", "HOME", {-120, -180}, Call(p, &PanelGameOver::ClickHome));
     p->btnRestart = RoundButton(w, d, "BtnRestart", "icon_replay", "RESTART", {120, -180},
                                 Call(p, &PanelGameOver::ClickRestart));
+    AddPanelKeys(panel, nullptr, p->btnContinues.get(), p->btnHome.get(), p->btnRestart.get());
     return p;
 }
 
@@ -152,7 +172,12 @@ PanelMoreLive* BuildMoreLive(World& w, GameObject* parent, PanelGameOver& gameOv
     p->btnShowVideo = WideButton(w, d, "BtnVideo", "icon_video", "WATCH", {0, -100},
                                  Call(p, &PanelMoreLive::ClickShowVideo));
     p->txtMissing = UiLabel(w, d, "TxtMissing", "", 22, {520, 30}, {0, -25}, kRed);
+    p->txtVideo = UiLabel(w, d, "TxtVideo", "", 22, {520, 30}, {0, -175}, kRed);
     UiLabel(w, d, "Hint", "TAP OUTSIDE TO CLOSE", 24, {520, 36}, {0, -250}, kDim);
+    AddPanelKeys(panel, nullptr, p->btnBuyCoin.get(), p->btnShowVideo.get());
+    // The game-over panel's keys wait while the offer is open over it.
+    if (auto* under = gameOver.gameObject().GetComponent<engine::FocusNavigator>())
+        under->overlays.emplace_back(panel);
     return p;
 }
 
@@ -243,25 +268,34 @@ PanelSetting* BuildSettingPanel(World& w, GameObject* parent) {
         if (PanelSetting* s = self.get()) s->SetMusicVolume(v);
     });
     p->checkFlashing =
-        SwitchRow(w, d, "Flashing", "", "REDUCED FLASHING", 95, Call(p, &PanelSetting::ClickFlashing));
+        SwitchRow(w, d, "Flashing", "", "REDUCED FLASHING", 100, Call(p, &PanelSetting::ClickFlashing));
     p->checkHouseAds =
-        SwitchRow(w, d, "HouseAds", "", "HOUSE ADS", 10, Call(p, &PanelSetting::ClickHouseAds));
+        SwitchRow(w, d, "HouseAds", "", "HOUSE ADS", 25, Call(p, &PanelSetting::ClickHouseAds));
+    p->checkRelaxed = SwitchRow(w, d, "Relaxed", "", "RELAXED: HEARTS ARE LIVES", -50,
+                                Call(p, &PanelSetting::ClickRelaxed), 25);
     p->checkFullscreen =
-        SwitchRow(w, d, "Fullscreen", "", "FULLSCREEN", -75, Call(p, &PanelSetting::ClickFullscreen));
-    p->checkVsync = SwitchRow(w, d, "Vsync", "", "VSYNC", -160, Call(p, &PanelSetting::ClickVsync));
+        SwitchRow(w, d, "Fullscreen", "", "FULLSCREEN", -125, Call(p, &PanelSetting::ClickFullscreen));
+    p->checkVsync = SwitchRow(w, d, "Vsync", "", "VSYNC", -200, Call(p, &PanelSetting::ClickVsync));
     p->btnRate =
-        RoundButton(w, d, "BtnRate", "icon_star", "RATE", {-170, -285}, Call(p, &PanelSetting::ClickRate));
-    p->btnMoreGames = RoundButton(w, d, "BtnMoreGames", "icon_games", "MORE GAMES", {0, -285},
+        RoundButton(w, d, "BtnRate", "icon_star", "RATE", {-170, -310}, Call(p, &PanelSetting::ClickRate));
+    p->btnMoreGames = RoundButton(w, d, "BtnMoreGames", "icon_games", "MORE GAMES", {0, -310},
                                   Call(p, &PanelSetting::ClickMoreGames));
     p->btnShare =
-        RoundButton(w, d, "BtnShare", "icon_share", "SHARE", {170, -285}, Call(p, &PanelSetting::ClickShare));
-    p->btnControls = RoundButton(w, d, "BtnControls", "icon_keys", "CONTROLS", {0, -285},
+        RoundButton(w, d, "BtnShare", "icon_share", "SHARE", {170, -310}, Call(p, &PanelSetting::ClickShare));
+    p->btnControls = RoundButton(w, d, "BtnControls", "icon_keys", "CONTROLS", {0, -310},
                                  Call(p, &PanelSetting::ClickControls));
     // CREDITS and OK share the bottom row.
-    p->btnCredits = UiWideButton(w, d, "BtnCredits", "", "CREDITS", {-140, -465},
+    p->btnCredits = UiWideButton(w, d, "BtnCredits", "", "CREDITS", {-140, -470},
                                  Call(p, &PanelSetting::ClickCredits), {260, 90});
-    p->btnExit = UiWideButton(w, d, "BtnExit", "", "OK", {140, -465}, Call(p, &PanelSetting::ClickExit), {260, 90});
+    p->btnExit = UiWideButton(w, d, "BtnExit", "", "OK", {140, -470}, Call(p, &PanelSetting::ClickExit), {260, 90});
     p->panelCredits = BuildCreditsPanel(w, panel);  // over the settings dialog
+    engine::FocusNavigator* keys = AddPanelKeys(
+        panel, nullptr, CheckButton(p->checkSound.get()), p->sliderSound.get(), CheckButton(p->checkMusic.get()),
+        p->sliderMusic.get(), CheckButton(p->checkFlashing.get()), CheckButton(p->checkHouseAds.get()),
+        CheckButton(p->checkRelaxed.get()), CheckButton(p->checkFullscreen.get()), CheckButton(p->checkVsync.get()),
+        p->btnRate.get(), p->btnMoreGames.get(), p->btnShare.get(), p->btnControls.get(), p->btnCredits.get(),
+        p->btnExit.get());
+    keys->overlays.push_back(engine::Handle<GameObject>(&p->panelCredits->gameObject()));
     return p;
 }
 
@@ -279,6 +313,8 @@ PanelQuit* BuildQuitPanel(World& w, GameObject* parent) {
     p->btnYes = UiButton(w, d, "BtnYes", "button", {220, 100}, {120, -90});
     UiLabel(w, &p->btnYes->gameObject(), "Text", "YES", 40, {200, 70}, {0, 4});
     UiBind(p->btnYes.get(), Call(p, &PanelQuit::ClickYes));
+    // Enter on a quit question that was never moved keeps the game.
+    AddPanelKeys(panel, p->btnNo.get(), p->btnNo.get(), p->btnYes.get());
     return p;
 }
 

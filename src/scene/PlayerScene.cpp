@@ -43,7 +43,8 @@ constexpr int32_t kOrderShip = 30;
 constexpr int32_t kOrderRocket = 40;
 
 constexpr float kShipY = -8.f;
-constexpr engine::Vec3 kRocketMarker{2.85f, -5.75f, 0};
+// Clear of the banner along the bottom (at most 64 canvas pixels tall over the field).
+constexpr engine::Vec3 kRocketMarker{2.85f, -5.1f, 0};
 // Rocket button, canvas pixels.
 constexpr Vec2 kRocketButtonSize{110, 110};
 

@@ -45,7 +45,8 @@ std::optional<Range> RangeOf(std::string_view key, const game::GameConfig& confi
     if (key == k::Coin.name || key == k::High.name) return Range{0, INT32_MAX};
     if (key == k::Power.name) return Range{0, top(config.valuePower)};
     if (key == k::MaxPower.name) return Range{0, top(config.valueMax)};
-    if (key == k::Sound.name || key == k::Music.name || key == k::RemoveAds.name) return Range{0, 1};
+    if (key == k::Sound.name || key == k::Music.name || key == k::RemoveAds.name || key == k::RelaxedHearts.name)
+        return Range{0, 1};
     if (key == k::Level.name || key == k::Max.name || key == k::Map.name) return Range{1, levels};
     for (const game::SavedKey& b : k::Bonus)
         if (key == b.name) return Range{0, k::MaxBonusCount};
@@ -74,6 +75,10 @@ std::string StartProblem(const nlohmann::json& header, const game::GameConfig& c
             return "the run started on level " + level->dump() + ", which the game does not have";
     }
     check = "saved";
+    // The relaxed rule forgives hits; its runs are not ranked with the others.
+    if (const auto relaxed = header.at("saved").find(game::keys::RelaxedHearts.name);
+        relaxed != header.at("saved").end() && *relaxed == 1)
+        return "the run was played with relaxed hearts, which the boards do not rank";
     for (const auto& [key, value] : header.at("saved").items()) {
         const std::optional<Range> range = RangeOf(key, config, levels);
         if (!range) return "the run started with a saved \"" + key + "\", which the game does not keep";

@@ -1,6 +1,7 @@
 #include "session/AutoPlayer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "engine/core/GameObject.h"
@@ -71,8 +72,10 @@ float EnemyRadius(const engine::Collider2D& c) {
     return std::max(kEnemyRadius, std::min(half.x, half.y));
 }
 
-Vec3 Clamp(Vec3 p) {
-    return {std::clamp(p.x, kMinX, kMaxX), std::clamp(p.y, kMinY, kMaxY), 0};
+// Inside the bot's box and the ship's own ({min x, min y, max x, max y}).
+Vec3 Clamp(Vec3 p, const std::array<float, 4>& ship) {
+    return {std::clamp(p.x, std::max(kMinX, ship[0]), std::min(kMaxX, ship[2])),
+            std::clamp(p.y, std::max(kMinY, ship[1]), std::min(kMaxY, ship[3])), 0};
 }
 
 float Dist(const Vec3& a, const Vec3& b) {
@@ -254,11 +257,13 @@ float AutoPlayer::Cost(const Vec3& ship, const Vec3& spot) const {
 }
 
 Vec3 AutoPlayer::Choose(const Vec3& ship) const {
-    const Vec3 here = Clamp(ship);
+    const PlayerController* pc = PlayerController::In(world());
+    const std::array<float, 4> box = pc ? pc->MoveBox() : std::array<float, 4>{kMinX, kMinY, kMaxX, kMaxY};
+    const Vec3 here = Clamp(ship, box);
     Vec3 best = here;
     float bestCost = Cost(ship, here);
     const auto consider = [&](const Vec3& spot) {
-        const Vec3 p = Clamp(spot);
+        const Vec3 p = Clamp(spot, box);
         const float c = Cost(ship, p);
         if (c < bestCost) {
             bestCost = c;

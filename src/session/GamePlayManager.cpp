@@ -13,6 +13,7 @@
 #include "shell/EventDispatcherExtension.h"
 #include "shell/Extensions.h"
 #include "shell/GameManager.h"
+#include "shell/SavedKeys.h"
 
 namespace game {
 namespace {
@@ -103,6 +104,8 @@ void GamePlayManager::ChangeState(StateGame param) {
 void GamePlayManager::SetDefault() {
     GameManager& gm = GameManager::Instance(world());
     if (engine::Text* t = txtMap.get()) t->SetEnabled(!gm.isEndless);
+    if (engine::Text* t = txtRule.get())
+        t->SetText(ReadKey(world(), keys::RelaxedHearts) == 1 ? "HEARTS ARE LIVES" : "A HIT ENDS THE RUN");
     const GameConfig& cfg = gm.config;
     health = 0;
     heartsLost = 0;

@@ -42,6 +42,8 @@ class GamePlayManager final : public engine::Component, public PlaySession {
     engine::Handle<engine::GameObject> panelComplete;
     engine::Handle<engine::GameObject> panelGameOver;
     engine::Handle<engine::Text> txtHealth, txtRocket, txtBullet, txtMana, txtScore, txtMap;
+    // What a hit does under the rule in force, under the map number.
+    engine::Handle<engine::Text> txtRule;
     // Optional pip rows beside the weapon level and the mana (filled towards the next rocket).
     engine::Handle<HudPips> pipsBullet, pipsMana;
 

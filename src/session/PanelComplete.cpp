@@ -86,7 +86,7 @@ void PanelComplete::Update() {
     const engine::Input* in = PanelInput(*this, openFrame_);
     if (!in) return;
     using engine::Key;
-    if (AnyKeyDown(*in, Key::Enter, Key::N)) {
+    if (AnyKeyDown(*in, Key::N)) {
         if (btnNext && btnNext->interactable()) ClickNext(ObjectOf(btnNext));
     } else if (AnyKeyDown(*in, Key::R)) {
         ClickRestart(ObjectOf(btnRestart));

@@ -5,7 +5,8 @@
 // buttons go home, on to the level map with the next level chosen, or replay
 // the level in place keeping the score.
 //
-// Keys: Enter or N next; R replay; H or Escape home.
+// Keys: the arrows and Tab move the focus (it starts on Next), Enter presses
+// the focused button; N next; R replay; H or Escape home.
 
 #include <array>
 #include <cstdint>

@@ -30,7 +30,7 @@ void PanelGameOver::Update() {
     const engine::Input* in = PanelInput(*this, openFrame_);
     if (!in) return;
     using engine::Key;
-    if (AnyKeyDown(*in, Key::Enter, Key::C)) {
+    if (AnyKeyDown(*in, Key::C)) {
         ClickContinues(ObjectOf(btnContinues));
     } else if (AnyKeyDown(*in, Key::R)) {
         ClickRestart(ObjectOf(btnRestart));

@@ -4,7 +4,8 @@
 // offers home, a continue (the continue panel opens over it) and a full
 // restart of the level.
 //
-// Keys: Enter or C continue; R restart; H or Escape home (while the continue
+// Keys: the arrows and Tab move the focus (it starts on Continue), Enter
+// presses the focused button; C continue; R restart; H or Escape home (while the continue
 // panel is closed).
 
 #include <cstdint>

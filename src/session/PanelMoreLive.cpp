@@ -13,6 +13,7 @@
 #include "shell/GameManager.h"
 #include "shell/PanelClick.h"
 #include "shell/PanelKeys.h"
+#include "shell/SavedKeys.h"
 
 namespace game {
 namespace {
@@ -50,6 +51,8 @@ void PanelMoreLive::ShowPanel() {
     }
     videoLive_ = !VideoLive();
     ShowVideoState();
+    // No video to offer: say so, and ask for one again.
+    if (!VideoLive() && retryVideo) retryVideo();
 }
 
 bool PanelMoreLive::VideoLive() const {
@@ -62,6 +65,7 @@ void PanelMoreLive::ShowVideoState() {
     if (live == videoLive_) return;
     videoLive_ = live;
     SetLive(btnShowVideo.get(), live);
+    if (engine::Text* t = txtVideo.get()) t->SetText(live ? "" : "NO VIDEO RIGHT NOW: TRYING AGAIN");
 }
 
 void PanelMoreLive::Update() {
@@ -69,7 +73,7 @@ void PanelMoreLive::Update() {
     const engine::Input* in = PanelInput(*this, openFrame_);
     if (!in) return;
     using engine::Key;
-    if (AnyKeyDown(*in, Key::Enter, Key::C)) {
+    if (AnyKeyDown(*in, Key::C)) {
         if (btnBuyCoin && btnBuyCoin->interactable()) ClickBuyCoin(ObjectOf(btnBuyCoin));
     } else if (AnyKeyDown(*in, Key::Escape)) {
         gameObject().SetActive(false);
@@ -107,8 +111,11 @@ void PanelMoreLive::Continues() {
 void PanelMoreLive::MoreLive() {
     gameObject().SetActive(false);
     Hide(panelGameOver.get());
-    if (GamePlayManager* s = GamePlayManager::In(world()))
+    if (GamePlayManager* s = GamePlayManager::In(world())) {
         s->AddBullet(GameManager::Instance(world()).isEndless ? -3 : 0);
+        // Under the relaxed rule the hearts ran out: a continue gives one back.
+        if (ReadKey(world(), keys::RelaxedHearts) == 1) s->AddHealth(1);
+    }
     if (PlayerController* ship = PlayerController::In(world())) {
         ship->OnInit();
     } else if (GamePlayManager* s = GamePlayManager::In(world())) {

@@ -6,7 +6,9 @@
 // on. A tap outside the dialog (on the dimmed background) closes the offer and
 // leaves the game-over panel.
 //
-// Keys: Enter or C pay with coins (when affordable); Escape closes the offer.
+// Keys: the arrows and Tab move the focus over the usable offers, Enter
+// presses the focused one; C pays with coins (when affordable); Escape closes
+// the offer.
 
 #include <cstdint>
 #include <functional>
@@ -33,12 +35,16 @@ class PanelMoreLive final : public engine::Component {
     engine::Handle<engine::Button> btnShowVideo;
     // The purse ("Coin: N") and, while the coin button is dimmed, how many coins are missing.
     engine::Handle<engine::Text> txtPurse, txtMissing;
+    // Says that no video can be watched now (empty while one can).
+    engine::Handle<engine::Text> txtVideo;
     // The advertising service's rewarded video: shows one and later calls back with whether it
     // was watched to the reward. Unset (no service on this platform), the video button does
     // nothing.
     std::function<void(std::function<void(bool)>)> showRewardedVideo;
     // Whether a video is loaded; the video button is dimmed (and inert) while it is not.
     std::function<bool()> videoReady;
+    // Asks the advertising service for a video again (the offer opened without one).
+    std::function<void()> retryVideo;
 
     void OnEnable() override;
     void OnDisable() override;

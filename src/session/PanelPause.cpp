@@ -22,7 +22,7 @@ void PanelPause::Update() {
     const engine::Input* in = PanelInput(*this, openFrame_);
     if (!in) return;
     using engine::Key;
-    if (AnyKeyDown(*in, Key::Escape, Key::P, Key::Enter)) {
+    if (AnyKeyDown(*in, Key::Escape, Key::P)) {
         ClickResume(ObjectOf(btnResume));
     } else if (AnyKeyDown(*in, Key::R)) {
         ClickAgain(ObjectOf(btnAgain));

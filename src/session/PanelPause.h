@@ -3,7 +3,8 @@
 // resume, play the level again from its first wave, or go back home. Its
 // sound and music switches show the saved state and flip it.
 //
-// Keys: Escape, P or Enter resume; R plays again; H goes home; S and M flip
+// Keys: the arrows and Tab move the focus (it starts on Resume), Enter presses
+// the focused button; Escape or P resume; R plays again; H goes home; S and M flip
 // the switches.
 
 #include <cstdint>

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <string_view>
 
 #include "engine/core/World.h"
@@ -54,13 +55,28 @@ void FieldFeedback::BulletHit(const engine::Vec3& at) {
 
 void FieldFeedback::ScorePopup(const engine::Vec3& at, int32_t points) {
     if (points <= 0 || popups.empty()) return;
-    const size_t i = nextPopup_;
-    nextPopup_ = (nextPopup_ + 1) % popups.size();
+    size_t i = popups.size();
+    for (size_t k = 0; k < popups.size(); ++k) {
+        const Popup& p = popupState_[k];
+        if (p.age < 0) continue;
+        const engine::Vec3 now = p.from + engine::Vec3{0, kPopupRise * p.age / kPopupSeconds, 0};
+        if ((now - at).Magnitude() <= kPopupJoin) {
+            i = k;
+            break;
+        }
+    }
+    int32_t total = points;
+    if (i < popups.size()) {
+        total = std::min(popupState_[i].total, INT32_MAX - points) + points;
+    } else {
+        i = nextPopup_;
+        nextPopup_ = (nextPopup_ + 1) % popups.size();
+    }
     engine::Text* t = popups[i].get();
     if (!t) return;
-    popupState_[i] = {at, 0};
+    popupState_[i] = {at, 0, total};
     char text[16] = {'+'};
-    const auto end = std::to_chars(text + 1, text + sizeof text, points).ptr;
+    const auto end = std::to_chars(text + 1, text + sizeof text, total).ptr;
     t->SetText(std::string_view(text, static_cast<size_t>(end - text)));
     t->SetColor(kPopupColor);
     t->gameObject().SetPosition(at);

@@ -25,6 +25,9 @@ class FieldFeedback final : public engine::Component {
     // A score pop-up rises this far (world units) and fades over kPopupSeconds.
     static constexpr float kPopupSeconds = 0.7f;
     static constexpr float kPopupRise = 0.6f;
+    // Points earned this near (world units) to a pop-up still rising join it: a shower of
+    // rewards shows one growing total, not a stack of pop-ups.
+    static constexpr float kPopupJoin = 1.2f;
     // The blast's flash: its first opacity and how long it fades (real seconds).
     static constexpr float kFlashAlpha = 0.55f;
     static constexpr float kFlashSeconds = 0.25f;
@@ -50,7 +53,8 @@ class FieldFeedback final : public engine::Component {
 
     // A bullet hit at `at` (world).
     void BulletHit(const engine::Vec3& at);
-    // "+points" rising from `at` (world); nothing for points <= 0.
+    // "+points" rising from `at` (world); nothing for points <= 0. Near a pop-up still rising,
+    // the points join its total, which starts rising again from `at`.
     void ScorePopup(const engine::Vec3& at, int32_t points);
     // The rocket's blast: flash and shake (neither in reduced-flashing mode).
     void Blast();
@@ -65,6 +69,7 @@ class FieldFeedback final : public engine::Component {
     struct Popup {
         engine::Vec3 from{};
         float age = -1;  // < 0: idle
+        int32_t total = 0;
     };
     void Shake(float strength);
     void SetShake(engine::Vec2 px);

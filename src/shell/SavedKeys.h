@@ -46,6 +46,9 @@ inline constexpr SavedKey High{"high", 0, true};
 // 1 = no banner and no interstitial advertisement.
 inline constexpr SavedKey RemoveAds{"RemoveAds", 0};
 // The volumes, reduced flashing and the display are kept in the settings file (shell/Settings.h).
+// 1 = relaxed rule: a hit costs a heart and the ship comes back with its shield until the hearts
+// run out; 0 = a hit ends the run unless the player continues.
+inline constexpr SavedKey RelaxedHearts{"relaxedHearts", 0};
 
 // Pre-bought bonuses for the next level, indexed by TypeBonus; the key is the kind's name.
 inline constexpr std::array<SavedKey, 6> Bonus{{
@@ -65,9 +68,10 @@ inline constexpr const SavedKey& BonusKey(TypeBonus kind) {
 // count is read clamped to 0..MaxBonusCount, whatever the file holds.
 inline constexpr int32_t MaxBonusCount = 99;
 
-inline constexpr std::array<SavedKey, 16> All{{Coin, Power, MaxPower, Sound, Music, Level, Max, Map, High,
+// The keys that change play, which a replay records: progress, bonuses and the hearts rule.
+inline constexpr std::array<SavedKey, 17> All{{Coin, Power, MaxPower, Sound, Music, Level, Max, Map, High,
                                                RemoveAds, Bonus[0], Bonus[1], Bonus[2], Bonus[3], Bonus[4],
-                                               Bonus[5]}};
+                                               Bonus[5], RelaxedHearts}};
 
 // The best score of classic level `level` (1-based), written when the level is completed;
 // absent while the level has never been completed.

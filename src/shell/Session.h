@@ -4,6 +4,7 @@
 // service made on first use), so two games in one process never mix.
 
 #include <cstdint>
+#include <string_view>
 
 #include "engine/core/World.h"
 #include "shell/GameTypes.h"
@@ -26,6 +27,13 @@ struct Session {
     // boss's entry to its death.
     int32_t bossesDefeated = 0;
     double lastBossFightSeconds = 0;
+    // What is about to hit the ship ("egg", "boss bullet", ...): set by whatever sends the ship
+    // its hit, just before; the ship takes it as the cause when the hit counts.
+    std::string_view hitBy;
+    // The last hit that counted: its cause, the game seconds and the wave; empty while none did.
+    std::string_view deathCause;
+    double deathSeconds = 0;
+    int32_t deathWave = 0;
 
     static Session& Of(engine::World& w) { return StateOf<Session>(w); }
     // Read-only: a world that has none reads as a first start.

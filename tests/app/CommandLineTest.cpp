@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/FileSystemPaths.h"
+
 namespace app {
 namespace {
 
@@ -102,6 +104,17 @@ TEST(CommandLine, TheLogGoesBesideAnotherSave) {
     EXPECT_EQ(LogFileFor(o), std::filesystem::path("/tmp/some/where/eggstorm.log"));
     o.save = "play.db";
     EXPECT_EQ(LogFileFor(o), std::filesystem::current_path() / "eggstorm.log");
+}
+
+TEST(CommandLine, EachSaveKeepsALastReplayOfItsOwn) {
+    Options o;
+    EXPECT_EQ(LastReplayFor(o), engine::DataDir() / "last.replay");
+    o.save = "/tmp/some/where/play.db";
+    EXPECT_EQ(LastReplayFor(o), std::filesystem::path("/tmp/some/where/play.last.replay"));
+    o.save = "/tmp/some/where/other.db";
+    EXPECT_EQ(LastReplayFor(o), std::filesystem::path("/tmp/some/where/other.last.replay"));
+    o.save = "play.db";
+    EXPECT_EQ(LastReplayFor(o), std::filesystem::current_path() / "play.last.replay");
 }
 
 TEST(CommandLine, GoodBoundsAreKept) {

@@ -11,11 +11,13 @@
 #include "engine/input/Input.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Physics2D.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/shots/ShotBullet.h"
 #include "engine/shots/ShotController.h"
 #include "engine/shots/ShotPool.h"
 #include "level/LevelState.h"
 #include "scene/BossTemplates.h"
+#include "scene/GameplayScene.h"
 #include "scene/PlayerScene.h"
 #include "shell/GameManager.h"
 #include "shell/Session.h"
@@ -113,6 +115,10 @@ TEST_F(BossTest, ShotBossTravelsOnPatternZeroAndRestsOnPatternOne) {
     EXPECT_TRUE(Gun(*boss, 0)->running());
     EXPECT_FALSE(Gun(*boss, 1)->running());
     EXPECT_EQ(Gun(*boss, 0)->target.get(), &world.ship->gameObject());
+    // Its first volley leaves after the pattern's start delay (and the announcing flare).
+    ASSERT_NE(Gun(*boss, 0)->program(), nullptr);
+    world.app.RunForGameTime(Gun(*boss, 0)->program()->delay - 0.05f);
+    EXPECT_EQ(pool->ActiveCount(), 0u);
     world.app.RunForGameTime(1);
     EXPECT_GT(pool->ActiveCount(), 0u);
     boss->Attack();
@@ -125,6 +131,61 @@ TEST_F(BossTest, ShotBossTravelsOnPatternZeroAndRestsOnPatternOne) {
     EXPECT_LE(std::fabs(at.x), 2.5f + 1e-3f);
     EXPECT_GE(at.y, -1e-3f);
     EXPECT_LE(at.y, 3.5f + 1e-3f);
+}
+
+TEST_F(BossTest, TheBarStaysBelowTheDisplayStripAndTheBossOverItsBullets) {
+    for (int index : {0, 1, 2, 3, 4, 5}) {
+        SCOPED_TRACE(index);
+        auto* boss = Make<Boss>(index);
+        engine::GameObject* bar = boss->spriteHealth->parent();
+        ASSERT_NE(bar, nullptr);
+        // Where there is room it rides above the boss; at the top of the field it stays in view.
+        for (float y : {-1.f, 2.f, 3.5f, 6.f}) {
+            boss->gameObject().SetPosition({0, y, 0});
+            world.app.RunFrames(1);
+            const float top = bar->position().y + 0.11f;  // the bar's upper edge
+            EXPECT_LE(top, kHudBottomY) << "boss at " << y;
+            if (y < 2.5f) {
+                EXPECT_GT(bar->position().y, y + 1.f) << "boss at " << y;
+            }
+        }
+        EXPECT_GT(boss->spriteRender->sortingOrder, pool->sortingOrder);
+        boss->gameObject().SetActive(false);
+    }
+}
+
+// A fair start: after the entry flight (from y 8 to -1 over 3 s) no bullet reaches the ship's
+// place for 2 s, and every aimed volley is announced by the flare on its gun first.
+TEST_F(BossTest, NoBulletReachesTheShipSoonerThanTwoSecondsAfterTheEntry) {
+    for (int index : {1, 2, 3, 4, 5}) {
+        SCOPED_TRACE(index);
+        auto* boss = Make<ShotBoss>(index);
+        engine::GameObject& o = boss->gameObject();
+        o.SetPosition({0, 8, 0});
+        world.w.tweens().MoveY(&o, -1, 3);
+        world.app.RunForGameTime(3);
+        o.SendMessage<msg::MoveDone>();
+        const engine::Vec3 ship{0, -4, 0};
+        double first = -1;
+        bool told = false;
+        const double end = world.w.time();
+        while (world.w.time() - end < 3) {
+            world.app.RunFrames(1);
+            for (size_t g = 0; g < 2; ++g)
+                told |= Gun(*boss, g)->telling() && Gun(*boss, g)->tell->activeSelf();
+            for (const auto& b : pool->gameObject().children())
+                if (first < 0 && b->activeSelf() && (b->position() - ship).Magnitude() < 0.8f)
+                    first = world.w.time() - end;
+        }
+        EXPECT_TRUE(first < 0 || first >= 2.0)
+            << "a bullet reached the ship " << first << " s after the entry";
+        if (index != 4) {  // boss 4 aims none
+            EXPECT_TRUE(told) << "its aimed volleys are announced";
+        }
+        Gun(*boss, 0)->StopAllShots();
+        Gun(*boss, 1)->StopAllShots();
+        o.SetActive(false);
+    }
 }
 
 TEST_F(BossTest, FirstFamilyMemberStartsItsCycleWhenFirstActive) {

@@ -23,7 +23,7 @@ struct AdsWorld : shelltest::ShellWorld {
         engine::LocalAdOptions o;
         o.faults = faults;
         o.loadSeconds = o.slowLoadSeconds = loadSeconds;
-        o.houseAds = {{"ad_tips", "TIP", "A LINE"}, {"ad_shop", "SHOP", "ANOTHER LINE"}};
+        o.houseAds = {{"ad_tips", "TIP", "A LINE", ""}, {"ad_shop", "SHOP", "ANOTHER LINE", "shop"}};
         ads = &engine::LocalAdProvider::Install(w, o);
         manager = w.CreateObject("ManagerAds")->AddComponent<ManagerAds>();
         app.RunFrames(2);  // Start makes the first requests; their loads end a frame later

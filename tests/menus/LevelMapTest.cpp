@@ -204,9 +204,9 @@ TEST_F(LevelMapTest, CompletedLevelsShowTheirBestScore) {
     store->SetInt("best2", 0);
     OpenMap();
     EXPECT_TRUE(Look(1).goBest->activeSelf());
-    EXPECT_EQ(Look(1).txtBest->text(), "1234");
+    EXPECT_EQ(Look(1).txtBest->text(), "BEST 1234");
     EXPECT_TRUE(Look(2).goBest->activeSelf()) << "a score of 0 is still a completed level";
-    EXPECT_EQ(Look(2).txtBest->text(), "0");
+    EXPECT_EQ(Look(2).txtBest->text(), "BEST 0");
     EXPECT_FALSE(Look(3).goBest->activeSelf());
 }
 

@@ -94,6 +94,34 @@ TEST_F(PanelShopTest, ASecondLevelPressedDuringTheFirstsPulseChangesNothing) {
     EXPECT_EQ(Saved(keys::Level), 1);
 }
 
+TEST_F(PanelShopTest, APlusThePurseCannotPayShakesAndSaysWhatIsMissing) {
+    struct Case {
+        int32_t coins;
+        const char* line;
+    };
+    for (const Case c : {Case{60, "NEED 40 MORE COINS"}, Case{99, "NEED 1 MORE COIN"}}) {
+        SCOPED_TRACE(c.coins);
+        SetCoins(c.coins);
+        shop().UnSelect();
+        Tap(rocket());
+        ASSERT_FALSE(plus().interactable());
+        const float x = plus().gameObject().localPosition().x;
+        Tap(plus());
+        EXPECT_EQ(shop().txtInfo->text(), c.line);
+        EXPECT_EQ(Bought(TypeBonus::Rocket), 0);
+        EXPECT_EQ(gm().coin, c.coins);
+        Frames(60);
+        EXPECT_FALSE(shop().plusShaking());
+        EXPECT_FLOAT_EQ(plus().gameObject().localPosition().x, x) << "back where it was";
+    }
+    // The key for plus answers the same way.
+    SetCoins(10);
+    shop().UnSelect();
+    Tap(rocket());
+    Key(engine::Key::Plus);
+    EXPECT_EQ(shop().txtInfo->text(), "NEED 90 MORE COINS");
+}
+
 TEST_F(PanelShopTest, TwoRocketsCostTwoHundredAndAReturnRefundsOneHundred) {
     SetCoins(300);
     Tap(rocket());

@@ -105,11 +105,15 @@ TEST_F(UpgradeManagerTest, TheButtonIsUsableExactlyWhenThePurseCoversThePrice) {
     EXPECT_FALSE(Usable("BtnUpgradePower"));
     Tap(On("ShopManager", "BtnUpgradePower"));
     EXPECT_EQ(ReadKey(w, keys::Power), 1) << "a tap on a button out of use buys nothing";
+    // ...but answers: the button shakes, and the line under the tracks says what is missing.
+    EXPECT_EQ(Screen("ShopManager")->FindChild("TxtNeed")->GetComponent<engine::Text>()->text(),
+              "NEED 1 MORE COIN");
     gm().ChangeCoin(1);  // now exactly the price
     EXPECT_TRUE(Usable("BtnUpgradePower"));
     Tap(On("ShopManager", "BtnUpgradePower"));
     EXPECT_EQ(gm().coin, 0);
     EXPECT_EQ(ReadKey(w, keys::Power), 2);
+    EXPECT_EQ(Screen("ShopManager")->FindChild("TxtNeed")->GetComponent<engine::Text>()->text(), "");
     EXPECT_FALSE(Usable("BtnUpgradePower"));
 }
 

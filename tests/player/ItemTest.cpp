@@ -83,9 +83,17 @@ TEST_F(ItemTest, OnASolidContactAChicken9BulletDoesNoHarmAndAHamburgerGivesNothi
     EXPECT_EQ(t.session->mana, mana);
 }
 
-TEST(ItemHazard, HazardsOnTheBodyHitTheShip) {
-    for (TypeItem kind : {TypeItem::Egg, TypeItem::Shit, TypeItem::BulletSpace, TypeItem::BulletChicken9}) {
-        SCOPED_TRACE(static_cast<int>(kind));
+TEST(ItemHazard, HazardsOnTheBodyHitTheShipAndNameThemselvesAsTheCause) {
+    struct Case {
+        TypeItem kind;
+        const char* cause;
+    };
+    const Case cases[] = {{TypeItem::Egg, "egg"},
+                          {TypeItem::Shit, "dropping"},
+                          {TypeItem::BulletSpace, "space chicken bullet"},
+                          {TypeItem::BulletChicken9, "chicken bullet"}};
+    for (const auto [kind, cause] : cases) {
+        SCOPED_TRACE(cause);
         PlayerTestWorld w2;
         w2.StopFire();
         w2.EndSafePeriod();
@@ -95,6 +103,8 @@ TEST(ItemHazard, HazardsOnTheBodyHitTheShip) {
         EXPECT_FALSE(item->gameObject().activeSelf());
         EXPECT_TRUE(Session::Of(w2.w).isDie);
         EXPECT_EQ(w2.session->health, health - 1);
+        EXPECT_EQ(Session::Of(w2.w).deathCause, cause);
+        EXPECT_NEAR(Session::Of(w2.w).deathSeconds, w2.w.time(), 0.1);
     }
 }
 

@@ -4,6 +4,7 @@
 #include "enemies/Chicken.h"
 #include "engine/core/TweenManager.h"
 #include "engine/input/Key.h"
+#include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Button.h"
@@ -11,6 +12,7 @@
 #include "player/Rocket.h"
 #include "scene/EnemyTemplates.h"
 #include "shell/EventDispatcherExtension.h"
+#include "shell/SavedKeys.h"
 #include "shell/Session.h"
 
 namespace game::playertest {
@@ -58,6 +60,12 @@ TEST_F(ShipTest, ShieldStaysUntilFourSecondsAfterTheLoadingScreen) {
 TEST_F(ShipTest, DragIsRelativeAndLeavesABoundAsSoonAsTheOffsetAllows) {
     ASSERT_TRUE(t.app.RunForGameTime(2.1f));
     ExpectAt(t.shipPos(), 0, -4);
+    const auto [minX, minY, maxX, maxY] = t.ship->MoveBox();
+    // The whole ship stays on the field: its sides keep inside the edges.
+    EXPECT_NEAR(maxX, engine::Camera::kHalfWidthUnits - t.ship->halfSize.x, kEps);
+    EXPECT_NEAR(minX, -maxX, kEps);
+    EXPECT_NEAR(minY, t.ship->dMinY, kEps);
+    EXPECT_NEAR(maxY, t.ship->dMaxY, kEps);
     // The finger goes down far from the ship: the ship keeps its offset (-2, -7).
     t.Touch(TouchPhase::Began, {2, 3});
     ExpectAt(t.shipPos(), 0, -4);
@@ -65,16 +73,16 @@ TEST_F(ShipTest, DragIsRelativeAndLeavesABoundAsSoonAsTheOffsetAllows) {
     ExpectAt(t.shipPos(), 1, -3.5f);
     // Pushed against the right and bottom bounds...
     t.Touch(TouchPhase::Moved, {6.5f, 1});
-    ExpectAt(t.shipPos(), t.ship->dMaxX, t.ship->dMinY);
-    t.Touch(TouchPhase::Moved, {5.6f, 1.9f});
-    ExpectAt(t.shipPos(), t.ship->dMaxX, t.ship->dMinY);
+    ExpectAt(t.shipPos(), maxX, minY);
+    t.Touch(TouchPhase::Moved, {maxX + 2.1f, 1.9f});
+    ExpectAt(t.shipPos(), maxX, minY);
     // ...and off them again as soon as the offset puts the ship inside.
-    t.Touch(TouchPhase::Moved, {5.4f, 2.1f});
-    ExpectAt(t.shipPos(), 3.4f, -4.9f);
+    t.Touch(TouchPhase::Moved, {maxX + 1.9f, 2.1f});
+    ExpectAt(t.shipPos(), maxX - 0.1f, -4.9f);
     t.Touch(TouchPhase::Moved, {-4, 14});
-    ExpectAt(t.shipPos(), t.ship->dMinX, t.ship->dMaxY);
+    ExpectAt(t.shipPos(), minX, maxY);
     t.Touch(TouchPhase::Ended, {-4, 14});
-    ExpectAt(t.shipPos(), t.ship->dMinX, t.ship->dMaxY);
+    ExpectAt(t.shipPos(), minX, maxY);
 }
 
 TEST_F(ShipTest, TheMouseDragsLikeAFinger) {
@@ -100,7 +108,7 @@ TEST_F(ShipTest, ArrowKeysMoveTheShipInsideTheBoundsAndCountAsAFingerOnIt) {
     t.app.RunFor(0.25f);
     EXPECT_NEAR(t.shipPos().x, PlayerController::kKeySpeed * (0.25f + 1 / 60.f), 0.05f);
     t.app.RunFor(1.f);
-    EXPECT_FLOAT_EQ(t.shipPos().x, t.ship->dMaxX);
+    EXPECT_FLOAT_EQ(t.shipPos().x, t.ship->MoveBox()[2]);
     t.input->FeedKey(engine::Key::Right, false);
     t.app.RunFrames(1);
     EXPECT_FLOAT_EQ(t.w.timeScale(), PlayerController::kSlowMotion);
@@ -185,6 +193,7 @@ TEST_F(ShipPressTest, PressesNearTheRocketMarkerOrThePauseButtonBelongToThem) {
         const char* what;
         Vec3 marker;
     };
+    const Vec3 marker = t.parts.rocketMarker->position();
     for (const Case& c : {Case{"rocket marker", {0.2f, -4.3f, 0}}, Case{"pause button", {-0.2f, -4.3f, 0}}}) {
         SCOPED_TRACE(c.what);
         (std::string_view(c.what) == "rocket marker" ? t.parts.rocketMarker : pause)->SetPosition(c.marker);
@@ -195,7 +204,7 @@ TEST_F(ShipPressTest, PressesNearTheRocketMarkerOrThePauseButtonBelongToThem) {
         t.Touch(TouchPhase::Began, {0, -3.6f});  // on the ship's nose, 0.73 away
         EXPECT_FLOAT_EQ(t.w.timeScale(), 1.f);
         t.Touch(TouchPhase::Ended, {0, -3.6f});
-        t.parts.rocketMarker->SetPosition({2.85f, -5.75f, 0});
+        t.parts.rocketMarker->SetPosition(marker);
         pause->SetPosition({-3, 6, 0});
     }
 }
@@ -220,7 +229,8 @@ TEST_F(ShipPressTest, RocketButtonShowsOnlyWithTheFingerOffAndIsClickableWithARo
     t.Touch(TouchPhase::Ended, {0, -4});
     ASSERT_TRUE(button->gameObject().activeSelf());
     EXPECT_FALSE(button->interactable());
-    ExpectAt(button->gameObject().position(), 2.85f, -5.75f);
+    ExpectAt(button->gameObject().position(), t.parts.rocketMarker->position().x,
+             t.parts.rocketMarker->position().y);
     // A rocket made meanwhile makes the button clickable.
     t.session->AddRocket(1);
     t.app.RunFrames(1);
@@ -274,6 +284,31 @@ TEST_F(ShipTest, AHitCostsOneHealthAndEndsInGameOverTwoSecondsLater) {
     EXPECT_FALSE(t.shipObj().activeSelf());
     ExpectAt(t.shipPos(), 1.5f, -8);
     EXPECT_EQ(t.session->health, health - 1);
+}
+
+TEST_F(ShipTest, TheRelaxedRuleBringsTheShipBackWhileHeartsAreLeft) {
+    WriteKey(t.w, keys::RelaxedHearts, 1);
+    t.session->health = 2;
+    t.EndSafePeriod();
+    t.shipObj().SendMessage<msg::ShipHit>();
+    EXPECT_EQ(t.session->health, 1);
+    EXPECT_EQ(Session::Of(t.w).deathCause, "unknown");  // nothing named itself
+    ASSERT_TRUE(t.app.RunForGameTime(2.1f));
+    // No panel: back in play with its shield, entering from below.
+    EXPECT_EQ(Session::Of(t.w).state, StateGame::PLAY);
+    EXPECT_TRUE(t.shipObj().activeSelf());
+    EXPECT_TRUE(t.ship->isSafe());
+    EXPECT_FALSE(Session::Of(t.w).isDie);
+    EXPECT_TRUE(t.ship->collider->enabled());
+    t.shipObj().SendMessage<msg::ShipHit>();  // the shield holds
+    EXPECT_EQ(t.session->health, 1);
+
+    t.EndSafePeriod();
+    t.shipObj().SendMessage<msg::ShipHit>();  // the last heart
+    EXPECT_EQ(t.session->health, 0);
+    ASSERT_TRUE(t.app.RunForGameTime(2.1f));
+    EXPECT_EQ(Session::Of(t.w).state, StateGame::GAMEOVER);
+    EXPECT_FALSE(t.shipObj().activeSelf());
 }
 
 TEST_F(ShipTest, AContinueBringsTheParkedShipBackWithAFiveSecondShield) {
@@ -330,6 +365,7 @@ TEST_F(ShipTest, AChickenOfTheGameThatFliesIntoTheShipKillsIt) {
     t.app.RunFrames(3);
     EXPECT_FLOAT_EQ(chicken->Health, 100 - PlayerController::kContactDamage);
     EXPECT_TRUE(Session::Of(t.w).isDie);
+    EXPECT_EQ(Session::Of(t.w).deathCause, "chicken");
 }
 
 TEST_F(ShipTest, EnemyContactOutsidePlayStillHurtsTheEnemyButNotTheShip) {

@@ -17,9 +17,11 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/PointerRouter.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "menus/ManagerAds.h"
 #include "player/PlayerController.h"
 #include "scenario/ScenarioPlayer.h"
+#include "scene/AdScene.h"
 #include "session/GamePlayManager.h"
 #include "shell/GameManager.h"
 #include "shell/SavedKeys.h"
@@ -135,6 +137,18 @@ TEST_F(AdsFlowTest, WhenEveryAdFailsTheGameStaysPlayableAndTheVideoButtonIsInert
     EXPECT_EQ(Ads()->card(), Card::None);
     EXPECT_EQ(game::Session::Of(w).state, StateGame::GAMEOVER);
     EXPECT_NE(w.Find("PanelMoreLive"), nullptr);
+    // The offer says why the video is grey, and asks for one again each time it opens.
+    engine::GameObject* why = w.Find("PanelMoreLive")->FindDeep("TxtVideo");
+    ASSERT_NE(why, nullptr);
+    EXPECT_EQ(why->GetComponent<engine::Text>()->text(), "NO VIDEO RIGHT NOW: TRYING AGAIN");
+    const int loads = Ads()->loadsStarted(engine::AdFormat::RewardedVideo);
+    engine::Input& in = *engine::Input::Get(w);
+    in.FeedKey(engine::Key::Escape, true);
+    Frames(1);
+    in.FeedKey(engine::Key::Escape, false);
+    Frames(30);
+    Tap("BtnContinue");
+    EXPECT_GT(Ads()->loadsStarted(engine::AdFormat::RewardedVideo), loads);
 }
 
 TEST_F(AdsFlowTest, WithoutAProviderThePanelsTakeTheNoServicePath) {
@@ -152,6 +166,12 @@ TEST_F(AdsFlowTest, TheBannerShowsWithTheGameplayScreenAndNeverTakesThePressMean
     PlayerController* ship = PlayerController::In(w);
     ASSERT_TRUE(Until([&] { return game::Session::Of(w).state == StateGame::PLAY && !ship->isSafe(); }, 30));
     ASSERT_TRUE(Ads()->IsBannerVisible());
+    // In an endless run the house banner never shows off the endless mode.
+    engine::GameObject* title = Ads()->bannerObject()->FindChild("Title");
+    ASSERT_NE(title, nullptr);
+    EXPECT_NE(title->GetComponent<engine::Text>()->text(), "ENDLESS MODE");
+    EXPECT_FALSE(game::HouseAdFits(w, "endless"));
+    EXPECT_TRUE(game::HouseAdFits(w, "shop"));
     // A finger put down on the banner steers the ship.
     const engine::Rect banner = engine::RectTransform::Of(*Ads()->bannerObject()).CanvasRect();
     engine::Input& in = *engine::Input::Get(w);
@@ -164,6 +184,14 @@ TEST_F(AdsFlowTest, TheBannerShowsWithTheGameplayScreenAndNeverTakesThePressMean
     in.FeedPointer(6, engine::TouchPhase::Ended, {banner.center().x + 150, banner.center().y});
     Frames(1);
     EXPECT_GT(ship->gameObject().position().x, x0 + 1.f);
+    // With the finger off the ship the rocket button shows, clear of the banner.
+    ship->SetButtonRocket(true);
+    Frames(1);
+    engine::Button* rocket = Find("BtnRocket");
+    ASSERT_NE(rocket, nullptr);
+    const engine::Rect r = engine::RectTransform::Of(rocket->gameObject()).CanvasRect();
+    const engine::Rect b = engine::RectTransform::Of(*Ads()->bannerObject()).CanvasRect();
+    EXPECT_LE(r.yMax(), b.y) << "the rocket button reaches into the banner";
 
     in.FeedKey(engine::Key::Escape, true);
     Frames(1);

@@ -142,13 +142,34 @@ TEST(ReportTest, PrintsEveryKeyInOrder) {
     r.gameSeconds = 95.24;
     r.frames = 5712;
     r.wallSeconds = 0.413;
-    EXPECT_EQ(
-        ToJson(r),
+    const std::string head =
         "{\"mode\": \"classic\", \"level\": 3, \"seed\": 9, \"result\": \"complete\", \"countWave\": 5, "
         "\"wavesCleared\": 5, \"score\": 123, \"coinsBefore\": 0, \"coinsAfter\": 61, \"highScore\": 123, "
         "\"maxUnlocked\": 4, \"mapsCompleted\": 1, \"bossesDefeated\": 1, \"bossSeconds\": 61.5, "
-        "\"longestWave\": 5, \"longestWaveSeconds\": 61.5, \"gameSeconds\": 95.2, \"frames\": 5712, "
-        "\"wallSeconds\": 0.41}");
+        "\"longestWave\": 5, \"longestWaveSeconds\": 61.5, \"gameSeconds\": 95.2, ";
+    const std::string tail = ", \"frames\": 5712, \"wallSeconds\": 0.41}";
+    EXPECT_EQ(ToJson(r), head + "\"rule\": \"one hit\", \"deathCause\": null, \"deathAt\": null" + tail);
+    r.rule = "relaxed";
+    r.deathCause = "boss bullet";
+    r.deathSeconds = 10.74;
+    r.deathWave = 7;
+    EXPECT_EQ(ToJson(r),
+              head +
+                  "\"rule\": \"relaxed\", \"deathCause\": \"boss bullet\", \"deathAt\": {\"seconds\": "
+                  "10.7, \"wave\": 7}" +
+                  tail);
+}
+
+TEST_F(CampaignRunTest, AVulnerableRunThatEndsInGameOverSaysWhatHitTheShipAndWhen) {
+    Options o = Classic(10, false, 1);
+    o.wave = 99;  // the boss
+    const RunReport r = Run(o);
+    ASSERT_EQ(r.result, "gameover") << ToJson(r);
+    EXPECT_EQ(r.rule, "one hit");
+    EXPECT_FALSE(r.deathCause.empty());
+    EXPECT_GT(r.deathSeconds, 0);
+    EXPECT_LE(r.deathSeconds, r.gameSeconds);
+    EXPECT_EQ(r.deathWave, r.countWave);
 }
 
 // A level with no map file ends the run at once with an error, instead of an empty field

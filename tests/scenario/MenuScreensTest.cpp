@@ -177,8 +177,20 @@ TEST(MenuScreens, EscOnTheHomeScreenAsksToQuitAndAGamepadAnswers) {
     m.Key(engine::Key::Escape);
     ASSERT_TRUE(m.Shown("PanelQuit"));
     engine::Input& in = *engine::Input::Get(m.w);
-    in.FeedPad(engine::Key::PadA, true);  // A stands for Enter: yes
-    m.Frames(20);
+    auto pad = [&](engine::Key k) {
+        in.FeedPad(k, true);
+        m.Frames(1);
+        in.FeedPad(k, false);
+        m.Frames(20);
+    };
+    pad(engine::Key::PadA);  // A stands for Enter, and the focus starts on NO
+    EXPECT_FALSE(m.Shown("PanelQuit"));
+    EXPECT_FALSE(system.quitRequested());
+    m.Key(engine::Key::Escape);
+    ASSERT_TRUE(m.Shown("PanelQuit"));
+    pad(engine::Key::PadRight);  // the ring shows on NO
+    pad(engine::Key::PadRight);  // on to YES
+    pad(engine::Key::PadA);
     EXPECT_TRUE(system.quitRequested());
 }
 

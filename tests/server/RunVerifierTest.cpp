@@ -96,6 +96,8 @@ TEST_F(RunVerifierTest, EachCheatIsRefusedByTheCheckThatCatchesIt) {
          "\"Rocket\" at 500"},
         {"negative coins", header([](nlohmann::json& h) { h["saved"]["coin"] = -5; }), "saved",
          "\"coin\" at -5"},
+        {"relaxed hearts", header([](nlohmann::json& h) { h["saved"]["relaxedHearts"] = 1; }), "saved",
+         "relaxed hearts"},
         {"a key the game does not keep", header([](nlohmann::json& h) { h["saved"]["best1"] = 99999; }),
          "saved", "does not keep"},
     };

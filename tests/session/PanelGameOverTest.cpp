@@ -102,6 +102,21 @@ TEST_F(PanelGameOverTest, ContinueForCoinsByModeAndPurse) {
     }
 }
 
+TEST_F(PanelGameOverTest, AContinueGivesBackOneHeartUnderTheRelaxedRuleOnly) {
+    for (int32_t relaxed : {0, 1}) {
+        SCOPED_TRACE(relaxed);
+        Start();
+        WriteKey(*world.level.store, keys::RelaxedHearts, relaxed);
+        s.AddHealth(-s.health);  // the hearts ran out
+        world.gm.coin = 500;
+        Die();
+        world.Tap(over.btnContinues);
+        world.Tap(more.btnBuyCoin);
+        EXPECT_EQ(Session::Of(world.w).state, StateGame::PLAY);
+        EXPECT_EQ(s.health, relaxed);
+    }
+}
+
 TEST_F(PanelGameOverTest, TheVideoButtonDoesNothingWithoutAVideoService) {
     Start();
     Die();

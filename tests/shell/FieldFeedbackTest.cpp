@@ -102,6 +102,30 @@ TEST_F(FieldFeedbackTest, PointsPopUpWhereTheyAreEarnedAndFadeAway) {
     EXPECT_FALSE(shown->gameObject().activeSelf());
 }
 
+TEST_F(FieldFeedbackTest, AShowerOfRewardsShowsOneGrowingTotal) {
+    FieldFeedback& fx = Play();
+    auto shown = [&] {
+        std::vector<std::string> out;
+        for (auto& p : fx.popups)
+            if (p->gameObject().activeSelf()) out.push_back(p->text());
+        return out;
+    };
+    // Catches one after another at the ship: one pop-up whose number grows.
+    fx.ScorePopup({0, -4, 0}, 3);
+    app.RunFor(0.2f);
+    fx.ScorePopup({0.3f, -4, 0}, 10);
+    app.RunFor(0.2f);
+    fx.ScorePopup({-0.2f, -3.9f, 0}, 15);
+    EXPECT_EQ(shown(), std::vector<std::string>{"+28"});
+    // Points far away pop up on their own, and a total that faded starts afresh.
+    fx.ScorePopup({2.5f, 3, 0}, 5);
+    EXPECT_EQ(shown().size(), 2u);
+    app.RunFor(FieldFeedback::kPopupSeconds + 0.05f);
+    EXPECT_TRUE(shown().empty());
+    fx.ScorePopup({0, -4, 0}, 3);
+    EXPECT_EQ(shown(), std::vector<std::string>{"+3"});
+}
+
 TEST_F(FieldFeedbackTest, TheBlastFlashesAndShakesUnlessFlashingIsReduced) {
     for (bool reduced : {false, true}) {
         SCOPED_TRACE(reduced);

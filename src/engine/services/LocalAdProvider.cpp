@@ -12,6 +12,7 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/FocusNavigator.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -172,7 +173,7 @@ void LocalAdProvider::OpenCard(Card c) {
     cardFrame_ = world_.frameCount();
     savedTimeScale_ = world_.timeScale();
     world_.SetTimeScale(0);
-    const size_t ad = options_.houseAds.empty() ? 0 : nextAd_++ % options_.houseAds.size();
+    const size_t ad = NextAd();
     ShowAd(ad, cardPicture_.get(), cardTitle_.get(), cardLine_.get());
     const bool video = c == Card::Video;
     if (Image* b = barBack_.get()) b->gameObject().SetActive(video);
@@ -197,6 +198,14 @@ void LocalAdProvider::FinishCard(bool watched) {
 
 void LocalAdProvider::CloseCard() {
     FinishCard(false);
+}
+
+size_t LocalAdProvider::NextAd() {
+    const size_t n = options_.houseAds.size();
+    if (n == 0) return 0;
+    size_t i = nextAd_++ % n;
+    for (size_t k = 1; k < n && fits && !fits(options_.houseAds[i]); ++k) i = nextAd_++ % n;
+    return i;
 }
 
 void LocalAdProvider::ShowAd(size_t index, Image* picture, Text* title, Text* line) {
@@ -266,6 +275,10 @@ void LocalAdProvider::BuildUi() {
     auto* button = close->AddComponent<Button>();
     button->AddListener([this] { CloseCard(); });
     close_ = button;
+    // Keys and pad: the ring on the close button, Enter presses it.
+    auto* keys = card->AddComponent<FocusNavigator>();
+    keys->insideCover = true;
+    keys->Add(button);
     card->SetActive(false);
     cardObj_ = card;
 }
@@ -287,8 +300,8 @@ void LocalAdProvider::BeginFrame(World& w) {
                 s.stage = p.event == AdEvent::Loaded ? Stage::Loaded : Stage::Failed;
                 if (p.format == AdFormat::Banner && s.stage == Stage::Loaded) {
                     BuildUi();
-                    ShowAd(options_.houseAds.empty() ? 0 : nextAd_++ % options_.houseAds.size(),
-                           bannerPicture_.get(), bannerTitle_.get(), bannerLine_.get());
+                    bannerAd_ = NextAd();
+                    ShowAd(bannerAd_, bannerPicture_.get(), bannerTitle_.get(), bannerLine_.get());
                 }
             }
             Notify(p.format, p.event);
@@ -327,6 +340,11 @@ void LocalAdProvider::LateFrame(World& w) {
     const bool visible = IsBannerVisible();
     if (banner->activeSelf() != visible) banner->SetActive(visible);
     if (!visible) return;
+    // The player moved on to what the banner shows off: another one takes its place.
+    if (bannerAd_ < options_.houseAds.size() && fits && !fits(options_.houseAds[bannerAd_])) {
+        bannerAd_ = NextAd();
+        ShowAd(bannerAd_, bannerPicture_.get(), bannerTitle_.get(), bannerLine_.get());
+    }
     const float windowPxH = bannerSize_ == BannerSize::Smart ? SmartHeight(cam.windowHeight()) : 50.f;
     const float width = bannerSize_ == BannerSize::Smart ? windowW : 320.f / scale;
     const float barBelow = (static_cast<float>(cam.windowHeight()) - view.yMax()) / scale;

@@ -19,6 +19,7 @@
 // exactly. Outcomes are delivered at the start of a frame.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,9 @@ struct HouseAd {
     std::string sprite;
     std::string title;
     std::string line;
+    // What the ad shows off (a screen or a mode, in the game's words); empty: nothing in
+    // particular. The game's fits() keeps it off while that is on show.
+    std::string place;
 };
 
 // Fault injection for tests and demos: Slow stretches every load to slowLoadSeconds, Fail
@@ -78,6 +82,9 @@ class LocalAdProvider final : public AdService, public WorldSystem {
 
     void SetFaults(AdFaults f) { options_.faults = f; }
     const LocalAdOptions& options() const { return options_; }
+    // Whether a house ad may show now (unset: every one may); set by the game, so that an ad
+    // never shows off the screen or mode the player is on.
+    std::function<bool(const HouseAd&)> fits;
 
     void CreateBanner(std::string_view unitId, BannerSize size) override;
     void LoadBanner() override;
@@ -137,6 +144,8 @@ class LocalAdProvider final : public AdService, public WorldSystem {
     void BuildUi();
     void OpenCard(Card c);
     void FinishCard(bool watched);
+    // The next house ad in turn that fits (the next one at all when none does).
+    size_t NextAd();
     void ShowAd(size_t index, Image* picture, Text* title, Text* line);
     void SetCountdown(int seconds);
 
@@ -155,6 +164,7 @@ class LocalAdProvider final : public AdService, public WorldSystem {
     uint64_t cardFrame_ = 0;
     float savedTimeScale_ = 1;
     size_t nextAd_ = 0;
+    size_t bannerAd_ = 0;
 
     Handle<GameObject> canvas_;
     Handle<GameObject> bannerObj_, cardObj_, backdrop_;

@@ -70,23 +70,32 @@ void ShotController::StartShotRoutine() {
     stepStarted_.assign(fires, false);
     pc_ = 0;
     depth_ = 0;
-    clock_ = 0;
+    clock_ = -static_cast<double>(program_->delay);
+    ShowTell(false);
     running_ = true;
     if (gameObject().activeInHierarchy()) Run();
 }
 
 void ShotController::StopShotRoutine() {
     running_ = false;
+    ShowTell(false);
+}
+
+void ShotController::ShowTell(bool on) {
+    telling_ = on;
+    if (GameObject* t = tell.get(); t && t->activeSelf() != on) t->SetActive(on);
 }
 
 void ShotController::StopAllShots() {
     running_ = false;
+    ShowTell(false);
     if (id_ == 0) return;  // not awake yet: it has fired nothing
     if (ShotPool* p = pool.get()) p->Recall(id_);
 }
 
 void ShotController::OnDisable() {
     running_ = false;
+    ShowTell(false);
 }
 
 void ShotController::Update() {
@@ -102,11 +111,20 @@ void ShotController::Run() {
         if (pc_ >= ops.size()) pc_ = 0;
         const ShotOp& op = ops[pc_];
         switch (op.kind) {
-            case ShotOp::Kind::Fire:
-                Fire(program_->fires[static_cast<size_t>(op.arg)], op.arg, static_cast<float>(clock_));
+            case ShotOp::Kind::Fire: {
+                const ShotFire& f = program_->fires[static_cast<size_t>(op.arg)];
+                // An aimed volley is announced first: the tell shows, then the volley leaves.
+                if (f.tell > 0 && !telling_) {
+                    ShowTell(true);
+                    clock_ -= f.tell;
+                    break;
+                }
+                ShowTell(false);
+                Fire(f, op.arg, static_cast<float>(clock_));
                 ++volleys;
                 ++pc_;
                 break;
+            }
             case ShotOp::Kind::Wait:
                 clock_ -= op.seconds;
                 ++pc_;

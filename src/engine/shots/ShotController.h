@@ -30,6 +30,8 @@ class ShotController final : public Component {
     Handle<ShotPool> pool;
     // What "aim" steps point at; straight down while unset or gone.
     Handle<GameObject> target;
+    // Shown while a volley is announced (its "tell" seconds before it leaves); optional.
+    Handle<GameObject> tell;
 
     // Unique among the controllers of its world from Awake on (0 before); bullets remember it
     // (ShotBullet::firedBy).
@@ -42,6 +44,8 @@ class ShotController final : public Component {
     // Stops the pattern and takes back every bullet it fired that is still flying.
     void StopAllShots();
     bool running() const { return running_; }
+    // An aimed volley is being announced.
+    bool telling() const { return telling_; }
 
     // Uses `p` (which must outlive the controller) instead of looking up `pattern`.
     void SetPattern(const ShotPattern* p);
@@ -59,6 +63,7 @@ class ShotController final : public Component {
     // Runs due steps; `late` is how long ago the current step fell due.
     void Run();
     void Fire(const ShotFire& f, int32_t index, float late);
+    void ShowTell(bool on);
 
     static constexpr int kStack = ShotLimits::kMaxDepth + 1;
 
@@ -67,6 +72,7 @@ class ShotController final : public Component {
     bool explicit_ = false;
     bool complained_ = false;
     bool running_ = false;
+    bool telling_ = false;
     size_t pc_ = 0;
     double clock_ = 0;  // time since the current step fell due; below 0 while waiting
     std::array<int32_t, kStack> loops_{};

@@ -21,8 +21,9 @@ class Parser {
 
     void Top(const json& doc) {
         if (!doc.is_object()) Fail("", "the file must hold one JSON object");
-        OnlyKeys(doc, "", {"bullet", "steps"});
+        OnlyKeys(doc, "", {"bullet", "delay", "steps"});
         if (doc.contains("bullet")) Bullet(doc["bullet"]);
+        out_.delay = Number(doc, "delay", "", 0, 0, 60);
         if (!doc.contains("steps")) Fail("", "\"steps\" is missing");
         const Totals t = Steps(doc["steps"], "steps", 1);
         out_.cycleSeconds = t.seconds;
@@ -133,7 +134,10 @@ class Parser {
             out_.ops.push_back({ShotOp::Kind::Wait, 0, static_cast<float>(d)});
             return {d, 0};
         }
-        if (key == "fire") return {0, static_cast<double>(Fire(v, at + ".fire"))};
+        if (key == "fire") {
+            const double bullets = Fire(v, at + ".fire");
+            return {out_.fires.back().tell, bullets};
+        }
         if (key == "repeat") return Repeat(v, at + ".repeat", depth);
         Fail(at, "unknown step \"" + key + "\" (expected \"fire\", \"wait\" or \"repeat\")");
     }
@@ -155,7 +159,7 @@ class Parser {
         if (!f.is_object()) Fail(at, "\"fire\" must be an object");
         OnlyKeys(f, at,
                  {"count", "spread", "direction", "jitter", "speed", "accel", "minSpeed", "maxSpeed", "turn",
-                  "offset"});
+                  "offset", "tell"});
         ShotFire fire;
         fire.count = Whole(f, "count", at, 1, 1, ShotLimits::kMaxCount);
         fire.spread = Number(f, "spread", at, 0, 0, 360);
@@ -166,6 +170,7 @@ class Parser {
         if (fire.minSpeed > fire.maxSpeed) Fail(at, "\"minSpeed\" is above \"maxSpeed\"");
         fire.turn = Number(f, "turn", at, 0, -720, 720);
         fire.offset = Number(f, "offset", at, 0, 0, 5);
+        fire.tell = Number(f, "tell", at, 0, 0, 5);
         if (f.contains("speed")) {
             const json& sp = f["speed"];
             if (sp.is_number()) {

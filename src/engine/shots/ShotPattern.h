@@ -46,6 +46,8 @@ struct ShotFire {
     float turn = 0;
     // Bullets appear this far from the emitter along their heading.
     float offset = 0;
+    // Game seconds the volley is announced before it leaves (the controller's tell shows).
+    float tell = 0;
 };
 
 struct ShotOp {
@@ -66,6 +68,8 @@ struct ShotBulletLook {
 
 struct ShotPattern {
     ShotBulletLook bullet;
+    // Game seconds from the start of the routine to its first step.
+    float delay = 0;
     std::vector<ShotFire> fires;
     // Flat program: a repeat's body lies between its Repeat and its EndRepeat.
     std::vector<ShotOp> ops;

@@ -11,12 +11,13 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScreenCover.h"
+#include "engine/ui/Slider.h"
 
 namespace engine {
 namespace {
 
-Vec2 CentreOf(const Button& b) {
-    return RectTransform::Of(b.gameObject()).CanvasRect().center();
+Vec2 CentreOf(GameObject& o) {
+    return RectTransform::Of(o).CanvasRect().center();
 }
 
 // How far `to` lies from `from` the way `d` points (canvas pixels, y down), and how far aside.
@@ -42,7 +43,25 @@ void Split(Vec2 from, Vec2 to, FocusNavigator::Direction d, float& ahead, float&
 }  // namespace
 
 void FocusNavigator::Add(Button* b) {
-    buttons.emplace_back(b);
+    controls_.push_back({Handle<Button>(b), {}});
+}
+
+void FocusNavigator::Add(Slider* s) {
+    controls_.push_back({{}, Handle<Slider>(s)});
+}
+
+GameObject* FocusNavigator::controlObject(size_t i) const {
+    if (i >= controls_.size()) return nullptr;
+    const Control& c = controls_[i];
+    if (Button* b = c.button.get()) return &b->gameObject();
+    if (Slider* s = c.slider.get()) return &s->gameObject();
+    return nullptr;
+}
+
+int FocusNavigator::IndexOf(const GameObject* o) const {
+    for (size_t i = 0; o && i < controls_.size(); ++i)
+        if (controlObject(i) == o) return static_cast<int>(i);
+    return -1;
 }
 
 void FocusNavigator::Awake() {
@@ -56,7 +75,7 @@ void FocusNavigator::Awake() {
 }
 
 void FocusNavigator::OnEnable() {
-    quietFrame_ = world().frameCount();
+    enabledFrame_ = world().frameCount();
     index_ = -1;
     ShowRing(false);
 }
@@ -65,23 +84,30 @@ void FocusNavigator::OnDisable() {
     ShowRing(false);
 }
 
-bool FocusNavigator::Usable(const Button* b) const {
-    return b && b->gameObject().activeInHierarchy() && b->interactable();
+bool FocusNavigator::Usable(const Control& c) const {
+    if (const Button* b = c.button.get()) return b->gameObject().activeInHierarchy() && b->interactable();
+    if (const Slider* s = c.slider.get()) return s->gameObject().activeInHierarchy();
+    return false;
+}
+
+bool FocusNavigator::UsableAt(int i) const {
+    return i >= 0 && i < static_cast<int>(controls_.size()) && Usable(controls_[static_cast<size_t>(i)]);
 }
 
 bool FocusNavigator::Blocked() const {
     // An advertisement over the screen keeps the keys from it too.
-    if (const ScreenCover* cover = ScreenCover::Of(world()); cover && cover->IsCovering()) return true;
+    if (const ScreenCover* cover = ScreenCover::Of(world()); !insideCover && cover && cover->IsCovering())
+        return true;
     for (const Handle<GameObject>& o : overlays)
         if (const GameObject* g = o.get(); g && g->activeInHierarchy()) return true;
     return false;
 }
 
 int FocusNavigator::NextUsable(int from, int step) const {
-    const int n = static_cast<int>(buttons.size());
+    const int n = static_cast<int>(controls_.size());
     for (int k = 0; k < n; ++k) {
         const int i = ((from + step * k) % n + n) % n;
-        if (Usable(buttons[static_cast<size_t>(i)].get())) return i;
+        if (UsableAt(i)) return i;
     }
     return -1;
 }
@@ -89,27 +115,28 @@ int FocusNavigator::NextUsable(int from, int step) const {
 int FocusNavigator::StartIndex() const {
     if (startFocus) {
         const Button* b = startFocus();
-        for (size_t i = 0; b && i < buttons.size(); ++i)
-            if (buttons[i].get() == b && Usable(b)) return static_cast<int>(i);
+        if (const int i = IndexOf(b ? &b->gameObject() : nullptr); UsableAt(i)) return i;
     }
     return NextUsable(0, 1);
 }
 
 void FocusNavigator::EnsureFocus() {
-    if (index_ >= 0 && index_ < static_cast<int>(buttons.size()) &&
-        Usable(buttons[static_cast<size_t>(index_)].get()))
-        return;
+    if (UsableAt(index_)) return;
     // The focused button went out of use (a purchase emptied the purse): on to the next one.
     index_ = index_ < 0 ? StartIndex() : NextUsable(index_, 1);
 }
 
-Button* FocusNavigator::focused() const {
-    if (index_ < 0 || index_ >= static_cast<int>(buttons.size())) {
+GameObject* FocusNavigator::focusedObject() const {
+    if (index_ < 0 || index_ >= static_cast<int>(controls_.size())) {
         const int i = StartIndex();
-        return i < 0 ? nullptr : buttons[static_cast<size_t>(i)].get();
+        return i < 0 ? nullptr : controlObject(static_cast<size_t>(i));
     }
-    Button* b = buttons[static_cast<size_t>(index_)].get();
-    return Usable(b) ? b : nullptr;
+    return UsableAt(index_) ? controlObject(static_cast<size_t>(index_)) : nullptr;
+}
+
+Button* FocusNavigator::focused() const {
+    GameObject* o = focusedObject();
+    return o ? o->GetComponent<Button>() : nullptr;
 }
 
 bool FocusNavigator::ringShown() const {
@@ -118,12 +145,9 @@ bool FocusNavigator::ringShown() const {
 }
 
 void FocusNavigator::Focus(Button* b) {
-    for (size_t i = 0; i < buttons.size(); ++i) {
-        if (buttons[i].get() == b && Usable(b)) {
-            index_ = static_cast<int>(i);
-            ShowRing(true);
-            return;
-        }
+    if (const int i = IndexOf(b ? &b->gameObject() : nullptr); UsableAt(i)) {
+        index_ = i;
+        ShowRing(true);
     }
 }
 
@@ -134,13 +158,23 @@ void FocusNavigator::Move(Direction d) {
         ShowRing(true);
         return;
     }
-    const Vec2 from = CentreOf(*buttons[static_cast<size_t>(index_)]);
+    // Left and right move a focused slider; up and down leave it along the list (a slider sits
+    // in a form's column, under the control it belongs to).
+    if (Slider* s = controls_[static_cast<size_t>(index_)].slider.get()) {
+        if (d == Direction::Left || d == Direction::Right) {
+            s->Nudge(d == Direction::Left ? -1 : 1);
+        } else {
+            index_ = NextUsable(index_ + (d == Direction::Up ? -1 : 1), d == Direction::Up ? -1 : 1);
+        }
+        ShowRing(true);
+        return;
+    }
+    const Vec2 from = CentreOf(*controlObject(static_cast<size_t>(index_)));
     int best = -1;
     float bestScore = std::numeric_limits<float>::max();
-    for (size_t i = 0; i < buttons.size(); ++i) {
-        const Button* b = buttons[i].get();
-        if (static_cast<int>(i) == index_ || !Usable(b)) continue;
-        const std::optional<float> score = CostThatWay(from, CentreOf(*b), d);
+    for (size_t i = 0; i < controls_.size(); ++i) {
+        if (static_cast<int>(i) == index_ || !UsableAt(static_cast<int>(i))) continue;
+        const std::optional<float> score = CostThatWay(from, CentreOf(*controlObject(i)), d);
         if (score && *score < bestScore) {
             bestScore = *score;
             best = static_cast<int>(i);
@@ -169,7 +203,7 @@ void FocusNavigator::Press() {
     EnsureFocus();
     if (index_ < 0) return;
     ShowRing(true);
-    buttons[static_cast<size_t>(index_)]->Click();
+    if (Button* b = controls_[static_cast<size_t>(index_)].button.get()) b->Click();
 }
 
 void FocusNavigator::ShowRing(bool on) {
@@ -184,7 +218,9 @@ void FocusNavigator::ShowRing(bool on) {
 void FocusNavigator::PlaceRing() {
     GameObject* r = ring_.get();
     if (!r || index_ < 0) return;
-    const Rect rect = RectTransform::Of(buttons[static_cast<size_t>(index_)]->gameObject()).CanvasRect();
+    GameObject* target = controlObject(static_cast<size_t>(index_));
+    if (!target) return;
+    const Rect rect = RectTransform::Of(*target).CanvasRect();
     const Vec3 parentScale = gameObject().lossyScale();
     const float toLocal = parentScale.x != 0 ? 1 / (parentScale.x * Camera::kPixelsPerUnit) : 1;
     RectTransform::Of(*r).SetSize(
@@ -230,7 +266,7 @@ void FocusNavigator::Update() {
     }
     if (in->touchCount() > 0) ShowRing(false);  // a finger or the mouse took over
     // Not in the frame after a dialog was open either: it may have closed on this very key.
-    if (world().frameCount() > quietFrame_ + 1) HandleKeys(*in);
+    if (world().frameCount() > enabledFrame_ && world().frameCount() > quietFrame_ + 1) HandleKeys(*in);
     if (ringShown()) {
         EnsureFocus();
         if (index_ < 0) {

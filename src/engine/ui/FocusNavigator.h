@@ -1,7 +1,9 @@
 #pragma once
-// Keyboard use of a screen's buttons: a focus that the arrows move to the
-// nearest usable button in that direction and Tab / Shift+Tab move along the
-// list, Enter presses the focused button, Esc runs the screen's back action.
+// Keyboard use of a screen's buttons and sliders: a focus that the arrows move
+// to the nearest usable control in that direction and Tab / Shift+Tab move
+// along the list, Enter presses the focused button, Left / Right move a
+// focused slider (Up / Down leave it along the list), Esc runs the screen's
+// back action.
 // A ring drawn over the focused button shows where the focus is; it appears
 // with the first key and hides again when a finger or the mouse presses.
 //
@@ -26,14 +28,12 @@ class Button;
 class GameObject;
 class Image;
 class Input;
+class Slider;
 
 class FocusNavigator final : public Component {
   public:
     enum class Direction { Up, Down, Left, Right };
 
-    // The buttons in Tab order; the focus starts on the first usable one. A button is usable
-    // while it is active in the hierarchy and interactable.
-    std::vector<Handle<Button>> buttons;
     // Open dialogs over the screen that take the keys themselves.
     std::vector<Handle<GameObject>> overlays;
     // Esc; unset, Esc is left to others.
@@ -47,11 +47,22 @@ class FocusNavigator final : public Component {
     std::string roundRingSprite = "focus_ring_round";
     // The ring stands this many canvas pixels outside the button on each side.
     float ringMargin = 12;
+    // For a navigator on the cover itself (an advertisement's card): the cover does not block it.
+    bool insideCover = false;
 
+    // Controls in Tab order; the focus starts on the first usable one. A control is usable
+    // while it is active in the hierarchy (and a button while it is interactable).
     void Add(Button* b);
+    void Add(Slider* s);
+    // The number of controls added.
+    size_t controlCount() const { return controls_.size(); }
+    // The object of control `i` (nullptr when it is gone).
+    GameObject* controlObject(size_t i) const;
+    // The focused control's object; nullptr when none is usable.
+    GameObject* focusedObject() const;
     // Focuses `b` (one of the buttons) and shows the ring.
     void Focus(Button* b);
-    // The focused button; nullptr when none is usable.
+    // The focused button; nullptr when none is usable or the focus is on a slider.
     Button* focused() const;
     bool ringShown() const;
     // Moves the focus to the nearest usable button whose centre lies that way; stays when
@@ -73,7 +84,13 @@ class FocusNavigator final : public Component {
     void Update() override;
 
   private:
-    bool Usable(const Button* b) const;
+    struct Control {
+        Handle<Button> button;
+        Handle<Slider> slider;
+    };
+    bool Usable(const Control& c) const;
+    bool UsableAt(int i) const;
+    int IndexOf(const GameObject* o) const;
     bool Blocked() const;
     // The usable button at or after `from` along the list; -1 when none.
     int NextUsable(int from, int step) const;
@@ -85,7 +102,10 @@ class FocusNavigator final : public Component {
     void HandleKeys(const Input& in);
 
     int index_ = -1;
+    uint64_t enabledFrame_ = 0;
+    // The last frame a dialog or a cover held the keys.
     uint64_t quietFrame_ = 0;
+    std::vector<Control> controls_;
     Handle<GameObject> ring_;
     Handle<Image> ringImage_;
 };

@@ -142,6 +142,37 @@ TEST_F(ShotControllerTest, PatternRepeatsItsStepsAndLoopsUntilStopped) {
     EXPECT_TRUE(Active().empty());
 }
 
+TEST_F(ShotControllerTest, AStartDelayEachStartAndATellBeforeAnAnnouncedVolley) {
+    // 0.5 s after each start, a plain volley; then one announced for 0.3 s; then 1 s of quiet.
+    Use("Told",
+        R"({"delay": 0.5, "steps": [{"fire": {}}, {"fire": {"tell": 0.3, "direction": {"type": "aim"}}},
+                                            {"wait": 1}]})");
+    GameObject* flare = w.CreateObject("Flare", emitter);
+    flare->SetActive(false);
+    shots->tell = flare;
+    for (int start = 0; start < 2; ++start) {
+        SCOPED_TRACE(start);
+        shots->StartShotRoutine();
+        const uint64_t before = shots->volleysFired();
+        app.RunForGameTime(0.45f);
+        EXPECT_EQ(shots->volleysFired(), before) << "the start delay";
+        app.RunForGameTime(0.1f);  // t = 0.55: the plain volley left, the flare announces the next
+        EXPECT_EQ(shots->volleysFired(), before + 1);
+        EXPECT_TRUE(shots->telling());
+        EXPECT_TRUE(flare->activeSelf());
+        app.RunForGameTime(0.3f);  // t = 0.85: announced, and gone
+        EXPECT_EQ(shots->volleysFired(), before + 2);
+        EXPECT_FALSE(flare->activeSelf());
+        app.RunForGameTime(1.0f);  // t = 1.85: the second run's first volley, then its tell again
+        EXPECT_EQ(shots->volleysFired(), before + 3);
+        EXPECT_TRUE(flare->activeSelf());
+        shots->StopShotRoutine();  // a stop in mid-tell puts the flare out
+        EXPECT_FALSE(flare->activeSelf());
+    }
+    EXPECT_FALSE(patterns->Add("Bad", R"({"delay": -1, "steps": [{"wait": 1}]})"));
+    EXPECT_FALSE(patterns->Add("Bad2", R"({"steps": [{"fire": {"tell": 9}}, {"wait": 1}]})"));
+}
+
 TEST_F(ShotControllerTest, StopAllShotsTakesBackOnlyItsOwnBullets) {
     // Two controllers fire into one pool; a third, on an object never active, has fired nothing.
     Use("Ring", R"({"steps": [{"fire": {"count": 4, "spread": 360}}, {"wait": 10}]})");
