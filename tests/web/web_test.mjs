@@ -363,6 +363,32 @@ await browser.close();
   server.close();
 }
 
+// 8b. A small phone (360 x 800) with a notch and a home bar (insets of 48 and 34 px): the game
+// and its pause button stay inside the safe area, and the button is a thumb wide (44 CSS px).
+{
+  browser = await launch();
+  page = await browser.newPage();
+  const cdp = await page.createCDPSession();
+  await page.emulate({ ...phone, viewport: { ...phone.viewport, width: 360, height: 800 } });
+  let inset = true;
+  await cdp.send("Emulation.setSafeAreaInsetsOverride", { insets: { top: 48, bottom: 34 } }).catch(() => { inset = false; });
+  await page.goto(url + "?arg=--level&arg=1", { waitUntil: "load" });
+  s = await waitFor(page, "level 1 starts with insets", (s) => s.screen === "GAMEPLAY");
+  await sleep(2000);
+  const pause = await find(page, "BtnPause");
+  const game = await page.evaluate(() => {
+    const r = document.getElementById("canvas").getBoundingClientRect();
+    return { top: r.top, bottom: r.bottom, height: innerHeight };
+  });
+  check(!inset || (pause && pause.y >= 48 && game.top >= 48 && game.bottom <= game.height - 34),
+        `the game stays inside the safe area (canvas ${Math.round(game.top)}..${Math.round(game.bottom)} of ${game.height}, ` +
+        `pause at ${pause ? Math.round(pause.y) : "?"})`);
+  check(pause && pause.w >= 43.5 && pause.h >= 43.5,
+        `the pause button is a thumb wide at 360 px (${pause ? Math.round(pause.w) + " x " + Math.round(pause.h) : "?"} CSS px)`);
+  await shot(page, "web-insets");
+  await browser.close();
+}
+
 // 9. The server sends the precompressed copies to a browser that accepts them.
 for (const [accept, want] of [["br, gzip", "br"], ["gzip", "gzip"], ["", undefined]]) {
   const encoding = await new Promise((done) => {
