@@ -55,6 +55,7 @@ function(eggstorm_web_app target)
     "-sEXPORTED_FUNCTIONS=['_main','_eggstorm_state_json','_eggstorm_find_json']"
     "-sEXPORTED_RUNTIME_METHODS=['FS','ccall','UTF8ToString','callMain','addRunDependency','removeRunDependency']"
     "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
+    "SHELL:--exclude-file *.md" # notes for people, not read by the game
     "SHELL:--preload-file ${trimmed}/DejaVuSans.ttf@${fonts}/DejaVuSans.ttf"
     "SHELL:--preload-file ${trimmed}/DejaVuSans-Bold.ttf@${fonts}/DejaVuSans-Bold.ttf")
   file(GLOB page CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/web/*")

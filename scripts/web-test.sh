@@ -2,7 +2,8 @@
 # The browser build tested in a real browser: builds it (scripts/web.sh), serves
 # build/web on a local port and drives Debian's Chromium through puppeteer-core
 # (from npm) as a phone. Prints the cold starts, then the figures line last (warm starts):
-#   web: first frame <ms> ms, first frame at 4x throttle <ms> ms, fps <n>, wasm gzip <KiB> KiB, data gzip <KiB> KiB
+#   web: first frame <ms> ms, first frame at 4x throttle <ms> ms, fps <n>, audio peak <p>,
+#        wasm brotli <KiB> KiB, data gzip <KiB> KiB
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/web.sh
@@ -22,7 +23,7 @@ if ! cmp -s tests/web/package.json "$node_dir/package.json" || [[ ! -d "$node_di
 fi
 
 port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
-python3 -m http.server "$port" --bind 127.0.0.1 --directory build/web >/dev/null 2>&1 &
+python3 scripts/web-serve.py "$port" build/web >/dev/null 2>&1 &
 server=$!
 trap 'kill $server 2>/dev/null || true' EXIT
 for _ in $(seq 50); do curl -fs "http://127.0.0.1:$port/index.html" >/dev/null && break; sleep 0.1; done
@@ -35,11 +36,11 @@ status=0
 node build/web-test/web_test.mjs "http://127.0.0.1:$port/index.html" "$(command -v chromium)" "$PWD/build/web-test" || status=$?
 
 kib() { echo $(($(gzip -9 -c "$1" | wc -c) / 1024)); }
-python3 - "$PWD/build/web-test/web-figures.json" "$(kib build/web/eggstorm.wasm)" "$(kib build/web/eggstorm.data)" <<'PY'
+python3 - "$PWD/build/web-test/web-figures.json" "$(($(wc -c <build/web/eggstorm.wasm.br) / 1024))" "$(kib build/web/eggstorm.data)" <<'PY'
 import json, sys
 f = json.load(open(sys.argv[1]))
 r = lambda v: "?" if v is None else str(round(v))
 print(f"web: first frame {r(f['firstFrame'])} ms, first frame at 4x throttle {r(f['warm4'])} ms, "
-      f"fps {f['fps']}, wasm gzip {sys.argv[2]} KiB, data gzip {sys.argv[3]} KiB")
+      f"fps {f['fps']}, audio peak {f.get('audioPeak', 0):.2f}, wasm brotli {sys.argv[2]} KiB, data gzip {sys.argv[3]} KiB")
 PY
 exit $status

@@ -2,7 +2,7 @@
 # The browser build: installs what is missing, builds build/web/ (index.html, .js,
 # .wasm, .data, manifest, service worker).
 #   scripts/web.sh          build
-#   scripts/web.sh serve    build, then serve build/web on http://localhost:8080
+#   scripts/web.sh serve    build, then serve build/web on http://localhost:8080 (precompressed)
 #
 # Debian 12 has no usable emscripten, so the toolchain is the emscripten package
 # of Debian's next release, fetched with apt-get through a private apt
@@ -26,7 +26,7 @@ fail() {
 # --- Debian packages of this release --------------------------------------------------------
 host_packages=(clang-19 lld-19 llvm-19 node-acorn nodejs python3 cmake ninja-build
   pkg-config dpkg-dev tcl xz-utils nlohmann-json3-dev libspdlog-dev libfmt-dev libcli11-dev
-  fonts-dejavu-core python3-fonttools gzip librsvg2-bin)
+  fonts-dejavu-core python3-fonttools gzip brotli librsvg2-bin)
 missing=()
 for p in "${host_packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
@@ -229,14 +229,32 @@ export EGGSTORM_WEB_PREFIX="$prefix"
 cmake --preset web >"$log/game.configure.log" 2>&1 || { tail -30 "$log/game.configure.log"; fail "configuring the game failed"; }
 cmake --build --preset web --parallel "$(nproc)" >"$log/game.build.log" 2>&1 ||
   { tail -40 "$log/game.build.log"; fail "building the game failed"; }
+# The data file is named by the page's address, not by where it was built.
+sed -i "s|$root/build/web/eggstorm.data|eggstorm.data|g" build/web/eggstorm.js
 # Icons from our own art, and a cache version for the service worker from the build's content.
 rsvg-convert -w 192 -h 192 assets/icon.svg -o build/web/icon-192.png
 rsvg-convert -w 512 -h 512 assets/icon.svg -o build/web/icon-512.png
+# A maskable icon keeps its picture inside the middle 80%, on the theme colour.
+rsvg-convert -w 384 -h 384 --page-width 512 --page-height 512 --left 64 --top 64 --background-color '#0b0c22' \
+  assets/icon.svg -o build/web/icon-maskable-512.png
+# The worker checks every file it caches against this build's digests.
 id=$(cat build/web/eggstorm.js build/web/eggstorm.wasm build/web/eggstorm.data web/* assets/icon.svg | sha256sum | cut -c1-16)
-sed "s/@BUILD_ID@/$id/" web/sw.js >build/web/sw.js
+/usr/bin/python3 - "$id" <<'PY'
+import hashlib, json, sys
+files = ["index.html", "eggstorm.js", "eggstorm.wasm", "eggstorm.data", "manifest.webmanifest", "icon.svg",
+         "icon-192.png", "icon-512.png", "icon-maskable-512.png"]
+digests = {f: hashlib.sha256(open("build/web/" + f, "rb").read()).hexdigest() for f in files}
+worker = open("web/sw.js").read().replace("@BUILD_ID@", sys.argv[1]).replace("@DIGESTS@", json.dumps(digests))
+open("build/web/sw.js", "w").write(worker)
+PY
+# Precompressed copies for servers that send them (scripts/web-serve.py does).
+rm -f build/web/*.gz build/web/*.br
+for f in build/web/*.html build/web/*.js build/web/*.wasm build/web/*.data build/web/*.webmanifest build/web/*.svg; do
+  gzip -9 -n -k -f "$f"
+  brotli -q 11 -k -f "$f"
+done
 say "built build/web ($id): $(cd build/web && ls | tr '\n' ' ')"
 
 if [[ "${1:-}" == serve ]]; then
-  say "serving build/web on http://localhost:8080 (Ctrl-C stops)"
-  exec python3 -m http.server 8080 --bind 127.0.0.1 --directory build/web
+  exec python3 scripts/web-serve.py 8080 build/web
 fi

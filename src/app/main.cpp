@@ -119,24 +119,45 @@ namespace WebState {
 engine::World* world = nullptr;
 double firstFrameMs = -1;  // since the page's navigation
 std::string json;
+
+// The first active object under `from` (itself included) on the path "A/B": an object named B
+// somewhere under one named A.
+engine::GameObject* FindActive(engine::GameObject& from, std::string_view path) {
+    if (!from.activeInHierarchy()) return nullptr;
+    const size_t slash = path.find('/');
+    if (from.name() == path.substr(0, slash)) {
+        if (slash == std::string_view::npos) return &from;
+        for (const auto& child : from.children())
+            if (engine::GameObject* o = FindActive(*child, path.substr(slash + 1))) return o;
+    }
+    for (const auto& child : from.children())
+        if (engine::GameObject* o = FindActive(*child, path)) return o;
+    return nullptr;
+}
 }  // namespace WebState
 
-// Screen, level, coins and the time of the first frame, as JSON.
+// Screen, level, coins, the time of the first frame and why progress is not saved, as JSON.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* eggstorm_state_json() {
     const game::GameManager* gm = WebState::world ? game::GameManager::Existing(*WebState::world) : nullptr;
     const engine::KeyValueStore* store =
         WebState::world ? WebState::world->GetService<engine::KeyValueStore>() : nullptr;
     WebState::json = fmt::format(
-        R"({{"screen": "{}", "level": {}, "coins": {}, "firstFrameMs": {:.0f}}})",
+        R"({{"screen": "{}", "level": {}, "coins": {}, "firstFrameMs": {:.0f}, "notSaving": {}}})",
         gm ? std::string(game::Name(game::Session::Of(std::as_const(*WebState::world)).scene)) : "",
-        gm ? gm->level : 0, store ? store->GetInt("coin", 0) : 0, WebState::firstFrameMs);
+        gm ? gm->level : 0, store ? store->GetInt("coin", 0) : 0, WebState::firstFrameMs,
+        nlohmann::json(store ? std::string(store->NotSavingReason()) : std::string()).dump());
     return WebState::json.c_str();
 }
 
 // Where the active object of that name is, in canvas pixels of the window (a UI object's rect;
-// a world object's position as an empty rect); "null" when there is none.
+// a world object's position as an empty rect); "null" when there is none. "Row/Check" names the
+// first "Check" under the active "Row".
 extern "C" EMSCRIPTEN_KEEPALIVE const char* eggstorm_find_json(const char* name) {
-    engine::GameObject* o = WebState::world && name ? WebState::world->Find(name) : nullptr;
+    if (!WebState::world || !name) return "null";
+    engine::GameObject* o = nullptr;
+    for (const auto& root : WebState::world->roots()) {
+        if ((o = WebState::FindActive(*root, name))) break;
+    }
     if (!o) return "null";
     const engine::Camera& camera = engine::Camera::Of(*WebState::world);
     engine::Vec2 a{}, b{};

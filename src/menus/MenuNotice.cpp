@@ -9,12 +9,23 @@ void MenuNotice::OnEnable() {
     engine::Text* t = txt.get();
     if (!t) return;
     GameManager* gm = GameManager::Existing(world());
+    showsSaveLine_ = false;
     if (gm && !gm->notice.empty()) {
         t->SetText(gm->notice);
         gm->notice.clear();
         return;
     }
+    showsSaveLine_ = true;
+    nextCheck_ = world().unscaledTime() + 1.0;
     t->SetText(SaveLine(SavedStore(world()).NotSavingReason()));
+}
+
+void MenuNotice::Update() {
+    engine::Text* t = txt.get();
+    if (!t || !showsSaveLine_ || world().unscaledTime() < nextCheck_) return;
+    nextCheck_ = world().unscaledTime() + 1.0;
+    std::string line = SaveLine(SavedStore(world()).NotSavingReason());
+    if (line != t->text()) t->SetText(line);
 }
 
 std::string MenuNotice::SaveLine(std::string_view reason) {

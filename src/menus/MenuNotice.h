@@ -18,9 +18,16 @@ class MenuNotice final : public engine::Component {
 
     // Refreshed each time the screen shows: a write can fail during play (a full disk).
     void OnEnable() override;
+    // And about once a second while it shows the save's line or nothing: the trouble may begin
+    // (or end) while the screen is up, as the browser's writes finish later.
+    void Update() override;
 
     // The line for a store's reason ("the save file is read-only"); empty for no reason.
     static std::string SaveLine(std::string_view reason);
+
+  private:
+    bool showsSaveLine_ = false;
+    double nextCheck_ = 0;
 };
 
 }  // namespace game

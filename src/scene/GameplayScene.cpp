@@ -76,7 +76,8 @@ GameObject* BuildHud(World& w, GamePlayManager& s, GameObject* panel) {
     s.txtMap = Label(w, hud, "TxtMap", 28, {240, 40}, {-210, -78}, engine::TextAlign::Left, kTopRight);
     s.txtRule =
         Label(w, hud, "TxtRule", 18, {240, 26}, {-210, -122}, engine::TextAlign::Left, kTopRight, kSky);
-    GameObject* pause = UiRect(w, hud, "BtnPause", {72, 72}, {-50, -44}, kTopRight);
+    // 88 units: 44 CSS px, a thumb's width, on a 360-px-wide phone.
+    GameObject* pause = UiRect(w, hud, "BtnPause", {88, 88}, {-52, -46}, kTopRight);
     pause->AddComponent<engine::Image>("icon_pause")->preserveAspect = true;
     auto* button = pause->AddComponent<engine::Button>();
     engine::Handle<GamePlayManager> session(&s);

@@ -1,10 +1,14 @@
 // The browser build in headless Chromium as a phone (390 x 844, touch, scale 3):
 // the home screen draws, a tap on classic opens the map, a level starts and a
 // drag moves the ship, a coin change survives a reload, the game starts offline,
-// a second tab finds the save in use. Prints the figures line last.
+// the save survives the storage cleared under the game and is reported when the storage is
+// full; a second tab finds the save in use; the level is heard after the first tap (in a browser that
+// refuses sound before it) and silent with sound off. Prints the figures line last.
 //   node web_test.mjs URL CHROMIUM
 import puppeteer from "puppeteer-core";
+import crypto from "node:crypto";
 import fs from "node:fs";
+import http from "node:http";
 import os from "node:os";
 import path from "node:path";
 
@@ -34,8 +38,51 @@ async function launch() {
   });
 }
 
-async function openPage(browser, query = "", throttle = 1) {
+// Runs in every page before its own script: a browser as strict as a phone's, whose audio
+// context starts suspended and refuses resume() outside a user activation; and an analyser on
+// whatever reaches the speakers, whose peak since the last reset the test reads.
+function audioProbe() {
+  const Real = window.AudioContext;
+  if (!Real) return;
+  const probe = { peak: 0, refused: 0, context: null, reset() { this.peak = 0; } };
+  window.eggstormAudioProbe = probe;
+  const resume = Real.prototype.resume;
+  window.AudioContext = class extends Real {
+    constructor(...args) {
+      super(...args);
+      Real.prototype.suspend.call(this);
+      probe.context = this;
+      this.probeAnalyser = this.createAnalyser();
+      this.probeAnalyser.fftSize = 2048;
+      const samples = new Float32Array(2048);
+      setInterval(() => {
+        this.probeAnalyser.getFloatTimeDomainData(samples);
+        for (const v of samples) probe.peak = Math.max(probe.peak, Math.abs(v));
+      }, 20);
+    }
+    resume() {
+      if (!navigator.userActivation.isActive) {
+        ++probe.refused;
+        return new Promise(() => {});  // pending until the context may start, as the rule says
+      }
+      return resume.call(this);
+    }
+  };
+  const connect = AudioNode.prototype.connect;
+  AudioNode.prototype.connect = function (target, ...rest) {
+    if (target instanceof AudioDestinationNode && this.context.probeAnalyser) connect.call(this, this.context.probeAnalyser);
+    return connect.call(this, target, ...rest);
+  };
+}
+
+const audio = (page) => page.evaluate(() => {
+  const p = window.eggstormAudioProbe;
+  return p && { peak: p.peak, refused: p.refused, state: p.context ? p.context.state : "none" };
+});
+
+async function openPage(browser, query = "", throttle = 1, address = url) {
   const page = await browser.newPage();
+  await page.evaluateOnNewDocument(audioProbe);
   page.on("pageerror", (e) => console.log("page error:", e.message));
   page.on("console", (m) => { if (m.type() === "error") console.log("console error:", m.text()); });
   await page.emulate(phone);
@@ -43,7 +90,7 @@ async function openPage(browser, query = "", throttle = 1) {
     const cdp = await page.createCDPSession();
     await cdp.send("Emulation.setCPUThrottlingRate", { rate: throttle });
   }
-  await page.goto(url + query, { waitUntil: "load" });
+  await page.goto(address + query, { waitUntil: "load" });
   return page;
 }
 
@@ -96,8 +143,22 @@ s = await waitFor(page, "level 1 starts", (s) => s.screen === "GAMEPLAY");
 await sleep(4000);
 const before = await find(page, "Player");
 check(before !== null, "the ship is on the field");
-let fps = 0;
+let fps = 0, audioPeak = 0, a = null;
 if (before) {
+  // Silent until the first tap (the browser refuses to start sound before it), heard within
+  // 2 s of it.
+  a = await audio(page);
+  check(a && a.state !== "running" && a.peak === 0, `no sound before the first tap (${JSON.stringify(a)})`);
+  await page.evaluate(() => window.eggstormAudioProbe.reset());
+  await page.touchscreen.tap(before.x, before.y);
+  const tapped = Date.now();
+  while (Date.now() - tapped < 2000 && !((a = await audio(page)).peak > 0.01)) await sleep(50);
+  const heardMs = Date.now() - tapped;
+  await sleep(Math.max(0, 2000 - heardMs));
+  a = await audio(page);
+  audioPeak = a.peak;
+  check(heardMs < 2000 && a.peak > 0.01 && a.peak < 1,
+        `the level is heard within 2 s of the first tap (peak ${a.peak.toFixed(3)} after ${heardMs} ms, ${a.state})`);
   const y = before.y;
   await page.touchscreen.touchStart(before.x, y);
   for (let i = 1; i <= 20; ++i) {
@@ -117,6 +178,28 @@ if (before) {
   fps = (await state(page)).fps;
   await page.touchscreen.touchEnd();
   await shot(page, "web-level1");
+
+  // Sound and music switched off in the pause panel: silence.
+  const tapOn = async (name) => {
+    const r = await find(page, name);
+    if (r) await page.touchscreen.tap(r.x + r.w / 2, r.y + r.h / 2);
+    await sleep(600);
+    if (!r) console.log(`(no ${name} to tap)`);
+    return r !== null;
+  };
+  const switched = (await tapOn("BtnPause")) && (await tapOn("Sound/Check")) && (await tapOn("Music/Check")) &&
+                   (await tapOn("BtnResume"));
+  await sleep(1000);
+  await page.evaluate(() => window.eggstormAudioProbe.reset());
+  await sleep(2500);
+  a = await audio(page);
+  check(switched && a.peak === 0, `silence with sound and music off (peak ${a.peak}, ${a.state})`);
+  if (switched) {  // on again, for the rest of the test
+    await tapOn("BtnPause");
+    await tapOn("Sound/Check");
+    await tapOn("Music/Check");
+    await tapOn("BtnResume");
+  }
 }
 
 // 3. Coins survive a reload (the save lives in IndexedDB).
@@ -140,17 +223,57 @@ s = await waitFor(page, "the game starts offline", (s) => s.screen === "HOME" &&
 check(s !== null && s.coins === coins + 50, "the game starts offline, with its save");
 await page.setOfflineMode(false);
 
-// 5. A second tab finds the save in use and leaves it alone.
+// 5. The site's storage cleared while the game runs: the next write stores the whole save again
+// (a reload shows it).
+{
+  const origin = new URL(url).origin;
+  const cdp = await page.createCDPSession();
+  let had = 0;
+  await page.goto(url + "?arg=--dev", { waitUntil: "load" });
+  s = await waitFor(page, "the home screen (dev, before the storage is cleared)", (s) => s.screen === "HOME");
+  had = s ? s.coins : 0;
+  await cdp.send("Storage.clearDataForOrigin", { origin, storageTypes: "indexeddb,cache_storage" });
+  await page.keyboard.press("c");
+  s = await waitFor(page, "coins added after the storage was cleared", (s) => s.coins === had + 50, 10);
+  await sleep(1500);
+  s = await state(page);
+  check(s && s.notSaving === "", `the save is written again after the storage was cleared ("${s && s.notSaving}")`);
+  await page.goto(url, { waitUntil: "load" });
+  s = await waitFor(page, "the home screen after the clear and a reload", (s) => s.screen === "HOME");
+  check(s && s.coins === had + 50, `coins survive the storage cleared under the game (${had} + 50 -> ${s ? s.coins : "?"})`);
+  await cdp.detach();
+}
+
+// 5b. No room at all in a new browser profile: every write fails, and the game says so.
+{
+  const full = await launch();
+  const fullPage = await full.newPage();
+  const cdp = await fullPage.createCDPSession();
+  await cdp.send("Storage.overrideQuotaForOrigin", { origin: new URL(url).origin, quotaSize: 1 });
+  await fullPage.emulate(phone);
+  await fullPage.goto(url + "?arg=--dev", { waitUntil: "load" });
+  s = await waitFor(fullPage, "the home screen with no room", (s) => s.screen === "HOME");
+  await fullPage.keyboard.press("c");
+  s = await waitFor(fullPage, "the player is told progress is not saved", (s) => s.notSaving !== "", 20);
+  check(s && /full/.test(s.notSaving), `with no room the game says why ("${s && s.notSaving}")`);
+  await sleep(1500);
+  await shot(fullPage, "web-home-not-saving");
+  await full.close();
+}
+
+// 6. A second tab finds the save in use, leaves it alone and waits for it.
 const second = await browser.newPage();
 await second.emulate(phone);
 await second.goto(url, { waitUntil: "load" });
 await sleep(1500);
 const text = await second.evaluate(() => document.getElementById("status").textContent);
 check(/another tab/.test(text), `a second tab says the save is in use ("${text}")`);
+await page.close();  // the first tab goes: the second starts by itself
+s = await waitFor(second, "the second tab starts once the first is closed", (s) => s.screen === "HOME", 60);
+if (s) check(true, "the second tab starts once the first is closed");
 await second.close();
 
-// 6. Start-up on a slow phone: 4x CPU throttling, warm (this profile) and cold (a new one).
-await page.close();
+// 7. Start-up on a slow phone: 4x CPU throttling, warm (this profile) and cold (a new one).
 page = await openPage(browser, "", 4);
 s = await waitFor(page, "warm start at 4x throttle", (s) => s.screen === "HOME" && s.firstFrameMs >= 0, 120);
 const warm4 = s ? s.firstFrameMs : NaN;
@@ -166,8 +289,119 @@ s = await waitFor(page, "cold start at 4x throttle", (s) => s.screen === "HOME" 
 const cold4 = s ? s.firstFrameMs : NaN;
 await browser.close();
 
+// 8. An update: two builds served one after the other at one address, each file kept an hour
+// in the browser's HTTP cache. The second build's worker caches only its own bytes, waits for
+// the player's tap on the "new version" line, and the page reloads into it.
+{
+  const buildDir = path.resolve(outDir || ".", "..", "web");  // beside build/web-test
+  const nextDir = path.join(outDir || os.tmpdir(), "next-build");
+  fs.rmSync(nextDir, { recursive: true, force: true });
+  fs.cpSync(buildDir, nextDir, { recursive: true });
+  const sha = (file) => crypto.createHash("sha256").update(fs.readFileSync(file)).digest("hex");
+  fs.appendFileSync(path.join(nextDir, "index.html"), "<!-- the next build -->\n");
+  const worker = fs.readFileSync(path.join(buildDir, "sw.js"), "utf8")
+    .replace(/const VERSION = "([^"]*)"/, 'const VERSION = "$1-next"')
+    .replace(/"index.html": "[0-9a-f]+"/, `"index.html": "${sha(path.join(nextDir, "index.html"))}"`);
+  fs.writeFileSync(path.join(nextDir, "sw.js"), worker);
+  const types = { ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm",
+                  ".webmanifest": "application/manifest+json", ".svg": "image/svg+xml", ".png": "image/png" };
+  let served = buildDir;
+  const server = http.createServer((req, res) => {
+    let name = decodeURIComponent(new URL(req.url, "http://x").pathname).replace(/^\/+/, "") || "index.html";
+    const file = path.join(served, path.normalize(name));
+    if (!file.startsWith(served) || !fs.existsSync(file)) { res.writeHead(404); res.end(); return; }
+    res.writeHead(200, { "Content-Type": types[path.extname(file)] || "application/octet-stream",
+                         "Cache-Control": name === "sw.js" ? "no-cache" : "max-age=3600" });
+    res.end(fs.readFileSync(file));
+  });
+  await new Promise((r) => server.listen(0, "127.0.0.1", r));
+  const address = `http://127.0.0.1:${server.address().port}/index.html`;
+  browser = await launch();
+  page = await openPage(browser, "", 1, address);
+  await waitFor(page, "the first build starts", (s) => s.screen === "HOME" && s.firstFrameMs >= 0);
+  await page.evaluate(() => navigator.serviceWorker.ready.then(() => true));
+  await page.reload({ waitUntil: "load" });  // now under its worker
+  await waitFor(page, "the first build starts under its worker", (s) => s.screen === "HOME");
+  served = nextDir;
+  await page.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => r.update()));
+  let offered = false;
+  for (let t = 0; t < 300 && !offered; ++t) {
+    offered = await page.evaluate(() => !document.getElementById("update").classList.contains("gone"));
+    if (!offered) await sleep(100);
+  }
+  check(offered, "a new build, once cached, offers itself (\"a new version is ready, tap to reload\")");
+  const digests = JSON.parse(worker.match(/const DIGESTS = (\{.*\});/)[1]);
+  const cached = await page.evaluate(async () => {
+    const hex = (b) => Array.from(new Uint8Array(b), (x) => x.toString(16).padStart(2, "0")).join("");
+    const out = {};
+    for (const key of await caches.keys()) {
+      const c = await caches.open(key);
+      out[key] = {};
+      for (const req of await c.keys()) {
+        const name = new URL(req.url).pathname.replace(/^\//, "") || "./";
+        out[key][name] = hex(await crypto.subtle.digest("SHA-256", await (await c.match(req)).arrayBuffer()));
+      }
+    }
+    return out;
+  });
+  const nextCache = Object.keys(cached).find((k) => k.endsWith("-next"));
+  const mixed = nextCache ? Object.keys(digests).filter((f) => cached[nextCache][f] !== digests[f]) : ["(no cache)"];
+  check(mixed.length === 0, `the new build's cache holds its own bytes only (differing: ${mixed.join(", ") || "none"})`);
+  await shot(page, "web-update");
+  if (offered) {
+    const line = await page.$("#update");
+    const box = await line.boundingBox();
+    await page.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2);
+    await page.waitForNavigation({ waitUntil: "load", timeout: 15000 }).catch(() => {});
+    await waitFor(page, "the new build starts after the tap", (s) => s.screen === "HOME");
+    const html = await page.content();
+    const left = await page.evaluate(() => caches.keys());
+    check(html.includes("the next build") && left.length === 1 && left[0] === nextCache,
+          `the tap reloads into the new build alone (caches ${left.join(", ")})`);
+  }
+  await browser.close();
+  server.close();
+}
+
+// 8b. A small phone (360 x 800) with a notch and a home bar (insets of 48 and 34 px): the game
+// and its pause button stay inside the safe area, and the button is a thumb wide (44 CSS px).
+{
+  browser = await launch();
+  page = await browser.newPage();
+  const cdp = await page.createCDPSession();
+  await page.emulate({ ...phone, viewport: { ...phone.viewport, width: 360, height: 800 } });
+  let inset = true;
+  await cdp.send("Emulation.setSafeAreaInsetsOverride", { insets: { top: 48, bottom: 34 } }).catch(() => { inset = false; });
+  await page.goto(url + "?arg=--level&arg=1", { waitUntil: "load" });
+  s = await waitFor(page, "level 1 starts with insets", (s) => s.screen === "GAMEPLAY");
+  await sleep(2000);
+  const pause = await find(page, "BtnPause");
+  const game = await page.evaluate(() => {
+    const r = document.getElementById("canvas").getBoundingClientRect();
+    return { top: r.top, bottom: r.bottom, height: innerHeight };
+  });
+  check(!inset || (pause && pause.y >= 48 && game.top >= 48 && game.bottom <= game.height - 34),
+        `the game stays inside the safe area (canvas ${Math.round(game.top)}..${Math.round(game.bottom)} of ${game.height}, ` +
+        `pause at ${pause ? Math.round(pause.y) : "?"})`);
+  check(pause && pause.w >= 43.5 && pause.h >= 43.5,
+        `the pause button is a thumb wide at 360 px (${pause ? Math.round(pause.w) + " x " + Math.round(pause.h) : "?"} CSS px)`);
+  await shot(page, "web-insets");
+  await browser.close();
+}
+
+// 9. The server sends the precompressed copies to a browser that accepts them.
+for (const [accept, want] of [["br, gzip", "br"], ["gzip", "gzip"], ["", undefined]]) {
+  const encoding = await new Promise((done) => {
+    http.get(new URL("eggstorm.wasm", url), { headers: { "Accept-Encoding": accept } }, (res) => {
+      res.resume();
+      done(res.headers["content-encoding"]);
+    }).on("error", () => done("error"));
+  });
+  check(encoding === want, `eggstorm.wasm asked with "${accept}" comes ${encoding || "plain"}`);
+}
+
 console.log(`web: ${failures.length ? failures.length + " checks failed" : "all checks passed"}`);
 console.log(`web: cold starts: first frame ${Math.round(firstFrame)} ms, at 4x throttle ${Math.round(cold4)} ms`);
 fs.writeFileSync(path.join(outDir || os.tmpdir(), "web-figures.json"),
-                 JSON.stringify({ firstFrame: warm, coldFirstFrame: firstFrame, warm4, cold4, fps }));
+                 JSON.stringify({ firstFrame: warm, coldFirstFrame: firstFrame, warm4, cold4, fps, audioPeak }));
 process.exit(failures.length ? 1 : 0);

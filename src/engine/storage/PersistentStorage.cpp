@@ -2,6 +2,8 @@
 
 #if defined(__EMSCRIPTEN__)
 #include <emscripten.h>
+
+#include <cstdlib>
 #endif
 
 namespace engine {
@@ -22,6 +24,18 @@ bool StoredFilesReady() {
            }) != 0;
 #else
     return true;
+#endif
+}
+
+std::string LastingStorageTrouble() {
+#if defined(__EMSCRIPTEN__)
+    char* text = static_cast<char*>(EM_ASM_PTR(
+        { return stringToNewUTF8(Module.eggstormSaveTrouble ? Module.eggstormSaveTrouble() : ""); }));
+    std::string trouble = text ? text : "";
+    std::free(text);
+    return trouble;
+#else
+    return {};
 #endif
 }
 

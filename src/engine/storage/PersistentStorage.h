@@ -4,6 +4,8 @@
 // once. Call right after every write that must survive (the save store's).
 // On the desktop the file system is durable and this does nothing.
 
+#include <string>
+
 namespace engine {
 
 void SyncPersistentStorage();
@@ -12,6 +14,10 @@ void SyncPersistentStorage();
 // start needs first, the rest after the first frame): work that could use them waits. On the
 // desktop always true.
 bool StoredFilesReady();
+
+// Why the latest writes could not be carried to lasting storage, for the player (the browser's
+// storage full or gone); empty while they are, and always on the desktop.
+std::string LastingStorageTrouble();
 
 // The first frame is shown: the browser reads the rest of the stored files now.
 void StartupDone();

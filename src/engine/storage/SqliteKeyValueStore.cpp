@@ -525,6 +525,12 @@ void SqliteKeyValueStore::EndGroup() {
     SyncPersistentStorage();
 }
 
+std::string_view SqliteKeyValueStore::NotSavingReason() const {
+    if (!notSaving_.empty()) return notSaving_;
+    storageTrouble_ = LastingStorageTrouble();
+    return storageTrouble_;
+}
+
 void SqliteKeyValueStore::StopSaving(int rc, std::string_view what) {
     const std::string why = Describe(db_, rc);
     const int systemErrno = sqlite3_system_errno(db_);

@@ -41,7 +41,8 @@ class SqliteKeyValueStore final : public KeyValueStore {
     void DeleteKey(std::string_view key) override;
     void BeginGroup() override;
     void EndGroup() override;
-    std::string_view NotSavingReason() const override { return notSaving_; }
+    // Why writes are not kept: the file's trouble, else the lasting storage's (the browser's).
+    std::string_view NotSavingReason() const override;
     std::optional<int32_t> ReadBack(std::string_view key) const override;
 
     const std::filesystem::path& file() const { return file_; }
@@ -73,6 +74,7 @@ class SqliteKeyValueStore final : public KeyValueStore {
     std::filesystem::path file_;
     std::filesystem::path setAside_;
     std::string notSaving_;
+    mutable std::string storageTrouble_;  // the latest LastingStorageTrouble()
     sqlite3* db_ = nullptr;
     sqlite3_stmt* upsert_ = nullptr;
     sqlite3_stmt* delete_ = nullptr;

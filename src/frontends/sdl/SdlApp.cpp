@@ -459,7 +459,10 @@ int RunSdl(World& world, const SdlOptions& options, const std::function<void(Wor
     struct DetachOnExit {
         SdlApp& app;
         World& world;
-        ~DetachOnExit() { app.Detach(world); }
+        bool armed = true;
+        ~DetachOnExit() {
+            if (armed) app.Detach(world);
+        }
     } detach{*app, world};
     try {
         app->Attach(world);
@@ -480,7 +483,10 @@ int RunSdl(World& world, const SdlOptions& options, const std::function<void(Wor
         return 1;
     }
 #if defined(__EMSCRIPTEN__)
-    // Run does not return in the browser; the app lives on with the page.
+    // Run does not return in the browser; the app lives on with the page. Run leaves main by a
+    // thrown "unwind", which runs the destructors on its way: the world keeps the app's sound
+    // and system services.
+    detach.armed = false;
     return app.release()->Run(world);
 #else
     return app->Run(world);

@@ -3,11 +3,11 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
-#include <cmath>
 #include <cstring>
 #include <string>
 
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/Mixer.h"
 #include "engine/core/Log.h"
 #include "frontends/sdl/QuietStderr.h"
 
@@ -39,29 +39,44 @@ std::shared_ptr<SdlAudioDevice> SdlAudioDevice::Open() {
     Mix_QuerySpec(&frequency, &format, &channels);
     LogDebug("audio: {} Hz, format {:#x}, {} channel(s), driver {}", frequency, format, channels,
              SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "?");
+    if (format != AUDIO_S16SYS) {
+        LogInfo("audio: the mixer opened with format {:#x}, not 16-bit; playing silently", format);
+        Mix_CloseAudio();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return nullptr;
+    }
     return std::shared_ptr<SdlAudioDevice>(new SdlAudioDevice(frequency, format, channels));
 }
 
 SdlAudioDevice::SdlAudioDevice(int frequency, uint16_t format, int outputChannels)
-    : frequency_(frequency), format_(format), outputChannels_(outputChannels) {
-    channels_ = Mix_AllocateChannels(kChannelStep);
-    for (int ch = channels_ - 1; ch >= 0; --ch) freeChannels_.push_back(ch);
+    : frequency_(frequency),
+      format_(format),
+      outputChannels_(outputChannels),
+      mixer_(std::make_unique<Mixer>(frequency * outputChannels)) {
+    // The mixer's own channels stay unused: the whole stream comes from our mix, which keeps
+    // clear of full scale however many sounds play at once.
+    Mix_AllocateChannels(0);
+    Mix_HookMusic(
+        [](void* mixer, Uint8* stream, int len) {
+            static_cast<Mixer*>(mixer)->Render(reinterpret_cast<int16_t*>(stream),
+                                               static_cast<size_t>(len) / sizeof(int16_t));
+        },
+        mixer_.get());
+    TakeChannels();
 }
 
 SdlAudioDevice::~SdlAudioDevice() {
-    Mix_HaltChannel(-1);
-    for (auto& [key, c] : chunks_)
-        if (c.chunk) Mix_FreeChunk(c.chunk);
-    chunks_.clear();
+    Mix_HookMusic(nullptr, nullptr);
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-Mix_Chunk* SdlAudioDevice::ChunkFor(const std::shared_ptr<const AudioBuffer>& buffer) {
-    auto it = chunks_.find(buffer.get());
-    if (it != chunks_.end()) return it->second.chunk;
+const SdlAudioDevice::Converted* SdlAudioDevice::SamplesFor(
+    const std::shared_ptr<const AudioBuffer>& buffer) {
+    auto it = converted_.find(buffer.get());
+    if (it != converted_.end()) return it->second.samples ? &it->second : nullptr;
 
-    Converted& c = chunks_[buffer.get()];
+    Converted& c = converted_[buffer.get()];
     c.keep = buffer;
     if (buffer->samples.empty()) return nullptr;
     const auto bytes = static_cast<int>(buffer->samples.size() * sizeof(int16_t));
@@ -71,39 +86,35 @@ Mix_Chunk* SdlAudioDevice::ChunkFor(const std::shared_ptr<const AudioBuffer>& bu
         LogWarn("audio: cannot convert a {} Hz clip: {}", buffer->sampleRate, SDL_GetError());
         return nullptr;
     }
-    Uint8* mem = nullptr;
-    Uint32 len = 0;
     if (cvt.needed) {
-        c.data.resize(static_cast<size_t>(bytes) * cvt.len_mult);
-        std::memcpy(c.data.data(), buffer->samples.data(), bytes);
-        cvt.buf = c.data.data();
+        std::vector<uint8_t> bytesOut(static_cast<size_t>(bytes) * cvt.len_mult);
+        std::memcpy(bytesOut.data(), buffer->samples.data(), bytes);
+        cvt.buf = bytesOut.data();
         cvt.len = bytes;
         if (SDL_ConvertAudio(&cvt) != 0) {
             LogWarn("audio: clip conversion failed: {}", SDL_GetError());
-            c.data.clear();
             return nullptr;
         }
-        c.data.resize(cvt.len_cvt);
-        c.data.shrink_to_fit();
-        mem = c.data.data();
-        len = static_cast<Uint32>(c.data.size());
+        c.data.resize(static_cast<size_t>(cvt.len_cvt) / sizeof(int16_t));
+        std::memcpy(c.data.data(), bytesOut.data(), c.data.size() * sizeof(int16_t));
+        c.samples = c.data.data();
+        c.count = c.data.size();
     } else {
         // The mixer reads the samples in place; `keep` holds them.
-        mem = reinterpret_cast<Uint8*>(const_cast<int16_t*>(buffer->samples.data()));
-        len = static_cast<Uint32>(bytes);
+        c.samples = buffer->samples.data();
+        c.count = buffer->samples.size();
     }
-    c.chunk = Mix_QuickLoad_RAW(mem, len);
-    if (!c.chunk) LogWarn("audio: cannot make a mixer chunk: {}", Mix_GetError());
-    return c.chunk;
+    return c.count ? &c : nullptr;
+}
+
+void SdlAudioDevice::TakeChannels() {
+    const int before = channels_;
+    channels_ += kChannelStep;
+    for (int ch = channels_ - 1; ch >= before; --ch) freeChannels_.push_back(ch);
 }
 
 int32_t SdlAudioDevice::TakeChannel() {
-    if (freeChannels_.empty()) {
-        const int before = channels_;
-        channels_ = Mix_AllocateChannels(channels_ + kChannelStep);
-        for (int ch = channels_ - 1; ch >= before; --ch) freeChannels_.push_back(ch);
-        if (freeChannels_.empty()) return -1;
-    }
+    if (freeChannels_.empty()) TakeChannels();
     const int32_t ch = freeChannels_.back();
     freeChannels_.pop_back();
     return ch;
@@ -115,31 +126,27 @@ void SdlAudioDevice::Play(AudioSource& source) {
         if (source.deviceSlot < 0) return;
     }
     const int ch = source.deviceSlot;
-    Mix_HaltChannel(ch);
-    Mix_Chunk* chunk = source.clip() ? ChunkFor(source.clip()->Buffer()) : nullptr;
-    if (!chunk) return;
-    Mix_Volume(ch, static_cast<int>(std::lround(source.effectiveVolume() * MIX_MAX_VOLUME)));
-    if (Mix_PlayChannel(ch, chunk, source.loop ? -1 : 0) < 0)
-        LogWarn("audio: cannot play '{}': {}", source.clip()->Name(), Mix_GetError());
+    mixer_->Stop(ch);
+    const Converted* clip = source.clip() ? SamplesFor(source.clip()->Buffer()) : nullptr;
+    if (!clip) return;
+    mixer_->Play(ch, clip->samples, clip->count, source.effectiveVolume(), source.loop);
 }
 
 void SdlAudioDevice::Stop(AudioSource& source) {
-    if (source.deviceSlot >= 0) Mix_HaltChannel(source.deviceSlot);
+    mixer_->Stop(source.deviceSlot);
 }
 
 bool SdlAudioDevice::IsPlaying(const AudioSource& source) const {
-    return source.deviceSlot >= 0 && Mix_Playing(source.deviceSlot) != 0;
+    return mixer_->IsPlaying(source.deviceSlot);
 }
 
 void SdlAudioDevice::UpdateVolume(AudioSource& source) {
-    if (source.deviceSlot >= 0)
-        Mix_Volume(source.deviceSlot,
-                   static_cast<int>(std::lround(source.effectiveVolume() * MIX_MAX_VOLUME)));
+    mixer_->SetVolume(source.deviceSlot, source.effectiveVolume());
 }
 
 void SdlAudioDevice::Release(AudioSource& source) {
     if (source.deviceSlot < 0) return;
-    Mix_HaltChannel(source.deviceSlot);
+    mixer_->Stop(source.deviceSlot);
     freeChannels_.push_back(source.deviceSlot);
     source.deviceSlot = -1;
 }

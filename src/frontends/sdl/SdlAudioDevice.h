@@ -1,7 +1,8 @@
 #pragma once
-// Sound through SDL2_mixer: each audio source gets a mixer channel of its own
-// (the channel set grows on demand and never shrinks) and each clip becomes a
-// mixer chunk once, on its first play. Music is a long chunk like any other.
+// Sound through SDL2_mixer's device, mixed by our own Mixer (which never clips): each
+// audio source gets a voice of its own (the set grows on demand and never shrinks) and
+// each clip is converted to the device's format once, on its first play. Music is a long
+// clip like any other.
 
 #include <cstdint>
 #include <memory>
@@ -11,9 +12,9 @@
 #include "engine/audio/AudioBuffer.h"
 #include "engine/audio/AudioDevice.h"
 
-struct Mix_Chunk;
-
 namespace engine {
+
+class Mixer;
 
 class SdlAudioDevice final : public AudioDevice {
   public:
@@ -35,10 +36,13 @@ class SdlAudioDevice final : public AudioDevice {
     SdlAudioDevice(int frequency, uint16_t format, int outputChannels);
     struct Converted {
         std::shared_ptr<const AudioBuffer> keep;  // keeps the key and, unconverted, the samples alive
-        std::vector<uint8_t> data;                // converted samples when the mixer wants another format
-        Mix_Chunk* chunk = nullptr;
+        std::vector<int16_t> data;                // converted samples when the device wants another format
+        const int16_t* samples = nullptr;         // what the mixer reads: `data` or the clip's own
+        size_t count = 0;
     };
-    Mix_Chunk* ChunkFor(const std::shared_ptr<const AudioBuffer>& buffer);
+    // The clip's samples in the device's format; nullptr for an empty or unconvertible clip.
+    const Converted* SamplesFor(const std::shared_ptr<const AudioBuffer>& buffer);
+    void TakeChannels();
     int32_t TakeChannel();
 
     int frequency_;
@@ -46,7 +50,8 @@ class SdlAudioDevice final : public AudioDevice {
     int outputChannels_;
     int channels_ = 0;
     std::vector<int32_t> freeChannels_;
-    std::unordered_map<const AudioBuffer*, Converted> chunks_;
+    std::unique_ptr<Mixer> mixer_;
+    std::unordered_map<const AudioBuffer*, Converted> converted_;
 };
 
 }  // namespace engine

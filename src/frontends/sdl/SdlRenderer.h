@@ -36,8 +36,9 @@ struct AtlasSprite;
 
 class SdlRenderer final {
   public:
-    // Colour of the bars beside or above the canvas.
-    static constexpr SDL_Color kBarColor{24, 24, 28, 255};
+    // Colour of the bars beside or above the canvas: the theme's night blue (the page's and
+    // the app manifest's #0b0c22), so that bars and the page around them are one.
+    static constexpr SDL_Color kBarColor{11, 12, 34, 255};
 
     // With SDL's software renderer the world layer is drawn on the CPU (SoftwareCompositor) and
     // uploaded once a frame; the UI is drawn by SDL either way.
