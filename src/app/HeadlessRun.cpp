@@ -32,6 +32,7 @@
 #include "shell/SavedKeys.h"
 #include "shell/Session.h"
 #include "shell/Settings.h"
+#include "shell/Translations.h"
 
 namespace app {
 namespace {
@@ -157,7 +158,7 @@ void InstallLevelPacks(engine::World& w, const Options& o) {
 
 void BuildGame(engine::World& w, const Options& o) {
     InstallLevelPacks(w, o);
-    game::BootGame(w, game::BootOptions{o.dev});
+    game::BootGame(w, game::BootOptions{o.dev, o.language});
     game::Session::Of(w).invincible = o.invincible;  // tests and soak runs only
     game::Scene screen = game::Scene::HOME;
     if (o.level || o.endless) {
@@ -234,7 +235,8 @@ class RunWatch {
             const auto* campaign = w.GetService<game::Campaign>();
             const game::SavedKey& max = campaign ? campaign->MaxKey() : game::keys::Max;
             r_.maxUnlocked = store->ReadBack(max.name).value_or(max.defaultValue);
-            r_.rule = store->ReadBack(game::keys::RelaxedHearts.name).value_or(0) == 1 ? "relaxed" : "one hit";
+            r_.rule =
+                store->ReadBack(game::keys::RelaxedHearts.name).value_or(0) == 1 ? "relaxed" : "one hit";
         }
         return r_;
     }
@@ -300,6 +302,8 @@ RunReport RunHeadless(engine::World& w, const Options& o) {
         recorder = std::make_unique<engine::ReplayRecorder>(GameReplayCheck);
     }
     HeadlessGame game(w, o);
+    // The language the run shows its texts in; a replay plays back in it.
+    if (recorder) header["options"]["language"] = game::Translations::Of(w).language();
     if (recorder) engine::Input::Install(w).SetTape(recorder.get());
     while (game.Step()) {
     }

@@ -36,6 +36,7 @@
 #include "shell/GameManager.h"
 #include "shell/Session.h"
 #include "shell/Settings.h"
+#include "shell/Translations.h"
 
 #if defined(__EMSCRIPTEN__)
 #include <emscripten.h>
@@ -331,6 +332,7 @@ int main(int argc, char** argv) {
         app::BuildGame(w, options);
         engine::MarkStartup("scene built");
         if (!recording) return;
+        header["options"]["language"] = game::Translations::Of(w).language();
         engine::Input::Install(w).SetTape(&recorder);
         std::vector<std::filesystem::path> files{app::LastReplayFor(options)};
         if (!options.record.empty()) files.emplace_back(options.record);

@@ -35,7 +35,7 @@ class ItemShop final : public engine::Component {
     // Coins per item.
     int32_t price = 0;
     // What the bonus does, shown while it is selected.
-    std::string info;
+    std::string info;  // the text key of what it is
     // The shop it is sold in: its button selects it there.
     engine::Handle<PanelShop> panelShop;
 

@@ -7,6 +7,7 @@
 #include "engine/services/SystemServices.h"
 #include "engine/ui/Text.h"
 #include "shell/SavedKeys.h"
+#include "shell/Translations.h"
 #include "shell/WorldInstance.h"
 
 namespace game {
@@ -201,7 +202,7 @@ void ManagerAds::ShareApp() {
     // Without a store page the message goes alone.
     system.ShareText(HasStorePage() ? settings.shareMessage + " " + StoreLink() : settings.shareMessage);
     // A phone shows its share sheet; elsewhere the message went to the clipboard.
-    if (system.platform() != engine::RuntimePlatform::Phone) ShowToast("LINK COPIED TO THE CLIPBOARD");
+    if (system.platform() != engine::RuntimePlatform::Phone) ShowToast(Tr(world(), "settings.linkCopied"));
 }
 
 void ManagerAds::ShowToast(std::string_view text) {

@@ -10,6 +10,7 @@
 #include "shell/PanelClick.h"
 #include "shell/PanelKeys.h"
 #include "shell/Settings.h"
+#include "shell/Translations.h"
 
 namespace game {
 namespace {
@@ -37,7 +38,7 @@ void PanelControls::ShowKeys() {
     for (size_t i = 0; i < bindings::All.size(); ++i)
         if (engine::Text* t = txtKeys[i].get())
             t->SetText(static_cast<int>(i) == waiting_
-                           ? "PRESS A KEY"
+                           ? Tr(world(), "controls.pressKey")
                            : Upper(engine::KeyName(BoundKey(file, bindings::All[i]))));
 }
 
@@ -47,7 +48,7 @@ void PanelControls::ClickKey(int action) {
     askedFrame_ = world().frameCount();
     // While it waits, every key is itself: a key bound already is seen as the key it is.
     engine::Input::Install(world()).SetKeyMap(engine::Input::IdentityKeyMap());
-    if (engine::Text* t = txtMessage.get()) t->SetText("ESC CANCELS");
+    if (engine::Text* t = txtMessage.get()) t->SetText(Tr(world(), "controls.escCancels"));
     ShowKeys();
 }
 
@@ -61,7 +62,7 @@ void PanelControls::StopWaiting(std::string_view message) {
 void PanelControls::ClickRestore(engine::GameObject* button) {
     ClickWhileOpen(*this, button, [](PanelControls& p) {
         RestoreDefaultBindings(p.world());
-        p.StopWaiting("EVERY KEY IS ITS OWN AGAIN");
+        p.StopWaiting(Tr(p.world(), "controls.restored"));
     });
 }
 

@@ -23,6 +23,7 @@
 #include "shell/PanelKeys.h"
 #include "shell/SavedKeys.h"
 #include "shell/SoundManager.h"
+#include "shell/Translations.h"
 
 namespace game {
 
@@ -50,7 +51,8 @@ void PanelShop::OnEnable() {
     openFrame_ = world().frameCount();
     if (engine::GameObject* bg = goBg.get()) bg->SetActive(false);
     if (engine::Text* t = txtTitle.get())
-        t->SetText("LEVEL " + std::to_string(GameManager::Instance(world()).level));
+        t->SetText(
+            TrFormat(world(), "prelevel.title", {std::to_string(GameManager::Instance(world()).level)}));
     PostEvent(this, EventID::Coin, 0);
     UnSelect();
 }
@@ -74,7 +76,7 @@ void PanelShop::RefusePlus() {
     if (!item || !plus) return;
     const int32_t missing = item->price - GameManager::Instance(world()).coin;
     if (missing <= 0) return;
-    if (engine::Text* t = txtInfo.get()) t->SetText(NeedMoreCoins(missing));
+    if (engine::Text* t = txtInfo.get()) t->SetText(NeedMoreCoins(world(), missing));
     ShakeRefused(plus->gameObject(), shake_, plusRestX_);
 }
 
@@ -112,7 +114,7 @@ void PanelShop::SetSelect(ItemShop* item) {
     itemSelect = item;
     if (engine::GameObject* controls = trnSelect.get()) controls->SetActive(true);
     if (engine::GameObject* hint = goHint.get()) hint->SetActive(false);
-    if (engine::Text* t = txtInfo.get()) t->SetText(item->info);
+    if (engine::Text* t = txtInfo.get()) t->SetText(Tr(world(), item->info));
     RefreshControls(item->Count());
     item->SetPlay();
 }
@@ -139,7 +141,7 @@ void PanelShop::ChangeValue(int32_t value) {
         GameManager::Instance(world()).ChangeCoin(value * item->price);
     }
     item->ShowCount();
-    if (engine::Text* t = txtInfo.get()) t->SetText(item->info);
+    if (engine::Text* t = txtInfo.get()) t->SetText(Tr(world(), item->info));
     RefreshControls(next);
 }
 

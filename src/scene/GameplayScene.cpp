@@ -19,6 +19,8 @@
 #include "session/HudPips.h"
 #include "shell/FieldFeedback.h"
 #include "shell/GameManager.h"
+#include "shell/LocalText.h"
+#include "shell/Translations.h"
 
 namespace game {
 namespace {
@@ -64,11 +66,13 @@ GameObject* BuildHud(World& w, GamePlayManager& s, GameObject* panel) {
     UiPicture(w, hud, "IconRocket", "icon_rocket", {48, 48}, {176, -34}, kTopLeft);
     s.txtRocket = Label(w, hud, "TxtRocket", 34, {80, 44}, {244, -34}, engine::TextAlign::Left, kTopLeft);
     Label(w, hud, "LabelMana", 18, {150, 26}, {92, -82}, engine::TextAlign::Left, kTopLeft, kSky)
-        ->SetText("NEXT ROCKET");
+        ->gameObject()
+        .AddComponent<LocalText>("hud.nextRocket");
     s.pipsMana = Pips(w, hud, "PipsMana", {252, -82}, kTopLeft);
     s.txtMana = Label(w, hud, "TxtMana", 22, {60, 26}, {366, -82}, engine::TextAlign::Left, kTopLeft);
     Label(w, hud, "LabelBullet", 18, {150, 26}, {92, -122}, engine::TextAlign::Left, kTopLeft, kSky)
-        ->SetText("WEAPON");
+        ->gameObject()
+        .AddComponent<LocalText>("hud.weapon");
     s.pipsBullet = Pips(w, hud, "PipsBullet", {252, -122}, kTopLeft);
     s.txtBullet =
         Label(w, hud, "TxtBullet", 26, {60, 30}, {366, -122}, engine::TextAlign::Left, kTopLeft, kGold);

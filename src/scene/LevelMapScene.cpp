@@ -28,6 +28,7 @@
 #include "session/GamePlayManager.h"
 #include "shell/GameManager.h"
 #include "shell/GameTypes.h"
+#include "shell/Translations.h"
 
 namespace game {
 namespace {
@@ -54,12 +55,12 @@ struct Offer {
     const char* info;
 };
 constexpr std::array<Offer, 6> kOffers{{
-    {TypeBonus::Bullet1, "shop_bullet1", "RED LASER GIFT"},
-    {TypeBonus::Bullet2, "shop_bullet2", "GREEN PLASMA GIFT"},
-    {TypeBonus::Bullet3, "shop_bullet3", "BLUE NEUTRON GIFT"},
-    {TypeBonus::BulletAll, "shop_bulletall", "FULL POWER BURST"},
-    {TypeBonus::Upgrade, "shop_upgrade", "WEAPON LEVEL UP"},
-    {TypeBonus::Rocket, "shop_rocket", "ONE MORE ROCKET"},
+    {TypeBonus::Bullet1, "shop_bullet1", "gift.bullet1"},
+    {TypeBonus::Bullet2, "shop_bullet2", "gift.bullet2"},
+    {TypeBonus::Bullet3, "shop_bullet3", "gift.bullet3"},
+    {TypeBonus::BulletAll, "shop_bulletall", "gift.bulletAll"},
+    {TypeBonus::Upgrade, "shop_upgrade", "gift.upgrade"},
+    {TypeBonus::Rocket, "shop_rocket", "gift.rocket"},
 }};
 
 // Decorations of the map's sky, bottom to top: sprite, place (map units from the bottom
@@ -179,7 +180,7 @@ PanelShop* BuildShop(World& w, GameObject* parent, const GameConfig& config) {
     GameObject* frame = UiRect(w, panel, "Frame", {600, 620}, {0, 0});
     frame->AddComponent<engine::Image>("shop_frame");
     shop->frame = frame;
-    UiLabel(w, panel, "Header", "GET A HEAD START", 32, {520, 50}, {0, 258}, kSky);
+    UiLabel(w, panel, "Header", Key("prelevel.header"), 32, {520, 50}, {0, 258}, kSky);
 
     GameObject* items = UiRect(w, panel, "Items", kCanvasSize);
     for (size_t i = 0; i < kOffers.size(); ++i) {
@@ -204,17 +205,18 @@ PanelShop* BuildShop(World& w, GameObject* parent, const GameConfig& config) {
     controls->SetActive(false);
     shop->trnSelect = controls;
     shop->goHint =
-        &UiLabel(w, panel, "Hint", "TAP A BONUS TO BUY IT", 28, {520, 60}, {0, -240}, kSky)->gameObject();
+        &UiLabel(w, panel, "Hint", Key("prelevel.hint"), 28, {520, 60}, {0, -240}, kSky)->gameObject();
 
-    Button* start = UiWideButton(w, panel, "BtnStart", "icon_play", "START", {0, -430},
+    Button* start = UiWideButton(w, panel, "BtnStart", "icon_play", Key("prelevel.start"), {0, -430},
                                  UiCall(shop, &PanelShop::ClickStart));
     shop->btnStart = start;
     return shop;
 }
 
 // What the pack switch shows: the pack on view, or the shipped campaign.
-std::string PackLabel(const LevelPacks& packs) {
-    if (packs.shown < 0 || static_cast<size_t>(packs.shown) >= packs.packs.size()) return "CAMPAIGN";
+std::string PackLabel(World& w, const LevelPacks& packs) {
+    if (packs.shown < 0 || static_cast<size_t>(packs.shown) >= packs.packs.size())
+        return Tr(w, "map.campaign");
     const LevelPack& p = packs.packs[static_cast<size_t>(packs.shown)];
     std::string label = p.title;
     for (char& c : label) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -236,10 +238,10 @@ void SwitchLevelPack(World& w) {
         engine::LogWarn("level pack {}: {}", pack->id, pack->problem);
         if (engine::Button* b = select ? select->btnPack.get() : nullptr)
             if (GameObject* t = b->gameObject().FindChild("Text"))
-                if (auto* text = t->GetComponent<engine::Text>()) text->SetText(PackLabel(*packs));
+                if (auto* text = t->GetComponent<engine::Text>()) text->SetText(PackLabel(w, *packs));
         if (GameObject* n = old->FindDeep("TxtNotice"))
             if (auto* text = n->GetComponent<engine::Text>())
-                text->SetText("This pack cannot be played: " + pack->problem);
+                text->SetText(TrFormat(w, "map.packBroken", {pack->problem}));
         return;
     }
     packs->active = packs->shown;
@@ -320,10 +322,11 @@ SelectLevelManager* BuildLevelSelectScreen(World& w, GameObject* canvas, const G
         // The pack switch takes the title's place: it names the levels shown.
         select->btnPack = UiButton(w, bar, "BtnPack", "button", {330, 80}, {-40, 8});
         UiBind(select->btnPack.get(), UiCall(select, &SelectLevelManager::ClickPack));
-        UiLabel(w, &select->btnPack->gameObject(), "Text", PackLabel(*packs), 28, {310, 60}, {0, 2}, kWhite);
+        UiLabel(w, &select->btnPack->gameObject(), "Text", PackLabel(w, *packs), 28, {310, 60}, {0, 2},
+                kWhite);
         select->switchPack = [&w] { SwitchLevelPack(w); };
     } else {
-        UiLabel(w, bar, "Title", "SELECT LEVEL", 38, {300, 56}, {-44, 8}, kWhite);
+        UiLabel(w, bar, "Title", Key("map.title"), 38, {300, 56}, {-44, 8}, kWhite);
     }
     engine::Handle<SelectLevelManager> h(select);
     select->btnBack = UiRoundButton(w, bar, "BtnBack", "icon_back", "", {-288, 0},

@@ -14,6 +14,7 @@
 #include "shell/Extensions.h"
 #include "shell/GameManager.h"
 #include "shell/SavedKeys.h"
+#include "shell/Translations.h"
 
 namespace game {
 namespace {
@@ -105,7 +106,7 @@ void GamePlayManager::SetDefault() {
     GameManager& gm = GameManager::Instance(world());
     if (engine::Text* t = txtMap.get()) t->SetEnabled(!gm.isEndless);
     if (engine::Text* t = txtRule.get())
-        t->SetText(ReadKey(world(), keys::RelaxedHearts) == 1 ? "HEARTS ARE LIVES" : "A HIT ENDS THE RUN");
+        t->SetText(Tr(world(), ReadKey(world(), keys::RelaxedHearts) == 1 ? "hud.relaxed" : "hud.strict"));
     const GameConfig& cfg = gm.config;
     health = 0;
     heartsLost = 0;

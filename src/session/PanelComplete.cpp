@@ -15,6 +15,7 @@
 #include "shell/PanelClick.h"
 #include "shell/PanelKeys.h"
 #include "shell/SavedKeys.h"
+#include "shell/Translations.h"
 
 namespace game {
 namespace {
@@ -53,7 +54,8 @@ void PanelComplete::OnEnable() {
 
     reward_ = score / 2;
     GameManager::Instance(world()).ChangeCoin(reward_);
-    if (engine::Text* t = txtCoin.get()) t->SetText("Coin: " + std::to_string(reward_));
+    if (engine::Text* t = txtCoin.get())
+        t->SetText(TrFormat(world(), "score.coin", {std::to_string(reward_)}));
 
     UnlockNextLevel();
     ShowStars(StarsFor(s ? s->heartsLost : 0));
