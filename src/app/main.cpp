@@ -18,6 +18,7 @@
 #include "app/HeadlessRun.h"
 #include "app/LastReplayKeeper.h"
 #include "app/ReplaySetup.h"
+#include "app/TextLint.h"
 #include "engine/core/FileSystemPaths.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -197,6 +198,7 @@ int main(int argc, char** argv) {
         return game::RunCheckMap(options.checkMap, game::DefaultMapLintRules(paths), std::cout, std::cerr);
     }
     if (options.lintMaps) return app::RunContentLint(engine::AssetDir(), options.lintDir, std::cout);
+    if (options.lintText) return app::RunTextLint(engine::AssetDir(), std::cout);
     if (!options.levels.empty()) {
         const game::LevelPack pack =
             game::ReadLevelPack(std::filesystem::absolute(options.levels).lexically_normal());

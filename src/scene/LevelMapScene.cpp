@@ -131,10 +131,10 @@ Button* BuildLevelButton(World& w, GameObject* content, int n, Vec2 pos) {
     boss->AddComponent<engine::Image>("boss_mark")->raycastTarget = false;
     boss->SetActive(false);
     look->goBoss = boss;
-    GameObject* best = UiRect(w, o, "Best", {104, 32}, {0, -54});
+    GameObject* best = UiRect(w, o, "Best", {140, 32}, {0, -54});
     best->AddComponent<engine::Image>("best_plate")->raycastTarget = false;
     // Words, not a star: a star and a number read as a count of stars.
-    look->txtBest = UiLabel(w, best, "TxtBest", "", 18, {98, 28}, {0, 0}, kGold);
+    look->txtBest = UiLabel(w, best, "TxtBest", "", 18, {132, 28}, {0, 0}, kGold);
     best->SetActive(false);
     look->goBest = best;
     return b;

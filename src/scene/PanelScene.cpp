@@ -49,7 +49,7 @@ Button* WideButton(World& w, GameObject* parent, const char* name, std::string_v
 Button* LinkButton(World& w, GameObject* parent, const char* name, std::string_view icon, UiWords caption,
                    Vec2 pos, Action action) {
     return UiRoundButton(w, parent, name, icon, caption, pos, std::move(action), {124, 124},
-                         PanelSetting::kLinkSpacing - 4);
+                         {PanelSetting::kLinkSpacing - 4, 48});
 }
 
 // One switch row: icon, name and the check box, which is the switch's button.
@@ -135,9 +135,9 @@ PanelComplete* BuildComplete(World& w, GameObject* parent) {
     UiLabel(w, d, "Title", Key("complete.title"), 52, {560, 80}, {0, 240}, kGold);
     p->txtScore = UiLabel(w, d, "TxtScore", "", 44, {520, 64}, {0, 150});
     p->txtHighScore = UiLabel(w, d, "TxtHighScore", "", 34, {520, 52}, {0, 90}, kSky);
-    GameObject* reward = UiRect(w, d, "Reward", {400, 80}, {0, 0});
-    UiPicture(w, reward, "Icon", "icon_coin", {60, 60}, {-130, 0});
-    p->txtCoin = UiLabel(w, reward, "TxtCoin", "", 44, {280, 64}, {40, 0}, kGold);
+    GameObject* reward = UiRect(w, d, "Reward", {480, 80}, {0, 0});
+    UiPicture(w, reward, "Icon", "icon_coin", {60, 60}, {-170, 0});
+    p->txtCoin = UiLabel(w, reward, "TxtCoin", "", 44, {360, 64}, {20, 0}, kGold);
     p->btnHome = RoundButton(w, d, "BtnHome", "icon_home", Key("common.home"), {-170, -160},
                              Call(p, &PanelComplete::ClickHome));
     p->btnRestart = RoundButton(w, d, "BtnRestart", "icon_replay", Key("complete.replay"), {0, -160},

@@ -65,12 +65,13 @@ engine::Button* UiBind(engine::Button* b, UiAction action) {
 }
 
 engine::Button* UiRoundButton(World& w, GameObject* parent, const char* name, std::string_view icon,
-                              UiWords caption, Vec2 pos, UiAction action, Vec2 size, float captionWidth) {
+                              UiWords caption, Vec2 pos, UiAction action, Vec2 size, Vec2 captionSize) {
     engine::Button* b = UiButton(w, parent, name, "button_round", size, pos);
     const float iconSide = size.x * 0.565f;
     UiPicture(w, &b->gameObject(), "Icon", icon, {iconSide, iconSide}, {0, 2});
     // Under the button and part of it: hidden with it.
-    UiLabel(w, &b->gameObject(), "Caption", caption, 24, {captionWidth, 34}, {0, -size.y / 2 - 22}, kSky);
+    UiLabel(w, &b->gameObject(), "Caption", caption, 24, captionSize,
+            {0, -size.y / 2 - 5 - captionSize.y / 2}, kSky);
     return UiBind(b, std::move(action));
 }
 

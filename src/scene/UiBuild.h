@@ -88,11 +88,11 @@ UiAction UiCall(P* owner, void (P::*fn)(engine::GameObject*)) {
     };
 }
 
-// A round icon button of `size` with a caption under it (beside the button, under `parent`), at
-// most `captionWidth` wide: buttons in a row are kept from crowding each other's captions.
+// A round icon button of `size` with a caption under it (beside the button, under `parent`) in a
+// box of `captionSize`: buttons in a row are kept from crowding each other's captions.
 engine::Button* UiRoundButton(engine::World& w, engine::GameObject* parent, const char* name,
                               std::string_view icon, UiWords caption, engine::Vec2 pos, UiAction action,
-                              engine::Vec2 size = {124, 124}, float captionWidth = 200);
+                              engine::Vec2 size = {124, 124}, engine::Vec2 captionSize = {200, 34});
 
 // A wide button of `size` with an optional icon left of its label.
 engine::Button* UiWideButton(engine::World& w, engine::GameObject* parent, const char* name,

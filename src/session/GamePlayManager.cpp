@@ -120,9 +120,9 @@ void GamePlayManager::SetDefault() {
     rocket = 0;
     AddToCounter(txtRocket.get(), rocket, cfg.Rocket, "");
     score = 0;
-    AddToCounter(txtScore.get(), score, 0, TEXT_SCORE);
+    AddToCounter(txtScore.get(), score, 0, Tr(world(), "hud.score"));
     map = 0;
-    AddToCounter(txtMap.get(), map, gm.level, TEXT_MAP);
+    AddToCounter(txtMap.get(), map, gm.level, Tr(world(), "hud.map"));
     PostEvent(this, EventID::Bullet, TypeBullet::Bullet1);
     if (PlayerController* ship = PlayerController::In(world())) {
         ship->OnInit();
@@ -159,7 +159,7 @@ void GamePlayManager::AddRocket(int32_t value) {
 }
 
 void GamePlayManager::AddScore(int32_t value) {
-    AddToCounter(txtScore.get(), score, value, TEXT_SCORE);
+    AddToCounter(txtScore.get(), score, value, Tr(world(), "hud.score"));
 }
 
 void GamePlayManager::OnWeaponBonus(TypeBullet t) {
