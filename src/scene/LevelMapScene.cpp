@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <string>
 #include <vector>
 
 #include "enemies/GamePaths.h"
 #include "engine/core/Log.h"
+#include "engine/core/UpperCase.h"
 #include "engine/paths/WaypointPath.h"
 #include "engine/paths/WaypointPaths.h"
 #include "engine/ui/Button.h"
@@ -218,9 +218,8 @@ std::string PackLabel(World& w, const LevelPacks& packs) {
     if (packs.shown < 0 || static_cast<size_t>(packs.shown) >= packs.packs.size())
         return Tr(w, "map.campaign");
     const LevelPack& p = packs.packs[static_cast<size_t>(packs.shown)];
-    std::string label = p.title;
-    for (char& c : label) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return p.ok() ? label : label + " (BROKEN)";
+    const std::string label = engine::UpperCase(p.title);
+    return p.ok() ? label : TrFormat(w, "map.packLabelBroken", {label});
 }
 
 }  // namespace
