@@ -108,6 +108,9 @@ std::vector<Filled> FilledLabels(engine::World& w, const Translations& tr) {
     for (const char* g :
          {"gift.bullet1", "gift.bullet2", "gift.bullet3", "gift.bulletAll", "gift.upgrade", "gift.rocket"})
         gifts.push_back(f(g));
+    std::vector<std::string> keyNames{f("controls.pressKey")};
+    for (const auto& [key, text] : tr.english())
+        if (key.starts_with("key.")) keyNames.push_back(tr.Get(key));
     std::string widestAction;
     for (const auto& [key, text] : tr.english())
         if (key.starts_with("controls.key") && tr.Get(key).size() > widestAction.size())
@@ -142,8 +145,8 @@ std::vector<Filled> FilledLabels(engine::World& w, const Translations& tr) {
         {"TxtMessage",
          "PanelControls",
          {f("controls.restored"), f("controls.enterConfirms"), f("controls.pickKeyboard"),
-          f("controls.escCancels"), f("controls.taken", {"SPACE", widestAction})}},
-        {"Text", "BtnKey", {f("controls.pressKey"), "BACKSPACE"}},
+          f("controls.escCancels"), f("controls.taken", {tr.Get("key.Backspace"), widestAction})}},
+        {"Text", "BtnKey", keyNames},
         {"TxtBest", "", {f("map.best", {"99999"})}},
         {"Text", "Toast", {f("settings.linkCopied")}},
     };
@@ -197,6 +200,12 @@ std::vector<std::string> LintLanguageFiles(const std::filesystem::path& assets) 
             continue;
         }
         if (l.code == game::kEnglish) {
+            // A line of the Credits page that the generated file no longer has would never show.
+            const std::string credits = texts.LoadText("Credits").value_or(std::string());
+            for (const auto& [key, text] : *table)
+                if (key.starts_with("credits.") && key != "credits.title" &&
+                    credits.find("\n" + key.substr(8) + "\n") == std::string::npos)
+                    out.push_back(shown + ": \"" + key + "\" is no line of Credits.txt");
             english = std::move(table);
             continue;
         }

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "engine/core/UpperCase.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/input/KeyNames.h"
@@ -13,14 +12,6 @@
 #include "shell/Translations.h"
 
 namespace game {
-namespace {
-
-std::string Upper(std::string_view s) {
-    return engine::UpperCase(s);
-}
-
-}  // namespace
-
 void PanelControls::OnEnable() {
     openFrame_ = world().frameCount();
     waiting_ = -1;
@@ -37,9 +28,8 @@ void PanelControls::ShowKeys() {
     const engine::SettingsFile& file = SettingsOf(world());
     for (size_t i = 0; i < bindings::All.size(); ++i)
         if (engine::Text* t = txtKeys[i].get())
-            t->SetText(static_cast<int>(i) == waiting_
-                           ? Tr(world(), "controls.pressKey")
-                           : Upper(engine::KeyName(BoundKey(file, bindings::All[i]))));
+            t->SetText(static_cast<int>(i) == waiting_ ? Tr(world(), "controls.pressKey")
+                                                       : KeyLabel(world(), BoundKey(file, bindings::All[i])));
 }
 
 void PanelControls::ClickKey(int action) {

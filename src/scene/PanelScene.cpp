@@ -23,6 +23,7 @@
 #include "session/PanelGameOver.h"
 #include "session/PanelMoreLive.h"
 #include "session/PanelPause.h"
+#include "shell/LocalText.h"
 
 namespace game {
 namespace {
@@ -203,6 +204,13 @@ float TextHeight(std::string_view text, int fontSize, float width) {
     return static_cast<float>(lines) * 1.25f * static_cast<float>(fontSize);
 }
 
+// A Credits block's text, each line in the language where the language files have it.
+void ShowLines(engine::Text* t, const std::string& english) {
+    auto* local = t->gameObject().AddComponent<LocalText>(english);
+    local->linePrefix = "credits.";
+    local->Refresh();
+}
+
 // The Credits page over the settings dialog: the blocks of the text "Credits" in a scroll view.
 PanelCredits* BuildCreditsPanel(World& w, GameObject* parent) {
     GameObject* panel = Backdrop(w, parent, "PanelCredits");
@@ -228,13 +236,15 @@ PanelCredits* BuildCreditsPanel(World& w, GameObject* parent) {
     for (const CreditBlock& b : blocks) {
         const std::string name = "Block" + std::to_string(i++);
         const float th = TextHeight(b.title, kTitleSize, kView.x);
-        UiLabel(w, content, (name + "Title").c_str(), b.title, kTitleSize, {kView.x, th}, {0, y - th / 2},
-                kGold);
+        ShowLines(UiLabel(w, content, (name + "Title").c_str(), b.title, kTitleSize, {kView.x, th},
+                          {0, y - th / 2}, kGold),
+                  b.title);
         y -= th;
         if (!b.body.empty()) {
             const float bh = TextHeight(b.body, kBodySize, kView.x);
-            UiText(w, content, (name + "Text").c_str(), b.body, kBodySize, {kView.x, bh}, {0, y - bh / 2},
-                   kWhite);
+            ShowLines(UiText(w, content, (name + "Text").c_str(), b.body, kBodySize, {kView.x, bh},
+                             {0, y - bh / 2}, kWhite),
+                      b.body);
             y -= bh;
         }
         y -= kGap;

@@ -8,6 +8,13 @@
 
 namespace game {
 
+std::string KeyLabel(engine::World& w, engine::Key k) {
+    const std::string name(engine::KeyName(k));
+    const Translations& tr = Translations::Of(w);
+    const std::string key = "key." + name;
+    return tr.Has(key) ? tr.Get(key) : engine::UpperCase(name);
+}
+
 engine::Key BoundKey(const engine::SettingsFile& file, const KeyAction& action) {
     const auto k = engine::KeyFromName(file.GetString(action.setting));
     return k && !engine::IsPadKey(*k) ? *k : action.key;
@@ -22,8 +29,7 @@ bool Bind(engine::World& w, const KeyAction& action, engine::Key k, std::string&
     for (const KeyAction& other : bindings::All) {
         if (&other == &action || other.setting == action.setting) continue;
         if (k == other.key || k == other.second || k == BoundKey(file, other)) {
-            refusal =
-                TrFormat(w, "controls.taken", {engine::UpperCase(engine::KeyName(k)), Tr(w, other.label)});
+            refusal = TrFormat(w, "controls.taken", {KeyLabel(w, k), Tr(w, other.label)});
             return false;
         }
     }

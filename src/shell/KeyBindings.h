@@ -39,6 +39,9 @@ inline constexpr std::array<KeyAction, 6> All{{
 
 }  // namespace bindings
 
+// A key's name as the controls page shows it, in the language: "ESPACE", "J".
+std::string KeyLabel(engine::World& w, engine::Key k);
+
 // The key bound to the action: the file's when it names a key, else the action's own.
 engine::Key BoundKey(const engine::SettingsFile& file, const KeyAction& action);
 // Binds `k` to `action` and applies it; false with the reason for the player when `k` is taken

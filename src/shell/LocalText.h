@@ -15,6 +15,9 @@ class LocalText final : public engine::Component {
     explicit LocalText(std::string_view k) : key(k) {}
 
     std::string key;
+    // Set: `key` is an English text, each of whose lines shows as the text of linePrefix + line
+    // where the language files have one, else as written (the Credits page's blocks).
+    std::string linePrefix;
 
     void Awake() override { Refresh(); }
     // Sets the Text on this object to the key's text now.
