@@ -174,7 +174,8 @@ PanelShop* BuildShop(World& w, GameObject* parent, const GameConfig& config) {
     GameObject* backdrop = UiRect(w, panel, "Backdrop", kCanvasSize);
     backdrop->AddComponent<engine::Image>("", kBackdrop);
     shop->backdrop = backdrop;
-    shop->txtTitle = UiLabel(w, panel, "Title", "LEVEL 1", 64, {560, 90}, {0, 440}, kGold);
+    shop->txtTitle =
+        UiLabel(w, panel, "Title", TrFormat(w, "prelevel.title", {"1"}), 64, {560, 90}, {0, 440}, kGold);
     shop->txtCoin = UiPurse(w, panel, {0, 360});
     // The frame: 6 x 6.2 world units round the middle of the screen.
     GameObject* frame = UiRect(w, panel, "Frame", {600, 620}, {0, 0});
