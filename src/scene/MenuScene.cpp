@@ -271,7 +271,8 @@ ShopParts BuildShopScreen(World& w, GameObject* canvas) {
     Button* back = UiButton(w, panel, "BtnBack", "button_round", {96, 96}, {-290, 570});
     UiPicture(w, &back->gameObject(), "Icon", "icon_back", {56, 56}, {0, 3});
     UiBind(back, UiCall(shop, &ShopManager::ClickBack));
-    UiLabel(w, panel, "Title", Key("shop.title"), 64, {300, 90}, {0, 570}, kGold);
+    // Between the back button and the purse.
+    UiLabel(w, panel, "Title", Key("shop.title"), 64, {320, 90}, {-60, 570}, kGold);
     shop->txtCoin = UiPurse(w, panel, {-130, -70}, {1, 1});
     UiLabel(w, panel, "Info", Key("shop.info"), 28, {600, 44}, {0, 460}, kSky);
 
