@@ -6,6 +6,7 @@
 #include <optional>
 #include <ostream>
 #include <set>
+#include <system_error>
 #include <utility>
 
 #include "engine/audio/AudioDevice.h"
@@ -51,13 +52,17 @@ std::string List(const std::set<std::string>& s) {
     return out.empty() ? "none" : out;
 }
 
-// The tips of a Tut file: its lines that are not blank.
-size_t TipCount(std::string_view tut) {
+// The tips a Tut file offers on a touch screen or a desktop: its lines that are not blank, less
+// those tagged for the other. The loading screen draws one of them from the game's random numbers,
+// so each language must offer as many as English for a run to play the same in every language.
+size_t TipCount(std::string_view tut, bool touch) {
     size_t n = 0;
+    const std::string_view other = touch ? "desktop:" : "touch:";
     while (!tut.empty()) {
         const size_t end = tut.find('\n');
-        const std::string_view line = tut.substr(0, end);
-        n += line.find_first_not_of(" \t\r") != std::string_view::npos ? 1 : 0;
+        std::string_view line = tut.substr(0, end);
+        const size_t start = line.find_first_not_of(" \t\r");
+        if (start != std::string_view::npos && !line.substr(start).starts_with(other)) ++n;
         tut = end == std::string_view::npos ? std::string_view() : tut.substr(end + 1);
     }
     return n;
@@ -201,7 +206,10 @@ std::vector<std::string> LintLanguageFiles(const std::filesystem::path& assets) 
         }
         if (l.code == game::kEnglish) {
             // A line of the Credits page that the generated file no longer has would never show.
-            const std::string credits = texts.LoadText("Credits").value_or(std::string());
+            std::error_code ec;
+            const std::string credits = std::filesystem::is_regular_file(assets / "Credits.txt", ec)
+                                            ? texts.LoadText("Credits").value_or(std::string())
+                                            : std::string();
             for (const auto& [key, text] : *table)
                 if (key.starts_with("credits.") && key != "credits.title" &&
                     credits.find("\n" + key.substr(8) + "\n") == std::string::npos)
@@ -217,9 +225,13 @@ std::vector<std::string> LintLanguageFiles(const std::filesystem::path& assets) 
         const std::optional<std::string> tut = texts.LoadText(tutFile);
         if (!tut) {
             out.push_back((assets / tutFile).string() + ".txt: cannot be read");
-        } else if (tutEnglish && TipCount(*tut) != TipCount(*tutEnglish)) {
-            out.push_back((assets / tutFile).string() + ".txt: " + std::to_string(TipCount(*tut)) +
-                          " tips, English has " + std::to_string(TipCount(*tutEnglish)));
+        } else if (tutEnglish) {
+            for (bool touch : {true, false})
+                if (TipCount(*tut, touch) != TipCount(*tutEnglish, touch))
+                    out.push_back((assets / tutFile).string() +
+                                  ".txt: " + std::to_string(TipCount(*tut, touch)) +
+                                  (touch ? " tips on a touch screen" : " tips on a desktop") +
+                                  ", English has " + std::to_string(TipCount(*tutEnglish, touch)));
         }
     }
     return out;

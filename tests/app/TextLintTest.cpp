@@ -40,16 +40,17 @@ TEST(TextLint, EachLanguageAgainstEnglish) {
 
 TEST(TextLint, TheFilesOfAnAssetFolder) {
     TempDir assets;
-    assets.Write("Tut.txt", "One.\n\nTwo.\n");
+    assets.Write("Tut.txt", "One.\n\ntouch: Two.\ndesktop: Three.\n");
     assets.Write("lang/en.json", R"({"a": "A"})");
     assets.Write("lang/fr.json", R"({"a": "A", "b": "B"})");
-    assets.Write("lang/fr/Tut.txt", "Un.\n");
+    assets.Write("lang/fr/Tut.txt", "Un.\ntouch: Deux.\ntouch: Trois.\n");
     assets.Write("lang/es.json", "{not json");
     const std::string fr = (assets.path() / "lang/fr").string(), es = (assets.path() / "lang/es").string();
-    EXPECT_EQ(
-        LintLanguageFiles(assets.path()),
-        (std::vector<std::string>{fr + ".json: \"b\" is not a key of English",
-                                  fr + "/Tut.txt: 1 tips, English has 2", es + ".json: not valid JSON"}));
+    EXPECT_EQ(LintLanguageFiles(assets.path()),
+              (std::vector<std::string>{fr + ".json: \"b\" is not a key of English",
+                                        fr + "/Tut.txt: 3 tips on a touch screen, English has 2",
+                                        fr + "/Tut.txt: 1 tips on a desktop, English has 2",
+                                        es + ".json: not valid JSON"}));
     EXPECT_TRUE(LintLanguageFiles(engine::AssetDir()).empty()) << "the game's own files";
 }
 
