@@ -187,16 +187,26 @@ ReplayFile ReplayFile::Parse(const std::vector<uint8_t>& bytes, const std::strin
                        std::to_string(kMaxReplayFrames));
         frameCount = it->get<uint64_t>();
     }
-    if (const auto it = r.trailer.find("gameSeconds"); it != r.trailer.end()) {
-        if (!it->is_number() || !std::isfinite(it->get<double>()) || it->get<double>() < 0)
+    const auto timed = r.trailer.find("gameSeconds");
+    if (timed != r.trailer.end()) {
+        if (!timed->is_number() || !std::isfinite(timed->get<double>()) || timed->get<double>() < 0)
             throw fail("corrupt: its trailer's \"gameSeconds\" must be a number of seconds, 0 or more");
     }
+    // Without the game time that bounds playback, at most a minute of frames.
+    const bool untimed = timed == r.trailer.end() && frameCount > kMaxFramesUntimed;
+    if (untimed && r.trailer.contains("frames"))
+        throw fail(
+            "corrupt: its trailer claims " + std::to_string(frameCount) +
+            " frames but not the game seconds they take (\"gameSeconds\"), which a replay of more than " +
+            std::to_string(kMaxFramesUntimed) + " frames must record");
+    if (untimed) frameCount = kMaxFramesUntimed;
     std::vector<uint8_t> raw;
     if (const std::string why = Unpack(frames, frameCount, raw); !why.empty()) throw fail("corrupt: " + why);
     try {
         r.frames = DecodeReplayFrames(raw, frameCount);
     } catch (const std::exception& e) {
-        throw fail(std::string("corrupt: ") + e.what());
+        throw fail(std::string("corrupt: ") + e.what() +
+                   (untimed ? " (its trailer records neither its frames nor its game seconds)" : ""));
     }
     return r;
 }

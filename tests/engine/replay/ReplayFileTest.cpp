@@ -277,6 +277,48 @@ TEST_F(ReplayFileTest, UnpackedFramesAreBoundedByTheTrailersCount) {
     }
 }
 
+// A few hundred bytes can hold days of quiet frames; only a trailer that records the run's game
+// seconds (which bound playback) may claim more than a minute of them.
+TEST_F(ReplayFileTest, MoreThanAMinuteOfFramesNeedsTheRecordedGameSeconds) {
+    // One frame time, then a run of `n` quiet frames.
+    auto quiet = [](uint64_t n) {
+        std::vector<uint8_t> b{0x01, 0x00, 0x03};
+        for (; n >= 0x80; n >>= 7) b.push_back(static_cast<uint8_t>(n | 0x80));
+        b.push_back(static_cast<uint8_t>(n));
+        b.push_back(0x05);
+        return b;
+    };
+    const uint64_t minute = ReplayFile::kMaxFramesUntimed;
+    const struct {
+        uint64_t frames;
+        nlohmann::json trailer;
+        const char* says;  // empty: read
+    } cases[] = {
+        {10'000'000, {{"frames", 10'000'000}}, "claims 10000000 frames but not the game seconds they take"},
+        {10'000'000, nlohmann::json::object(),
+         "the 3600 it claims) at byte 7 of the frames (its trailer records neither its frames nor its game "
+         "seconds)"},
+        {minute + 1, {{"frames", minute + 1}}, "but not the game seconds they take"},
+        {minute, {{"frames", minute}}, ""},
+        {minute, nlohmann::json::object(), ""},
+        {100'000, {{"frames", 100'000}, {"gameSeconds", 1666.7}}, ""},
+        {100'000, {{"frames", 100'000}, {"gameSeconds", 0}}, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.trailer.dump());
+        const std::vector<uint8_t> file = ReplayFile::Compose({{"seed", 1}}, quiet(c.frames), c.trailer);
+        if (c.frames == 10'000'000) {
+            EXPECT_LT(file.size(), 800u);
+        }
+        const std::string why = RefusalOf(file);
+        if (*c.says == '\0') {
+            EXPECT_EQ(why, "accepted");
+        } else {
+            EXPECT_NE(why.find(c.says), std::string::npos) << why;
+        }
+    }
+}
+
 TEST_F(ReplayFileTest, EveryCutShortFileIsRefusedAsTruncated) {
     const std::vector<uint8_t> good = Sample();
     for (size_t n = 16; n < good.size(); ++n) {
