@@ -161,7 +161,7 @@ TEST(ReportTest, PrintsEveryKeyInOrder) {
 }
 
 TEST_F(CampaignRunTest, AVulnerableRunThatEndsInGameOverSaysWhatHitTheShipAndWhen) {
-    Options o = Classic(10, false, 1);
+    Options o = Classic(30, false, 3);
     o.wave = 99;  // the boss
     const RunReport r = Run(o);
     ASSERT_EQ(r.result, "gameover") << ToJson(r);

@@ -1,6 +1,7 @@
 // The autoplay bot on the ship's play field: it holds the ship (full speed),
 // dodges what falls at it, steers under an enemy, keeps under a boss, fires a rocket into a
-// crowded field, and lifts its finger when play stops.
+// crowded field, and lifts its finger when play stops. It plays within a person's limits: it
+// notices a newly drawn thing a reaction time late and drags no faster than a hand.
 
 #include <gtest/gtest.h>
 
@@ -85,8 +86,50 @@ TEST_F(AutoPlayerTest, KeepsUnderABossWhileItDodges) {
             farthest = std::max(farthest, std::fabs(world.shipPos().x - 2.f));
         }
         EXPECT_FALSE(Session::Of(world.w).isDie);
-        EXPECT_LT(farthest, 1.05f) << "left the boss's width to dodge";
+        EXPECT_LT(farthest, 1.05f) << "left the boss's width to dodge " << dx;
     }
+}
+
+// An egg drawn right over the resting ship: for a reaction time the ship does not stir, then it
+// gets out of the way.
+TEST_F(AutoPlayerTest, NoticesANewlyDrawnEggOnlyAReactionTimeLate) {
+    StartBot();
+    ASSERT_TRUE(world.app.RunForGameTime(2));  // settled where it rests
+    const engine::Vec3 before = world.shipPos();
+    world.MakeItem(TypeItem::Egg, {before.x, before.y + 3.5f, 0});
+    const double drawn = world.w.unscaledTime();
+    float moved = 0;
+    while (world.w.unscaledTime() - drawn < bot->reactionSeconds - 0.02f) {
+        world.app.RunFrames(1);
+        moved = std::max(moved, std::hypot(world.shipPos().x - before.x, world.shipPos().y - before.y));
+    }
+    EXPECT_LT(moved, 1e-3f) << "it moved before it could have seen the egg";
+    ASSERT_TRUE(world.app.RunForGameTime(1.5f));
+    EXPECT_FALSE(Session::Of(world.w).isDie);
+    EXPECT_GT(std::fabs(world.shipPos().x - before.x), 0.5f);
+}
+
+// Sent after an enemy across the field, the finger speeds up no faster than a hand and never
+// goes faster than a quick drag.
+TEST_F(AutoPlayerTest, DragsTheShipNoFasterThanAHand) {
+    StartBot();
+    ASSERT_TRUE(world.app.RunForGameTime(2));
+    world.MakeEnemy({3.f, 3.f, 0});
+    engine::Vec3 last = world.shipPos();
+    float lastSpeed = 0, fastest = 0, sharpest = 0;
+    for (int frame = 0; frame < 60; ++frame) {
+        world.app.RunFrames(1);
+        const float dt = world.w.unscaledDeltaTime();
+        const engine::Vec3 now = world.shipPos();
+        const float speed = std::hypot(now.x - last.x, now.y - last.y) / dt;
+        fastest = std::max(fastest, speed);
+        sharpest = std::max(sharpest, (speed - lastSpeed) / dt);
+        last = now;
+        lastSpeed = speed;
+    }
+    EXPECT_GT(world.shipPos().x, 2.f) << "it got there";
+    EXPECT_LE(fastest, bot->maxSpeed * 1.01f);
+    EXPECT_LE(sharpest, bot->maxAccel * 1.05f);
 }
 
 TEST_F(AutoPlayerTest, FiresARocketIntoACrowdedField) {
