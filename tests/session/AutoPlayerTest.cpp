@@ -8,6 +8,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/shots/ShotController.h"
+#include "engine/shots/ShotPattern.h"
+#include "engine/shots/ShotPool.h"
 #include "player/PlayerTestWorld.h"
 #include "session/AutoPlayer.h"
 #include "shell/Session.h"
@@ -130,6 +133,38 @@ TEST_F(AutoPlayerTest, DragsTheShipNoFasterThanAHand) {
     EXPECT_GT(world.shipPos().x, 2.f) << "it got there";
     EXPECT_LE(fastest, bot->maxSpeed * 1.01f);
     EXPECT_LE(sharpest, bot->maxAccel * 1.05f);
+}
+
+// A boss's gun announces an aimed shot: the bot, resting under the boss, steps off its spot before
+// the shot leaves, but not before it could have seen the tell.
+TEST_F(AutoPlayerTest, StepsOffItsSpotWhenABossGunsTellLights) {
+    StartBot();
+    world.MakeEnemy({0, 2.5f, 0}, {2.1f, 1.5f}, "Boss");
+    ASSERT_TRUE(world.app.RunForGameTime(2));
+    engine::GameObject* boss = world.w.Find("Boss");
+    ASSERT_NE(boss, nullptr);
+    auto* pool = world.w.CreateObject("Pool")->AddComponent<engine::ShotPool>();
+    auto* gun = world.w.CreateObject("Gun", boss)->AddComponent<engine::ShotController>();
+    const engine::ShotParseResult parsed = engine::ParseShotPattern(
+        R"({"steps": [{"fire": {"speed": 2, "tell": 1, "direction": {"type": "aim"}}}, {"wait": 30}]})");
+    ASSERT_TRUE(parsed.ok()) << parsed.error.reason;
+    gun->SetPattern(&*parsed.pattern);
+    gun->pool = pool;
+    gun->target = &world.ship->gameObject();
+    const float from = world.shipPos().x;
+    gun->StartShotRoutine();
+    world.app.RunFrames(1);
+    ASSERT_TRUE(gun->telling());
+    const double lit = world.w.unscaledTime();
+    float early = 0, moved = 0;
+    while (gun->telling()) {
+        world.app.RunFrames(1);
+        const float off = std::fabs(world.shipPos().x - from);
+        if (world.w.unscaledTime() - lit < bot->reactionSeconds - 0.02f) early = std::max(early, off);
+        moved = std::max(moved, off);
+    }
+    EXPECT_LT(early, 1e-3f) << "it moved before it could have seen the tell";
+    EXPECT_GT(moved, 0.8f) << "it stayed where the shot was aimed";
 }
 
 TEST_F(AutoPlayerTest, FiresARocketIntoACrowdedField) {
