@@ -48,18 +48,22 @@ constexpr float kTopRoom = 330;
 constexpr float kTile = 1280;
 
 // What the shop sells, in reading order: the kind, its picture and what it does.
+// Each bonus shows its name and what it does on its slot, before it is selected; the line under
+// the shop repeats the whole name once it is.
 struct Offer {
     TypeBonus kind;
     const char* sprite;
     const char* info;
+    const char* name;
+    const char* does;
 };
 constexpr std::array<Offer, 6> kOffers{{
-    {TypeBonus::Bullet1, "shop_bullet1", "RED LASER GIFT"},
-    {TypeBonus::Bullet2, "shop_bullet2", "GREEN PLASMA GIFT"},
-    {TypeBonus::Bullet3, "shop_bullet3", "BLUE NEUTRON GIFT"},
-    {TypeBonus::BulletAll, "shop_bulletall", "FULL POWER BURST"},
-    {TypeBonus::Upgrade, "shop_upgrade", "WEAPON LEVEL UP"},
-    {TypeBonus::Rocket, "shop_rocket", "ONE MORE ROCKET"},
+    {TypeBonus::Bullet1, "shop_bullet1", "RED LASER GIFT", "RED LASER", "RED SHOT FAN"},
+    {TypeBonus::Bullet2, "shop_bullet2", "GREEN PLASMA GIFT", "GREEN PLASMA", "PLASMA ROWS"},
+    {TypeBonus::Bullet3, "shop_bullet3", "BLUE NEUTRON GIFT", "BLUE NEUTRON", "NEUTRON ROWS"},
+    {TypeBonus::BulletAll, "shop_bulletall", "FULL POWER BURST", "FULL POWER", "MAX FIRE A WHILE"},
+    {TypeBonus::Upgrade, "shop_upgrade", "WEAPON LEVEL UP", "LEVEL UP", "WEAPON +1 LEVEL"},
+    {TypeBonus::Rocket, "shop_rocket", "ONE MORE ROCKET", "ROCKET", "ONE MORE TO FIRE"},
 }};
 
 // Decorations of the map's sky, bottom to top: sprite, place (map units from the bottom
@@ -136,6 +140,12 @@ Button* BuildLevelButton(World& w, GameObject* content, int n, Vec2 pos) {
     look->txtBest = UiLabel(w, best, "TxtBest", "", 18, {98, 28}, {0, 0}, kGold);
     best->SetActive(false);
     look->goBest = best;
+    // A locked level has no best score: its row says LOCKED while a press shakes it.
+    GameObject* note = UiRect(w, o, "Locked", {104, 32}, {-8, -66});
+    note->AddComponent<engine::Image>("best_plate")->raycastTarget = false;
+    UiLabel(w, note, "TxtLocked", "LOCKED", 18, {98, 28}, {0, 0}, kRed);
+    note->SetActive(false);
+    look->goLockedNote = note;
     return b;
 }
 
@@ -156,13 +166,15 @@ ItemShop* BuildItem(World& w, GameObject* items, PanelShop& shop, const Offer& o
     item->price = price;
     item->info = offer.info;
     item->panelShop = &shop;
-    item->imgEff = Picture(w, o, "imgEff", "shop_glow", {150, 150}, {0, 22});
-    item->img = Picture(w, o, "img", offer.sprite, {96, 96}, {0, 22});
+    item->imgEff = Picture(w, o, "imgEff", "shop_glow", {120, 120}, {0, 36});
+    item->img = Picture(w, o, "img", offer.sprite, {80, 80}, {0, 36});
     item->txtCount =
-        UiLabel(w, o, "txtCount", "x0", 28, {80, 36}, {40, 72}, kWhite, engine::TextAlign::Right);
-    GameObject* row = UiRect(w, o, "Price", {140, 40}, {0, -66});
-    UiPicture(w, row, "Icon", "icon_coin", {32, 32}, {-44, 0});
-    item->txtCoin = UiLabel(w, row, "txtCoin", "", 28, {90, 36}, {22, 0}, kGold, engine::TextAlign::Left);
+        UiLabel(w, o, "txtCount", "x0", 26, {80, 32}, {40, 76}, kWhite, engine::TextAlign::Right);
+    UiLabel(w, o, "txtName", offer.name, 17, {156, 22}, {0, -18}, kWhite);
+    UiLabel(w, o, "txtDoes", offer.does, 13, {156, 18}, {0, -38}, kSky);
+    GameObject* row = UiRect(w, o, "Price", {140, 34}, {0, -68});
+    UiPicture(w, row, "Icon", "icon_coin", {28, 28}, {-44, 0});
+    item->txtCoin = UiLabel(w, row, "txtCoin", "", 24, {90, 32}, {22, 0}, kGold, engine::TextAlign::Left);
     return item;
 }
 

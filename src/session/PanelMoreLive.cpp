@@ -75,6 +75,10 @@ void PanelMoreLive::Update() {
     using engine::Key;
     if (AnyKeyDown(*in, Key::C)) {
         if (btnBuyCoin && btnBuyCoin->interactable()) ClickBuyCoin(ObjectOf(btnBuyCoin));
+    } else if (AnyKeyDown(*in, Key::R)) {
+        ClickRestart(ObjectOf(btnRestart));
+    } else if (AnyKeyDown(*in, Key::H)) {
+        ClickHome(ObjectOf(btnHome));
     } else if (AnyKeyDown(*in, Key::Escape)) {
         gameObject().SetActive(false);
     }
@@ -100,6 +104,22 @@ void PanelMoreLive::ClickShowVideo(engine::GameObject* button) {
             PanelMoreLive* q = self.get();
             if (q && rewarded && q->gameObject().activeInHierarchy()) q->MoreLive();
         });
+    });
+}
+
+void PanelMoreLive::ClickHome(engine::GameObject* button) {
+    LeaveTo(button, Scene::HOME);
+}
+
+void PanelMoreLive::ClickRestart(engine::GameObject* button) {
+    LeaveTo(button, Scene::GAMEPLAY);
+}
+
+void PanelMoreLive::LeaveTo(engine::GameObject* button, Scene scene) {
+    ClickWhileOpen(*this, button, [scene](PanelMoreLive& p) {
+        Hide(&p);
+        Hide(p.panelGameOver.get());
+        GameManager::Instance(p.world()).ChangeState(scene);
     });
 }
 
