@@ -78,7 +78,18 @@ set(docs README.md LICENSE THIRD-PARTY.md CHANGELOG.md)
 install(FILES ${docs} DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT docs)
 install(FILES assets/LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR} RENAME LICENSE-assets COMPONENT docs)
 # Debian's way: compressed, the copyright file plain, the changelog in Debian's form.
-string(TIMESTAMP stamp "%a, %d %b %Y %H:%M:%S +0000" UTC)
+# Dated as the release in CHANGELOG.md, so the same release always packs the same changelog.
+file(STRINGS "${CMAKE_SOURCE_DIR}/CHANGELOG.md" release_line REGEX "^## \\[${PROJECT_VERSION}\\] - ")
+string(REGEX MATCH "[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]" release_date "${release_line}")
+set(stamp "")
+if(release_date)
+  execute_process(COMMAND date -u -R -d "${release_date} 12:00:00" OUTPUT_VARIABLE stamp
+                  OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+endif()
+if(NOT stamp)
+  message(WARNING "CHANGELOG.md has no dated entry for ${PROJECT_VERSION}; the package's changelog is dated now")
+  string(TIMESTAMP stamp "%a, %d %b %Y %H:%M:%S +0000" UTC)
+endif()
 string(CONCAT changelog "eggstorm (${PROJECT_VERSION}) unstable; urgency=medium\n\n"
               "  * Release ${PROJECT_VERSION}: see CHANGELOG.md.gz.\n\n"
               " -- The Eggstorm developers <eggstorm@users.noreply.github.com>  ${stamp}\n")

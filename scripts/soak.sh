@@ -82,7 +82,7 @@ hostile() {
   rm -rf "$dir" && mkdir -p "$dir"
   local cases=(replay-dir replay-dev-zero replay-fifo check-map-fifo replay-cut replay-flipped
     header-wrong-type header-seed-too-big header-level-zero trailer-deep frames-too-many
-    record-link-at-tmp record-folder lock-dangling path-link-dev-zero path-deep path-huge)
+    frames-idle-untimed frames-claim-huge record-link-at-tmp record-folder lock-dangling path-link-dev-zero path-deep path-huge)
   local name=${SOAK_HOSTILE_CASE:-${cases[RANDOM % ${#cases[@]}]}}
   cmd=("$game" --headless --replay "$dir/r.replay") want=2
   case $name in
@@ -100,6 +100,11 @@ hostile() {
     trailer-deep) craft "$kept" "$dir/r.replay" 't = "{\"a\": " + "[" * 100000 + "]" * 100000 + "}"' ;;
     frames-too-many)
       craft "$kept" "$dir/r.replay" 'frames = bytes([0]) + struct.pack("<I", 8) + bytes([1, 0, 0x1F, 0x80, 0x80, 0x80, 0x80, 1])' ;;
+    frames-idle-untimed)
+      # 10 M quiet frames in a few hundred bytes, the trailer claiming them without game seconds.
+      craft "$kept" "$dir/r.replay" 'frames = bytes([0]) + struct.pack("<I", 8) + bytes([1, 0, 3, 0x80, 0xAD, 0xE2, 0x04, 5]); t = "{\"frames\": 10000000}"' ;;
+    frames-claim-huge)
+      craft "$kept" "$dir/r.replay" 'frames = bytes([1]) + struct.pack("<I", 200 << 20) + zlib.compress(bytes([5]))' ;;
     record-link-at-tmp)
       echo precious >"$dir/victim" && ln -s "$dir/victim" "$dir/out.replay.tmp"
       cmd=("$game" --headless --autoplay --level 1 --max-game-seconds 2 --record "$dir/out.replay") ;;

@@ -196,7 +196,9 @@ class RunWatch {
         r_.seed = o.seed;
     }
 
-    // After each frame; true once a result panel is open or the level's map failed.
+    // After each frame; true once a result panel is open and no advertisement card is up over
+    // it, or the level's map failed. A card that came with the panel runs its countdown to the
+    // end first, so that a recorded run shows it whole when played back in the window.
     bool AfterFrame(const engine::World& w) {
         ++r_.frames;
         game::GameManager* gm = game::GameManager::Existing(w);
@@ -205,7 +207,10 @@ class RunWatch {
             coinsTaken_ = true;
         }
         waves_.Observe(w);
-        return Result(w) != "timeout";
+        const std::string result = Result(w);
+        if (result == "timeout") return false;
+        const engine::AdService* ads = engine::AdService::Of(w);
+        return result == "error" || !ads || !ads->IsShowingFullScreen();
     }
 
     RunReport Finish(const engine::World& w, double wallSeconds) {

@@ -102,7 +102,8 @@ class HeadlessGame {
 };
 
 // Builds the game (BuildGame) into `w`, whose services are installed, and runs it headless.
-// The run ends when the level-complete or the game-over panel opens, after --frames frames
+// The run ends when the level-complete or the game-over panel opens (once an advertisement card
+// that came with it has closed), after --frames frames
 // (when above 0), or after --max-game-seconds of game time. With --record the run's replay is
 // written to that file when it ends (throws engine::ReplayError when it cannot be).
 RunReport RunHeadless(engine::World& w, const Options& o);

@@ -39,6 +39,7 @@ void LevelButton::ShowBest(std::optional<int32_t> best) {
 }
 
 void LevelButton::StopShake() {
+    if (engine::GameObject* note = goLockedNote.get()) note->SetActive(false);
     if (!shake_.IsActive()) return;
     shake_.Kill();
     engine::Vec3 p = gameObject().localPosition();
@@ -52,6 +53,8 @@ void LevelButton::Refuse() {
     engine::GameObject* self = &gameObject();
     restX_ = self->localPosition().x;
     const float rest = restX_;
+    if (engine::GameObject* note = goLockedNote.get()) note->SetActive(true);
+    const engine::Handle<engine::GameObject> note = goLockedNote;
     shake_ = world()
                  .tweens()
                  .Float(self, 0, 1, kShakeSeconds,
@@ -61,7 +64,10 @@ void LevelButton::Refuse() {
                             p.x = rest + kShakePixels * swing * (1 - t);
                             self->SetLocalPosition(p);
                         })
-                 .SetEase(engine::Ease::Linear);
+                 .SetEase(engine::Ease::Linear)
+                 .OnComplete([note] {
+                     if (engine::GameObject* n = note.get()) n->SetActive(false);
+                 });
 }
 
 void LevelButton::OnPointerClick(const engine::PointerEventData& /*e*/) {

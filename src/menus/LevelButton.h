@@ -21,9 +21,10 @@ namespace game {
 class LevelButton final : public engine::Component {
   public:
     enum class Look { Locked = 0, Open = 1, Chosen = 2 };
-    // How long a locked button shakes, and how far (canvas pixels).
-    static constexpr float kShakeSeconds = 0.35f;
-    static constexpr float kShakePixels = 12;
+    // How long a locked button shakes, and how far (canvas pixels): long and wide enough to be
+    // seen on a phone at arm's length, with or without its knock.
+    static constexpr float kShakeSeconds = 0.6f;
+    static constexpr float kShakePixels = 22;
 
     // Set in the scene.
     // The button's picture by look.
@@ -34,6 +35,8 @@ class LevelButton final : public engine::Component {
     // The best-score row and its text.
     engine::Handle<engine::GameObject> goBest;
     engine::Handle<engine::Text> txtBest;
+    // "LOCKED" under the button while it shakes.
+    engine::Handle<engine::GameObject> goLockedNote;
 
     void SetLook(Look look);
     Look look() const { return look_; }
@@ -42,7 +45,8 @@ class LevelButton final : public engine::Component {
     // Shows the best score under the button ("BEST 120"); nothing hides the row.
     void ShowBest(std::optional<int32_t> best);
 
-    // The shake and knock of a locked button; a press during a shake starts it again.
+    // The shake and knock of a locked button, with LOCKED under it while it shakes; a press during
+    // a shake starts it again.
     void Refuse();
     bool shaking() const { return shake_.IsActive(); }
 

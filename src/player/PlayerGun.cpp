@@ -1,5 +1,7 @@
 #include "player/PlayerGun.h"
 
+#include <algorithm>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/ObjectPool.h"
@@ -28,7 +30,11 @@ void PlayerGun::AddBullet() {
     SoundManager::Instance(world()).PlaySoundBulletPlayer(static_cast<int32_t>(kind));
     const PlayerController* ship = PlayerController::In(world());
     const int32_t level = session ? session->bullet : 1;
-    const size_t n = ship && ship->isMaxBullet ? kMaxVolley : static_cast<size_t>(level > 0 ? level : 0);
+    // Every level from 12 on fires the same volley of 12, so the batch stops there: a batch the
+    // size of the level would make the pool grow with the level for the length of a run.
+    const size_t n = ship && ship->isMaxBullet
+                         ? kMaxVolley
+                         : std::min(static_cast<size_t>(level > 0 ? level : 0), kMaxVolley);
     ++volleys;
     IntanceBullet(FillBatch(n));
 }

@@ -1,6 +1,6 @@
 #pragma once
 // Turns one tick of the ship's fire timer into one volley: gathers a batch of
-// bullets (as many as the weapon level, 12 in max-bullet mode) from its pool
+// bullets (as many as the weapon level, at most 12; 12 in max-bullet mode) from its pool
 // and hands it to the pattern of the current weapon kind.
 //
 // The pool is the manager's own children, each a PlayerBullet; a bullet is free

@@ -49,18 +49,22 @@ constexpr float kTopRoom = 330;
 constexpr float kTile = 1280;
 
 // What the shop sells, in reading order: the kind, its picture and what it does.
+// Each bonus shows its name and what it does on its slot, before it is selected; the line under
+// the shop repeats the whole name once it is.
 struct Offer {
     TypeBonus kind;
     const char* sprite;
     const char* info;
+    const char* name;
+    const char* does;
 };
 constexpr std::array<Offer, 6> kOffers{{
-    {TypeBonus::Bullet1, "shop_bullet1", "gift.bullet1"},
-    {TypeBonus::Bullet2, "shop_bullet2", "gift.bullet2"},
-    {TypeBonus::Bullet3, "shop_bullet3", "gift.bullet3"},
-    {TypeBonus::BulletAll, "shop_bulletall", "gift.bulletAll"},
-    {TypeBonus::Upgrade, "shop_upgrade", "gift.upgrade"},
-    {TypeBonus::Rocket, "shop_rocket", "gift.rocket"},
+    {TypeBonus::Bullet1, "shop_bullet1", "gift.bullet1", "giftName.bullet1", "giftDoes.bullet1"},
+    {TypeBonus::Bullet2, "shop_bullet2", "gift.bullet2", "giftName.bullet2", "giftDoes.bullet2"},
+    {TypeBonus::Bullet3, "shop_bullet3", "gift.bullet3", "giftName.bullet3", "giftDoes.bullet3"},
+    {TypeBonus::BulletAll, "shop_bulletall", "gift.bulletAll", "giftName.bulletAll", "giftDoes.bulletAll"},
+    {TypeBonus::Upgrade, "shop_upgrade", "gift.upgrade", "giftName.upgrade", "giftDoes.upgrade"},
+    {TypeBonus::Rocket, "shop_rocket", "gift.rocket", "giftName.rocket", "giftDoes.rocket"},
 }};
 
 // Decorations of the map's sky, bottom to top: sprite, place (map units from the bottom
@@ -137,6 +141,12 @@ Button* BuildLevelButton(World& w, GameObject* content, int n, Vec2 pos) {
     look->txtBest = UiLabel(w, best, "TxtBest", "", 18, {132, 28}, {0, 0}, kGold);
     best->SetActive(false);
     look->goBest = best;
+    // A locked level has no best score: its row says LOCKED while a press shakes it.
+    GameObject* note = UiRect(w, o, "Locked", {104, 32}, {-8, -66});
+    note->AddComponent<engine::Image>("best_plate")->raycastTarget = false;
+    UiLabel(w, note, "TxtLocked", Key("map.locked"), 18, {98, 28}, {0, 0}, kRed);
+    note->SetActive(false);
+    look->goLockedNote = note;
     return b;
 }
 
@@ -157,13 +167,15 @@ ItemShop* BuildItem(World& w, GameObject* items, PanelShop& shop, const Offer& o
     item->price = price;
     item->info = offer.info;
     item->panelShop = &shop;
-    item->imgEff = Picture(w, o, "imgEff", "shop_glow", {150, 150}, {0, 22});
-    item->img = Picture(w, o, "img", offer.sprite, {96, 96}, {0, 22});
+    item->imgEff = Picture(w, o, "imgEff", "shop_glow", {120, 120}, {0, 36});
+    item->img = Picture(w, o, "img", offer.sprite, {80, 80}, {0, 36});
     item->txtCount =
-        UiLabel(w, o, "txtCount", "x0", 28, {80, 36}, {40, 72}, kWhite, engine::TextAlign::Right);
-    GameObject* row = UiRect(w, o, "Price", {140, 40}, {0, -66});
-    UiPicture(w, row, "Icon", "icon_coin", {32, 32}, {-44, 0});
-    item->txtCoin = UiLabel(w, row, "txtCoin", "", 28, {90, 36}, {22, 0}, kGold, engine::TextAlign::Left);
+        UiLabel(w, o, "txtCount", "x0", 26, {80, 32}, {40, 76}, kWhite, engine::TextAlign::Right);
+    UiLabel(w, o, "txtName", Key(offer.name), 17, {156, 22}, {0, -18}, kWhite);
+    UiLabel(w, o, "txtDoes", Key(offer.does), 13, {156, 18}, {0, -38}, kSky);
+    GameObject* row = UiRect(w, o, "Price", {140, 34}, {0, -68});
+    UiPicture(w, row, "Icon", "icon_coin", {28, 28}, {-44, 0});
+    item->txtCoin = UiLabel(w, row, "txtCoin", "", 24, {90, 32}, {22, 0}, kGold, engine::TextAlign::Left);
     return item;
 }
 

@@ -174,17 +174,24 @@ PanelMoreLive* BuildMoreLive(World& w, GameObject* parent, PanelGameOver& gameOv
     p->panelGameOver = &gameOver;
     // Over the game-over dialog, hiding it.
     GameObject* d = Dialog(w, panel, kDialog, {0, 40}, /*solid=*/true);
-    UiLabel(w, d, "Title", Key("continue.title"), 60, {520, 90}, {0, 250}, kGold);
-    UiLabel(w, d, "Info", Key("continue.info"), 28, {520, 44}, {0, 175}, kSky);
-    p->txtPurse = UiLabel(w, d, "TxtPurse", "", 30, {520, 40}, {0, 128}, kGold);
+    UiLabel(w, d, "Title", Key("continue.title"), 60, {520, 90}, {0, 285}, kGold);
+    UiLabel(w, d, "Info", Key("continue.info"), 28, {520, 44}, {0, 215}, kSky);
+    p->txtPurse = UiLabel(w, d, "TxtPurse", "", 30, {520, 40}, {0, 172}, kGold);
     p->btnBuyCoin =
-        WideButton(w, d, "BtnBuyCoin", "icon_coin", "500", {0, 50}, Call(p, &PanelMoreLive::ClickBuyCoin));
-    p->btnShowVideo = WideButton(w, d, "BtnVideo", "icon_video", Key("continue.watch"), {0, -100},
+        WideButton(w, d, "BtnBuyCoin", "icon_coin", "500", {0, 100}, Call(p, &PanelMoreLive::ClickBuyCoin));
+    p->txtMissing = UiLabel(w, d, "TxtMissing", "", 22, {520, 30}, {0, 28}, kRed);
+    p->btnShowVideo = WideButton(w, d, "BtnVideo", "icon_video", Key("continue.watch"), {0, -45},
                                  Call(p, &PanelMoreLive::ClickShowVideo));
-    p->txtMissing = UiLabel(w, d, "TxtMissing", "", 22, {520, 30}, {0, -25}, kRed);
-    p->txtVideo = UiLabel(w, d, "TxtVideo", "", 22, {520, 30}, {0, -175}, kRed);
-    UiLabel(w, d, "Hint", Key("continue.hint"), 24, {520, 36}, {0, -250}, kDim);
-    AddPanelKeys(panel, nullptr, p->btnBuyCoin.get(), p->btnShowVideo.get());
+    p->txtVideo = UiLabel(w, d, "TxtVideo", "", 22, {520, 30}, {0, -117}, kRed);
+    // The way out of the run, as on the game-over panel under it.
+    constexpr Vec2 kSmallRound{100, 100};
+    p->btnHome = UiRoundButton(w, d, "BtnOfferHome", "icon_home", Key("common.home"), {-120, -198},
+                               Call(p, &PanelMoreLive::ClickHome), kSmallRound);
+    p->btnRestart = UiRoundButton(w, d, "BtnOfferRestart", "icon_replay", Key("common.restart"), {120, -198},
+                                  Call(p, &PanelMoreLive::ClickRestart), kSmallRound);
+    UiLabel(w, d, "Hint", Key("continue.hint"), 24, {520, 36}, {0, -312}, kDim);
+    AddPanelKeys(panel, nullptr, p->btnBuyCoin.get(), p->btnShowVideo.get(), p->btnHome.get(),
+                 p->btnRestart.get());
     // The game-over panel's keys wait while the offer is open over it.
     if (auto* under = gameOver.gameObject().GetComponent<engine::FocusNavigator>())
         under->overlays.emplace_back(panel);

@@ -12,6 +12,7 @@
 #include "engine/render/Camera.h"
 #include "engine/services/LocalAdProvider.h"
 #include "engine/shots/ShotBullet.h"
+#include "engine/shots/ShotController.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
 #include "level/FallingItem.h"
@@ -30,20 +31,20 @@ using engine::Vec3;
 constexpr float kMinX = -3.35f, kMaxX = 3.35f, kMinY = -4.9f, kMaxY = -1.f;
 // Half the ship's size, and the extra room the bot wants around a hazard.
 constexpr float kShipRadius = 0.42f;
-constexpr float kMargin = 0.18f;
-constexpr float kItemRadius = 0.22f;
+constexpr float kMargin = 0.25f;
+constexpr float kItemRadius = 0.17f;
 constexpr float kEnemyRadius = 0.45f;
 // Hazards this far from the ship are not looked at.
 constexpr float kLookRadius = 4.5f;
 // Moments ahead (game seconds) at which paths are compared, and how far ahead a near miss
 // still counts.
-constexpr float kSamples[] = {0.f, 0.08f, 0.18f, 0.29f, 0.44f};
-constexpr float kHorizon = 0.48f;
+constexpr float kSamples[] = {0.f, 0.08f, 0.18f, 0.29f, 0.44f, 0.62f, 0.85f};
+constexpr float kHorizon = 0.95f;
 // Spots tried around the ship each frame: 16 directions at three distances.
 constexpr int kDirections = 16;
 constexpr float kReach[] = {0.3f, 0.75f, 1.5f};
 // Enemies lower than this above the ship count as hazards (they dive or cross).
-constexpr float kLowEnemy = 3.2f;
+constexpr float kLowEnemy = 4.f;
 // A jump this long between frames is a pooled object reused elsewhere, not motion.
 constexpr float kTeleport = 1.2f;
 constexpr float kMaxHazardSpeed = 20.f;
@@ -55,6 +56,17 @@ constexpr float kBossPull = 20.f;
 // within it still lands every shot, one beyond it soon misses.
 constexpr float kBossSlack = 0.6f;
 constexpr float kBossEdgePull = 60.f;
+// What standing where the ship stood when a boss's tell showed costs, and how far aside is clear.
+constexpr float kTellCost = 30.f;
+constexpr float kTellDodge = 1.1f;
+// While a tell shows, the pull towards the target is this share of its usual: the dodge comes first.
+constexpr float kTellPull = 0.3f;
+// Each unit a spot lies from last frame's choice costs this share of the target's pull: a dodge,
+// once begun, goes on, and the chase of a chicken is not held back.
+constexpr float kCommit = 0.25f;
+// Each unit below this height costs kLowCost: the bottom edge leaves no room to dodge.
+constexpr float kLowY = -4.2f;
+constexpr float kLowCost = 10.f;
 // A boss's hit box is this big at least (half its smaller side); chickens and meteors are smaller.
 constexpr float kBossRadius = 0.7f;
 
@@ -135,6 +147,10 @@ void AutoPlayer::Update() {
     if (!InPlay()) {
         Release();
         hasTarget_ = false;
+        tell_ = false;
+        hasGoal_ = false;
+        tellSince_ = -1;
+        fingerVel_ = {};
         return;
     }
     const Vec3 ship = PlayerController::In(world())->gameObject().position();
@@ -149,22 +165,35 @@ void AutoPlayer::Update() {
 
     Look(ship);
     const Vec3 goal = Choose(ship);
-    const float step = maxSpeed * world().unscaledDeltaTime();
-    const Vec3 delta{goal.x - ship.x, goal.y - ship.y, 0};
-    const float len = std::sqrt(delta.x * delta.x + delta.y * delta.y);
-    finger_ = len <= step || len <= 0 ? goal
-                                      : Vec3{ship.x + delta.x / len * step, ship.y + delta.y / len * step, 0};
+    goal_ = goal;
+    hasGoal_ = true;
+    // The finger speeds up, cruises and brakes like a hand: it reaches the goal without overshoot.
+    const float dt = world().unscaledDeltaTime();
+    if (dt > 0) {
+        const Vec3 delta{goal.x - ship.x, goal.y - ship.y, 0};
+        const float len = std::sqrt(delta.x * delta.x + delta.y * delta.y);
+        const float speed = std::min({maxSpeed, len / dt, std::sqrt(2.f * maxAccel * len)});
+        const Vec3 want = len > 0 ? Vec3{delta.x / len * speed, delta.y / len * speed, 0} : Vec3{};
+        Vec3 change{want.x - fingerVel_.x, want.y - fingerVel_.y, 0};
+        const float most = maxAccel * dt;
+        const float size = std::sqrt(change.x * change.x + change.y * change.y);
+        if (size > most) change = change * (most / size);
+        fingerVel_ = {fingerVel_.x + change.x, fingerVel_.y + change.y, 0};
+        finger_ = {ship.x + fingerVel_.x * dt, ship.y + fingerVel_.y * dt, 0};
+    }
     in->FeedPointer(kPointerId, engine::TouchPhase::Moved, engine::Camera::WorldToScreen(finger_));
     MaybeFireRocket();
 }
 
-Vec3 AutoPlayer::VelocityOf(const engine::GameObject* obj, const Vec3& pos) const {
+Vec3 AutoPlayer::VelocityOf(const engine::GameObject* obj, const Vec3& pos, double& since) const {
+    since = world().unscaledTime();
     const auto it = std::lower_bound(seenBefore_.begin(), seenBefore_.end(), obj,
                                      [](const Seen& s, const engine::GameObject* o) { return s.obj < o; });
     const float dt = world().deltaTime();
     if (it == seenBefore_.end() || it->obj != obj || dt <= 0) return {};
     const Vec3 d{pos.x - it->pos.x, pos.y - it->pos.y, 0};
     if (std::fabs(d.x) > kTeleport || std::fabs(d.y) > kTeleport) return {};
+    since = it->since;
     Vec3 v{d.x / dt, d.y / dt, 0};
     const float speed = std::sqrt(v.x * v.x + v.y * v.y);
     if (speed > kMaxHazardSpeed) v = v * (kMaxHazardSpeed / speed);
@@ -172,11 +201,13 @@ Vec3 AutoPlayer::VelocityOf(const engine::GameObject* obj, const Vec3& pos) cons
 }
 
 void AutoPlayer::Look(const Vec3& ship) {
+    const double now = world().unscaledTime();
     hazards_.clear();
     rewards_.clear();
+    enemyCount_ = 0;
+    bool tell = false;
     std::swap(seen_, seenBefore_);
     seen_.clear();
-    enemyCount_ = 0;
     engine::Physics2D* physics = world().GetService<engine::Physics2D>();
     if (!physics) return;
     physics->OverlapBoxAll({0, 0, 0},
@@ -195,6 +226,12 @@ void AutoPlayer::Look(const Vec3& ship) {
         const bool enemy = !item && o.CompareTag("Enemy");
         if (enemy) {
             ++enemyCount_;
+            if (EnemyRadius(*c) >= kBossRadius) {
+                guns_.clear();
+                // The guns hang beside the body the hit box is on.
+                (o.parent() ? *o.parent() : o).GetComponentsInChildren<engine::ShotController>(guns_);
+                for (const engine::ShotController* g : guns_) tell = tell || g->telling();
+            }
             if (pos.y > ship.y + 0.8f && std::fabs(pos.x) < engine::Camera::kHalfWidthUnits) {
                 // Lower and nearer enemies first; the current target keeps a head start.
                 float score = std::fabs(pos.x - ship.x) + 0.12f * (pos.y - ship.y);
@@ -208,13 +245,19 @@ void AutoPlayer::Look(const Vec3& ship) {
                 }
             }
         }
+        const bool other = !item && !enemy && (c->layer() == 0 || o.GetComponent<engine::ShotBullet>());
+        if (!item && !enemy && !other) continue;
+        // Everything on the screen is followed from when it shows, near or far.
+        double since = 0;
+        const Vec3 vel = VelocityOf(&o, pos, since);
+        seen_.push_back({&o, pos, since});
         if (Dist(pos, ship) > kLookRadius) continue;
-        const bool hazard = item ? Harmful(item->ItemType())
-                                 : (enemy ? pos.y < ship.y + kLowEnemy
-                                          : c->layer() == 0 || o.GetComponent<engine::ShotBullet>());
+        const bool hazard = item ? Harmful(item->ItemType()) : (enemy ? pos.y < ship.y + kLowEnemy : true);
         if (!hazard && !item) continue;
-        seen_.push_back({&o, pos});
-        Thing t{pos, VelocityOf(&o, pos), enemy ? EnemyRadius(*c) : kItemRadius};
+        if (now - since < reactionSeconds) continue;  // not noticed yet
+        // A boss's bullet is as small as its hit circle: the gaps of a pattern are seen as they are.
+        const bool bullet = !item && !enemy && c->shape() == engine::ColliderShape::Circle;
+        Thing t{pos, vel, enemy ? EnemyRadius(*c) : (bullet ? c->radius() : kItemRadius)};
         (hazard ? hazards_ : rewards_).push_back(t);
     }
     std::sort(seen_.begin(), seen_.end(), [](const Seen& a, const Seen& b) { return a.obj < b.obj; });
@@ -224,6 +267,16 @@ void AutoPlayer::Look(const Vec3& ship) {
         targetPull_ = bestBoss ? kBossPull : kEnemyPull;
         targetY_ = bestBoss ? bossY : restY;
     }
+    // A boss's tell is noticed a reaction time after it lights; the ship's spot then is where
+    // the volley will be aimed near.
+    if (!tell) {
+        tellSince_ = -1;
+    } else if (tellSince_ < 0) {
+        tellSince_ = now;
+    }
+    const bool noticed = tellSince_ >= 0 && now - tellSince_ >= reactionSeconds;
+    if (noticed && !tell_) tellFrom_ = ship;
+    tell_ = noticed;
 }
 
 float AutoPlayer::Cost(const Vec3& ship, const Vec3& spot) const {
@@ -231,8 +284,12 @@ float AutoPlayer::Cost(const Vec3& ship, const Vec3& spot) const {
     const float len = std::sqrt(move.x * move.x + move.y * move.y);
     float cost = 0.04f * len;
     cost += 0.25f * std::fabs(spot.y - (hasTarget_ ? targetY_ : restY));
-    if (hasTarget_) cost += targetPull_ * std::fabs(spot.x - targetX_);
+    if (hasTarget_) cost += (tell_ ? kTellPull : 1.f) * targetPull_ * std::fabs(spot.x - targetX_);
     cost += std::max(0.f, std::fabs(spot.x) - 2.6f);  // the sides leave no way out
+    cost += kLowCost * std::max(0.f, kLowY - spot.y);
+    if (hasGoal_) cost += kCommit * (hasTarget_ ? targetPull_ : kEnemyPull) * Dist(spot, goal_);
+    // An announced aimed volley comes at where the ship stood: get off that spot.
+    if (tell_) cost += kTellCost * std::max(0.f, 1.f - std::fabs(spot.x - tellFrom_.x) / kTellDodge);
 
     for (const Thing& h : hazards_) {
         const float reach = h.radius + kShipRadius + kMargin;

@@ -7,6 +7,13 @@
 // last frames), under an enemy to shoot at, onto food and coins when that is
 // safe, and in the lower middle of the field. A crowded field gets a rocket.
 //
+// It plays as a person could: anything newly drawn (an egg just laid, a bullet
+// just fired, an enemy coming in, a boss's tell lighting) is noticed only a
+// reaction time later (reactionSeconds), and then followed along its path; its
+// finger moves no faster than a quick drag and speeds up and brakes like a hand
+// (maxSpeed, maxAccel); and it reads a boss's tell as a player learns to: the
+// announced volley is aimed at the ship, so it steps off that spot.
+//
 // It lifts the finger whenever play stops (loading, death, a panel, pause)
 // and puts it on the ship again once play resumes. It never presses panel
 // buttons; it closes an interstitial advertisement at once, with a tap on its
@@ -20,6 +27,7 @@
 
 namespace engine {
 class Collider2D;
+class ShotController;
 class Input;
 class GameObject;
 }  // namespace engine
@@ -32,8 +40,14 @@ class AutoPlayer final : public engine::Component {
     static constexpr int kPointerId = 9;
     // The touch id of its taps on an advertisement's close button.
     static constexpr int kAdPointerId = 10;
-    // How fast the finger moves, world units per second of real time.
-    float maxSpeed = 10.f;
+    // How fast the finger moves, world units per second of real time: a quick drag across the
+    // screen (7.2 wide) in a little under a second.
+    float maxSpeed = 8.f;
+    // How fast the finger gets up to speed or changes direction, units per second squared: a
+    // tenth of a second from rest to full speed.
+    float maxAccel = 80.f;
+    // Real seconds between something first being drawn and the bot acting on it.
+    float reactionSeconds = 0.25f;
     // The height the ship keeps when nothing calls it elsewhere (world units): high enough to
     // leave room below for dodging.
     float restY = -2.4f;
@@ -63,13 +77,14 @@ class AutoPlayer final : public engine::Component {
     struct Seen {
         const engine::GameObject* obj;
         engine::Vec3 pos;
+        double since;  // real time it was first seen where it is
     };
 
     bool InPlay() const;
     void CloseInterstitial(engine::Input& in);
     void Release();
     void Look(const engine::Vec3& ship);
-    engine::Vec3 VelocityOf(const engine::GameObject* obj, const engine::Vec3& pos) const;
+    engine::Vec3 VelocityOf(const engine::GameObject* obj, const engine::Vec3& pos, double& since) const;
     engine::Vec3 Choose(const engine::Vec3& ship) const;
     float Cost(const engine::Vec3& ship, const engine::Vec3& spot) const;
     void MaybeFireRocket();
@@ -79,16 +94,25 @@ class AutoPlayer final : public engine::Component {
     bool closingAd_ = false;
     engine::Vec2 adPress_{};
     engine::Vec3 finger_{};
+    engine::Vec3 fingerVel_{};
     float targetX_ = 0;
     float targetPull_ = 0;
     float targetY_ = 0;
     bool hasTarget_ = false;
+    bool tell_ = false;
+    double tellSince_ = -1;  // real time the tell lit; below 0 while none shows
+    // The spot chosen last frame: a dodge, once begun, is carried through.
+    engine::Vec3 goal_{};
+    bool hasGoal_ = false;
+    // Where the ship stood when the tell was first seen: the volley is aimed near there.
+    engine::Vec3 tellFrom_{};
     double lastRocket_ = -1e9;
     int32_t rocketsFired_ = 0;
     int enemyCount_ = 0;
 
     // Per-frame scratch, kept warm.
     std::vector<engine::Collider2D*> hits_;
+    std::vector<engine::ShotController*> guns_;
     std::vector<Thing> hazards_;
     std::vector<Thing> rewards_;
     std::vector<Seen> seen_, seenBefore_;

@@ -46,9 +46,9 @@ void PanelMoreLive::ShowPanel() {
     if (engine::Text* t = txtPurse.get()) t->SetText(TrFormat(world(), "score.coin", {std::to_string(coin)}));
     if (engine::Text* t = txtMissing.get()) {
         const int32_t missing = kPrice - coin;
-        t->SetText(missing > 0
-                       ? "NEED " + std::to_string(missing) + (missing == 1 ? " MORE COIN" : " MORE COINS")
-                       : std::string());
+        t->SetText(missing > 0 ? TrFormat(world(), missing == 1 ? "coins.needOne" : "coins.needMany",
+                                          {std::to_string(missing)})
+                               : std::string());
     }
     videoLive_ = !VideoLive();
     ShowVideoState();
@@ -76,6 +76,10 @@ void PanelMoreLive::Update() {
     using engine::Key;
     if (AnyKeyDown(*in, Key::C)) {
         if (btnBuyCoin && btnBuyCoin->interactable()) ClickBuyCoin(ObjectOf(btnBuyCoin));
+    } else if (AnyKeyDown(*in, Key::R)) {
+        ClickRestart(ObjectOf(btnRestart));
+    } else if (AnyKeyDown(*in, Key::H)) {
+        ClickHome(ObjectOf(btnHome));
     } else if (AnyKeyDown(*in, Key::Escape)) {
         gameObject().SetActive(false);
     }
@@ -101,6 +105,22 @@ void PanelMoreLive::ClickShowVideo(engine::GameObject* button) {
             PanelMoreLive* q = self.get();
             if (q && rewarded && q->gameObject().activeInHierarchy()) q->MoreLive();
         });
+    });
+}
+
+void PanelMoreLive::ClickHome(engine::GameObject* button) {
+    LeaveTo(button, Scene::HOME);
+}
+
+void PanelMoreLive::ClickRestart(engine::GameObject* button) {
+    LeaveTo(button, Scene::GAMEPLAY);
+}
+
+void PanelMoreLive::LeaveTo(engine::GameObject* button, Scene scene) {
+    ClickWhileOpen(*this, button, [scene](PanelMoreLive& p) {
+        Hide(&p);
+        Hide(p.panelGameOver.get());
+        GameManager::Instance(p.world()).ChangeState(scene);
     });
 }
 

@@ -4,11 +4,13 @@
 // three in an endless run (never below 1; a classic run keeps it) and brings
 // the ship back in; health, rockets, mana, score and the wave in progress go
 // on. A tap outside the dialog (on the dimmed background) closes the offer and
-// leaves the game-over panel.
+// leaves the game-over panel. HOME and RESTART leave the run from the offer
+// itself, as the game-over panel's do: with no offer usable the player is never
+// left with only the way back.
 //
-// Keys: the arrows and Tab move the focus over the usable offers, Enter
-// presses the focused one; C pays with coins (when affordable); Escape closes
-// the offer.
+// Keys: the arrows and Tab move the focus over the usable offers and HOME and
+// RESTART, Enter presses the focused one; C pays with coins (when affordable),
+// R restarts, H goes home; Escape closes the offer.
 
 #include <cstdint>
 #include <functional>
@@ -18,6 +20,7 @@
 #include "engine/core/Object.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "shell/GameTypes.h"
 
 namespace game {
 
@@ -33,6 +36,7 @@ class PanelMoreLive final : public engine::Component {
     engine::Handle<engine::Button> btnBuyCoin;
     engine::Handle<PanelGameOver> panelGameOver;
     engine::Handle<engine::Button> btnShowVideo;
+    engine::Handle<engine::Button> btnHome, btnRestart;
     // The purse ("Coin: N") and, while the coin button is dimmed, how many coins are missing.
     engine::Handle<engine::Text> txtPurse, txtMissing;
     // Says that no video can be watched now (empty while one can).
@@ -58,6 +62,9 @@ class PanelMoreLive final : public engine::Component {
     void ClickBuyCoin(engine::GameObject* button);
     // Press feedback, then the rewarded video; MoreLive when it was watched to the reward.
     void ClickShowVideo(engine::GameObject* button);
+    // Press feedback, then both panels close and the game goes home (or plays the level again).
+    void ClickHome(engine::GameObject* button);
+    void ClickRestart(engine::GameObject* button);
     // Pays 500 coins, then MoreLive.
     void Continues();
     // Closes this panel and the game-over panel (time scale 1), applies the weapon rule of the
@@ -69,6 +76,7 @@ class PanelMoreLive final : public engine::Component {
 
   private:
     bool VideoLive() const;
+    void LeaveTo(engine::GameObject* button, Scene scene);
     void ShowVideoState();
 
     uint64_t openFrame_ = 0;

@@ -50,7 +50,15 @@ ListenerId EventDispatcher::RegisterListener(EventID eventID, engine::Object* ow
     auto& list = listeners_[eventID];
     if (!list) list = std::make_shared<List>();
     const ListenerId id{++lastId_};
-    Writable(list).push_back({id, engine::Handle<engine::Object>(owner), std::move(callback)});
+    List& l = Writable(list);
+    // Owners that are gone leave their entries until a post of the event walks past them; an event
+    // seldom posted would gather them for ever (a rocket registers for each flight). So a full list
+    // drops them first, and keeps room for as many again as live, which keeps this amortised.
+    if (l.size() == l.capacity()) {
+        std::erase_if(l, [](const Listener& e) { return e.owner.IsGone(); });
+        l.reserve(2 * l.size() + 1);
+    }
+    l.push_back({id, engine::Handle<engine::Object>(owner), std::move(callback)});
     return id;
 }
 

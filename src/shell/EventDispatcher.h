@@ -50,6 +50,8 @@ class EventDispatcher final : public engine::Component {
 
     // Appends `callback` to the list of `eventID`. `owner` (may be null: never expires) ties
     // the callback's life to a scene object or component. Registering twice runs it twice.
+    // Entries of owners that are gone are dropped by a post, and by a registration that finds
+    // the list full, so the list stays as long as its live callbacks however seldom it is posted.
     ListenerId RegisterListener(EventID eventID, engine::Object* owner, EventCallback callback);
     // Removes that registration; unknown ids do nothing. The entry stays, possibly empty.
     void RemoveListener(EventID eventID, ListenerId id);
@@ -61,6 +63,11 @@ class EventDispatcher final : public engine::Component {
     // For tests and diagnostics: whether the map holds an entry, and its callbacks whose owner lives.
     bool HasEntry(EventID eventID) const { return listeners_.contains(eventID); }
     std::size_t ListenerCount(EventID eventID) const;
+    // The entries held for `eventID`, those of owners that are gone included.
+    std::size_t EntryCount(EventID eventID) const {
+        const auto it = listeners_.find(eventID);
+        return it == listeners_.end() ? 0 : it->second->size();
+    }
 
   private:
     struct Listener {

@@ -112,6 +112,7 @@ TEST_F(BossTest, FullHealthGrowsWithTheShipsFirepowerAtInit) {
 TEST_F(BossTest, ShotBossTravelsOnPatternZeroAndRestsOnPatternOne) {
     auto* boss = Make<ShotBoss>(2);
     boss->gameObject().SendMessage<msg::MoveDone>();
+    boss->CancelInvoke("Move");  // parked where its entry left it, the worst case
     EXPECT_TRUE(Gun(*boss, 0)->running());
     EXPECT_FALSE(Gun(*boss, 1)->running());
     EXPECT_EQ(Gun(*boss, 0)->target.get(), &world.ship->gameObject());
@@ -165,11 +166,12 @@ TEST_F(BossTest, NoBulletReachesTheShipSoonerThanTwoSecondsAfterTheEntry) {
         world.w.tweens().MoveY(&o, -1, 3);
         world.app.RunForGameTime(3);
         o.SendMessage<msg::MoveDone>();
+        boss->CancelInvoke("Move");  // parked in reach, the worst case
         const engine::Vec3 ship{0, -4, 0};
         double first = -1;
         bool told = false;
         const double end = world.w.time();
-        while (world.w.time() - end < 3) {
+        while (world.w.time() - end < 6) {
             world.app.RunFrames(1);
             for (size_t g = 0; g < 2; ++g)
                 told |= Gun(*boss, g)->telling() && Gun(*boss, g)->tell->activeSelf();
@@ -200,7 +202,8 @@ TEST_F(BossTest, FirstFamilyMemberStartsItsCycleWhenFirstActive) {
 TEST_F(BossTest, KillingHitClearsTheFieldShowersRewardsAndEndsTheWave) {
     auto* boss = Make<ShotBoss>(3);
     boss->gameObject().SendMessage<msg::MoveDone>();
-    world.app.RunForGameTime(1.5f);
+    boss->CancelInvoke("Move");
+    world.app.RunForGameTime(4.f);
     ASSERT_GT(pool->ActiveCount(), 0u);
     Item* egg = world.director->InstanceBulletBoss1({0, 0, 0});
     const int defeated = Session::Of(world.w).bossesDefeated;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -184,15 +185,21 @@ TEST_F(LevelMapTest, ALockedLevelShakesWithAKnockAndOpensNothing) {
     in.FeedPointer(1, engine::TouchPhase::Began, at);
     Frames(1);
     in.FeedPointer(1, engine::TouchPhase::Ended, at);
-    Frames(6);
+    float farthest = 0;
+    for (int i = 0; i < 6; ++i) {
+        Frames(1);
+        farthest = std::max(farthest, std::fabs(locked.localPosition().x - rest));
+    }
     EXPECT_TRUE(Look(3).shaking());
-    EXPECT_NE(locked.localPosition().x, rest);
+    EXPECT_GT(farthest, LevelButton::kShakePixels / 2) << "a shake a player sees";
+    EXPECT_TRUE(Look(3).goLockedNote->activeInHierarchy()) << "LOCKED shows under it";
     const engine::AudioSource* knock = SoundManager::Instance(w).SoundEffects[4];
     ASSERT_NE(knock, nullptr);
     ASSERT_TRUE(knock->clip());
     EXPECT_EQ(knock->clip()->Name(), "locked");
-    Frames(30);
+    Frames(static_cast<int>(LevelButton::kShakeSeconds * 60) + 4);
     EXPECT_FALSE(Look(3).shaking());
+    EXPECT_FALSE(Look(3).goLockedNote->activeSelf());
     EXPECT_FLOAT_EQ(locked.localPosition().x, rest) << "it comes to rest where it stood";
     EXPECT_FALSE(Shown(shop()));
     EXPECT_EQ(Saved(keys::Level), 1);

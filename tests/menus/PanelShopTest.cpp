@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 
 #include "LevelMapTestWorld.h"
@@ -49,6 +50,25 @@ TEST_F(PanelShopTest, OffersEveryBonusKindAtItsTuningPriceWithNothingSelected) {
     EXPECT_FALSE(shop().goBg->activeSelf());
     EXPECT_FALSE(shop().trnSelect->activeSelf());
     EXPECT_EQ(shop().txtTitle->text(), "LEVEL 1");
+}
+
+// Before anything is selected each slot says which bonus it is and what it does, each its own.
+TEST_F(PanelShopTest, EverySlotNamesItsBonusAndWhatItDoesBeforeItIsSelected) {
+    ASSERT_EQ(shop().itemSelect.get(), nullptr);
+    std::set<std::string> seen;
+    for (const engine::Handle<ItemShop>& h : shop().items) {
+        engine::GameObject& slot = h->gameObject();
+        for (const char* part : {"txtName", "txtDoes"}) {
+            SCOPED_TRACE(std::string(slot.name()) + "/" + part);
+            engine::GameObject* o = slot.FindChild(part);
+            ASSERT_NE(o, nullptr);
+            EXPECT_TRUE(o->activeInHierarchy());
+            const engine::Text* t = o->GetComponent<engine::Text>();
+            ASSERT_NE(t, nullptr);
+            EXPECT_FALSE(t->text().empty());
+            EXPECT_TRUE(seen.insert(t->text()).second) << "said by two slots: " << t->text();
+        }
+    }
 }
 
 TEST_F(PanelShopTest, PlusOnlyWhileThePurseExceedsThePrice) {

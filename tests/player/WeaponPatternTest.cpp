@@ -330,6 +330,23 @@ TEST_F(BulletPoolTest, TheDisableEventFreesEveryBullet) {
     for (const auto& b : pool().children()) EXPECT_FALSE(b->activeSelf());
 }
 
+// Levels past 12 fire the volley of 12, and the pool holds what level 12 needs: the weapon level
+// keeps rising in a long endless run, and a batch as big as the level grew the pool with it.
+TEST(BulletPoolGrowth, AboveTwelveThePoolStaysAsAtTwelve) {
+    const auto poolAfterFire = [](int32_t level) {
+        PlayerTestWorld t;
+        t.session->bullet = level;
+        t.bullets->AddBullet();
+        size_t flying = 0;
+        for (const auto& b : t.bullets->gameObject().children()) flying += b->activeSelf() ? 1 : 0;
+        EXPECT_EQ(flying, 12u) << "level " << level;
+        EXPECT_TRUE(t.app.RunForGameTime(3.f));  // automatic fire
+        return t.bullets->gameObject().childCount();
+    };
+    const size_t atTwelve = poolAfterFire(12);
+    for (int32_t level : {13, 40, 200, 5000}) EXPECT_EQ(poolAfterFire(level), atTwelve) << "level " << level;
+}
+
 // --- the bullet ---
 
 TEST_F(BulletPoolTest, AnAngledBulletFliesAlongItsHeadingUntilYEight) {

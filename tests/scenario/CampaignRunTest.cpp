@@ -7,6 +7,7 @@
 
 #include "app/HeadlessRun.h"
 #include "engine/core/World.h"
+#include "engine/services/LocalAdProvider.h"
 #include "player/PlayerController.h"
 #include "player/PlayerGun.h"
 #include "shell/Session.h"
@@ -161,7 +162,7 @@ TEST(ReportTest, PrintsEveryKeyInOrder) {
 }
 
 TEST_F(CampaignRunTest, AVulnerableRunThatEndsInGameOverSaysWhatHitTheShipAndWhen) {
-    Options o = Classic(10, false, 1);
+    Options o = Classic(30, false, 3);
     o.wave = 99;  // the boss
     const RunReport r = Run(o);
     ASSERT_EQ(r.result, "gameover") << ToJson(r);
@@ -170,6 +171,24 @@ TEST_F(CampaignRunTest, AVulnerableRunThatEndsInGameOverSaysWhatHitTheShipAndWhe
     EXPECT_GT(r.deathSeconds, 0);
     EXPECT_LE(r.deathSeconds, r.gameSeconds);
     EXPECT_EQ(r.deathWave, r.countWave);
+}
+
+// Without the bot nothing closes the game-over interstitial: the run goes on until its countdown
+// has closed it, so that the recorded run shows the card whole in window playback.
+TEST_F(CampaignRunTest, ARunThatEndsUnderAnAdCardEndsOnlyOnceTheCardHasClosed) {
+    engine::World w(3);
+    Options o = Classic(30, false, 3);
+    o.wave = 99;
+    o.headless = true;
+    o.seedGiven = true;
+    o.ads = "ok";
+    std::string refusal;
+    ASSERT_TRUE(InstallServices(w, o, refusal)) << refusal;
+    const RunReport r = RunHeadless(w, o);
+    ASSERT_EQ(r.result, "gameover") << ToJson(r);
+    const auto* ads = dynamic_cast<const engine::LocalAdProvider*>(engine::AdService::Of(w));
+    ASSERT_NE(ads, nullptr);
+    EXPECT_EQ(ads->card(), engine::LocalAdProvider::Card::None) << "the run ended under the card";
 }
 
 // A level with no map file ends the run at once with an error, instead of an empty field

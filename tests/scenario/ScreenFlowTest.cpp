@@ -197,9 +197,13 @@ TEST_F(ScreenFlowTest, ALostShipContinuesForCoinsThenPausesAndGoesHome) {
     Frames(2);
     ASSERT_TRUE(Open(session().panelPause));
     EXPECT_EQ(w.timeScale(), 0);
+    // The bot plays on after the continue: what it caught and scored since counts too.
+    const int32_t purse = gm().coin;
+    const int32_t score = session().score;
+    ASSERT_GE(score, 40);
     Tap("BtnHome");
     EXPECT_EQ(game::Session::Of(w).scene, Scene::HOME);
-    EXPECT_EQ(gm().coin, 20);  // the endless run's reward on the way home: half of 40
+    EXPECT_EQ(gm().coin, purse + score / 2);  // the endless run's reward on the way home: half the score
 }
 
 }  // namespace

@@ -98,18 +98,28 @@ inline std::vector<uint8_t> Edited(const std::vector<uint8_t>& replay,
 // The replay with one frame's input changed: a touch of the ship, from a quarter into the run
 // on, begins 40 pixels to the side (the ship keeps that offset while the touch lasts).
 inline std::vector<uint8_t> WithOneInputChanged(const std::vector<uint8_t>& replay) {
+    // Half-way through one drag the finger lands 40 px to the right: the ship ends that drag
+    // elsewhere, whichever way the game follows the finger.
     return Edited(replay, [](engine::ReplayFile& f) {
         auto& events = f.frames.events;
+        using engine::TouchPhase;
         for (size_t from : {events.size() / 4, size_t{0}}) {
             for (size_t i = from; i < events.size(); ++i) {
-                if (events[i].kind == engine::InputKind::Pointer &&
-                    events[i].phase == engine::TouchPhase::Began) {
-                    events[i].pos.x += 40;
-                    return;
+                if (events[i].kind != engine::InputKind::Pointer || events[i].phase != TouchPhase::Began) continue;
+                const int id = events[i].id;
+                std::vector<size_t> drag;
+                for (size_t j = i + 1; j < events.size(); ++j) {
+                    const engine::InputEvent& e = events[j];
+                    if (e.kind != engine::InputKind::Pointer || e.id != id) continue;
+                    drag.push_back(j);
+                    if (e.phase == TouchPhase::Ended || e.phase == TouchPhase::Canceled) break;
                 }
+                if (drag.size() < 4) continue;
+                for (size_t k = drag.size() / 2; k < drag.size(); ++k) events[drag[k]].pos.x += 40;
+                return;
             }
         }
-        throw std::runtime_error("the replay has no touch to change");
+        throw std::runtime_error("the replay has no drag to change");
     });
 }
 

@@ -200,6 +200,42 @@ TEST_F(PanelGameOverTest, HomeFromAnEndlessRunPaysTheEndlessReward) {
     EXPECT_EQ(world.gm.coin, 3);
 }
 
+// With no coins and no video both offers are grey; the offer itself still leads home or plays the
+// level again, by press or key, and closes the game-over panel under it.
+TEST_F(PanelGameOverTest, TheOfferWithNothingUsableStillGoesHomeOrRestarts) {
+    struct Case {
+        const char* what;
+        bool home;
+        bool byKey;
+    };
+    for (const Case c : {Case{"HOME pressed", true, false}, Case{"RESTART pressed", false, false},
+                         Case{"H", true, true}, Case{"R", false, true}}) {
+        SCOPED_TRACE(c.what);
+        PanelWorld w;
+        ASSERT_TRUE(w.Start(1, false));
+        PanelMoreLive& offer = *w.panels.moreLive;
+        w.gm.coin = 0;
+        w.session.ChangeState(StateGame::GAMEOVER);
+        offer.ShowPanel();
+        ASSERT_TRUE(w.Shown(&offer));
+        EXPECT_FALSE(offer.btnBuyCoin->interactable());
+        EXPECT_FALSE(offer.btnShowVideo->interactable());
+        if (c.byKey) {
+            w.Key(c.home ? engine::Key::H : engine::Key::R);
+        } else {
+            w.Tap(c.home ? offer.btnHome : offer.btnRestart);
+        }
+        EXPECT_FALSE(w.Shown(&offer));
+        EXPECT_FALSE(w.Shown(w.panels.gameOver));
+        if (c.home) {
+            EXPECT_EQ(Session::Of(w.w).scene, Scene::HOME);
+        } else {
+            EXPECT_EQ(Session::Of(w.w).scene, Scene::GAMEPLAY);
+            EXPECT_TRUE(w.level.loadingShown());
+        }
+    }
+}
+
 TEST_F(PanelGameOverTest, AScreenChangeUnderThePanelsClosesThemForGood) {
     Start();
     world.gm.coin = 600;

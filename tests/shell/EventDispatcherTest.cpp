@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -112,6 +113,26 @@ TEST_F(EventDispatcherTest, APostNeverReachesADestroyedOwner) {
     PostEvent(w, EventID::Disable);
     EXPECT_EQ(calls, (std::vector<std::string>{"owner"}));
     EXPECT_EQ(EventDispatcher::Instance(w).ListenerCount(EventID::Disable), 1u);
+}
+
+// A rocket registers for Disable on every flight and is destroyed after it; Disable may not be
+// posted for hours of endless play, and the entries of the rockets gone must not pile up meanwhile.
+TEST_F(EventDispatcherTest, EntriesOfOwnersGoneDoNotPileUpBetweenPosts) {
+    RegisterListener(owner, EventID::Disable, [&](const Value&) { calls.push_back("owner"); });
+    auto& d = EventDispatcher::Instance(w);
+    std::size_t most = 0;
+    for (int i = 0; i < 5000; ++i) {
+        engine::GameObject* rocket = w.CreateObject("rocket");
+        RegisterListener(rocket, EventID::Disable, [&](const Value&) { calls.push_back("rocket"); });
+        w.Destroy(rocket);
+        app.RunFrames(1);
+        most = std::max(most, d.EntryCount(EventID::Disable));
+    }
+    EXPECT_LE(most, 8u);
+    engine::GameObject* last = w.CreateObject("rocket");
+    RegisterListener(last, EventID::Disable, [&](const Value&) { calls.push_back("last rocket"); });
+    PostEvent(w, EventID::Disable);
+    EXPECT_EQ(calls, (std::vector<std::string>{"owner", "last rocket"}));
 }
 
 TEST_F(EventDispatcherTest, AThrowingListenerIsLoggedAndTheLaterOnesStillRun) {

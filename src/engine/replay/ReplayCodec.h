@@ -21,6 +21,9 @@ namespace engine {
 // The most input events one frame keeps: more than a hand makes in 1/60 s. The recorder drops the
 // rest (the game then sees what the replay holds); a file with more is refused.
 inline constexpr size_t kMaxEventsPerFrame = 64;
+// The most bytes the encoder spends on one frame: a run of quiet frames and a check before it,
+// its frame time, its event count and 64 events of at most 16 bytes (a pointer with a new id).
+inline constexpr uint64_t kMaxFrameBytes = 11 + 5 + 11 + 2 + kMaxEventsPerFrame * 16;
 // More frames than anyone records (two days at 60 per second): a bad count, not a long run.
 inline constexpr uint64_t kMaxReplayFrames = 10'000'000;
 

@@ -64,12 +64,18 @@ std::vector<uint8_t> Pack(const std::vector<uint8_t>& raw) {
     return out;
 }
 
-// Empty when fine, else why not.
-std::string Unpack(std::span<const uint8_t> packed, std::vector<uint8_t>& raw) {
+// Empty when fine, else why not. `frames`: the most frames the bytes may hold (the trailer's count),
+// which bounds their size before anything is unpacked.
+std::string Unpack(std::span<const uint8_t> packed, uint64_t frames, std::vector<uint8_t>& raw) {
     if (packed.size() < 5) return "its frames are cut short";
     uint32_t size = 0;
     for (int i = 0; i < 4; ++i) size |= static_cast<uint32_t>(packed[static_cast<size_t>(i) + 1]) << (8 * i);
     if (size > kMaxFramesBytes) return "its frames claim " + std::to_string(size) + " bytes";
+    // The last run of quiet frames and the end mark follow the last frame.
+    const uint64_t most = frames * kMaxFrameBytes + 12;
+    if (size > most)
+        return "its frames claim " + std::to_string(size) + " bytes, more than " + std::to_string(frames) +
+               " frames can take (" + std::to_string(most) + ")";
     const auto data = packed.subspan(5);
     if (packed[0] == kRaw) {
         if (data.size() != size) return "its frames are not the size they claim";
@@ -181,16 +187,26 @@ ReplayFile ReplayFile::Parse(const std::vector<uint8_t>& bytes, const std::strin
                        std::to_string(kMaxReplayFrames));
         frameCount = it->get<uint64_t>();
     }
-    if (const auto it = r.trailer.find("gameSeconds"); it != r.trailer.end()) {
-        if (!it->is_number() || !std::isfinite(it->get<double>()) || it->get<double>() < 0)
+    const auto timed = r.trailer.find("gameSeconds");
+    if (timed != r.trailer.end()) {
+        if (!timed->is_number() || !std::isfinite(timed->get<double>()) || timed->get<double>() < 0)
             throw fail("corrupt: its trailer's \"gameSeconds\" must be a number of seconds, 0 or more");
     }
+    // Without the game time that bounds playback, at most a minute of frames.
+    const bool untimed = timed == r.trailer.end() && frameCount > kMaxFramesUntimed;
+    if (untimed && r.trailer.contains("frames"))
+        throw fail(
+            "corrupt: its trailer claims " + std::to_string(frameCount) +
+            " frames but not the game seconds they take (\"gameSeconds\"), which a replay of more than " +
+            std::to_string(kMaxFramesUntimed) + " frames must record");
+    if (untimed) frameCount = kMaxFramesUntimed;
     std::vector<uint8_t> raw;
-    if (const std::string why = Unpack(frames, raw); !why.empty()) throw fail("corrupt: " + why);
+    if (const std::string why = Unpack(frames, frameCount, raw); !why.empty()) throw fail("corrupt: " + why);
     try {
         r.frames = DecodeReplayFrames(raw, frameCount);
     } catch (const std::exception& e) {
-        throw fail(std::string("corrupt: ") + e.what());
+        throw fail(std::string("corrupt: ") + e.what() +
+                   (untimed ? " (its trailer records neither its frames nor its game seconds)" : ""));
     }
     return r;
 }

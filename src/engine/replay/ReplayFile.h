@@ -28,6 +28,10 @@ class ReplayError final : public std::runtime_error {
 
 struct ReplayFile {
     static constexpr uint32_t kFormat = 1;
+    // The most frames a replay whose trailer records no "gameSeconds" may hold: a minute at 60
+    // frames a second. Playback stops at a recorded run's game time; without it a tiny file could
+    // hold days of quiet frames.
+    static constexpr uint64_t kMaxFramesUntimed = 3600;
 
     nlohmann::json header = nlohmann::json::object();
     nlohmann::json trailer = nlohmann::json::object();

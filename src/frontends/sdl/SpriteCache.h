@@ -5,6 +5,10 @@
 // nothing) with a checksum and whether they are all opaque. A file that does
 // not match in every respect (sizes, format, text hash, checksum) is ignored
 // and written again; nothing is trusted blindly.
+//
+// The hashes catch torn, cut and damaged files; they are not a signature. Whoever can write this
+// folder runs as the player and can write the save and the assets as well, and could read a key
+// kept beside the cache; a forged file can change a sprite's pixels, never their size.
 
 #include <SDL.h>
 

@@ -165,6 +165,26 @@ TEST(ReplayCodecTest, BadFramesAreRefusedWithWhereTheyGoWrong) {
     }
 }
 
+// kMaxFrameBytes bounds what the encoder writes for one frame, at its worst: after a run of quiet
+// frames, with a check, a new frame time and 64 pointers, each with a new id and a far jump.
+TEST(ReplayCodecTest, TheLargestFrameFitsItsBound) {
+    ReplayEncoder enc(16);
+    enc.AddFrame(0.f, {});
+    enc.AddFrame(0.f, {});
+    const size_t before = enc.Finish().size() - 3;  // less the quiet run and the end mark
+    std::vector<InputEvent> worst;
+    const float far = static_cast<float>((1 << 30) - 64) / InputEvent::kPositionSteps;
+    for (int i = 0; i < static_cast<int>(kMaxEventsPerFrame); ++i) {
+        const float s = i % 2 ? far : -far;
+        worst.push_back(Pointer(i % 2 ? 1'000'000 - i : -1'000'000 + i, TouchPhase::Moved, s, -s));
+    }
+    enc.AddCheck(0xFFFFFFFFu);
+    enc.AddFrame(1.f / 3, worst);
+    const std::vector<uint8_t> bytes = enc.Finish();
+    EXPECT_LE(bytes.size() - 1 - before, kMaxFrameBytes);
+    EXPECT_EQ(DecodeReplayFrames(bytes, 3).frameCount(), 3u);
+}
+
 class ReplayFileTest : public ::testing::Test {
   protected:
     static std::vector<uint8_t> Sample() {
@@ -202,7 +222,7 @@ TEST_F(ReplayFileTest, FramesBeyondTheTrailersCountAreRefused) {
         {{{"frames", run.size() + 5}}, ""},
         {{{"result", "cut short"}}, ""},
         {{{"frames", run.size() - 1}}, "more frames than the"},
-        {{{"frames", 0}}, "more frames than the 0 it claims"},
+        {{{"frames", 0}}, "more than 0 frames can take"},
         {{{"frames", "many"}}, "its trailer's \"frames\" must be a whole number"},
         {{{"frames", -1}}, "its trailer's \"frames\" must be a whole number"},
         {{{"frames", 20'000'000}}, "its trailer's \"frames\" must be a whole number"},
@@ -210,6 +230,87 @@ TEST_F(ReplayFileTest, FramesBeyondTheTrailersCountAreRefused) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.trailer.dump());
         const std::string why = RefusalOf(ReplayFile::Compose({{"seed", 4}}, Encode(run), c.trailer));
+        if (*c.says == '\0') {
+            EXPECT_EQ(why, "accepted");
+        } else {
+            EXPECT_NE(why.find(c.says), std::string::npos) << why;
+        }
+    }
+}
+
+// The frames' unpacked size is checked against what the trailer's count of frames can take before
+// anything is unpacked: a small file claiming 200 MiB of frames is refused at once.
+TEST_F(ReplayFileTest, UnpackedFramesAreBoundedByTheTrailersCount) {
+    const auto run = SampleRun();
+    const uint64_t frames = run.size();
+    const std::vector<uint8_t> good = ReplayFile::Compose({{"seed", 4}}, Encode(run), {{"frames", frames}});
+    // The frames part: mark, format, the header with its size, then the frames' size, their packing
+    // byte and the size they claim unpacked.
+    const size_t header = good[20] | good[21] << 8 | good[22] << 16 | size_t{good[23]} << 24;
+    const size_t claimAt = 24 + header + 4 + 1;
+    ASSERT_EQ(good[claimAt - 1], 1) << "the sample's frames are deflated";
+    auto claiming = [&](uint64_t size) {
+        std::vector<uint8_t> b = good;
+        for (int i = 0; i < 4; ++i)
+            b[claimAt + static_cast<size_t>(i)] = static_cast<uint8_t>(size >> (8 * i));
+        uint32_t h = 2166136261u;
+        for (size_t i = 0; i + 4 < b.size(); ++i) h = (h ^ b[i]) * 16777619u;
+        for (int i = 0; i < 4; ++i)
+            b[b.size() - 4 + static_cast<size_t>(i)] = static_cast<uint8_t>(h >> (8 * i));
+        return b;
+    };
+    const uint64_t most = frames * kMaxFrameBytes + 12;
+    const struct {
+        uint64_t claim;
+        const char* says;
+    } cases[] = {
+        {200u << 20, "its frames claim 209715200 bytes, more than 574 frames can take"},
+        {most + 1, "more than 574 frames can take"},
+        // Within the bound the claim is checked against what unpacks.
+        {most, "its frames cannot be unpacked"},
+    };
+    ASSERT_EQ(frames, 574u);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.claim);
+        const std::string why = RefusalOf(claiming(c.claim));
+        EXPECT_NE(why.find(c.says), std::string::npos) << why;
+    }
+}
+
+// A few hundred bytes can hold days of quiet frames; only a trailer that records the run's game
+// seconds (which bound playback) may claim more than a minute of them.
+TEST_F(ReplayFileTest, MoreThanAMinuteOfFramesNeedsTheRecordedGameSeconds) {
+    // One frame time, then a run of `n` quiet frames.
+    auto quiet = [](uint64_t n) {
+        std::vector<uint8_t> b{0x01, 0x00, 0x03};
+        for (; n >= 0x80; n >>= 7) b.push_back(static_cast<uint8_t>(n | 0x80));
+        b.push_back(static_cast<uint8_t>(n));
+        b.push_back(0x05);
+        return b;
+    };
+    const uint64_t minute = ReplayFile::kMaxFramesUntimed;
+    const struct {
+        uint64_t frames;
+        nlohmann::json trailer;
+        const char* says;  // empty: read
+    } cases[] = {
+        {10'000'000, {{"frames", 10'000'000}}, "claims 10000000 frames but not the game seconds they take"},
+        {10'000'000, nlohmann::json::object(),
+         "the 3600 it claims) at byte 7 of the frames (its trailer records neither its frames nor its game "
+         "seconds)"},
+        {minute + 1, {{"frames", minute + 1}}, "but not the game seconds they take"},
+        {minute, {{"frames", minute}}, ""},
+        {minute, nlohmann::json::object(), ""},
+        {100'000, {{"frames", 100'000}, {"gameSeconds", 1666.7}}, ""},
+        {100'000, {{"frames", 100'000}, {"gameSeconds", 0}}, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.trailer.dump());
+        const std::vector<uint8_t> file = ReplayFile::Compose({{"seed", 1}}, quiet(c.frames), c.trailer);
+        if (c.frames == 10'000'000) {
+            EXPECT_LT(file.size(), 800u);
+        }
+        const std::string why = RefusalOf(file);
         if (*c.says == '\0') {
             EXPECT_EQ(why, "accepted");
         } else {
