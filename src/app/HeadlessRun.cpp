@@ -311,9 +311,7 @@ RunReport RunHeadless(engine::World& w, const Options& o) {
     const RunReport r = game.Finish();
     if (recorder) {
         engine::Input::Install(w).SetTape(nullptr);
-        recorder->Save(
-            o.record, header,
-            {{"report", ComparableReport(ToJson(r))}, {"frames", r.frames}, {"gameSeconds", r.gameSeconds}});
+        recorder->Save(o.record, header, ReplayTrailer(r));
     }
     return r;
 }
@@ -325,6 +323,10 @@ RunReport RunReplayHeadless(engine::World& w, const Options& o, engine::ReplayPl
     while (player.Step(w)) watch.AfterFrame(w);
     if (!player.refusal().empty()) throw engine::ReplayError("replay " + o.replay + ": " + player.refusal());
     return watch.Finish(w, SecondsSince(t0));
+}
+
+nlohmann::json ReplayTrailer(const RunReport& r) {
+    return {{"report", ComparableReport(ToJson(r))}, {"frames", r.frames}, {"gameSeconds", r.gameSeconds}};
 }
 
 std::string ToJson(const RunReport& r) {

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "app/CommandLine.h"
@@ -114,5 +115,7 @@ RunReport RunReplayHeadless(engine::World& w, const Options& o, engine::ReplayPl
 
 // One line of JSON with the keys in a fixed order.
 std::string ToJson(const RunReport& r);
+// A replay's trailer for the run `r` ended: its report, frames and game seconds.
+nlohmann::json ReplayTrailer(const RunReport& r);
 
 }  // namespace app
