@@ -128,6 +128,7 @@ TEST_F(PackSwitch, TheHeaderSwitchGoesThroughThePacksAndBack) {
     Tap(Level(1));
     EXPECT_EQ(store->GetInt("example.level", 0), 1);
     EXPECT_TRUE(Shown(shop()));
+    EXPECT_EQ(shop().txtLevelTitle->text(), "FIRST FLIGHT") << "the pack's own title of its level 1";
 
     gm().ChangeState(game::Scene::SELECTLEVEL);
     Frames(1);
@@ -135,6 +136,9 @@ TEST_F(PackSwitch, TheHeaderSwitchGoesThroughThePacksAndBack) {
     EXPECT_EQ(Label(), "CAMPAIGN");
     EXPECT_EQ(map().LevelCount(), 30);
     EXPECT_TRUE(Level(7).interactable());
+    Tap(Level(7));
+    EXPECT_EQ(shop().txtTitle->text(), "LEVEL 7");
+    EXPECT_EQ(shop().txtLevelTitle->text(), "SHIELD BEARERS") << "assets/campaign.json's title";
     EXPECT_EQ(game::GamePlayManager::In(w)->Loader()->arrBoss.size(), 6u) << "the game's bosses again";
 }
 
