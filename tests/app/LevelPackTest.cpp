@@ -10,6 +10,8 @@
 #include <sstream>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "../menus/LevelMapTestWorld.h"
 #include "app/CommandLine.h"
 #include "app/ContentLint.h"
@@ -106,6 +108,7 @@ TEST_F(PackSwitch, TheHeaderSwitchGoesThroughThePacksAndBack) {
     EXPECT_EQ(Label(), "CAMPAIGN");
     EXPECT_EQ(map().LevelCount(), 30);
 
+    Frames(1);
     Tap(*map().btnPack);  // the broken pack, by name: shown with its reason, not played
     EXPECT_EQ(Label(), "BROKEN (BROKEN)");
     EXPECT_EQ(map().LevelCount(), 30);
@@ -154,6 +157,59 @@ TEST_F(PackSwitch, TheKeysReachTheSwitchAndPressIt) {
     EXPECT_EQ(map().keys->focused(), map().btnPack.get()) << "the rebuilt map keeps the focus on the switch";
     PressKey(engine::Key::Enter);
     EXPECT_EQ(Label(), "CAMPAIGN");
+}
+
+// A pack stored in the data folder while the game runs (the browser page does it): the game reads
+// its packs again, and the level map on screen gets its switch.
+class PackReload : public game::testing::LevelMapTestWorld {
+  protected:
+    testing_support::TempDir data;
+    void SetUp() override {
+        setenv("XDG_DATA_HOME", data.path().c_str(), 1);
+        LevelMapTestWorld::SetUp();
+    }
+    void TearDown() override { unsetenv("XDG_DATA_HOME"); }
+    fs::path Packs() { return data / "eggstorm" / "levels"; }
+};
+
+TEST_F(PackReload, APackStoredWhileTheMapIsShownGetsTheSwitch) {
+    OpenMap();
+    EXPECT_FALSE(map().btnPack) << "no pack yet: the title, no switch";
+    EXPECT_EQ(ReloadLevelPacks(w), "[]");
+
+    fs::create_directories(Packs());
+    fs::copy(kExample, Packs() / "example", fs::copy_options::recursive);
+    data.Write("eggstorm/levels/late/campaign.json", R"({"levels": [{"map": "Maps/Map1"}]})");
+    const auto list = nlohmann::json::parse(ReloadLevelPacks(w));
+    ASSERT_EQ(list.size(), 2u) << list.dump();
+    EXPECT_EQ(list[0]["id"], "example");
+    EXPECT_EQ(list[0]["title"], "Example");
+    EXPECT_EQ(list[0]["levels"], 2);
+    EXPECT_EQ(list[0]["problem"], "");
+    EXPECT_NE(list[1]["problem"].get<std::string>().find("no map file Maps/Map1.txt"), std::string::npos)
+        << list.dump();
+    ASSERT_TRUE(map().btnPack);
+    EXPECT_TRUE(Shown(map())) << "the map built again stays on screen";
+    EXPECT_EQ(map().LevelCount(), 30);
+
+    Frames(1);
+    Tap(*map().btnPack);
+    EXPECT_EQ(game::Campaign::Of(w).packId, "example");
+    // The pack in play, stored again broken: the version read before stays in play.
+    data.Write("eggstorm/levels/example/Maps/Map2.txt", "tile=a\n[0,1,0]\n");
+    ReloadLevelPacks(w);
+    EXPECT_EQ(game::Campaign::Of(w).packId, "example");
+    EXPECT_EQ(map().LevelCount(), 2);
+    EXPECT_TRUE(Shown(map()));
+    // Mended, with a third level: read again and played.
+    fs::copy_file(kExample / "Maps" / "Map2.txt", Packs() / "example" / "Maps" / "Map2.txt",
+                  fs::copy_options::overwrite_existing);
+    fs::copy_file(kExample / "Maps" / "Map1.txt", Packs() / "example" / "Maps" / "Map3.txt");
+    data.Write("eggstorm/levels/example/campaign.json",
+               R"({"levels": [{"map": "Maps/Map1"}, {"map": "Maps/Map2"}, {"map": "Maps/Map3"}]})");
+    ReloadLevelPacks(w);
+    EXPECT_EQ(map().LevelCount(), 3);
+    EXPECT_EQ(game::Campaign::Of(w).packId, "example");
 }
 
 }  // namespace
