@@ -141,10 +141,11 @@ bool InstallServices(engine::World& w, const Options& o, std::string& refusal,
 }
 
 void InstallLevelPacks(engine::World& w, const Options& o) {
-    std::vector<game::LevelPack> packs = game::FindLevelPacks(engine::DataDir() / "levels");
+    std::vector<game::LevelPack> packs = game::FindCheckedLevelPacks(engine::DataDir() / "levels");
     int active = -1;
     if (!o.levels.empty()) {
-        game::LevelPack given = game::ReadLevelPack(std::filesystem::absolute(o.levels).lexically_normal());
+        game::LevelPack given =
+            game::ReadCheckedLevelPack(std::filesystem::absolute(o.levels).lexically_normal());
         const auto same =
             std::find_if(packs.begin(), packs.end(), [&](const auto& p) { return p.id == given.id; });
         if (same != packs.end()) packs.erase(same);
@@ -161,7 +162,7 @@ void InstallLevelPacks(engine::World& w, const Options& o) {
 }
 
 std::string ReloadLevelPacks(engine::World& w) {
-    std::vector<game::LevelPack> found = game::FindLevelPacks(engine::DataDir() / "levels");
+    std::vector<game::LevelPack> found = game::FindCheckedLevelPacks(engine::DataDir() / "levels");
     game::LevelPacks* packs = game::LevelPacks::Of(w);
     if (!packs && !found.empty()) {
         auto list = std::make_shared<game::LevelPacks>();

@@ -241,7 +241,7 @@ bool LiveReload::ReadCampaign(const fs::path& file, const std::string& text) {
         }
         next = std::move(*parsed.campaign);
     } else {
-        game::LevelPack pack = game::ReadLevelPack(now.root);
+        game::LevelPack pack = game::ReadCheckedLevelPack(now.root);
         if (!pack.ok()) {
             // The pack's reason names its file and line already.
             problems_.push_back(pack.problem.rfind(prefix, 0) == 0 ? pack.problem

@@ -33,6 +33,7 @@
 #include "level/Campaign.h"
 #include "level/LevelPacks.h"
 #include "level/MapTools.h"
+#include "scene/PackContent.h"
 #include "scene/SoundBank.h"
 #include "shell/GameManager.h"
 #include "shell/Session.h"
@@ -209,7 +210,7 @@ int main(int argc, char** argv) {
     if (options.lintMaps) return app::RunContentLint(engine::AssetDir(), options.lintDir, std::cout);
     if (!options.levels.empty()) {
         const game::LevelPack pack =
-            game::ReadLevelPack(std::filesystem::absolute(options.levels).lexically_normal());
+            game::ReadCheckedLevelPack(std::filesystem::absolute(options.levels).lexically_normal());
         if (!pack.ok()) {
             std::fprintf(stderr, "eggstorm: the level pack %s cannot be played: %s\n", options.levels.c_str(),
                          pack.problem.c_str());

@@ -24,6 +24,7 @@
 #include "level/LevelLoader.h"
 #include "level/LevelPacks.h"
 #include "level/MapTools.h"
+#include "scene/PackContent.h"
 #include "session/GamePlayManager.h"
 #include "shell/GameManager.h"
 
@@ -80,6 +81,47 @@ TEST(LevelPack, ABrokenPackSaysWhy) {
     EXPECT_NE(p.problem.find("Map1.txt:2: "), std::string::npos) << p.problem;
     dir.Write("bad name/campaign.json", "{}");
     EXPECT_NE(game::ReadLevelPack(dir / "bad name").problem.find("letters, digits"), std::string::npos);
+}
+
+// A pack's own boss table, patterns and maps are checked before it is offered: each fault is the
+// pack's reason, naming its file.
+TEST(LevelPack, APacksOwnContentIsCheckedBeforeItIsOffered) {
+    struct Case {
+        const char* file;
+        const char* text;
+        const char* problem;  // in the reason, after the pack's folder
+    };
+    const std::string boss = testing_support::ReadAll(kExample / "bosses.json");
+    std::string otherPattern = boss;
+    otherPattern.replace(otherPattern.find("\"ExampleRest\""), 13, "\"Nowhere\"");
+    std::string gamePattern = boss;
+    gamePattern.replace(gamePattern.find("\"ExampleRest\""), 13, "\"Boss1Rest\"");
+    std::string twoBosses = testing_support::ReadAll(kExample / "Maps" / "Map2.txt");
+    twoBosses.replace(twoBosses.find("boss=0"), 6, "boss=1");
+    const Case cases[] = {
+        {"bosses.json", "{", "/bosses.json: file: not valid JSON"},
+        {"bosses.json", otherPattern.c_str(),
+         "/bosses.json: bosses[0].rest.pattern: no pattern Nowhere.json in "},
+        {"bosses.json", gamePattern.c_str(), nullptr},  // the game's own patterns play too
+        {"shots/ExampleRest.json", "{\"steps\": [", "/shots/ExampleRest.json: "},
+        {"Maps/Map2.txt", twoBosses.c_str(), "/Maps/Map2.txt:"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + ": " + c.text);
+        testing_support::TempDir dir;
+        fs::copy(kExample, dir / "pack", fs::copy_options::recursive);
+        dir.Write(fs::path("pack") / c.file, c.text);
+        EXPECT_TRUE(game::ReadLevelPack(dir / "pack").ok()) << "the list and the maps read";
+        const game::LevelPack p = game::ReadCheckedLevelPack(dir / "pack");
+        if (!c.problem) {
+            EXPECT_TRUE(p.ok()) << p.problem;
+            continue;
+        }
+        EXPECT_FALSE(p.ok());
+        EXPECT_EQ(p.problem.rfind((dir / "pack").string() + c.problem, 0), 0u) << p.problem;
+    }
+    // The guide's example itself is offered.
+    EXPECT_TRUE(game::ReadCheckedLevelPack(kExample).ok()) << game::ReadCheckedLevelPack(kExample).problem;
 }
 
 // The game booted with two packs in the data folder: the example and a broken one.
