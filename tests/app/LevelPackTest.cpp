@@ -81,6 +81,26 @@ TEST(LevelPack, ABrokenPackSaysWhy) {
     EXPECT_NE(p.problem.find("Map1.txt:2: "), std::string::npos) << p.problem;
     dir.Write("bad name/campaign.json", "{}");
     EXPECT_NE(game::ReadLevelPack(dir / "bad name").problem.find("letters, digits"), std::string::npos);
+
+    struct Case {
+        const char* list;  // the pack's campaign.json; nullptr: none
+        const char* problem;
+    };
+    const Case cases[] = {
+        {nullptr, "campaign.json:1: no campaign list (the pack's folder needs its campaign.json)"},
+        {R"({"levels": [{"map": "../gap/Maps/Map1"}]})",
+         "campaign.json:1: level 1: \"map\": \"../gap/Maps/Map1\" must name a file inside the pack's folder"},
+        {R"({"levels": [{"map": "Maps/Big"}]})",
+         "Maps/Big.txt:1: 1048577 bytes; a map file holds at most 1048576"},
+    };
+    dir.Write("other/Maps/Big.txt", std::string(1024 * 1024 + 1, '#'));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.problem);
+        fs::remove(dir / "other" / "campaign.json");
+        if (c.list) dir.Write("other/campaign.json", c.list);
+        const std::string problem = game::ReadLevelPack(dir / "other").problem;
+        EXPECT_EQ(problem.rfind((dir / "other").string() + "/" + c.problem, 0), 0u) << problem;
+    }
 }
 
 // A pack's own boss table, patterns and maps are checked before it is offered: each fault is the
