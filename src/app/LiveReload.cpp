@@ -250,8 +250,6 @@ bool LiveReload::ReadCampaign(const fs::path& file, const std::string& text) {
             return false;
         }
         next = std::move(pack.campaign);
-        if (game::LevelPacks* packs = game::LevelPacks::Of(w); packs && packs->active >= 0)
-            packs->packs[static_cast<size_t>(packs->active)].campaign = next;
     }
     const game::GameManager* gm = game::GameManager::Existing(w);
     const int32_t level = gm ? gm->level : 1;
@@ -268,6 +266,8 @@ bool LiveReload::ReadCampaign(const fs::path& file, const std::string& text) {
         engine::LogError("{}; the last good version stays in play", problems_.back());
         return false;
     }
+    if (game::LevelPacks* packs = game::LevelPacks::Of(w); packs && !now.root.empty() && packs->active >= 0)
+        packs->packs[static_cast<size_t>(packs->active)].campaign = next;
     game::Campaign::Use(w, std::move(next));
     engine::LogInfo("--watch: {} read again{}", file.string(),
                     otherMap ? "; level " + std::to_string(level) + " now plays another map: it starts again"

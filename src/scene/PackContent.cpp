@@ -3,6 +3,7 @@
 #include <sstream>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "engine/core/FileSystemPaths.h"
 #include "engine/core/Log.h"
@@ -46,8 +47,8 @@ void CheckContent(LevelPack& pack) {
     }
     const fs::path table = pack.dir / "bosses.json";
     const bool ownTable = fs::is_regular_file(table, ec);
-    if (ownTable &&
-        LintBossTable(table, {pack.dir / "shots", assets / "shots"}, assets / "sprites", found) > 0) {
+    if (ownTable && LintBossTable(table, std::vector<fs::path>{pack.dir / "shots", assets / "shots"},
+                                  assets / "sprites", found) > 0) {
         pack.problem = FirstProblem(found.str());
         return;
     }
