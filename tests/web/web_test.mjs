@@ -433,6 +433,16 @@ await browser.close();
   await page.goto(url + "?arg=--screen&arg=map", { waitUntil: "load" });
   s = await waitFor(page, "the level map after a reload", (s) => s.screen === "SELECTLEVEL");
   check((await find(page, "BtnPack")) !== null, "the stored pack is found again after a reload");
+  // From the keyboard too: Ctrl+O over the map opens the same picker.
+  {
+    const waiting = page.waitForFileChooser({ timeout: 5000 }).catch(() => null);
+    await page.keyboard.down("Control");
+    await page.keyboard.press("o");
+    await page.keyboard.up("Control");
+    const chooser = await waiting;
+    check(chooser !== null, "Ctrl+O over the level map opens the pack picker");
+    if (chooser) await chooser.cancel();
+  }
   // A pack folder dropped on the page (as a file manager drops it): the folder's name is its id.
   const folder = path.join(fs.mkdtempSync(path.join(os.tmpdir(), "eggstorm-pack-")), "dropped-folder");
   fs.cpSync(example, folder, { recursive: true });
