@@ -435,6 +435,7 @@ await browser.close();
   check((await find(page, "BtnPack")) !== null, "the stored pack is found again after a reload");
   // From the keyboard too: Ctrl+O over the map opens the same picker.
   {
+    await page.waitForSelector("#packs-add:not(.gone)", { timeout: 5000 }).catch(() => null);
     const waiting = page.waitForFileChooser({ timeout: 5000 }).catch(() => null);
     await page.keyboard.down("Control");
     await page.keyboard.press("o");
