@@ -123,9 +123,10 @@ PanelComplete* BuildComplete(World& w, GameObject* parent) {
     p->imgStars = {UiPicture(w, d, "Star1", "icon_star", {96, 96}, {-120, 340}),
                    UiPicture(w, d, "Star2", "icon_star", {132, 132}, {0, 366}),
                    UiPicture(w, d, "Star3", "icon_star", {96, 96}, {120, 340})};
-    UiLabel(w, d, "Title", "LEVEL COMPLETE", 52, {560, 80}, {0, 240}, kGold);
-    p->txtScore = UiLabel(w, d, "TxtScore", "", 44, {520, 64}, {0, 150});
-    p->txtHighScore = UiLabel(w, d, "TxtHighScore", "", 34, {520, 52}, {0, 90}, kSky);
+    UiLabel(w, d, "Title", "LEVEL COMPLETE", 52, {560, 80}, {0, 250}, kGold);
+    p->txtLevelTitle = UiLabel(w, d, "TxtLevelTitle", "", 28, {520, 40}, {0, 198}, kSky);
+    p->txtScore = UiLabel(w, d, "TxtScore", "", 44, {520, 64}, {0, 145});
+    p->txtHighScore = UiLabel(w, d, "TxtHighScore", "", 34, {520, 52}, {0, 88}, kSky);
     GameObject* reward = UiRect(w, d, "Reward", {400, 80}, {0, 0});
     UiPicture(w, reward, "Icon", "icon_coin", {60, 60}, {-130, 0});
     p->txtCoin = UiLabel(w, reward, "TxtCoin", "", 44, {280, 64}, {40, 0}, kGold);
@@ -294,14 +295,16 @@ PanelSetting* BuildSettingPanel(World& w, GameObject* parent) {
     // CREDITS and OK share the bottom row.
     p->btnCredits = UiWideButton(w, d, "BtnCredits", "", "CREDITS", {-140, -470},
                                  Call(p, &PanelSetting::ClickCredits), {260, 90});
-    p->btnExit = UiWideButton(w, d, "BtnExit", "", "OK", {140, -470}, Call(p, &PanelSetting::ClickExit), {260, 90});
+    p->btnExit =
+        UiWideButton(w, d, "BtnExit", "", "OK", {140, -470}, Call(p, &PanelSetting::ClickExit), {260, 90});
     p->panelCredits = BuildCreditsPanel(w, panel);  // over the settings dialog
-    engine::FocusNavigator* keys = AddPanelKeys(
-        panel, nullptr, CheckButton(p->checkSound.get()), p->sliderSound.get(), CheckButton(p->checkMusic.get()),
-        p->sliderMusic.get(), CheckButton(p->checkFlashing.get()), CheckButton(p->checkHouseAds.get()),
-        CheckButton(p->checkRelaxed.get()), CheckButton(p->checkFullscreen.get()), CheckButton(p->checkVsync.get()),
-        p->btnRate.get(), p->btnMoreGames.get(), p->btnShare.get(), p->btnControls.get(), p->btnCredits.get(),
-        p->btnExit.get());
+    engine::FocusNavigator* keys =
+        AddPanelKeys(panel, nullptr, CheckButton(p->checkSound.get()), p->sliderSound.get(),
+                     CheckButton(p->checkMusic.get()), p->sliderMusic.get(),
+                     CheckButton(p->checkFlashing.get()), CheckButton(p->checkHouseAds.get()),
+                     CheckButton(p->checkRelaxed.get()), CheckButton(p->checkFullscreen.get()),
+                     CheckButton(p->checkVsync.get()), p->btnRate.get(), p->btnMoreGames.get(),
+                     p->btnShare.get(), p->btnControls.get(), p->btnCredits.get(), p->btnExit.get());
     keys->overlays.push_back(engine::Handle<GameObject>(&p->panelCredits->gameObject()));
     return p;
 }
