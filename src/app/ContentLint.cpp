@@ -2,6 +2,7 @@
 
 #include <ostream>
 #include <system_error>
+#include <vector>
 
 #include "engine/paths/WaypointPaths.h"
 #include "engine/shots/ShotPatterns.h"
@@ -45,8 +46,9 @@ int RunContentLint(const std::filesystem::path& assets, const std::string& mapsD
         badPack += bad;
     }
     if (root != assets && fs::is_regular_file(root / "bosses.json", ec)) {
-        const fs::path shots = fs::is_directory(root / "shots", ec) ? root / "shots" : assets / "shots";
-        const int bad = game::LintBossTable(root / "bosses.json", shots, assets / "sprites", out);
+        const int bad =
+            game::LintBossTable(root / "bosses.json", std::vector<fs::path>{root / "shots", assets / "shots"},
+                                assets / "sprites", out);
         out << "lint-pack-bosses: " << bad << (bad == 1 ? " problem\n" : " problems\n");
         badPack += bad;
     }

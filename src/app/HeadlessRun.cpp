@@ -5,11 +5,14 @@
 #include <cstdio>
 #include <memory>
 
+#include <nlohmann/json.hpp>
+
 #include "app/DirectStart.h"
 #include "app/LiveReload.h"
 #include "app/ReplaySetup.h"
 #include "enemies/Boss.h"
 #include "engine/core/FileSystemPaths.h"
+#include "engine/core/Log.h"
 #include "engine/core/TextResources.h"
 #include "engine/input/Input.h"
 #include "engine/paths/WaypointPaths.h"
@@ -25,6 +28,8 @@
 #include "menus/AdSettings.h"
 #include "player/PlayerController.h"
 #include "scene/GameBoot.h"
+#include "scene/LevelMapScene.h"
+#include "scene/PackContent.h"
 #include "scene/PlayerScene.h"
 #include "session/AutoPlayer.h"
 #include "session/GamePlayManager.h"
@@ -137,10 +142,11 @@ bool InstallServices(engine::World& w, const Options& o, std::string& refusal,
 }
 
 void InstallLevelPacks(engine::World& w, const Options& o) {
-    std::vector<game::LevelPack> packs = game::FindLevelPacks(engine::DataDir() / "levels");
+    std::vector<game::LevelPack> packs = game::FindCheckedLevelPacks(engine::DataDir() / "levels");
     int active = -1;
     if (!o.levels.empty()) {
-        game::LevelPack given = game::ReadLevelPack(std::filesystem::absolute(o.levels).lexically_normal());
+        game::LevelPack given =
+            game::ReadCheckedLevelPack(std::filesystem::absolute(o.levels).lexically_normal());
         const auto same =
             std::find_if(packs.begin(), packs.end(), [&](const auto& p) { return p.id == given.id; });
         if (same != packs.end()) packs.erase(same);
@@ -154,6 +160,44 @@ void InstallLevelPacks(engine::World& w, const Options& o) {
     list->active = list->shown = active;
     if (active >= 0) game::Campaign::Use(w, list->packs[static_cast<size_t>(active)].campaign);
     w.SetService(std::move(list));
+}
+
+std::string ReloadLevelPacks(engine::World& w) {
+    std::vector<game::LevelPack> found = game::FindCheckedLevelPacks(engine::DataDir() / "levels");
+    game::LevelPacks* packs = game::LevelPacks::Of(w);
+    if (!packs && !found.empty()) {
+        auto list = std::make_shared<game::LevelPacks>();
+        list->shipped = game::Campaign::Of(w);
+        packs = list.get();
+        w.SetService(std::move(list));
+    }
+    nlohmann::json out = nlohmann::json::array();
+    if (!packs) return out.dump();
+    int active = -1;
+    if (packs->active >= 0 && static_cast<size_t>(packs->active) < packs->packs.size()) {
+        game::LevelPack& played = packs->packs[static_cast<size_t>(packs->active)];
+        auto same =
+            std::find_if(found.begin(), found.end(), [&](const auto& p) { return p.id == played.id; });
+        if (same == found.end()) {
+            found.push_back(std::move(played));  // given with --levels: not in the data folder
+            same = found.end() - 1;
+        } else if (!same->ok()) {
+            engine::LogWarn("level pack {}: {}; the version read before stays in play", same->id,
+                            same->problem);
+            *same = std::move(played);
+        }
+        active = static_cast<int>(same - found.begin());
+    }
+    packs->packs = std::move(found);
+    packs->active = packs->shown = active;
+    game::Campaign::Use(w, active >= 0 ? packs->packs[static_cast<size_t>(active)].campaign : packs->shipped);
+    if (game::GamePlayManager* s = game::GamePlayManager::In(w); s && s->Loader())
+        game::UseCampaignContent(w, *s->Loader(), /*afterAnotherPack=*/true);
+    game::RebuildLevelMap(w);
+    for (const game::LevelPack& p : packs->packs)
+        out.push_back(
+            {{"id", p.id}, {"title", p.title}, {"levels", p.campaign.LevelCount()}, {"problem", p.problem}});
+    return out.dump();
 }
 
 void BuildGame(engine::World& w, const Options& o) {
@@ -315,9 +359,7 @@ RunReport RunHeadless(engine::World& w, const Options& o) {
     const RunReport r = game.Finish();
     if (recorder) {
         engine::Input::Install(w).SetTape(nullptr);
-        recorder->Save(
-            o.record, header,
-            {{"report", ComparableReport(ToJson(r))}, {"frames", r.frames}, {"gameSeconds", r.gameSeconds}});
+        recorder->Save(o.record, header, ReplayTrailer(r));
     }
     return r;
 }
@@ -329,6 +371,10 @@ RunReport RunReplayHeadless(engine::World& w, const Options& o, engine::ReplayPl
     while (player.Step(w)) watch.AfterFrame(w);
     if (!player.refusal().empty()) throw engine::ReplayError("replay " + o.replay + ": " + player.refusal());
     return watch.Finish(w, SecondsSince(t0));
+}
+
+nlohmann::json ReplayTrailer(const RunReport& r) {
+    return {{"report", ComparableReport(ToJson(r))}, {"frames", r.frames}, {"gameSeconds", r.gameSeconds}};
 }
 
 std::string ToJson(const RunReport& r) {

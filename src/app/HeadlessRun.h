@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "app/CommandLine.h"
@@ -70,6 +71,11 @@ bool InstallServices(engine::World& w, const Options& o, std::string& refusal,
 // found: no service); the --levels one is played.
 void InstallLevelPacks(engine::World& w, const Options& o);
 
+// Reads the data folder's packs again (the browser page stored one): the level map is built
+// again with its switch. The pack being played stays played (re-read, unless it no longer
+// reads). Returns the packs as JSON, [{"id", "title", "levels", "problem"}, ...].
+std::string ReloadLevelPacks(engine::World& w);
+
 // Boots the game into `w` and adds what the options ask for: a direct start of a level or of
 // the endless mode, the screen to open on (--screen), the bot (--autoplay) and the ship's
 // invincibility (--invincible).
@@ -114,5 +120,7 @@ RunReport RunReplayHeadless(engine::World& w, const Options& o, engine::ReplayPl
 
 // One line of JSON with the keys in a fixed order.
 std::string ToJson(const RunReport& r);
+// A replay's trailer for the run `r` ended: its report, frames and game seconds.
+nlohmann::json ReplayTrailer(const RunReport& r);
 
 }  // namespace app

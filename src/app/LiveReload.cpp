@@ -21,6 +21,7 @@
 #include "level/Campaign.h"
 #include "level/GameTexts.h"
 #include "level/LevelLoader.h"
+#include "level/LevelPacks.h"
 #include "level/LevelState.h"
 #include "level/MapParser.h"
 #include "scene/BossTable.h"
@@ -96,6 +97,9 @@ void LiveReload::Start() {
         WatchFolder(watcher_, pack / "shots");
     watcher_.Watch(game::CampaignBossTablePath(world()));
     watcher_.Watch(game::GameConfigPath());
+    const fs::path& root = game::Campaign::Of(world()).root;
+    campaignFile_ = (root.empty() ? assets : root) / game::kCampaignResource;
+    watcher_.Watch(campaignFile_);
     WatchLevelMap();
 }
 
@@ -207,6 +211,8 @@ void LiveReload::Read(const std::vector<fs::path>& changed) {
                 continue;
             }
             bossesChanged_ = pending_ = true;
+        } else if (file == campaignFile_) {
+            if (!ReadCampaign(file, *text)) continue;
         } else if (file == game::GameConfigPath()) {
             if (const auto bad = JsonProblem(*text)) {
                 problem(bad->first, bad->second);
@@ -216,6 +222,61 @@ void LiveReload::Read(const std::vector<fs::path>& changed) {
         }
     }
     Show();
+}
+
+// The list read again: a list that reads becomes the world's campaign (a pack's is read as a pack,
+// its maps checked). The level plays on; when its number now names another map, the level starts
+// again with it.
+bool LiveReload::ReadCampaign(const fs::path& file, const std::string& text) {
+    engine::World& w = world();
+    const std::string prefix = file.string() + ":";
+    const game::Campaign& now = game::Campaign::Of(w);
+    game::Campaign next;
+    if (now.root.empty()) {
+        game::CampaignParse parsed = game::ParseCampaign(text);
+        if (!parsed.campaign) {
+            problems_.push_back(prefix + std::to_string(parsed.error.line) + ": " + parsed.error.reason);
+            engine::LogError("{}; the last good version stays in play", problems_.back());
+            return false;
+        }
+        next = std::move(*parsed.campaign);
+    } else {
+        game::LevelPack pack = game::ReadCheckedLevelPack(now.root);
+        if (!pack.ok()) {
+            // The pack's reason names its file and line already.
+            problems_.push_back(pack.problem.rfind(prefix, 0) == 0 ? pack.problem
+                                                                   : prefix + "1: " + pack.problem);
+            engine::LogError("{}; the last good version stays in play", problems_.back());
+            return false;
+        }
+        next = std::move(pack.campaign);
+    }
+    const game::GameManager* gm = game::GameManager::Existing(w);
+    const int32_t level = gm ? gm->level : 1;
+    if (level > next.LevelCount()) {
+        problems_.push_back(prefix + "1: level " + std::to_string(level) + " (played) is no longer in it (" +
+                            std::to_string(next.LevelCount()) + " levels)");
+        engine::LogError("{}; the last good version stays in play", problems_.back());
+        return false;
+    }
+    const bool otherMap = next.MapOf(level) != now.MapOf(level);
+    if (otherMap && !next.MapText(w, level, /*quiet=*/true)) {
+        problems_.push_back(prefix + std::to_string(next.Level(level)->line) + ": level " +
+                            std::to_string(level) + " (played): no map file " + next.MapOf(level) + ".txt");
+        engine::LogError("{}; the last good version stays in play", problems_.back());
+        return false;
+    }
+    if (game::LevelPacks* packs = game::LevelPacks::Of(w); packs && !now.root.empty() && packs->active >= 0)
+        packs->packs[static_cast<size_t>(packs->active)].campaign = next;
+    game::Campaign::Use(w, std::move(next));
+    engine::LogInfo("--watch: {} read again{}", file.string(),
+                    otherMap ? "; level " + std::to_string(level) + " now plays another map: it starts again"
+                             : "; the level map shows it when it next opens");
+    if (otherMap) {
+        WatchLevelMap();
+        mapChanged_ = earlierWavesChanged_ = pending_ = true;
+    }
+    return true;
 }
 
 void LiveReload::Restart() {
@@ -232,9 +293,15 @@ void LiveReload::Restart() {
         }
     }
     if (configChanged_) {
-        if (const auto text = ReadAll(game::GameConfigPath()))
+        if (const auto text = ReadAll(game::GameConfigPath())) {
             game::GameManager::Instance(w).config =
                 game::ParseGameConfig(*text, game::GameConfigPath().string());
+            engine::LogInfo(
+                "--watch: {} read again: bullet damage and the upgrade prices apply now, the pre-level "
+                "shop's prices when it next opens, the starting hearts, rockets and mana when a level "
+                "next starts from the level map, the store links when the home screen next shows",
+                game::GameConfigPath().string());
+        }
     }
     const int32_t wave = earlierWavesChanged_ ? 1 : game::LevelState::Of(w).currentWave;
     engine::LogInfo("--watch: {} changed; {} restarts at wave {}", mapChanged_ ? "the map" : "the content",

@@ -1,6 +1,6 @@
 #pragma once
 // eggstorm --watch: while a level plays, the files a level author edits (the
-// level's map, the shot patterns, the boss table, the tuning and the paths)
+// level's map, the campaign list, the shot patterns, the boss table, the tuning and the paths)
 // are looked at a few times a second. A change that reads well restarts the
 // current wave in place with it (the level from wave 1 when an earlier wave
 // changed); a file that does not read shows "FILE:LINE: reason" on screen and
@@ -56,6 +56,9 @@ class LiveReload final : public engine::Component {
     bool earlierWavesChanged_ = false;
     bool bossesChanged_ = false;
     bool configChanged_ = false;
+    // The campaign list of the world's campaign (a pack's or the game's).
+    std::filesystem::path campaignFile_;
+    bool ReadCampaign(const std::filesystem::path& file, const std::string& text);
     std::vector<std::filesystem::path> shots_, paths_;
     // Applied the frame after a restart, once the old boss and flights are gone.
     std::vector<std::filesystem::path> shotsAfter_, pathsAfter_;

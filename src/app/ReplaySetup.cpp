@@ -4,8 +4,10 @@
 #include <climits>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <initializer_list>
 #include <span>
+#include <sstream>
 #include <string_view>
 #include <system_error>
 #include <vector>
@@ -19,6 +21,7 @@
 #include "engine/replay/ReplayFile.h"
 #include "engine/replay/ReplayRecorder.h"
 #include "engine/storage/MemoryKeyValueStore.h"
+#include "level/Campaign.h"
 #include "level/GameTexts.h"
 #include "player/PlayerController.h"
 #include "session/GamePlayManager.h"
@@ -97,6 +100,12 @@ nlohmann::json ContentFingerprint() {
     nlohmann::json c = nlohmann::json::object();
     const auto assets = engine::AssetDir();
     for (const auto& part : kContent) c[part.key] = engine::HashContent(assets / part.path, part.skip);
+    // Retitling a level keeps the replays good: the list is fingerprinted without its titles.
+    if (std::ifstream in(assets / game::kCampaignResource, std::ios::binary); in) {
+        std::ostringstream text;
+        text << in.rdbuf();
+        c["campaign"] = engine::HashFileText(game::kCampaignResource, game::WithoutTitles(text.str()));
+    }
     return c;
 }
 

@@ -91,6 +91,10 @@ std::vector<Filled> FilledLabels(engine::World& w, const Translations& tr) {
     const auto f = [&](std::string_view key, std::initializer_list<std::string_view> args = {}) {
         return tr.Format(key, args);
     };
+    std::vector<std::string> levelTitles;  // "level." and the English title, which English shows as it is
+    for (const auto& [key, text] : tr.english())
+        if (key.starts_with("level.") && key.substr(6) == text)
+            levelTitles.push_back(engine::UpperCase(tr.Get(key)));
     std::vector<std::string> waves, banners{engine::UpperCase(f("hud.wave", {"10", "10"}))};
     for (const auto& [key, text] : tr.english())
         if (key.starts_with("wave.")) waves.push_back(engine::UpperCase(tr.Get(key)));
@@ -133,6 +137,8 @@ std::vector<Filled> FilledLabels(engine::World& w, const Translations& tr) {
         {"Line", "AdCard", adLines},
         {"Tag", "", {f("ad.AD")}},
         {"Countdown", "AdCard", {f("ad.REWARD IN {0}", {"5"}), f("ad.CLOSES IN {0}", {"5"})}},
+        {"LevelTitle", "PanelShop", levelTitles},
+        {"TxtLevelTitle", "PanelComplete", levelTitles},
         {"TxtInfo", "Banner", banners},
         {"TxtWave", "Banner", waves},
         {"TxtTips", "", tips},

@@ -31,8 +31,10 @@
 #include "engine/storage/KeyValueStore.h"
 #include "frontends/sdl/Gallery.h"
 #include "frontends/sdl/SdlApp.h"
+#include "level/Campaign.h"
 #include "level/LevelPacks.h"
 #include "level/MapTools.h"
+#include "scene/PackContent.h"
 #include "scene/SoundBank.h"
 #include "shell/GameManager.h"
 #include "shell/Session.h"
@@ -138,16 +140,18 @@ engine::GameObject* FindActive(engine::GameObject& from, std::string_view path) 
 }
 }  // namespace WebState
 
-// Screen, level, coins, the time of the first frame and why progress is not saved, as JSON.
+// Screen, level, coins, the time of the first frame, why progress is not saved and the level pack
+// played ("": the campaign), as JSON.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* eggstorm_state_json() {
     const game::GameManager* gm = WebState::world ? game::GameManager::Existing(*WebState::world) : nullptr;
     const engine::KeyValueStore* store =
         WebState::world ? WebState::world->GetService<engine::KeyValueStore>() : nullptr;
     WebState::json = fmt::format(
-        R"({{"screen": "{}", "level": {}, "coins": {}, "firstFrameMs": {:.0f}, "notSaving": {}}})",
+        R"({{"screen": "{}", "level": {}, "coins": {}, "firstFrameMs": {:.0f}, "notSaving": {}, "pack": {}}})",
         gm ? std::string(game::Name(game::Session::Of(std::as_const(*WebState::world)).scene)) : "",
         gm ? gm->level : 0, store ? store->GetInt("coin", 0) : 0, WebState::firstFrameMs,
-        nlohmann::json(store ? std::string(store->NotSavingReason()) : std::string()).dump());
+        nlohmann::json(store ? std::string(store->NotSavingReason()) : std::string()).dump(),
+        nlohmann::json(gm ? game::Campaign::Of(*WebState::world).packId : std::string()).dump());
     return WebState::json.c_str();
 }
 
@@ -173,6 +177,14 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* eggstorm_find_json(const char* name)
     WebState::json =
         fmt::format(R"({{"x": {:.1f}, "y": {:.1f}, "w": {:.1f}, "h": {:.1f}}})", std::min(a.x, b.x),
                     std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y));
+    return WebState::json.c_str();
+}
+
+// The page stored a level pack under the save folder's "levels": the game reads its packs again.
+// Returns them as JSON (app::ReloadLevelPacks).
+extern "C" EMSCRIPTEN_KEEPALIVE const char* eggstorm_reload_packs() {
+    if (!WebState::world) return "[]";
+    WebState::json = app::ReloadLevelPacks(*WebState::world);
     return WebState::json.c_str();
 }
 #endif
@@ -201,7 +213,7 @@ int main(int argc, char** argv) {
     if (options.lintText) return app::RunTextLint(engine::AssetDir(), std::cout);
     if (!options.levels.empty()) {
         const game::LevelPack pack =
-            game::ReadLevelPack(std::filesystem::absolute(options.levels).lexically_normal());
+            game::ReadCheckedLevelPack(std::filesystem::absolute(options.levels).lexically_normal());
         if (!pack.ok()) {
             std::fprintf(stderr, "eggstorm: the level pack %s cannot be played: %s\n", options.levels.c_str(),
                          pack.problem.c_str());

@@ -1,5 +1,6 @@
 #include "level/Campaign.h"
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
@@ -10,9 +11,11 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/TextResources.h"
+#include "engine/core/UpperCase.h"
 #include "engine/core/World.h"
 #include "level/GameTexts.h"
 #include "level/MapParser.h"
+#include "shell/Translations.h"
 
 namespace game {
 namespace {
@@ -53,6 +56,23 @@ int LineAt(std::string_view text, size_t byte) {
     return line;
 }
 
+size_t SkipSpace(std::string_view text, size_t i) {
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t' || text[i] == '\n' || text[i] == '\r')) ++i;
+    return i;
+}
+
+// The end of the JSON string that opens at `i`; npos when there is none there.
+size_t StringEnd(std::string_view text, size_t i) {
+    if (i >= text.size() || text[i] != '"') return std::string_view::npos;
+    for (++i; i < text.size(); ++i) {
+        if (text[i] == '\\')
+            ++i;
+        else if (text[i] == '"')
+            return i + 1;
+    }
+    return std::string_view::npos;
+}
+
 // The shipped maps in number order while they exist: the campaign without its file.
 Campaign FallbackCampaign(engine::World& w) {
     Campaign c;
@@ -70,6 +90,14 @@ const CampaignLevel* Campaign::Level(int32_t n) const {
 std::string Campaign::MapOf(int32_t n) const {
     const CampaignLevel* l = Level(n);
     return l ? l->map : std::string();
+}
+
+std::string Campaign::ShownTitle(int32_t n, const Translations* tr) const {
+    const CampaignLevel* l = Level(n);
+    if (!l || l->title.empty()) return {};
+    const std::string key = "level." + l->title;
+    return engine::UpperCase(tr && tr->Has(key) ? std::string_view(tr->Get(key))
+                                                : std::string_view(l->title));
 }
 
 void Campaign::SetPack(std::string id) {
@@ -149,6 +177,34 @@ CampaignParse ParseCampaign(std::string_view text) {
         c.levels.push_back(std::move(l));
     }
     out.campaign = std::move(c);
+    return out;
+}
+
+std::string WithoutTitles(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size();) {
+        if (text[i] == '"') {
+            const size_t end = std::min(StringEnd(text, i), text.size());
+            out.append(text.substr(i, end - i));
+            i = end;
+            continue;
+        }
+        if (text[i] == ',') {
+            const size_t key = SkipSpace(text, i + 1);
+            if (text.substr(key, 7) == "\"title\"") {
+                const size_t colon = SkipSpace(text, key + 7);
+                if (colon < text.size() && text[colon] == ':') {
+                    const size_t end = StringEnd(text, SkipSpace(text, colon + 1));
+                    if (end != std::string_view::npos) {
+                        i = end;
+                        continue;
+                    }
+                }
+            }
+        }
+        out.push_back(text[i++]);
+    }
     return out;
 }
 

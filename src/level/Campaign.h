@@ -25,6 +25,8 @@ class World;
 
 namespace game {
 
+class Translations;
+
 struct CampaignLevel {
     // Text resource of the level's map file ("Maps/Map1").
     std::string map;
@@ -54,6 +56,9 @@ struct Campaign {
     int32_t LevelCount() const { return static_cast<int32_t>(levels.size()); }
     // Level n (from 1); nullptr outside the campaign.
     const CampaignLevel* Level(int32_t n) const;
+    // Level n's title as the player sees it (upper case), in the language of `tr` when given and
+    // the language files have it ("level." and the English title is its key); empty when it has none.
+    std::string ShownTitle(int32_t n, const Translations* tr = nullptr) const;
     // The map text resource of level n; empty outside the campaign.
     std::string MapOf(int32_t n) const;
     // The text of level n's map; nothing (logged unless `quiet`) when it is missing or too big.
@@ -91,6 +96,11 @@ struct CampaignParse {
 // Reads the text of a campaign.json. Entries without a "point" parse (the linter reports
 // them); a missing "map", a point that is not two numbers or no "levels" list does not.
 CampaignParse ParseCampaign(std::string_view text);
+
+// The text of a campaign.json without its titles: every `, "title": "..."` member (one that follows
+// another) is cut out, so a list titled level by level reads as it did untitled. Titles are
+// shown, never played, and a replay's fingerprint of the list leaves them out.
+std::string WithoutTitles(std::string_view text);
 
 inline constexpr const char* kCampaignResource = "campaign.json";
 

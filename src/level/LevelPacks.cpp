@@ -36,9 +36,15 @@ LevelPack ReadLevelPack(const fs::path& dir) {
         return pack;
     }
     const fs::path list = dir / kCampaignResource;
+    std::error_code ec;
     std::ifstream in(list, std::ios::binary);
-    if (!in) {
-        pack.problem = list.string() + ":1: no campaign list";
+    if (!in || !fs::is_regular_file(list, ec)) {
+        pack.problem = list.string() + ":1: no campaign list (the pack's folder needs its campaign.json)";
+        return pack;
+    }
+    if (const auto size = fs::file_size(list, ec); !ec && size > kMaxCampaignBytes) {
+        pack.problem = list.string() + ":1: " + std::to_string(size) +
+                       " bytes; a campaign list holds at most " + std::to_string(kMaxCampaignBytes);
         return pack;
     }
     std::ostringstream text;
@@ -63,17 +69,31 @@ LevelPack ReadLevelPack(const fs::path& dir) {
         const CampaignLevel& level = *pack.campaign.Level(n);
         const std::string where =
             list.string() + ":" + std::to_string(level.line) + ": level " + std::to_string(n);
-        std::error_code ec;
-        if (!fs::is_regular_file(dir / (level.map + ".txt"), ec) &&
-            !fs::is_regular_file(dir / level.map, ec)) {
+        const fs::path named(level.map);
+        if (named.is_absolute() || level.map.find("..") != std::string::npos ||
+            level.map.find('\\') != std::string::npos) {
+            pack.problem = where + ": \"map\": \"" + level.map +
+                           "\" must name a file inside the pack's folder, as \"Maps/Map1\"";
+            return pack;
+        }
+        fs::path file = dir / (level.map + ".txt");
+        if (!fs::is_regular_file(file, ec)) file = dir / level.map;
+        if (!fs::is_regular_file(file, ec)) {
             pack.problem = where + ": no map file " + level.map + ".txt";
             return pack;
         }
+        if (const auto size = fs::file_size(file, ec); !ec && size > kMaxMapTextBytes) {
+            pack.problem = file.string() + ":1: " + std::to_string(size) +
+                           " bytes; a map file holds at most " + std::to_string(kMaxMapTextBytes);
+            return pack;
+        }
         const std::optional<std::string> map = maps.LoadText(level.map, kMaxMapTextBytes);
-        const MapParseResult r = map ? ParseMap(*map) : MapParseResult{MapError{1, "cannot be read"}};
+        const MapParseResult r =
+            map ? ParseMap(*map)
+                : MapParseResult{
+                      MapError{1, "cannot be read (a link out of the pack's folder, or no access)"}};
         if (!r.ok()) {
-            pack.problem = (dir / (level.map + ".txt")).string() + ":" + std::to_string(r.error().line) +
-                           ": " + r.error().reason;
+            pack.problem = file.string() + ":" + std::to_string(r.error().line) + ": " + r.error().reason;
             return pack;
         }
     }

@@ -4,6 +4,7 @@
 // given with --levels DIR. A pack that does not read is listed with its
 // reason and cannot be started.
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -28,6 +29,9 @@ struct LevelPack {
 
     bool ok() const { return problem.empty(); }
 };
+
+// A pack's campaign.json larger than this is not read.
+inline constexpr std::uintmax_t kMaxCampaignBytes = 1024 * 1024;
 
 // Reads the pack in `dir`: its campaign.json and every map it lists must read and parse.
 LevelPack ReadLevelPack(const std::filesystem::path& dir);

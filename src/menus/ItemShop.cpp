@@ -22,7 +22,7 @@ void ItemShop::Awake() {
             });
         });
     }
-    if (engine::Text* t = txtCoin.get()) t->SetText(std::to_string(price));
+    SetPrice(price);
     ShowCount();
     engine::TweenManager& tweens = world().tweens();
     if (engine::Image* picture = img.get())
@@ -59,6 +59,11 @@ int32_t ItemShop::Count() const {
 
 void ItemShop::ShowCount() {
     if (engine::Text* t = txtCount.get()) t->SetText("x" + std::to_string(Count()));
+}
+
+void ItemShop::SetPrice(int32_t coins) {
+    price = coins;
+    if (engine::Text* t = txtCoin.get()) t->SetText(std::to_string(price));
 }
 
 }  // namespace game

@@ -34,6 +34,8 @@ class ItemShop final : public engine::Component {
     TypeBonus type = TypeBonus::Bullet1;
     // Coins per item.
     int32_t price = 0;
+    // Sets the price and shows it.
+    void SetPrice(int32_t coins);
     // What the bonus does, shown while it is selected.
     std::string info;  // the text key of what it is
     // The shop it is sold in: its button selects it there.

@@ -14,6 +14,7 @@
 #include "engine/ui/FocusNavigator.h"
 #include "engine/ui/PointerEventData.h"
 #include "engine/ui/RectTransform.h"
+#include "level/Campaign.h"
 #include "menus/ItemShop.h"
 #include "menus/LevelButton.h"
 #include "menus/PressWhileOff.h"
@@ -50,9 +51,15 @@ void PanelShop::Awake() {
 void PanelShop::OnEnable() {
     openFrame_ = world().frameCount();
     if (engine::GameObject* bg = goBg.get()) bg->SetActive(false);
+    const GameManager& gm = GameManager::Instance(world());
+    const int32_t level = gm.level;
+    // The prices of the tuning as it is now (--watch reads it again while the game runs).
+    for (const auto& h : items)
+        if (ItemShop* item = h.get()) item->SetPrice(gm.config.priceBonus[static_cast<size_t>(item->type)]);
     if (engine::Text* t = txtTitle.get())
-        t->SetText(
-            TrFormat(world(), "prelevel.title", {std::to_string(GameManager::Instance(world()).level)}));
+        t->SetText(TrFormat(world(), "prelevel.title", {std::to_string(level)}));
+    if (engine::Text* t = txtLevelTitle.get())
+        t->SetText(Campaign::Of(world()).ShownTitle(level, &Translations::Of(world())));
     PostEvent(this, EventID::Coin, 0);
     UnSelect();
 }

@@ -47,8 +47,9 @@ class PanelShop final : public engine::Component {
     engine::Handle<engine::GameObject> backdrop;
     // The items for sale, in reading order (for the keys and the tap test).
     std::vector<engine::Handle<ItemShop>> items;
-    // The level about to start, and what the selected item does.
-    engine::Handle<engine::Text> txtTitle;
+    // The level about to start (its number, and its title from the campaign), and what the
+    // selected item does.
+    engine::Handle<engine::Text> txtTitle, txtLevelTitle;
     engine::Handle<engine::Text> txtInfo;
     // Shown while nothing is selected.
     engine::Handle<engine::GameObject> goHint;

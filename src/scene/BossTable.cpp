@@ -1,5 +1,7 @@
 #include "scene/BossTable.h"
 
+#include <algorithm>
+
 #include <cmath>
 #include <nlohmann/json.hpp>
 #include <ostream>
@@ -157,6 +159,11 @@ const BossTable& GameBossTable() {
 
 int LintBossTable(const std::filesystem::path& file, const std::filesystem::path& shotsDir,
                   const std::filesystem::path& spritesDir, std::ostream& out) {
+    return LintBossTable(file, std::vector<std::filesystem::path>{shotsDir}, spritesDir, out);
+}
+
+int LintBossTable(const std::filesystem::path& file, const std::vector<std::filesystem::path>& shotsDirs,
+                  const std::filesystem::path& spritesDir, std::ostream& out) {
     const BossTable t = ReadBossTable(file);
     int lines = 0;
     const auto report = [&](const std::string& where, const std::string& reason) {
@@ -182,10 +189,16 @@ int LintBossTable(const std::filesystem::path& file, const std::filesystem::path
                        "is not for the volley boss, whose health does not grow with the weapon");
             continue;
         }
-        for (const auto& [field, gun] : {std::pair{"travel", &e->travel}, std::pair{"rest", &e->rest}})
-            if (!std::filesystem::is_regular_file(shotsDir / (gun->pattern + ".json"), ec))
+        std::string folders;
+        for (const auto& dir : shotsDirs) folders += (folders.empty() ? "" : " or ") + dir.string();
+        for (const auto& [field, gun] : {std::pair{"travel", &e->travel}, std::pair{"rest", &e->rest}}) {
+            const bool found = std::any_of(shotsDirs.begin(), shotsDirs.end(), [&](const auto& dir) {
+                return std::filesystem::is_regular_file(dir / (gun->pattern + ".json"), ec);
+            });
+            if (!found)
                 report(where + "." + field + ".pattern",
-                       "no pattern " + gun->pattern + ".json in " + shotsDir.string());
+                       "no pattern " + gun->pattern + ".json in " + folders);
+        }
     }
     return lines;
 }

@@ -68,5 +68,8 @@ const BossTable& GameBossTable();
 // pattern or sprite it names that `shotsDir` or `spritesDir` lacks. Returns the number of lines.
 int LintBossTable(const std::filesystem::path& file, const std::filesystem::path& shotsDir,
                   const std::filesystem::path& spritesDir, std::ostream& out);
+// The same with the patterns found in any of `shotsDirs` (a pack plays its own over the game's).
+int LintBossTable(const std::filesystem::path& file, const std::vector<std::filesystem::path>& shotsDirs,
+                  const std::filesystem::path& spritesDir, std::ostream& out);
 
 }  // namespace game

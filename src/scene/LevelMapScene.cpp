@@ -187,7 +187,8 @@ PanelShop* BuildShop(World& w, GameObject* parent, const GameConfig& config) {
     backdrop->AddComponent<engine::Image>("", kBackdrop);
     shop->backdrop = backdrop;
     shop->txtTitle =
-        UiLabel(w, panel, "Title", TrFormat(w, "prelevel.title", {"1"}), 64, {560, 90}, {0, 440}, kGold);
+        UiLabel(w, panel, "Title", TrFormat(w, "prelevel.title", {"1"}), 64, {560, 90}, {0, 460}, kGold);
+    shop->txtLevelTitle = UiLabel(w, panel, "LevelTitle", "", 30, {600, 44}, {0, 404}, kSky);
     shop->txtCoin = UiPurse(w, panel, {0, 360});
     // The frame: 6 x 6.2 world units round the middle of the screen.
     GameObject* frame = UiRect(w, panel, "Frame", {600, 620}, {0, 0});
@@ -260,6 +261,15 @@ void SwitchLevelPack(World& w) {
     Campaign::Use(w, pack ? pack->campaign : packs->shipped);
     if (GamePlayManager* s = GamePlayManager::In(w); s && s->Loader())
         UseCampaignContent(w, *s->Loader(), /*afterAnotherPack=*/true);
+    RebuildLevelMap(w);
+}
+
+void RebuildLevelMap(World& w) {
+    GameManager* gm = GameManager::Existing(w);
+    GameObject* old = gm ? gm->selectLevelManager.get() : nullptr;
+    if (!old || !old->parent()) return;
+    auto* select = old->GetComponent<SelectLevelManager>();
+    const bool shown = old->activeSelf();
     // The map is built for one campaign: a fresh one takes the old one's place.
     const size_t at = old->GetSiblingIndex();
     SelectLevelManager* fresh = BuildLevelSelectScreen(w, old->parent(), gm->config);
@@ -271,6 +281,7 @@ void SwitchLevelPack(World& w) {
     const bool byKeys =
         keys && keys->ringShown() && select->btnPack && keys->focused() == select->btnPack.get();
     w.Destroy(old);
+    if (!shown) return;
     gm->ChangeState(Scene::SELECTLEVEL);
     if (byKeys && fresh->keys && fresh->btnPack) fresh->keys->Focus(fresh->btnPack.get());
 }
@@ -334,8 +345,12 @@ SelectLevelManager* BuildLevelSelectScreen(World& w, GameObject* canvas, const G
         // The pack switch takes the title's place: it names the levels shown.
         select->btnPack = UiButton(w, bar, "BtnPack", "button", {330, 80}, {-40, 8});
         UiBind(select->btnPack.get(), UiCall(select, &SelectLevelManager::ClickPack));
-        UiLabel(w, &select->btnPack->gameObject(), "Text", PackLabel(w, *packs), 28, {310, 60}, {0, 2},
-                kWhite);
+        GameObject* pack = &select->btnPack->gameObject();
+        UiLabel(w, pack, "Text", PackLabel(w, *packs), 28, {260, 60}, {-22, 2}, kWhite);
+        // An arrow at its end: a press shows the next pack.
+        UiRect(w, pack, "Arrow", {40, 40}, {134, 2})
+            ->AddComponent<engine::Image>("icon_next")
+            ->raycastTarget = false;
         select->switchPack = [&w] { SwitchLevelPack(w); };
     } else {
         UiLabel(w, bar, "Title", Key("map.title"), 38, {300, 56}, {-44, 8}, kWhite);

@@ -28,4 +28,8 @@ SelectLevelManager* BuildLevelSelectScreen(engine::World& w, engine::GameObject*
 // a broken one is named with its reason and nothing else changes.
 void SwitchLevelPack(engine::World& w);
 
+// Builds the level map again in its place, for the world's campaign and packs as they are now
+// (shown again if it was shown).
+void RebuildLevelMap(engine::World& w);
+
 }  // namespace game

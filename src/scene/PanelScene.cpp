@@ -133,9 +133,10 @@ PanelComplete* BuildComplete(World& w, GameObject* parent) {
     p->imgStars = {UiPicture(w, d, "Star1", "icon_star", {96, 96}, {-120, 340}),
                    UiPicture(w, d, "Star2", "icon_star", {132, 132}, {0, 366}),
                    UiPicture(w, d, "Star3", "icon_star", {96, 96}, {120, 340})};
-    UiLabel(w, d, "Title", Key("complete.title"), 52, {560, 80}, {0, 240}, kGold);
-    p->txtScore = UiLabel(w, d, "TxtScore", "", 44, {520, 64}, {0, 150});
-    p->txtHighScore = UiLabel(w, d, "TxtHighScore", "", 34, {520, 52}, {0, 90}, kSky);
+    UiLabel(w, d, "Title", Key("complete.title"), 52, {560, 80}, {0, 250}, kGold);
+    p->txtLevelTitle = UiLabel(w, d, "TxtLevelTitle", "", 28, {520, 40}, {0, 198}, kSky);
+    p->txtScore = UiLabel(w, d, "TxtScore", "", 44, {520, 64}, {0, 145});
+    p->txtHighScore = UiLabel(w, d, "TxtHighScore", "", 34, {520, 52}, {0, 88}, kSky);
     GameObject* reward = UiRect(w, d, "Reward", {480, 80}, {0, 0});
     UiPicture(w, reward, "Icon", "icon_coin", {60, 60}, {-170, 0});
     p->txtCoin = UiLabel(w, reward, "TxtCoin", "", 44, {360, 64}, {20, 0}, kGold);

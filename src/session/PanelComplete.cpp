@@ -44,6 +44,9 @@ void PanelComplete::OnEnable() {
     const int32_t score = s ? s->score : 0;
     // High score, reward and unlock land together or not at all.
     engine::KeyValueWriteGroup group(SavedStore(world()));
+    if (engine::Text* t = txtLevelTitle.get())
+        t->SetText(Campaign::Of(world()).ShownTitle(GameManager::Instance(world()).level,
+                                                    &Translations::Of(world())));
     ShowSessionScore(txtScore.get());
     WriteKey(world(), keys::High, score);
     ShowHighScore(txtHighScore.get());

@@ -24,7 +24,8 @@ namespace game {
 class PanelComplete final : public engine::Component {
   public:
     // Set in the scene.
-    engine::Handle<engine::Text> txtScore, txtHighScore, txtCoin;
+    // txtLevelTitle: the level's title from the campaign (empty when it has none).
+    engine::Handle<engine::Text> txtScore, txtHighScore, txtCoin, txtLevelTitle;
     // Left to right; the first StarsFor(hearts lost) are lit, the others dimmed.
     std::array<engine::Handle<engine::Image>, 3> imgStars;
     // The buttons, for the keys (btnNext also turns non-interactive on the last level).

@@ -10,6 +10,8 @@
 #include <sstream>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "../menus/LevelMapTestWorld.h"
 #include "app/CommandLine.h"
 #include "app/ContentLint.h"
@@ -22,6 +24,7 @@
 #include "level/LevelLoader.h"
 #include "level/LevelPacks.h"
 #include "level/MapTools.h"
+#include "scene/PackContent.h"
 #include "session/GamePlayManager.h"
 #include "shell/GameManager.h"
 
@@ -78,6 +81,67 @@ TEST(LevelPack, ABrokenPackSaysWhy) {
     EXPECT_NE(p.problem.find("Map1.txt:2: "), std::string::npos) << p.problem;
     dir.Write("bad name/campaign.json", "{}");
     EXPECT_NE(game::ReadLevelPack(dir / "bad name").problem.find("letters, digits"), std::string::npos);
+
+    struct Case {
+        const char* list;  // the pack's campaign.json; nullptr: none
+        const char* problem;
+    };
+    const Case cases[] = {
+        {nullptr, "campaign.json:1: no campaign list (the pack's folder needs its campaign.json)"},
+        {R"({"levels": [{"map": "../gap/Maps/Map1"}]})",
+         "campaign.json:1: level 1: \"map\": \"../gap/Maps/Map1\" must name a file inside the pack's folder"},
+        {R"({"levels": [{"map": "Maps/Big"}]})",
+         "Maps/Big.txt:1: 1048577 bytes; a map file holds at most 1048576"},
+    };
+    dir.Write("other/Maps/Big.txt", std::string(1024 * 1024 + 1, '#'));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.problem);
+        fs::remove(dir / "other" / "campaign.json");
+        if (c.list) dir.Write("other/campaign.json", c.list);
+        const std::string problem = game::ReadLevelPack(dir / "other").problem;
+        EXPECT_EQ(problem.rfind((dir / "other").string() + "/" + c.problem, 0), 0u) << problem;
+    }
+}
+
+// A pack's own boss table, patterns and maps are checked before it is offered: each fault is the
+// pack's reason, naming its file.
+TEST(LevelPack, APacksOwnContentIsCheckedBeforeItIsOffered) {
+    struct Case {
+        const char* file;
+        const char* text;
+        const char* problem;  // in the reason, after the pack's folder
+    };
+    const std::string boss = testing_support::ReadAll(kExample / "bosses.json");
+    std::string otherPattern = boss;
+    otherPattern.replace(otherPattern.find("\"ExampleRest\""), 13, "\"Nowhere\"");
+    std::string gamePattern = boss;
+    gamePattern.replace(gamePattern.find("\"ExampleRest\""), 13, "\"Boss1Rest\"");
+    std::string twoBosses = testing_support::ReadAll(kExample / "Maps" / "Map2.txt");
+    twoBosses.replace(twoBosses.find("boss=0"), 6, "boss=1");
+    const Case cases[] = {
+        {"bosses.json", "{", "/bosses.json: file: not valid JSON"},
+        {"bosses.json", otherPattern.c_str(),
+         "/bosses.json: bosses[0].rest.pattern: no pattern Nowhere.json in "},
+        {"bosses.json", gamePattern.c_str(), nullptr},  // the game's own patterns play too
+        {"shots/ExampleRest.json", "{\"steps\": [", "/shots/ExampleRest.json: "},
+        {"Maps/Map2.txt", twoBosses.c_str(), "/Maps/Map2.txt:"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + ": " + c.text);
+        testing_support::TempDir dir;
+        fs::copy(kExample, dir / "pack", fs::copy_options::recursive);
+        dir.Write(fs::path("pack") / c.file, c.text);
+        EXPECT_TRUE(game::ReadLevelPack(dir / "pack").ok()) << "the list and the maps read";
+        const game::LevelPack p = game::ReadCheckedLevelPack(dir / "pack");
+        if (!c.problem) {
+            EXPECT_TRUE(p.ok()) << p.problem;
+            continue;
+        }
+        EXPECT_FALSE(p.ok());
+        EXPECT_EQ(p.problem.rfind((dir / "pack").string() + c.problem, 0), 0u) << p.problem;
+    }
+    // The guide's example itself is offered.
+    EXPECT_TRUE(game::ReadCheckedLevelPack(kExample).ok()) << game::ReadCheckedLevelPack(kExample).problem;
 }
 
 // The game booted with two packs in the data folder: the example and a broken one.
@@ -106,6 +170,7 @@ TEST_F(PackSwitch, TheHeaderSwitchGoesThroughThePacksAndBack) {
     EXPECT_EQ(Label(), "CAMPAIGN");
     EXPECT_EQ(map().LevelCount(), 30);
 
+    Frames(1);
     Tap(*map().btnPack);  // the broken pack, by name: shown with its reason, not played
     EXPECT_EQ(Label(), "BROKEN (BROKEN)");
     EXPECT_EQ(map().LevelCount(), 30);
@@ -128,6 +193,7 @@ TEST_F(PackSwitch, TheHeaderSwitchGoesThroughThePacksAndBack) {
     Tap(Level(1));
     EXPECT_EQ(store->GetInt("example.level", 0), 1);
     EXPECT_TRUE(Shown(shop()));
+    EXPECT_EQ(shop().txtLevelTitle->text(), "FIRST FLIGHT") << "the pack's own title of its level 1";
 
     gm().ChangeState(game::Scene::SELECTLEVEL);
     Frames(1);
@@ -135,6 +201,9 @@ TEST_F(PackSwitch, TheHeaderSwitchGoesThroughThePacksAndBack) {
     EXPECT_EQ(Label(), "CAMPAIGN");
     EXPECT_EQ(map().LevelCount(), 30);
     EXPECT_TRUE(Level(7).interactable());
+    Tap(Level(7));
+    EXPECT_EQ(shop().txtTitle->text(), "LEVEL 7");
+    EXPECT_EQ(shop().txtLevelTitle->text(), "SHIELD BEARERS") << "assets/campaign.json's title";
     EXPECT_EQ(game::GamePlayManager::In(w)->Loader()->arrBoss.size(), 6u) << "the game's bosses again";
 }
 
@@ -150,6 +219,59 @@ TEST_F(PackSwitch, TheKeysReachTheSwitchAndPressIt) {
     EXPECT_EQ(map().keys->focused(), map().btnPack.get()) << "the rebuilt map keeps the focus on the switch";
     PressKey(engine::Key::Enter);
     EXPECT_EQ(Label(), "CAMPAIGN");
+}
+
+// A pack stored in the data folder while the game runs (the browser page does it): the game reads
+// its packs again, and the level map on screen gets its switch.
+class PackReload : public game::testing::LevelMapTestWorld {
+  protected:
+    testing_support::TempDir data;
+    void SetUp() override {
+        setenv("XDG_DATA_HOME", data.path().c_str(), 1);
+        LevelMapTestWorld::SetUp();
+    }
+    void TearDown() override { unsetenv("XDG_DATA_HOME"); }
+    fs::path Packs() { return data / "eggstorm" / "levels"; }
+};
+
+TEST_F(PackReload, APackStoredWhileTheMapIsShownGetsTheSwitch) {
+    OpenMap();
+    EXPECT_FALSE(map().btnPack) << "no pack yet: the title, no switch";
+    EXPECT_EQ(ReloadLevelPacks(w), "[]");
+
+    fs::create_directories(Packs());
+    fs::copy(kExample, Packs() / "example", fs::copy_options::recursive);
+    data.Write("eggstorm/levels/late/campaign.json", R"({"levels": [{"map": "Maps/Map1"}]})");
+    const auto list = nlohmann::json::parse(ReloadLevelPacks(w));
+    ASSERT_EQ(list.size(), 2u) << list.dump();
+    EXPECT_EQ(list[0]["id"], "example");
+    EXPECT_EQ(list[0]["title"], "Example");
+    EXPECT_EQ(list[0]["levels"], 2);
+    EXPECT_EQ(list[0]["problem"], "");
+    EXPECT_NE(list[1]["problem"].get<std::string>().find("no map file Maps/Map1.txt"), std::string::npos)
+        << list.dump();
+    ASSERT_TRUE(map().btnPack);
+    EXPECT_TRUE(Shown(map())) << "the map built again stays on screen";
+    EXPECT_EQ(map().LevelCount(), 30);
+
+    Frames(1);
+    Tap(*map().btnPack);
+    EXPECT_EQ(game::Campaign::Of(w).packId, "example");
+    // The pack in play, stored again broken: the version read before stays in play.
+    data.Write("eggstorm/levels/example/Maps/Map2.txt", "tile=a\n[0,1,0]\n");
+    ReloadLevelPacks(w);
+    EXPECT_EQ(game::Campaign::Of(w).packId, "example");
+    EXPECT_EQ(map().LevelCount(), 2);
+    EXPECT_TRUE(Shown(map()));
+    // Mended, with a third level: read again and played.
+    fs::copy_file(kExample / "Maps" / "Map2.txt", Packs() / "example" / "Maps" / "Map2.txt",
+                  fs::copy_options::overwrite_existing);
+    fs::copy_file(kExample / "Maps" / "Map1.txt", Packs() / "example" / "Maps" / "Map3.txt");
+    data.Write("eggstorm/levels/example/campaign.json",
+               R"({"levels": [{"map": "Maps/Map1"}, {"map": "Maps/Map2"}, {"map": "Maps/Map3"}]})");
+    ReloadLevelPacks(w);
+    EXPECT_EQ(map().LevelCount(), 3);
+    EXPECT_EQ(game::Campaign::Of(w).packId, "example");
 }
 
 }  // namespace

@@ -66,8 +66,7 @@ inline RecordedRun Record(
     RecordedRun run;
     run.report = game.Finish();
     engine::Input::Install(w).SetTape(nullptr);
-    run.replay = recorder.Compose(
-        header, {{"report", app::ComparableReport(app::ToJson(run.report))}, {"frames", run.report.frames}});
+    run.replay = recorder.Compose(header, app::ReplayTrailer(run.report));
     run.claim.mode = run.report.mode;
     run.claim.level = run.report.level;
     run.claim.result = run.report.result;

@@ -150,6 +150,21 @@ TEST_F(PanelCompleteTest, NextOnTheLastLevelOnlyDisablesTheButton) {
     EXPECT_TRUE(panel.btnNext->interactable());
 }
 
+// The title comes from the world's campaign: a level without one shows none.
+TEST_F(PanelCompleteTest, NamesTheLevelByItsCampaignTitle) {
+    Campaign c = Campaign::Of(world.w);
+    c.levels[3].title = "Egg Layers";
+    c.levels[4].title.clear();
+    Campaign::Use(world.w, std::move(c));
+    for (const auto& [level, title] : {std::pair{4, "EGG LAYERS"}, std::pair{5, ""}}) {
+        SCOPED_TRACE(level);
+        Hide(&panel);
+        world.gm.level = level;
+        Open();
+        EXPECT_EQ(world.Text(panel.txtLevelTitle), title);
+    }
+}
+
 TEST_F(PanelCompleteTest, NextGoesToTheMapWithTheNextLevelChosen) {
     world.gm.level = 4;
     Open();

@@ -3,7 +3,8 @@
 // drag moves the ship, a coin change survives a reload, the game starts offline,
 // the save survives the storage cleared under the game and is reported when the storage is
 // full; a second tab finds the save in use; the level is heard after the first tap (in a browser that
-// refuses sound before it) and silent with sound off. Prints the figures line last.
+// refuses sound before it) and silent with sound off; level packs picked or dropped are stored and
+// play. Prints the figures line last.
 //   node web_test.mjs URL CHROMIUM
 import puppeteer from "puppeteer-core";
 import crypto from "node:crypto";
@@ -386,6 +387,91 @@ await browser.close();
   check(pause && pause.w >= 43.5 && pause.h >= 43.5,
         `the pause button is a thumb wide at 360 px (${pause ? Math.round(pause.w) + " x " + Math.round(pause.h) : "?"} CSS px)`);
   await shot(page, "web-insets");
+  await browser.close();
+}
+
+// 10. Level packs from the player's files: the guide's example pack picked with the page's file
+// button over the level map is stored with the save and plays; it is still there after a reload;
+// a pack folder dropped on the page is stored as it is; a map file dropped becomes a pack of its
+// own; a broken one is named with its reason.
+{
+  const repo = path.resolve(outDir || ".", "..", "..");  // build/web-test -> the source tree
+  const example = path.join(repo, "tests", "levels", "example");
+  const files = ["campaign.json", "bosses.json", "Maps/Map1.txt", "Maps/Map2.txt",
+                 ...fs.readdirSync(path.join(example, "shots")).map((n) => "shots/" + n)].map((f) => path.join(example, f));
+  browser = await launch();
+  page = await openPage(browser, "?arg=--screen&arg=map");
+  s = await waitFor(page, "the level map opens for the packs", (s) => s.screen === "SELECTLEVEL");
+  const added = (n) => page.waitForFunction((n) => (window.eggstormPacksAdded || 0) >= n, { timeout: 15000 }, n)
+    .then(() => true, () => false);
+  const note = () => page.evaluate(() => document.getElementById("packs-note").textContent);
+  const tapBox = async (r) => { if (r) await page.touchscreen.tap(r.x + r.w / 2, r.y + r.h / 2); await sleep(700); };
+  const onMap = (name) => page.evaluate((n) => window.eggstorm.find(n), name);
+  const button = await page.waitForSelector("#packs-add:not(.gone)", { timeout: 5000 }).catch(() => null);
+  check(button !== null && (await onMap("BtnPack")) === null, "over the level map, the page shows its file button (no pack yet)");
+  if (button) {
+    const box = await button.boundingBox();
+    const [chooser] = await Promise.all([page.waitForFileChooser({ timeout: 5000 }),
+                                         page.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2)]);
+    await chooser.accept(files);
+    const ok = await added(1);
+    const said = await note();
+    check(ok && /Added Example \(2 levels\)/.test(said), `the example pack's files, picked, are added ("${said}")`);
+    await sleep(800);
+    await shot(page, "web-pack-added");
+    await tapBox(await find(page, "BtnPack"));
+    s = await waitFor(page, "the switch plays the picked pack", (s) => s.pack === "Example", 10);
+    check(s && (await onMap("Level2")) && !(await onMap("Level3")), "the map shows the pack's two levels");
+    await tapBox(await find(page, "Level1"));
+    await tapBox(await find(page, "BtnStart"));
+    s = await waitFor(page, "the pack's level 1 starts", (s) => s.screen === "GAMEPLAY" && s.pack === "Example", 15);
+    if (s) check(true, "the pack's level 1 plays");
+    await sleep(2000);
+    await shot(page, "web-pack-level1");
+  }
+  // Stored in the browser's storage with the save: there after a reload.
+  await page.goto(url + "?arg=--screen&arg=map", { waitUntil: "load" });
+  s = await waitFor(page, "the level map after a reload", (s) => s.screen === "SELECTLEVEL");
+  check((await find(page, "BtnPack")) !== null, "the stored pack is found again after a reload");
+  // From the keyboard too: Ctrl+O over the map opens the same picker.
+  {
+    await page.waitForSelector("#packs-add:not(.gone)", { timeout: 5000 }).catch(() => null);
+    const waiting = page.waitForFileChooser({ timeout: 5000 }).catch(() => null);
+    await page.keyboard.down("Control");
+    await page.keyboard.press("o");
+    await page.keyboard.up("Control");
+    const chooser = await waiting;
+    check(chooser !== null, "Ctrl+O over the level map opens the pack picker");
+    if (chooser) await chooser.cancel();
+  }
+  // A pack folder dropped on the page (as a file manager drops it): the folder's name is its id.
+  const folder = path.join(fs.mkdtempSync(path.join(os.tmpdir(), "eggstorm-pack-")), "dropped-folder");
+  fs.cpSync(example, folder, { recursive: true });
+  const cdp = await page.createCDPSession();
+  const box = await page.evaluate(() => { const r = document.getElementById("canvas").getBoundingClientRect(); return { x: r.x + r.width / 2, y: r.y + r.height / 2 }; });
+  for (const type of ["dragEnter", "dragOver", "drop"])
+    await cdp.send("Input.dispatchDragEvent", { type, ...box, data: { items: [], files: [folder], dragOperationsMask: 1 } });
+  await cdp.detach();
+  let ok = await added(1);
+  let said = await note();
+  const stored = await page.evaluate(() => ["campaign.json", "Maps/Map2.txt", "shots/ExampleRest.json"].every(
+    (f) => window.Module.FS.analyzePath("/home/web_user/.local/share/eggstorm/levels/dropped-folder/" + f).exists));
+  check(ok && stored && /Added Example \(2 levels\)/.test(said), `a dropped pack folder is stored as it is ("${said}")`);
+  // A map file dropped on the page, then a broken one beside it.
+  const mapText = fs.readFileSync(path.join(example, "Maps", "Map1.txt"), "utf8");
+  const drop = (name, text) => page.evaluate((name, text) => {
+    const dt = new DataTransfer();
+    dt.items.add(new File([text], name, { type: "text/plain" }));
+    document.getElementById("canvas").dispatchEvent(new DragEvent("drop", { dataTransfer: dt, bubbles: true, cancelable: true }));
+  }, name, text);
+  await drop("Map1.txt", mapText);
+  ok = await added(2);
+  said = await note();
+  check(ok && /Added my-levels \(1 level\)/.test(said), `a dropped map file becomes a pack ("${said}")`);
+  await drop("Map2.txt", "tile=a\n[0,1,0]\n");
+  ok = await added(3);
+  said = await note();
+  check(ok && /my-levels cannot be played: .*Map2\.txt:2: /.test(said), `a broken map dropped is named with its reason ("${said}")`);
   await browser.close();
 }
 

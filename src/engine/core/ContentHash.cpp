@@ -34,7 +34,23 @@ void MixFile(uint64_t& h, const std::filesystem::path& file, const std::string& 
     Mix(h, reinterpret_cast<const char*>(&size), sizeof size);
 }
 
+std::string Hex(uint64_t h) {
+    char hex[17];
+    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(h));
+    return hex;
+}
+
 }  // namespace
+
+std::string HashFileText(std::string_view name, std::string_view bytes) {
+    uint64_t h = kBasis;
+    Mix(h, name.data(), name.size());
+    Mix(h, "", 1);
+    Mix(h, bytes.data(), bytes.size());
+    const uint64_t size = bytes.size();
+    Mix(h, reinterpret_cast<const char*>(&size), sizeof size);
+    return Hex(h);
+}
 
 std::string HashContent(const std::filesystem::path& folderOrFile, std::span<const std::string_view> skip) {
     std::error_code ec;
@@ -58,9 +74,7 @@ std::string HashContent(const std::filesystem::path& folderOrFile, std::span<con
     } else {
         return "none";
     }
-    char hex[17];
-    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(h));
-    return hex;
+    return Hex(h);
 }
 
 }  // namespace engine

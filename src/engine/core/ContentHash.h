@@ -14,5 +14,7 @@ namespace engine {
 // ("sub/name.json") is in `skip` are left out, as if they were not there.
 std::string HashContent(const std::filesystem::path& folderOrFile,
                         std::span<const std::string_view> skip = {});
+// The fingerprint HashContent gives a file named `name` that holds `bytes`.
+std::string HashFileText(std::string_view name, std::string_view bytes);
 
 }  // namespace engine
