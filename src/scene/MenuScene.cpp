@@ -203,12 +203,14 @@ UpgradeTrack BuildTrack(World& w, GameObject* panel, const char* name, std::stri
 
 }  // namespace
 
-void AddMenuNotice(World& w, GameObject* screen, Vec2 pos, Vec2 size, Vec2 anchor, int fontSize,
-                   engine::TextAlign align) {
+MenuNotice* AddMenuNotice(World& w, GameObject* screen, Vec2 pos, Vec2 size, Vec2 anchor, int fontSize,
+                          engine::TextAlign align) {
     engine::Text* line =
         UiText(w, screen, "TxtNotice", "", fontSize, size, pos, Color{1, 0.8f, 0.35f, 1}, anchor);
     line->alignment = align;
-    screen->AddComponent<MenuNotice>()->txt = line;
+    auto* notice = screen->AddComponent<MenuNotice>();
+    notice->txt = line;
+    return notice;
 }
 
 HomeParts BuildHomeScreen(World& w, GameObject* canvas) {

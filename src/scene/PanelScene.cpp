@@ -13,9 +13,11 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Slider.h"
+#include "menus/MenuNotice.h"
 #include "menus/PanelCredits.h"
 #include "menus/PanelQuit.h"
 #include "menus/PanelSetting.h"
+#include "scene/MenuScene.h"
 #include "scene/PanelFrames.h"
 #include "scene/UiBuild.h"
 #include "session/GamePlayManager.h"
@@ -174,6 +176,8 @@ PanelMoreLive* BuildMoreLive(World& w, GameObject* parent, PanelGameOver& gameOv
     p->txtMissing = UiLabel(w, d, "TxtMissing", "", 22, {520, 30}, {0, -25}, kRed);
     p->txtVideo = UiLabel(w, d, "TxtVideo", "", 22, {520, 30}, {0, -175}, kRed);
     UiLabel(w, d, "Hint", "TAP OUTSIDE TO CLOSE", 24, {520, 36}, {0, -250}, kDim);
+    // Below the dialog: the save stopped being written during play.
+    AddMenuNotice(w, panel, {0, -350}, {640, 60}, {0.5f, 0.5f}, 22)->saveLineOnly = true;
     AddPanelKeys(panel, nullptr, p->btnBuyCoin.get(), p->btnShowVideo.get());
     // The game-over panel's keys wait while the offer is open over it.
     if (auto* under = gameOver.gameObject().GetComponent<engine::FocusNavigator>())
