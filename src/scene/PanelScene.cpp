@@ -57,7 +57,8 @@ engine::Image* SwitchRow(World& w, GameObject* parent, const char* name, std::st
         UiPicture(w, row, "Icon", icon, {64, 64}, {-190, 0});
         UiLabel(w, row, "Label", label, 40, {240, 60}, {-20, 0}, kWhite, engine::TextAlign::Left);
     }
-    GameObject* box = UiRect(w, row, "Check", {80, 80}, {190, 0});
+    // 88 units: a thumb's 44 CSS px on a 360-px-wide phone.
+    GameObject* box = UiRect(w, row, "Check", {88, 88}, {190, 0});
     auto* img = box->AddComponent<engine::Image>("check_on");
     img->preserveAspect = true;
     UiBind(box->AddComponent<Button>(), std::move(action));
@@ -291,14 +292,16 @@ PanelSetting* BuildSettingPanel(World& w, GameObject* parent) {
     // CREDITS and OK share the bottom row.
     p->btnCredits = UiWideButton(w, d, "BtnCredits", "", "CREDITS", {-140, -470},
                                  Call(p, &PanelSetting::ClickCredits), {260, 90});
-    p->btnExit = UiWideButton(w, d, "BtnExit", "", "OK", {140, -470}, Call(p, &PanelSetting::ClickExit), {260, 90});
+    p->btnExit =
+        UiWideButton(w, d, "BtnExit", "", "OK", {140, -470}, Call(p, &PanelSetting::ClickExit), {260, 90});
     p->panelCredits = BuildCreditsPanel(w, panel);  // over the settings dialog
-    engine::FocusNavigator* keys = AddPanelKeys(
-        panel, nullptr, CheckButton(p->checkSound.get()), p->sliderSound.get(), CheckButton(p->checkMusic.get()),
-        p->sliderMusic.get(), CheckButton(p->checkFlashing.get()), CheckButton(p->checkHouseAds.get()),
-        CheckButton(p->checkRelaxed.get()), CheckButton(p->checkFullscreen.get()), CheckButton(p->checkVsync.get()),
-        p->btnRate.get(), p->btnMoreGames.get(), p->btnShare.get(), p->btnControls.get(), p->btnCredits.get(),
-        p->btnExit.get());
+    engine::FocusNavigator* keys =
+        AddPanelKeys(panel, nullptr, CheckButton(p->checkSound.get()), p->sliderSound.get(),
+                     CheckButton(p->checkMusic.get()), p->sliderMusic.get(),
+                     CheckButton(p->checkFlashing.get()), CheckButton(p->checkHouseAds.get()),
+                     CheckButton(p->checkRelaxed.get()), CheckButton(p->checkFullscreen.get()),
+                     CheckButton(p->checkVsync.get()), p->btnRate.get(), p->btnMoreGames.get(),
+                     p->btnShare.get(), p->btnControls.get(), p->btnCredits.get(), p->btnExit.get());
     keys->overlays.push_back(engine::Handle<GameObject>(&p->panelCredits->gameObject()));
     return p;
 }

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/HeadlessAudioDevice.h"
@@ -11,6 +13,7 @@
 #include "engine/storage/MemoryKeyValueStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "frontends/headless/HeadlessApp.h"
 #include "menus/LevelButton.h"
 #include "scene/BootedGame.h"
@@ -109,6 +112,38 @@ TEST_F(GameSceneTest, EndlessAndShopButtonsAndTheWayBack) {
     EXPECT_TRUE(GameManager::Instance(w).isEndless);
     EXPECT_EQ(GameManager::Instance(w).level, 1);
     EXPECT_EQ(SoundManager::Instance(w).SoundBG->clip()->Name(), "music_gameplay");
+}
+
+// A phone 360 CSS px wide shows the 720-unit canvas at half size: a thumb's 44 px is 88 units,
+// and text of 22 units is 11 px, the least that reads there.
+TEST_F(GameSceneTest, EveryButtonTakesAThumbAndEveryTextOfPlayReads) {
+    constexpr float kThumb = 88, kLeastFont = 22;
+    GameManager::Instance(w).ChangeState(Scene::GAMEPLAY);
+    app.RunFrames(2);
+    std::vector<std::string> small;
+    const auto walk = [&](auto& self, GameObject& o, const std::string& path) -> void {
+        const std::string here = path + "/" + std::string(o.name());
+        if (o.GetComponent<engine::Button>()) {
+            const engine::Rect r = engine::RectTransform::Of(o).CanvasRect();
+            if (r.width < kThumb - 0.5f || r.height < kThumb - 0.5f)
+                small.push_back(here + " " + std::to_string(r.width) + " x " + std::to_string(r.height));
+        }
+        for (const auto& child : o.children()) self(self, *child, here);
+    };
+    walk(walk, *w.Find("Canvas"), "");
+    EXPECT_TRUE(small.empty()) << ::testing::PrintToString(small);
+
+    // The display over the field, and the notice under it.
+    std::vector<std::string> tiny;
+    const auto texts = [&](auto& self, const GameObject& o) -> void {
+        if (const auto* t = o.GetComponent<engine::Text>(); t && t->fontSize() < kLeastFont)
+            tiny.push_back(std::string(o.name()) + " " + std::to_string(t->fontSize()));
+        for (const auto& child : o.children()) self(self, *child);
+    };
+    GameObject* hud = On("GamePlayManager", "Hud");
+    ASSERT_NE(hud, nullptr);
+    texts(texts, *hud);
+    EXPECT_TRUE(tiny.empty()) << ::testing::PrintToString(tiny);
 }
 
 }  // namespace
