@@ -246,7 +246,7 @@ HomeParts BuildHomeScreen(World& w, GameObject* canvas) {
     BuildCarousel(w, panel, {0, -458});
 
     // Beside the purse, above the logo's rockets: the logo, the buttons and the carousel fill the rest.
-    AddMenuNotice(w, panel, {240, -50}, {448, 84}, {0, 1}, 20, engine::TextAlign::Left);
+    AddMenuNotice(w, panel, {240, -50}, {448, 84}, {0, 1}, 22, engine::TextAlign::Left);
     PanelSetting* settings = BuildSettingPanel(w, panel);  // over everything of the screen
     h->panelSetting = settings;
     keys->overlays.emplace_back(&settings->gameObject());
