@@ -261,6 +261,13 @@ await page.setOfflineMode(false);
   check(s && /full/.test(s.notSaving), `with no room the game says why ("${s && s.notSaving}")`);
   await sleep(1500);
   await shot(fullPage, "web-home-not-saving");
+  // And during play: the line under the display.
+  await fullPage.goto(url + "?arg=--level&arg=1", { waitUntil: "load" });
+  s = await waitFor(fullPage, "a level with no room", (s) => s.screen === "GAMEPLAY" && s.notSaving !== "", 30);
+  for (let t = 0; t < 200 && (await fullPage.evaluate(() => window.eggstorm.find("LoadingManager"))); ++t) await sleep(100);
+  await sleep(1500);
+  check(s && (await find(fullPage, "Hud/TxtNotice")) !== null, "with no room a level has its notice line under the display (shot web-level1-not-saving)");
+  await shot(fullPage, "web-level1-not-saving");
   await full.close();
 }
 
