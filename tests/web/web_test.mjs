@@ -451,7 +451,15 @@ const fit = [];
           `within ${top}..${bottom})`);
     // Every button is at least 88 units (checked in the game's own tests); the pause button
     // shows what 88 units are here. Text of the display is at least 22 units.
+    // A finger lifted off the ship shows the rocket button beside it.
+    const ship = await page.evaluate(() => window.eggstorm.find("Player"));
+    if (ship) await page.touchscreen.tap(ship.x, ship.y);
+    await sleep(300);
     const rocketButton = await page.evaluate(() => window.eggstorm.find("BtnRocket"));
+    if (rocketButton && !pr.tablet) {
+      check(rocketButton.y >= top && rocketButton.y + rocketButton.h <= bottom && Math.min(rocketButton.w, rocketButton.h) >= 43.5,
+            `${pr.name}: the rocket button is ${rocketButton.w.toFixed(1)} CSS px, inside the safe area`);
+    }
     const thumb = pause ? pause.w : 0, rocket = rocketButton ? Math.min(rocketButton.w, rocketButton.h) : NaN;
     const least = Math.min(label ? label.font : 0, rule ? rule.font : 0);
     if (!pr.tablet) {
