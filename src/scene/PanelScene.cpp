@@ -73,6 +73,10 @@ engine::Slider* SliderRow(World& w, GameObject* parent, const char* name, float 
     GameObject* track = UiRect(w, row, "Track", kTrack, {60, 0});
     track->AddComponent<engine::Image>("progress_back");
     auto* slider = track->AddComponent<engine::Slider>();
+    // An unseen grip around the thin track takes a thumb's press for it, as tall as the gap
+    // between the switch rows above and below allows.
+    GameObject* grip = UiRect(w, track, "Grip", {kTrack.x + 46, 56}, {});
+    grip->AddComponent<engine::Image>("", engine::Color{1, 1, 1, 0});
     GameObject* fill = UiRect(w, track, "Fill", {kTrack.x, kTrack.y - 10}, {0, 0}, {0, 0.5f}, {0, 0.5f});
     fill->AddComponent<engine::Image>("progress_fill")->raycastTarget = false;
     slider->fill = &engine::RectTransform::Of(*fill);

@@ -12,6 +12,7 @@
 #include "engine/storage/KeyValueStore.h"
 #include "engine/storage/MemoryKeyValueStore.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "frontends/headless/HeadlessApp.h"
@@ -21,6 +22,7 @@
 #include "scene/SoundBank.h"
 #include "shell/GameManager.h"
 #include "shell/Session.h"
+#include "shell/Settings.h"
 #include "shell/SoundManager.h"
 
 using namespace game;
@@ -144,6 +146,26 @@ TEST_F(GameSceneTest, EveryButtonTakesAThumbAndEveryTextOfPlayReads) {
     ASSERT_NE(hud, nullptr);
     texts(texts, *hud);
     EXPECT_TRUE(tiny.empty()) << ::testing::PrintToString(tiny);
+}
+
+TEST_F(GameSceneTest, AVolumeSliderTakesAThumbThatMissesItsThinTrack) {
+    Tap(Screen("HomeManager")->FindChild("BtnSettings"));
+    GameObject* track = On("HomeManager", "SoundVolume");
+    ASSERT_NE(track, nullptr);
+    track = track->FindChild("Track");
+    ASSERT_TRUE(track && track->activeInHierarchy());
+    const engine::Rect r = engine::RectTransform::Of(*track).CanvasRect();
+    // 24 units above the track's middle (it is 30 tall), three quarters along: the grip has it.
+    const engine::Vec2 at{r.x + r.width * 0.75f, r.center().y - 24};
+    const auto* soundCheck = On("HomeManager", "Sound")->FindChild("Check")->GetComponent<engine::Image>();
+    const std::string before = soundCheck->sprite();
+    engine::Input& input = *engine::Input::Get(w);
+    input.FeedPointer(0, engine::TouchPhase::Began, at);
+    app.RunFrames(1);
+    input.FeedPointer(0, engine::TouchPhase::Ended, at);
+    app.RunFrames(2);
+    EXPECT_EQ(ReadSetting(w, settings::SoundVolume), 75);
+    EXPECT_EQ(soundCheck->sprite(), before) << "the sound switch above is left alone";
 }
 
 }  // namespace
