@@ -13,6 +13,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Slider.h"
+#include "menus/DisplaySwitches.h"
 #include "menus/MenuNotice.h"
 #include "menus/PanelCredits.h"
 #include "menus/PanelQuit.h"
@@ -66,7 +67,7 @@ engine::Image* SwitchRow(World& w, GameObject* parent, const char* name, std::st
 }
 
 // A volume slider under a switch row: the track takes the presses, the knob rides on it.
-engine::Slider* SliderRow(World& w, GameObject* parent, const char* name, float y) {
+engine::Slider* SliderRow(World& w, GameObject* parent, const char* name, float y, float gripHeight) {
     constexpr Vec2 kTrack{360, 30};
     GameObject* row = UiRect(w, parent, name, {480, 60}, {0, y});
     UiLabel(w, row, "Label", "VOLUME", 22, {110, 40}, {-185, 0}, kSky, engine::TextAlign::Left);
@@ -75,7 +76,7 @@ engine::Slider* SliderRow(World& w, GameObject* parent, const char* name, float 
     auto* slider = track->AddComponent<engine::Slider>();
     // An unseen grip around the thin track takes a thumb's press for it, as tall as the gap
     // between the switch rows above and below allows.
-    GameObject* grip = UiRect(w, track, "Grip", {kTrack.x + 46, 56}, {});
+    GameObject* grip = UiRect(w, track, "Grip", {kTrack.x + 46, gripHeight}, {});
     grip->AddComponent<engine::Image>("", engine::Color{1, 1, 1, 0});
     GameObject* fill = UiRect(w, track, "Fill", {kTrack.x, kTrack.y - 10}, {0, 0}, {0, 0.5f}, {0, 0.5f});
     fill->AddComponent<engine::Image>("progress_fill")->raycastTarget = false;
@@ -265,26 +266,33 @@ PanelSetting* BuildSettingPanel(World& w, GameObject* parent) {
     auto* p = panel->AddComponent<PanelSetting>();
     GameObject* d = Dialog(w, panel, {600, 1160}, {0, 20});
     UiLabel(w, d, "Title", "SETTINGS", 60, {520, 90}, {0, 495}, kGold);
-    p->checkSound = SwitchRow(w, d, "Sound", "icon_sound", "SOUND", 400, Call(p, &PanelSetting::ClickSound));
+    // Without the display switches (a phone's browser) the rows are a thumb's 88 units apart;
+    // with them, 75 (a desktop's mouse).
+    const bool display = HasDisplaySwitches(w);
+    const float pitch = display ? 75 : 88, grip = display ? 56 : 88, lift = display ? 5 : 0;
+    const auto row = [pitch](int n) { return 400 - pitch * static_cast<float>(n); };
+    p->checkSound =
+        SwitchRow(w, d, "Sound", "icon_sound", "SOUND", row(0), Call(p, &PanelSetting::ClickSound));
     engine::Handle<PanelSetting> self(p);
-    p->sliderSound = SliderRow(w, d, "SoundVolume", 330);
+    p->sliderSound = SliderRow(w, d, "SoundVolume", row(1) + lift, grip);
     p->sliderSound->AddListener([self](float v) {
         if (PanelSetting* s = self.get()) s->SetSoundVolume(v);
     });
-    p->checkMusic = SwitchRow(w, d, "Music", "icon_music", "MUSIC", 250, Call(p, &PanelSetting::ClickMusic));
-    p->sliderMusic = SliderRow(w, d, "MusicVolume", 180);
+    p->checkMusic =
+        SwitchRow(w, d, "Music", "icon_music", "MUSIC", row(2), Call(p, &PanelSetting::ClickMusic));
+    p->sliderMusic = SliderRow(w, d, "MusicVolume", row(3) + lift, grip);
     p->sliderMusic->AddListener([self](float v) {
         if (PanelSetting* s = self.get()) s->SetMusicVolume(v);
     });
     p->checkFlashing =
-        SwitchRow(w, d, "Flashing", "", "REDUCED FLASHING", 100, Call(p, &PanelSetting::ClickFlashing));
+        SwitchRow(w, d, "Flashing", "", "REDUCED FLASHING", row(4), Call(p, &PanelSetting::ClickFlashing));
     p->checkHouseAds =
-        SwitchRow(w, d, "HouseAds", "", "HOUSE ADS", 25, Call(p, &PanelSetting::ClickHouseAds));
-    p->checkRelaxed = SwitchRow(w, d, "Relaxed", "", "RELAXED: HEARTS ARE LIVES", -50,
+        SwitchRow(w, d, "HouseAds", "", "HOUSE ADS", row(5), Call(p, &PanelSetting::ClickHouseAds));
+    p->checkRelaxed = SwitchRow(w, d, "Relaxed", "", "RELAXED: HEARTS ARE LIVES", row(6),
                                 Call(p, &PanelSetting::ClickRelaxed), 25);
     p->checkFullscreen =
-        SwitchRow(w, d, "Fullscreen", "", "FULLSCREEN", -125, Call(p, &PanelSetting::ClickFullscreen));
-    p->checkVsync = SwitchRow(w, d, "Vsync", "", "VSYNC", -200, Call(p, &PanelSetting::ClickVsync));
+        SwitchRow(w, d, "Fullscreen", "", "FULLSCREEN", row(7), Call(p, &PanelSetting::ClickFullscreen));
+    p->checkVsync = SwitchRow(w, d, "Vsync", "", "VSYNC", row(8), Call(p, &PanelSetting::ClickVsync));
     p->btnRate =
         RoundButton(w, d, "BtnRate", "icon_star", "RATE", {-170, -310}, Call(p, &PanelSetting::ClickRate));
     p->btnMoreGames = RoundButton(w, d, "BtnMoreGames", "icon_games", "MORE GAMES", {0, -310},

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/audio/AudioDevice.h"
@@ -148,7 +149,7 @@ TEST_F(GameSceneTest, EveryButtonTakesAThumbAndEveryTextOfPlayReads) {
     EXPECT_TRUE(tiny.empty()) << ::testing::PrintToString(tiny);
 }
 
-TEST_F(GameSceneTest, AVolumeSliderTakesAThumbThatMissesItsThinTrack) {
+TEST_F(GameSceneTest, TheSettingsTakeThumbsApartAndASliderTakesOneThatMissesItsThinTrack) {
     Tap(Screen("HomeManager")->FindChild("BtnSettings"));
     GameObject* track = On("HomeManager", "SoundVolume");
     ASSERT_NE(track, nullptr);
@@ -166,6 +167,26 @@ TEST_F(GameSceneTest, AVolumeSliderTakesAThumbThatMissesItsThinTrack) {
     app.RunFrames(2);
     EXPECT_EQ(ReadSetting(w, settings::SoundVolume), 75);
     EXPECT_EQ(soundCheck->sprite(), before) << "the sound switch above is left alone";
+
+    // Without display switches (a phone's browser, here) no two press targets of the dialog
+    // overlap: each takes its own thumb.
+    std::vector<std::pair<std::string, engine::Rect>> targets;
+    const auto walk = [&](auto& self, GameObject& o) -> void {
+        if (!o.activeInHierarchy()) return;
+        if (o.GetComponent<engine::Button>() || o.name() == "Grip")
+            targets.emplace_back(std::string(o.name()) + " of " + std::string(o.parent()->name()),
+                                 engine::RectTransform::Of(o).CanvasRect());
+        for (const auto& child : o.children()) self(self, *child);
+    };
+    walk(walk, *On("HomeManager", "PanelSetting")->FindChild("Dialog"));
+    EXPECT_GE(targets.size(), 9u);
+    for (size_t i = 0; i < targets.size(); ++i)
+        for (size_t j = i + 1; j < targets.size(); ++j) {
+            const engine::Rect &a = targets[i].second, &b = targets[j].second;
+            EXPECT_FALSE(a.x + 0.5f < b.xMax() && b.x + 0.5f < a.xMax() && a.y + 0.5f < b.yMax() &&
+                         b.y + 0.5f < a.yMax())
+                << targets[i].first << " and " << targets[j].first;
+        }
 }
 
 }  // namespace

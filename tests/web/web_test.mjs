@@ -468,6 +468,20 @@ const fit = [];
     }
     fit.push(`${pr.name} pause ${thumb.toFixed(1)} rocket ${rocketButton ? rocket.toFixed(1) : "hidden"} text ${least.toFixed(1)}`);
     await shot(page, `web-${pr.name}-level1`);
+    if (pr.name === "360x640") {
+      // The settings a thumb changes on a phone: switches and volume sliders, 44 CSS px each.
+      await page.goto(url + "?arg=--screen&arg=settings", { waitUntil: "load" });
+      await waitFor(page, `${pr.name}: the settings`, (s) => s.screen === "HOME" && s.firstFrameMs >= 0);
+      await sleep(1500);
+      const small = [];
+      for (const n of ["Sound/Check", "SoundVolume/Grip", "Music/Check", "MusicVolume/Grip", "Flashing/Check",
+                       "HouseAds/Check", "Relaxed/Check"]) {
+        const r = await page.evaluate((n) => window.eggstorm.find(n), n);
+        if (!r || r.h < 43.5 || r.w < 43.5) small.push(`${n} ${r ? r.w.toFixed(0) + " x " + r.h.toFixed(0) : "missing"}`);
+      }
+      check(small.length === 0, `${pr.name}: every switch and slider of the settings is a thumb high (${small.join(", ") || "all 44 px"})`);
+      await shot(page, `web-${pr.name}-settings`);
+    }
     if (pr.tablet || pr.name === "360x640") {
       await page.goto(url + "?arg=--screen&arg=map", { waitUntil: "load" });
       await waitFor(page, `${pr.name}: the map`, (s) => s.screen === "SELECTLEVEL");
