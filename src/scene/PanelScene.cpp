@@ -13,9 +13,12 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Slider.h"
+#include "menus/DisplaySwitches.h"
+#include "menus/MenuNotice.h"
 #include "menus/PanelCredits.h"
 #include "menus/PanelQuit.h"
 #include "menus/PanelSetting.h"
+#include "scene/MenuScene.h"
 #include "scene/PanelFrames.h"
 #include "scene/UiBuild.h"
 #include "session/GamePlayManager.h"
@@ -55,7 +58,8 @@ engine::Image* SwitchRow(World& w, GameObject* parent, const char* name, std::st
         UiPicture(w, row, "Icon", icon, {64, 64}, {-190, 0});
         UiLabel(w, row, "Label", label, 40, {240, 60}, {-20, 0}, kWhite, engine::TextAlign::Left);
     }
-    GameObject* box = UiRect(w, row, "Check", {80, 80}, {190, 0});
+    // 88 units: a thumb's 44 CSS px on a 360-px-wide phone.
+    GameObject* box = UiRect(w, row, "Check", {88, 88}, {190, 0});
     auto* img = box->AddComponent<engine::Image>("check_on");
     img->preserveAspect = true;
     UiBind(box->AddComponent<Button>(), std::move(action));
@@ -63,13 +67,17 @@ engine::Image* SwitchRow(World& w, GameObject* parent, const char* name, std::st
 }
 
 // A volume slider under a switch row: the track takes the presses, the knob rides on it.
-engine::Slider* SliderRow(World& w, GameObject* parent, const char* name, float y) {
+engine::Slider* SliderRow(World& w, GameObject* parent, const char* name, float y, float gripHeight) {
     constexpr Vec2 kTrack{360, 30};
     GameObject* row = UiRect(w, parent, name, {480, 60}, {0, y});
     UiLabel(w, row, "Label", "VOLUME", 22, {110, 40}, {-185, 0}, kSky, engine::TextAlign::Left);
     GameObject* track = UiRect(w, row, "Track", kTrack, {60, 0});
     track->AddComponent<engine::Image>("progress_back");
     auto* slider = track->AddComponent<engine::Slider>();
+    // An unseen grip around the thin track takes a thumb's press for it, as tall as the gap
+    // between the switch rows above and below allows.
+    GameObject* grip = UiRect(w, track, "Grip", {kTrack.x + 46, gripHeight}, {});
+    grip->AddComponent<engine::Image>("", engine::Color{1, 1, 1, 0});
     GameObject* fill = UiRect(w, track, "Fill", {kTrack.x, kTrack.y - 10}, {0, 0}, {0, 0.5f}, {0, 0.5f});
     fill->AddComponent<engine::Image>("progress_fill")->raycastTarget = false;
     slider->fill = &engine::RectTransform::Of(*fill);
@@ -181,6 +189,8 @@ PanelMoreLive* BuildMoreLive(World& w, GameObject* parent, PanelGameOver& gameOv
     p->btnRestart = UiRoundButton(w, d, "BtnOfferRestart", "icon_replay", "RESTART", {120, -198},
                                   Call(p, &PanelMoreLive::ClickRestart), kSmallRound);
     UiLabel(w, d, "Hint", "TAP OUTSIDE TO CLOSE", 24, {520, 36}, {0, -312}, kDim);
+    // Below the dialog: the save stopped being written during play.
+    AddMenuNotice(w, panel, {0, -360}, {640, 60}, {0.5f, 0.5f}, 22)->saveLineOnly = true;
     AddPanelKeys(panel, nullptr, p->btnBuyCoin.get(), p->btnShowVideo.get(), p->btnHome.get(),
                  p->btnRestart.get());
     // The game-over panel's keys wait while the offer is open over it.
@@ -264,26 +274,33 @@ PanelSetting* BuildSettingPanel(World& w, GameObject* parent) {
     auto* p = panel->AddComponent<PanelSetting>();
     GameObject* d = Dialog(w, panel, {600, 1160}, {0, 20});
     UiLabel(w, d, "Title", "SETTINGS", 60, {520, 90}, {0, 495}, kGold);
-    p->checkSound = SwitchRow(w, d, "Sound", "icon_sound", "SOUND", 400, Call(p, &PanelSetting::ClickSound));
+    // Without the display switches (a phone's browser) the rows are a thumb's 88 units apart;
+    // with them, 75 (a desktop's mouse).
+    const bool display = HasDisplaySwitches(w);
+    const float pitch = display ? 75 : 88, grip = display ? 56 : 88, lift = display ? 5 : 0;
+    const auto row = [pitch](int n) { return 400 - pitch * static_cast<float>(n); };
+    p->checkSound =
+        SwitchRow(w, d, "Sound", "icon_sound", "SOUND", row(0), Call(p, &PanelSetting::ClickSound));
     engine::Handle<PanelSetting> self(p);
-    p->sliderSound = SliderRow(w, d, "SoundVolume", 330);
+    p->sliderSound = SliderRow(w, d, "SoundVolume", row(1) + lift, grip);
     p->sliderSound->AddListener([self](float v) {
         if (PanelSetting* s = self.get()) s->SetSoundVolume(v);
     });
-    p->checkMusic = SwitchRow(w, d, "Music", "icon_music", "MUSIC", 250, Call(p, &PanelSetting::ClickMusic));
-    p->sliderMusic = SliderRow(w, d, "MusicVolume", 180);
+    p->checkMusic =
+        SwitchRow(w, d, "Music", "icon_music", "MUSIC", row(2), Call(p, &PanelSetting::ClickMusic));
+    p->sliderMusic = SliderRow(w, d, "MusicVolume", row(3) + lift, grip);
     p->sliderMusic->AddListener([self](float v) {
         if (PanelSetting* s = self.get()) s->SetMusicVolume(v);
     });
     p->checkFlashing =
-        SwitchRow(w, d, "Flashing", "", "REDUCED FLASHING", 100, Call(p, &PanelSetting::ClickFlashing));
+        SwitchRow(w, d, "Flashing", "", "REDUCED FLASHING", row(4), Call(p, &PanelSetting::ClickFlashing));
     p->checkHouseAds =
-        SwitchRow(w, d, "HouseAds", "", "HOUSE ADS", 25, Call(p, &PanelSetting::ClickHouseAds));
-    p->checkRelaxed = SwitchRow(w, d, "Relaxed", "", "RELAXED: HEARTS ARE LIVES", -50,
+        SwitchRow(w, d, "HouseAds", "", "HOUSE ADS", row(5), Call(p, &PanelSetting::ClickHouseAds));
+    p->checkRelaxed = SwitchRow(w, d, "Relaxed", "", "RELAXED: HEARTS ARE LIVES", row(6),
                                 Call(p, &PanelSetting::ClickRelaxed), 25);
     p->checkFullscreen =
-        SwitchRow(w, d, "Fullscreen", "", "FULLSCREEN", -125, Call(p, &PanelSetting::ClickFullscreen));
-    p->checkVsync = SwitchRow(w, d, "Vsync", "", "VSYNC", -200, Call(p, &PanelSetting::ClickVsync));
+        SwitchRow(w, d, "Fullscreen", "", "FULLSCREEN", row(7), Call(p, &PanelSetting::ClickFullscreen));
+    p->checkVsync = SwitchRow(w, d, "Vsync", "", "VSYNC", row(8), Call(p, &PanelSetting::ClickVsync));
     p->btnRate =
         RoundButton(w, d, "BtnRate", "icon_star", "RATE", {-170, -310}, Call(p, &PanelSetting::ClickRate));
     p->btnMoreGames = RoundButton(w, d, "BtnMoreGames", "icon_games", "MORE GAMES", {0, -310},
