@@ -52,7 +52,7 @@ function(eggstorm_web_app target)
     # SDL's audio calls these runtime helpers; a list in a file keeps the shell off its dollars
     "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/cmake/web-library-funcs.json"
     -O2 # with the binaryen of emscripten's own release, which scripts/web.sh builds
-    "-sEXPORTED_FUNCTIONS=['_main','_eggstorm_state_json','_eggstorm_find_json','_eggstorm_reload_packs']"
+    "-sEXPORTED_FUNCTIONS=['_main','_eggstorm_state_json','_eggstorm_find_json','_eggstorm_reload_packs','_eggstorm_set_covered']"
     "-sEXPORTED_RUNTIME_METHODS=['FS','ccall','UTF8ToString','callMain','addRunDependency','removeRunDependency']"
     "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
     "SHELL:--exclude-file *.md" # notes for people, not read by the game

@@ -48,6 +48,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "shell/GameManager.h"
 #include "shell/GameTypes.h"
 #endif
@@ -156,8 +157,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* eggstorm_state_json() {
 }
 
 // Where the active object of that name is, in canvas pixels of the window (a UI object's rect;
-// a world object's position as an empty rect); "null" when there is none. "Row/Check" names the
-// first "Check" under the active "Row".
+// a world object's position as an empty rect), and a text's font size in them; "null" when
+// there is none. "Row/Check" names the first "Check" under the active "Row".
 extern "C" EMSCRIPTEN_KEEPALIVE const char* eggstorm_find_json(const char* name) {
     if (!WebState::world || !name) return "null";
     engine::GameObject* o = nullptr;
@@ -174,9 +175,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* eggstorm_find_json(const char* name)
     } else {
         a = b = camera.CanvasToWindow(engine::Camera::WorldToScreen(o->position()));
     }
+    // A text's letters, as tall as its font size in window pixels.
+    const auto* text = o->GetComponent<engine::Text>();
     WebState::json =
-        fmt::format(R"({{"x": {:.1f}, "y": {:.1f}, "w": {:.1f}, "h": {:.1f}}})", std::min(a.x, b.x),
-                    std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y));
+        fmt::format(R"({{"x": {:.1f}, "y": {:.1f}, "w": {:.1f}, "h": {:.1f}, "font": {:.1f}}})",
+                    std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y),
+                    text ? static_cast<float>(text->fontSize()) * camera.scale() : 0.f);
     return WebState::json.c_str();
 }
 
@@ -186,6 +190,15 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* eggstorm_reload_packs() {
     if (!WebState::world) return "[]";
     WebState::json = app::ReloadLevelPacks(*WebState::world);
     return WebState::json.c_str();
+}
+
+// The page covers the game with a card of its own (a phone turned sideways) or takes it away:
+// the game takes it as the page hidden (a level pauses) or shown again.
+extern "C" EMSCRIPTEN_KEEPALIVE void eggstorm_set_covered(int covered) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = covered ? SDL_WINDOWEVENT_HIDDEN : SDL_WINDOWEVENT_SHOWN;
+    SDL_PushEvent(&e);
 }
 #endif
 

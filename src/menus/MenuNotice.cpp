@@ -11,7 +11,7 @@ void MenuNotice::OnEnable() {
     if (!t) return;
     GameManager* gm = GameManager::Existing(world());
     showsSaveLine_ = false;
-    if (gm && !gm->notice.empty()) {
+    if (!saveLineOnly && gm && !gm->notice.empty()) {
         t->SetText(gm->notice);
         gm->notice.clear();
         return;

@@ -1,7 +1,8 @@
 #pragma once
 // The short line at the bottom of a menu screen: the game manager's notice for the player when
 // there is one (a level that could not load; shown once), else, when the save cannot be
-// written this time, that progress will not be kept and why. Empty otherwise.
+// written this time, that progress will not be kept and why. Empty otherwise. During play (the
+// display, the continue offer) it gives the save's line only.
 
 #include <string>
 #include <string_view>
@@ -15,6 +16,8 @@ namespace game {
 class MenuNotice final : public engine::Component {
   public:
     engine::Handle<engine::Text> txt;
+    // Only the save's line: the game manager's notice waits for a menu screen.
+    bool saveLineOnly = false;
 
     // Refreshed each time the screen shows: a write can fail during play (a full disk).
     void OnEnable() override;

@@ -20,7 +20,7 @@ PanelControls* BuildControlsPanel(engine::World& w, engine::GameObject* parent) 
         const std::string name = "Key" + std::string(a.setting.substr(3));  // "KeyLeft"
         engine::GameObject* row = UiRect(w, d, name.c_str(), {500, 86}, {0, y});
         UiLabel(w, row, "Label", Key(a.label), 30, {260, 60}, {-115, 0}, kWhite, engine::TextAlign::Left);
-        engine::Button* b = UiButton(w, row, "BtnKey", "button", {220, 80}, {140, 0});
+        engine::Button* b = UiButton(w, row, "BtnKey", "button", {220, 88}, {140, 0});
         b->pressedSprite = "button_pressed";
         p->txtKeys[i] = UiLabel(w, &b->gameObject(), "Text", "", 28, {200, 60}, {0, 3});
         const int index = static_cast<int>(i);

@@ -12,6 +12,8 @@
 #include "level/BackgroundScroller.h"
 #include "level/LevelLoader.h"
 #include "level/LoadingManager.h"
+#include "menus/MenuNotice.h"
+#include "scene/MenuScene.h"
 #include "scene/ParticleEffects.h"
 #include "scene/UiBuild.h"
 #include "session/GamePlay.h"
@@ -65,21 +67,25 @@ GameObject* BuildHud(World& w, GamePlayManager& s, GameObject* panel) {
     s.txtHealth = Label(w, hud, "TxtHealth", 34, {80, 44}, {104, -34}, engine::TextAlign::Left, kTopLeft);
     UiPicture(w, hud, "IconRocket", "icon_rocket", {48, 48}, {176, -34}, kTopLeft);
     s.txtRocket = Label(w, hud, "TxtRocket", 34, {80, 44}, {244, -34}, engine::TextAlign::Left, kTopLeft);
-    Label(w, hud, "LabelMana", 18, {150, 26}, {92, -82}, engine::TextAlign::Left, kTopLeft, kSky)
+    // No text under 22 units: 11 CSS px on a 360-px-wide phone.
+    Label(w, hud, "LabelMana", 22, {180, 30}, {104, -82}, engine::TextAlign::Left, kTopLeft, kSky)
         ->gameObject()
         .AddComponent<LocalText>("hud.nextRocket");
-    s.pipsMana = Pips(w, hud, "PipsMana", {252, -82}, kTopLeft);
-    s.txtMana = Label(w, hud, "TxtMana", 22, {60, 26}, {366, -82}, engine::TextAlign::Left, kTopLeft);
-    Label(w, hud, "LabelBullet", 18, {150, 26}, {92, -122}, engine::TextAlign::Left, kTopLeft, kSky)
+    s.pipsMana = Pips(w, hud, "PipsMana", {268, -82}, kTopLeft);
+    s.txtMana = Label(w, hud, "TxtMana", 22, {44, 30}, {368, -82}, engine::TextAlign::Left, kTopLeft);
+    Label(w, hud, "LabelBullet", 22, {180, 30}, {104, -122}, engine::TextAlign::Left, kTopLeft, kSky)
         ->gameObject()
         .AddComponent<LocalText>("hud.weapon");
-    s.pipsBullet = Pips(w, hud, "PipsBullet", {252, -122}, kTopLeft);
+    s.pipsBullet = Pips(w, hud, "PipsBullet", {268, -122}, kTopLeft);
     s.txtBullet =
-        Label(w, hud, "TxtBullet", 26, {60, 30}, {366, -122}, engine::TextAlign::Left, kTopLeft, kGold);
+        Label(w, hud, "TxtBullet", 26, {44, 30}, {368, -122}, engine::TextAlign::Left, kTopLeft, kGold);
     s.txtScore = Label(w, hud, "TxtScore", 32, {240, 44}, {-210, -34}, engine::TextAlign::Left, kTopRight);
     s.txtMap = Label(w, hud, "TxtMap", 28, {240, 40}, {-210, -78}, engine::TextAlign::Left, kTopRight);
+    // Below the pause button, so it may run on to the right edge.
     s.txtRule =
-        Label(w, hud, "TxtRule", 18, {240, 26}, {-210, -122}, engine::TextAlign::Left, kTopRight, kSky);
+        Label(w, hud, "TxtRule", 22, {300, 30}, {-180, -122}, engine::TextAlign::Left, kTopRight, kSky);
+    // Under the strip: the save stopped being written during play.
+    AddMenuNotice(w, hud, {0, -kStrip - 34}, {680, 60}, {0.5f, 1}, 22)->saveLineOnly = true;
     // 88 units: 44 CSS px, a thumb's width, on a 360-px-wide phone.
     GameObject* pause = UiRect(w, hud, "BtnPause", {88, 88}, {-52, -46}, kTopRight);
     pause->AddComponent<engine::Image>("icon_pause")->preserveAspect = true;

@@ -353,7 +353,8 @@ SelectLevelManager* BuildLevelSelectScreen(World& w, GameObject* canvas, const G
             ->raycastTarget = false;
         select->switchPack = [&w] { SwitchLevelPack(w); };
     } else {
-        UiLabel(w, bar, "Title", Key("map.title"), 38, {300, 56}, {-44, 8}, kWhite);
+        // Room to spare: the letters are a little wider at some screen scales, and must not wrap.
+        UiLabel(w, bar, "Title", Key("map.title"), 38, {340, 56}, {-44, 8}, kWhite);
     }
     engine::Handle<SelectLevelManager> h(select);
     select->btnBack = UiRoundButton(w, bar, "BtnBack", "icon_back", "", {-288, 0},

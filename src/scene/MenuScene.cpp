@@ -201,12 +201,14 @@ UpgradeTrack BuildTrack(World& w, GameObject* panel, const char* name, std::stri
 
 }  // namespace
 
-void AddMenuNotice(World& w, GameObject* screen, Vec2 pos, Vec2 size, Vec2 anchor, int fontSize,
-                   engine::TextAlign align) {
+MenuNotice* AddMenuNotice(World& w, GameObject* screen, Vec2 pos, Vec2 size, Vec2 anchor, int fontSize,
+                          engine::TextAlign align) {
     engine::Text* line =
         UiText(w, screen, "TxtNotice", "", fontSize, size, pos, Color{1, 0.8f, 0.35f, 1}, anchor);
     line->alignment = align;
-    screen->AddComponent<MenuNotice>()->txt = line;
+    auto* notice = screen->AddComponent<MenuNotice>();
+    notice->txt = line;
+    return notice;
 }
 
 HomeParts BuildHomeScreen(World& w, GameObject* canvas) {
@@ -242,7 +244,7 @@ HomeParts BuildHomeScreen(World& w, GameObject* canvas) {
     BuildCarousel(w, panel, {0, -458});
 
     // Beside the purse, above the logo's rockets: the logo, the buttons and the carousel fill the rest.
-    AddMenuNotice(w, panel, {240, -50}, {448, 84}, {0, 1}, 20, engine::TextAlign::Left);
+    AddMenuNotice(w, panel, {240, -50}, {448, 84}, {0, 1}, 22, engine::TextAlign::Left);
     PanelSetting* settings = BuildSettingPanel(w, panel);  // over everything of the screen
     h->panelSetting = settings;
     keys->overlays.emplace_back(&settings->gameObject());

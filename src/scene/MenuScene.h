@@ -15,6 +15,7 @@
 namespace game {
 
 class HomeManager;
+class MenuNotice;
 class ShopManager;
 class UpgradeManager;
 
@@ -33,9 +34,9 @@ struct ShopParts {
 
 // The notice of a menu screen (empty most of the time), "TxtNotice": a box of `size` at `pos`
 // from `anchor`, wrapping its lines inside it.
-void AddMenuNotice(engine::World& w, engine::GameObject* screen, engine::Vec2 pos, engine::Vec2 size,
-                   engine::Vec2 anchor = {0.5f, 0.5f}, int fontSize = 24,
-                   engine::TextAlign align = engine::TextAlign::Center);
+MenuNotice* AddMenuNotice(engine::World& w, engine::GameObject* screen, engine::Vec2 pos, engine::Vec2 size,
+                          engine::Vec2 anchor = {0.5f, 0.5f}, int fontSize = 24,
+                          engine::TextAlign align = engine::TextAlign::Center);
 
 // "HomeManager" under `canvas`, with its settings panel. Built hidden (the game manager shows it).
 HomeParts BuildHomeScreen(engine::World& w, engine::GameObject* canvas);

@@ -13,9 +13,12 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Slider.h"
+#include "menus/DisplaySwitches.h"
+#include "menus/MenuNotice.h"
 #include "menus/PanelCredits.h"
 #include "menus/PanelQuit.h"
 #include "menus/PanelSetting.h"
+#include "scene/MenuScene.h"
 #include "scene/PanelFrames.h"
 #include "scene/UiBuild.h"
 #include "session/GamePlayManager.h"
@@ -63,7 +66,8 @@ engine::Image* SwitchRow(World& w, GameObject* parent, const char* name, std::st
         UiPicture(w, row, "Icon", icon, {64, 64}, {-190, 0});
         UiLabel(w, row, "Label", label, 40, {240, 60}, {-20, 0}, kWhite, engine::TextAlign::Left);
     }
-    GameObject* box = UiRect(w, row, "Check", {80, 80}, {190, 0});
+    // 88 units: a thumb's 44 CSS px on a 360-px-wide phone.
+    GameObject* box = UiRect(w, row, "Check", {88, 88}, {190, 0});
     auto* img = box->AddComponent<engine::Image>("check_on");
     img->preserveAspect = true;
     UiBind(box->AddComponent<Button>(), std::move(action));
@@ -71,13 +75,17 @@ engine::Image* SwitchRow(World& w, GameObject* parent, const char* name, std::st
 }
 
 // A volume slider under a switch row: the track takes the presses, the knob rides on it.
-engine::Slider* SliderRow(World& w, GameObject* parent, const char* name, float y) {
+engine::Slider* SliderRow(World& w, GameObject* parent, const char* name, float y, float gripHeight) {
     constexpr Vec2 kTrack{360, 30};
     GameObject* row = UiRect(w, parent, name, {480, 60}, {0, y});
     UiLabel(w, row, "Label", Key("settings.volume"), 22, {110, 40}, {-185, 0}, kSky, engine::TextAlign::Left);
     GameObject* track = UiRect(w, row, "Track", kTrack, {60, 0});
     track->AddComponent<engine::Image>("progress_back");
     auto* slider = track->AddComponent<engine::Slider>();
+    // An unseen grip around the thin track takes a thumb's press for it, as tall as the gap
+    // between the switch rows above and below allows.
+    GameObject* grip = UiRect(w, track, "Grip", {kTrack.x + 46, gripHeight}, {});
+    grip->AddComponent<engine::Image>("", engine::Color{1, 1, 1, 0});
     GameObject* fill = UiRect(w, track, "Fill", {kTrack.x, kTrack.y - 10}, {0, 0}, {0, 0.5f}, {0, 0.5f});
     fill->AddComponent<engine::Image>("progress_fill")->raycastTarget = false;
     slider->fill = &engine::RectTransform::Of(*fill);
@@ -191,6 +199,8 @@ PanelMoreLive* BuildMoreLive(World& w, GameObject* parent, PanelGameOver& gameOv
     p->btnRestart = UiRoundButton(w, d, "BtnOfferRestart", "icon_replay", Key("common.restart"), {120, -198},
                                   Call(p, &PanelMoreLive::ClickRestart), kSmallRound);
     UiLabel(w, d, "Hint", Key("continue.hint"), 24, {520, 36}, {0, -312}, kDim);
+    // Below the dialog: the save stopped being written during play.
+    AddMenuNotice(w, panel, {0, -360}, {640, 60}, {0.5f, 0.5f}, 22)->saveLineOnly = true;
     AddPanelKeys(panel, nullptr, p->btnBuyCoin.get(), p->btnShowVideo.get(), p->btnHome.get(),
                  p->btnRestart.get());
     // The game-over panel's keys wait while the offer is open over it.
@@ -284,59 +294,64 @@ PanelSetting* BuildSettingPanel(World& w, GameObject* parent) {
     auto* p = panel->AddComponent<PanelSetting>();
     GameObject* d = Dialog(w, panel, {600, 1160}, {0, 20});
     UiLabel(w, d, "Title", Key("common.settings"), 60, {520, 90}, {0, 505}, kGold);
-    p->checkSound =
-        SwitchRow(w, d, "Sound", "icon_sound", Key("common.sound"), 410, Call(p, &PanelSetting::ClickSound));
+    // Without the display switches (a phone's browser) the rows are a thumb's 88 units apart;
+    // with them, 72 (a desktop's mouse). The display switches come last, under the language.
+    const bool display = HasDisplaySwitches(w);
+    const float pitch = display ? 72 : 88, grip = display ? 56 : 88, lift = display ? 5 : 0;
+    const auto row = [pitch](int n) { return 412 - pitch * static_cast<float>(n); };
+    p->checkSound = SwitchRow(w, d, "Sound", "icon_sound", Key("common.sound"), row(0),
+                              Call(p, &PanelSetting::ClickSound));
     engine::Handle<PanelSetting> self(p);
-    p->sliderSound = SliderRow(w, d, "SoundVolume", 340);
+    p->sliderSound = SliderRow(w, d, "SoundVolume", row(1) + lift, grip);
     p->sliderSound->AddListener([self](float v) {
         if (PanelSetting* s = self.get()) s->SetSoundVolume(v);
     });
-    p->checkMusic =
-        SwitchRow(w, d, "Music", "icon_music", Key("common.music"), 265, Call(p, &PanelSetting::ClickMusic));
-    p->sliderMusic = SliderRow(w, d, "MusicVolume", 195);
+    p->checkMusic = SwitchRow(w, d, "Music", "icon_music", Key("common.music"), row(2),
+                              Call(p, &PanelSetting::ClickMusic));
+    p->sliderMusic = SliderRow(w, d, "MusicVolume", row(3) + lift, grip);
     p->sliderMusic->AddListener([self](float v) {
         if (PanelSetting* s = self.get()) s->SetMusicVolume(v);
     });
-    p->checkFlashing =
-        SwitchRow(w, d, "Flashing", "", Key("settings.flashing"), 120, Call(p, &PanelSetting::ClickFlashing));
-    p->checkHouseAds =
-        SwitchRow(w, d, "HouseAds", "", Key("settings.houseAds"), 50, Call(p, &PanelSetting::ClickHouseAds));
-    p->checkRelaxed = SwitchRow(w, d, "Relaxed", "", Key("settings.relaxed"), -20,
+    p->checkFlashing = SwitchRow(w, d, "Flashing", "", Key("settings.flashing"), row(4),
+                                 Call(p, &PanelSetting::ClickFlashing));
+    p->checkHouseAds = SwitchRow(w, d, "HouseAds", "", Key("settings.houseAds"), row(5),
+                                 Call(p, &PanelSetting::ClickHouseAds));
+    p->checkRelaxed = SwitchRow(w, d, "Relaxed", "", Key("settings.relaxed"), row(6),
                                 Call(p, &PanelSetting::ClickRelaxed), 25);
-    p->checkFullscreen = SwitchRow(w, d, "Fullscreen", "", Key("settings.fullscreen"), -90,
+    p->checkFullscreen = SwitchRow(w, d, "Fullscreen", "", Key("settings.fullscreen"), row(8),
                                    Call(p, &PanelSetting::ClickFullscreen));
     p->checkVsync =
-        SwitchRow(w, d, "Vsync", "", Key("settings.vsync"), -160, Call(p, &PanelSetting::ClickVsync));
+        SwitchRow(w, d, "Vsync", "", Key("settings.vsync"), row(9), Call(p, &PanelSetting::ClickVsync));
     {
         // The language row: its button shows the language in force by its own name.
-        GameObject* row = UiRect(w, d, "Language", {480, 90}, {0, -230});
-        UiLabel(w, row, "Label", Key("settings.language"), 32, {200, 60}, {-140, 0}, kWhite,
+        GameObject* language = UiRect(w, d, "Language", {480, 90}, {0, row(7)});
+        UiLabel(w, language, "Label", Key("settings.language"), 32, {200, 60}, {-140, 0}, kWhite,
                 engine::TextAlign::Left);
-        Button* b = UiButton(w, row, "BtnLanguage", "button", {240, 76}, {110, 0});
+        Button* b = UiButton(w, language, "BtnLanguage", "button", {240, 88}, {110, 0});
         b->pressedSprite = "button_pressed";
         p->txtLanguage = UiLabel(w, &b->gameObject(), "Text", "", 30, {220, 56}, {0, 3});
         p->btnLanguage = UiBind(b, Call(p, &PanelSetting::ClickLanguage));
     }
-    p->btnRate = LinkButton(w, d, "BtnRate", "icon_star", Key("common.rate"), {-170, -335},
+    p->btnRate = LinkButton(w, d, "BtnRate", "icon_star", Key("common.rate"), {-170, -340},
                             Call(p, &PanelSetting::ClickRate));
-    p->btnMoreGames = LinkButton(w, d, "BtnMoreGames", "icon_games", Key("common.moreGames"), {0, -335},
+    p->btnMoreGames = LinkButton(w, d, "BtnMoreGames", "icon_games", Key("common.moreGames"), {0, -340},
                                  Call(p, &PanelSetting::ClickMoreGames));
-    p->btnShare = LinkButton(w, d, "BtnShare", "icon_share", Key("settings.share"), {170, -335},
+    p->btnShare = LinkButton(w, d, "BtnShare", "icon_share", Key("settings.share"), {170, -340},
                              Call(p, &PanelSetting::ClickShare));
-    p->btnControls = LinkButton(w, d, "BtnControls", "icon_keys", Key("settings.controls"), {0, -335},
+    p->btnControls = LinkButton(w, d, "BtnControls", "icon_keys", Key("settings.controls"), {0, -340},
                                 Call(p, &PanelSetting::ClickControls));
     // CREDITS and OK share the bottom row.
-    p->btnCredits = UiWideButton(w, d, "BtnCredits", "", Key("settings.credits"), {-140, -490},
+    p->btnCredits = UiWideButton(w, d, "BtnCredits", "", Key("settings.credits"), {-140, -500},
                                  Call(p, &PanelSetting::ClickCredits), {260, 90});
-    p->btnExit = UiWideButton(w, d, "BtnExit", "", Key("common.ok"), {140, -490},
+    p->btnExit = UiWideButton(w, d, "BtnExit", "", Key("common.ok"), {140, -500},
                               Call(p, &PanelSetting::ClickExit), {260, 90});
     p->panelCredits = BuildCreditsPanel(w, panel);  // over the settings dialog
     engine::FocusNavigator* keys = AddPanelKeys(
         panel, nullptr, CheckButton(p->checkSound.get()), p->sliderSound.get(),
         CheckButton(p->checkMusic.get()), p->sliderMusic.get(), CheckButton(p->checkFlashing.get()),
-        CheckButton(p->checkHouseAds.get()), CheckButton(p->checkRelaxed.get()),
-        CheckButton(p->checkFullscreen.get()), CheckButton(p->checkVsync.get()), p->btnLanguage.get(),
-        p->btnRate.get(), p->btnMoreGames.get(), p->btnShare.get(), p->btnControls.get(), p->btnCredits.get(),
+        CheckButton(p->checkHouseAds.get()), CheckButton(p->checkRelaxed.get()), p->btnLanguage.get(),
+        CheckButton(p->checkFullscreen.get()), CheckButton(p->checkVsync.get()), p->btnRate.get(),
+        p->btnMoreGames.get(), p->btnShare.get(), p->btnControls.get(), p->btnCredits.get(),
         p->btnExit.get());
     keys->overlays.push_back(engine::Handle<GameObject>(&p->panelCredits->gameObject()));
     return p;

@@ -1,5 +1,7 @@
 #include "session/GamePlayManager.h"
 
+#include <utility>
+
 #include "engine/core/Log.h"
 #include "engine/core/TweenManager.h"
 #include "engine/core/World.h"
@@ -68,9 +70,13 @@ void GamePlayManager::OnDestroy() {
 void GamePlayManager::Update() {
     if (Session::Of(world()).state != StateGame::PLAY) return;
     // The ship's first frame moves the session to PLAY while the loading screen is still up.
-    if (const GamePlay* gp = gamePlay.get(); gp && gp->IsLoadingShown()) return;
+    if (const GamePlay* gp = gamePlay.get(); gp && gp->IsLoadingShown()) {
+        loadingSeen_ = true;
+        return;
+    }
+    const bool loaded = std::exchange(loadingSeen_, false);
     const engine::Input* in = engine::Input::Get(world());
-    if (in && in->FocusLostThisFrame()) ChangeState(StateGame::PAUSE);
+    if (in && (in->FocusLostThisFrame() || (loaded && !in->hasFocus()))) ChangeState(StateGame::PAUSE);
 }
 
 void GamePlayManager::ChangeState(StateGame param) {

@@ -54,7 +54,8 @@ class GamePlayManager final : public engine::Component, public PlaySession {
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
-    // Pauses when the window loses focus during play (not under the loading screen).
+    // Pauses when the window loses focus during play (not under the loading screen), and when
+    // the loading screen goes while the window is still without it.
     void Update() override;
 
     void ChangeState(StateGame param) override;
@@ -89,6 +90,7 @@ class GamePlayManager final : public engine::Component, public PlaySession {
 
     bool winRunning_ = false;
     uint32_t winGeneration_ = 0;
+    bool loadingSeen_ = false;
 };
 
 }  // namespace game

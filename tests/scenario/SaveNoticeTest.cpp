@@ -1,15 +1,22 @@
 // A save that cannot be written: the game shows the progress it holds and says on the home
-// screen that this run will not be saved, and why.
+// screen that this run will not be saved, and why; trouble that begins during play is told on
+// the display and on the continue offer.
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <memory>
 #include <string>
 
 #include "app/HeadlessRun.h"
 #include "engine/core/TempDir.h"
 #include "engine/core/World.h"
+#include "engine/storage/KeyValueStore.h"
+#include "engine/storage/MemoryKeyValueStore.h"
 #include "engine/ui/Text.h"
+#include "player/PlayerController.h"
+#include "scenario/ScenarioPlayer.h"
+#include "session/GamePlayManager.h"
 #include "shell/GameManager.h"
 #include "shell/SavedKeys.h"
 #include "shell/Session.h"
@@ -57,6 +64,66 @@ TEST(SaveNotice, TheHomeScreenSaysWhyProgressIsNotSavedAndShowsIt) {
         EXPECT_EQ(game::GameManager::Instance(w).coin, 549);
         EXPECT_EQ(game::ReadKey(w, game::keys::Max), 10);
     }
+}
+
+// The game's store, whose writes stop reaching the disk when the test says so.
+class TroubledStore final : public engine::KeyValueStore {
+  public:
+    std::string reason;
+
+    bool HasKey(std::string_view key) const override { return inner_->HasKey(key); }
+    int32_t GetInt(std::string_view key, int32_t def) const override { return inner_->GetInt(key, def); }
+    void SetInt(std::string_view key, int32_t value) override { inner_->SetInt(key, value); }
+    void DeleteKey(std::string_view key) override { inner_->DeleteKey(key); }
+    std::string_view NotSavingReason() const override { return reason; }
+
+  private:
+    std::unique_ptr<engine::KeyValueStore> inner_ = std::make_unique<engine::MemoryKeyValueStore>();
+};
+
+TEST(SaveNotice, TroubleBeginningDuringPlayIsToldOnTheDisplayAndTheContinueOffer) {
+    engine::World w{3};
+    Options o;
+    o.headless = true;
+    o.ads = "fail";  // no interstitial over the game-over panel
+    std::string refusal;
+    ASSERT_TRUE(InstallServices(w, o, refusal));
+    auto store = std::make_shared<TroubledStore>();
+    w.SetService<engine::KeyValueStore>(store);
+    BuildGame(w, o);
+    ScenarioPlayer play{w};
+    ASSERT_TRUE(play.Until([&] { return game::Session::Of(w).scene == game::Scene::HOME; }, 5));
+    play.Frames(2);
+    // A level that failed to load is the menus' to tell: play leaves it for them.
+    game::GameManager::Instance(w).notice = "Level 9 could not be loaded.";
+
+    play.Tap("BtnEndless");
+    auto* ship = game::PlayerController::In(w);
+    ASSERT_NE(ship, nullptr);
+    ASSERT_TRUE(play.Until(
+        [&] { return game::Session::Of(w).state == game::StateGame::PLAY && !ship->isSafe(); }, 30));
+    const auto line = [&](const char* where) {
+        const engine::GameObject* screen = w.Find(where);
+        const engine::GameObject* o = screen ? screen->FindDeep("TxtNotice") : nullptr;
+        return o ? o->GetComponent<engine::Text>()->text() : std::string("(no notice)");
+    };
+    EXPECT_EQ(line("Hud"), "");
+    EXPECT_EQ(game::GameManager::Instance(w).notice, "Level 9 could not be loaded.");
+
+    store->reason = "the disk is full";
+    const std::string told = "Progress will not be saved this time: the disk is full.";
+    EXPECT_TRUE(play.Until([&] { return line("Hud") == told; }, 2)) << line("Hud");
+
+    ship->OnHit();
+    auto* session = game::GamePlayManager::In(w);
+    ASSERT_TRUE(
+        play.Until([&] { return session->panelGameOver && session->panelGameOver->activeInHierarchy(); }, 5));
+    play.Tap("BtnContinue");
+    EXPECT_EQ(line("PanelMoreLive"), told);
+
+    // Writes reach the disk again: the line goes.
+    store->reason.clear();
+    EXPECT_TRUE(play.Until([&] { return line("PanelMoreLive").empty(); }, 2)) << line("PanelMoreLive");
 }
 
 }  // namespace

@@ -235,6 +235,28 @@ TEST_F(SessionTest, LosingFocusPausesOnlyWhilePlaying) {
     EXPECT_EQ(world.w.timeScale(), 0);
 }
 
+TEST_F(SessionTest, FocusLostUnderTheLoadingScreenPausesOnceItGoes) {
+    // A phone turned sideways (the page covers the game) while the level loads: play must not
+    // start behind the cover.
+    engine::Input& in = engine::Input::Install(world.w);
+    world.WriteMap(1, "[0,1,0,0,0,1,1]\n");
+    world.gm->ChangeState(Scene::GAMEPLAY);
+    world.app.RunFrames(2);
+    ASSERT_TRUE(world.loadingShown());
+    in.FeedFocus(false);
+    ASSERT_TRUE(world.app.RunUntil([&] { return !world.loadingShown(); }, 30));
+    world.app.RunFrames(1);
+    EXPECT_EQ(Session::Of(world.w).state, StateGame::PAUSE);
+    EXPECT_TRUE(world.panelPause->activeSelf());
+
+    // Resumed with the focus back: play goes on and stays.
+    in.FeedFocus(true);
+    Hide(world.panelPause);
+    Session::Of(world.w).state = StateGame::PLAY;
+    world.app.RunFrames(10);
+    EXPECT_EQ(Session::Of(world.w).state, StateGame::PLAY);
+}
+
 TEST_F(SessionTest, ThePauseButtonPausesAfterItsPressFeedback) {
     StartPlain();
     engine::GameObject* button = s.gameObject().FindDeep("BtnPause");

@@ -3,9 +3,12 @@
 // drag moves the ship, a coin change survives a reload, the game starts offline,
 // the save survives the storage cleared under the game and is reported when the storage is
 // full; a second tab finds the save in use; the level is heard after the first tap (in a browser that
-// refuses sound before it) and silent with sound off; level packs picked or dropped are stored and
-// play. Prints the figures line last.
+// refuses sound before it) and silent with sound off; an update waits for a tap; the game fits
+// five phone and tablet screens (safe area, thumb-sized buttons, readable text, the card when held
+// sideways); level packs picked or dropped are stored and play. Lighthouse's scores, then the
+// figures line, are printed last.
 //   node web_test.mjs URL CHROMIUM
+import lighthouse from "lighthouse";
 import puppeteer from "puppeteer-core";
 import crypto from "node:crypto";
 import fs from "node:fs";
@@ -259,6 +262,13 @@ await page.setOfflineMode(false);
   check(s && /full/.test(s.notSaving), `with no room the game says why ("${s && s.notSaving}")`);
   await sleep(1500);
   await shot(fullPage, "web-home-not-saving");
+  // And during play: the line under the display.
+  await fullPage.goto(url + "?arg=--level&arg=1", { waitUntil: "load" });
+  s = await waitFor(fullPage, "a level with no room", (s) => s.screen === "GAMEPLAY" && s.notSaving !== "", 30);
+  for (let t = 0; t < 200 && (await fullPage.evaluate(() => window.eggstorm.find("LoadingManager"))); ++t) await sleep(100);
+  await sleep(1500);
+  check(s && (await find(fullPage, "Hud/TxtNotice")) !== null, "with no room a level has its notice line under the display (shot web-level1-not-saving)");
+  await shot(fullPage, "web-level1-not-saving");
   await full.close();
 }
 
@@ -364,29 +374,124 @@ await browser.close();
   server.close();
 }
 
-// 8b. A small phone (360 x 800) with a notch and a home bar (insets of 48 and 34 px): the game
-// and its pause button stay inside the safe area, and the button is a thumb wide (44 CSS px).
+// 8b. The five screens of the phones and the tablet, two of them with a notch and a home bar:
+// the canvas covers the screen (its backdrop runs under the insets) while the game keeps inside
+// the safe area; the pause button is a thumb wide (44 CSS px) and the display's text at least
+// 11 CSS px on every phone; held sideways, a card asks for the phone upright and the level
+// pauses under it, and it goes once the phone is upright again.
+const fit = [];
 {
+  const profiles = [
+    { name: "360x640", width: 360, height: 640, scale: 3 },
+    { name: "412x915", width: 412, height: 915, scale: 2.625, insets: { top: 48, bottom: 34 } },
+    { name: "430x932", width: 430, height: 932, scale: 3, insets: { top: 59, bottom: 34 } },
+    { name: "820x1180", width: 820, height: 1180, scale: 2, tablet: true },
+    { name: "915x412", width: 915, height: 412, scale: 2.625, sideways: true },
+  ];
   browser = await launch();
-  page = await browser.newPage();
-  const cdp = await page.createCDPSession();
-  await page.emulate({ ...phone, viewport: { ...phone.viewport, width: 360, height: 800 } });
-  let inset = true;
-  await cdp.send("Emulation.setSafeAreaInsetsOverride", { insets: { top: 48, bottom: 34 } }).catch(() => { inset = false; });
-  await page.goto(url + "?arg=--level&arg=1", { waitUntil: "load" });
-  s = await waitFor(page, "level 1 starts with insets", (s) => s.screen === "GAMEPLAY");
-  await sleep(2000);
-  const pause = await find(page, "BtnPause");
-  const game = await page.evaluate(() => {
-    const r = document.getElementById("canvas").getBoundingClientRect();
-    return { top: r.top, bottom: r.bottom, height: innerHeight };
-  });
-  check(!inset || (pause && pause.y >= 48 && game.top >= 48 && game.bottom <= game.height - 34),
-        `the game stays inside the safe area (canvas ${Math.round(game.top)}..${Math.round(game.bottom)} of ${game.height}, ` +
-        `pause at ${pause ? Math.round(pause.y) : "?"})`);
-  check(pause && pause.w >= 43.5 && pause.h >= 43.5,
-        `the pause button is a thumb wide at 360 px (${pause ? Math.round(pause.w) + " x " + Math.round(pause.h) : "?"} CSS px)`);
-  await shot(page, "web-insets");
+  const css = (r) => (r ? r.w.toFixed(1) : "?");
+  // The level's loading screen has gone (at most 20 s), and a moment more.
+  const loaded = async (p) => {
+    for (let t = 0; t < 200 && (await p.evaluate(() => window.eggstorm.find("LoadingManager"))); ++t) await sleep(100);
+    await sleep(1000);
+  };
+  const card = (p) => p.evaluate(() => !document.getElementById("turn").classList.contains("gone"));
+  for (const pr of profiles) {
+    page = await browser.newPage();
+    const viewport = { width: pr.width, height: pr.height, deviceScaleFactor: pr.scale, isMobile: true, hasTouch: true };
+    await page.emulate({ ...phone, viewport });
+    const cdp = await page.createCDPSession();
+    const inset = pr.insets || {};
+    if (pr.insets) await cdp.send("Emulation.setSafeAreaInsetsOverride", { insets: pr.insets }).catch(() => {});
+    if (pr.sideways) {
+      // The home screen sideways: the card, over a game that keeps running under it.
+      await page.goto(url, { waitUntil: "load" });
+      await waitFor(page, `${pr.name}: the home screen`, (s) => s.screen === "HOME" && s.firstFrameMs >= 0);
+      await sleep(1000);
+      check(await card(page), `${pr.name}: held sideways, the card asks for the phone upright`);
+      await shot(page, `web-${pr.name}-home`);
+      // A level turned sideways and back: paused under the card, the card gone once upright.
+      const upright = { ...viewport, width: pr.height, height: pr.width };
+      await page.setViewport(upright);
+      await page.goto(url + "?arg=--level&arg=1", { waitUntil: "load" });
+      await waitFor(page, `${pr.name}: level 1 upright`, (s) => s.screen === "GAMEPLAY");
+      await loaded(page);
+      const shown = !(await card(page));
+      await page.setViewport(viewport);
+      await sleep(1500);
+      const paused = (await find(page, "PanelPause")) !== null;
+      check(shown && (await card(page)) && paused, `${pr.name}: turned sideways mid-level, the card shows and the level pauses`);
+      await shot(page, `web-${pr.name}-level1`);
+      await page.setViewport(upright);
+      await sleep(1500);
+      const resume = await find(page, "BtnResume");
+      check(!(await card(page)) && resume !== null, `${pr.name}: upright again, the card goes and the pause panel waits`);
+      if (resume) await page.touchscreen.tap(resume.x + resume.w / 2, resume.y + resume.h / 2);
+      await sleep(1000);
+      check((await find(page, "PanelPause")) === null, `${pr.name}: resume plays on`);
+      await page.close();
+      continue;
+    }
+    await page.goto(url + "?arg=--level&arg=1", { waitUntil: "load" });
+    await waitFor(page, `${pr.name}: level 1 starts`, (s) => s.screen === "GAMEPLAY");
+    // The tablet's loading screen takes half a minute in this software-drawn browser: measured
+    // over it.
+    if (pr.tablet) await sleep(2000);
+    else await loaded(page);
+    const [pause, game, label, rule] = [await find(page, "BtnPause"), await find(page, "GamePlayManager"),
+                                        await find(page, "LabelMana"), await find(page, "TxtRule")];
+    const box = await page.evaluate(() => {
+      const r = document.getElementById("canvas").getBoundingClientRect();
+      return { top: r.top, bottom: r.bottom, left: r.left, right: r.right, width: innerWidth, height: innerHeight };
+    });
+    const top = inset.top || 0, bottom = box.height - (inset.bottom || 0);
+    check(box.top <= 0 && box.left <= 0 && box.bottom >= box.height && box.right >= box.width,
+          `${pr.name}: the canvas covers the screen, insets included`);
+    check(game && pause && game.y >= top - 0.5 && game.y + game.h <= bottom + 0.5 && pause.y >= top,
+          `${pr.name}: the game keeps inside the safe area (${game ? Math.round(game.y) + ".." + Math.round(game.y + game.h) : "?"} ` +
+          `within ${top}..${bottom})`);
+    // Every button is at least 88 units (checked in the game's own tests); the pause button
+    // shows what 88 units are here. Text of the display is at least 22 units.
+    // A finger lifted off the ship shows the rocket button beside it.
+    const ship = await page.evaluate(() => window.eggstorm.find("Player"));
+    if (ship) await page.touchscreen.tap(ship.x, ship.y);
+    await sleep(300);
+    const rocketButton = await page.evaluate(() => window.eggstorm.find("BtnRocket"));
+    if (rocketButton && !pr.tablet) {
+      check(rocketButton.y >= top && rocketButton.y + rocketButton.h <= bottom && Math.min(rocketButton.w, rocketButton.h) >= 43.5,
+            `${pr.name}: the rocket button is ${rocketButton.w.toFixed(1)} CSS px, inside the safe area`);
+    }
+    const thumb = pause ? pause.w : 0, rocket = rocketButton ? Math.min(rocketButton.w, rocketButton.h) : NaN;
+    const least = Math.min(label ? label.font : 0, rule ? rule.font : 0);
+    if (!pr.tablet) {
+      check(thumb >= 43.5, `${pr.name}: the pause button is ${css(pause)} CSS px (44 wanted)`);
+      check(least >= 10.95, `${pr.name}: the display's smallest text is ${least.toFixed(1)} CSS px (11 wanted)`);
+    }
+    fit.push(`${pr.name} pause ${thumb.toFixed(1)} rocket ${rocketButton ? rocket.toFixed(1) : "hidden"} text ${least.toFixed(1)}`);
+    await shot(page, `web-${pr.name}-level1`);
+    if (pr.name === "360x640") {
+      // The settings a thumb changes on a phone: switches and volume sliders, 44 CSS px each.
+      await page.goto(url + "?arg=--screen&arg=settings", { waitUntil: "load" });
+      await waitFor(page, `${pr.name}: the settings`, (s) => s.screen === "HOME" && s.firstFrameMs >= 0);
+      await sleep(1500);
+      const small = [];
+      for (const n of ["Sound/Check", "SoundVolume/Grip", "Music/Check", "MusicVolume/Grip", "Flashing/Check",
+                       "HouseAds/Check", "Relaxed/Check"]) {
+        const r = await page.evaluate((n) => window.eggstorm.find(n), n);
+        if (!r || r.h < 43.5 || r.w < 43.5) small.push(`${n} ${r ? r.w.toFixed(0) + " x " + r.h.toFixed(0) : "missing"}`);
+      }
+      check(small.length === 0, `${pr.name}: every switch and slider of the settings is a thumb high (${small.join(", ") || "all 44 px"})`);
+      await shot(page, `web-${pr.name}-settings`);
+    }
+    if (pr.tablet || pr.name === "360x640") {
+      await page.goto(url + "?arg=--screen&arg=map", { waitUntil: "load" });
+      await waitFor(page, `${pr.name}: the map`, (s) => s.screen === "SELECTLEVEL");
+      await sleep(1500);
+      await shot(page, `web-${pr.name}-map`);
+    }
+    await page.close();
+  }
+  console.log(`web: fit (CSS px): ${fit.join("; ")}`);
   await browser.close();
 }
 
@@ -486,8 +591,33 @@ for (const [accept, want] of [["br, gzip", "br"], ["gzip", "gzip"], ["", undefin
   check(encoding === want, `eggstorm.wasm asked with "${accept}" comes ${encoding || "plain"}`);
 }
 
+// 10. Lighthouse (mobile, its default: a phone's screen, 4x CPU and a slow network simulated) on
+// a new profile. Its scores vary with the machine's load: printed, not checked.
+let scores = {};
+{
+  browser = await launch();
+  try {
+    const result = await lighthouse(url, {
+      port: Number(new URL(browser.wsEndpoint()).port), output: "json", logLevel: "error",
+      onlyCategories: ["performance", "accessibility", "best-practices", "seo"], maxWaitForLoad: 30000,
+    });
+    const lhr = result.lhr;
+    for (const [id, c] of Object.entries(lhr.categories)) {
+      scores[id] = c.score === null ? null : Math.round(c.score * 100);
+      // What it flags, to read.
+      const flagged = c.auditRefs.filter((r) => r.weight > 0 && lhr.audits[r.id].score !== null && lhr.audits[r.id].score < 0.9)
+        .map((r) => `${r.id} ${lhr.audits[r.id].displayValue || lhr.audits[r.id].score}`);
+      console.log(`web: lighthouse ${id} ${scores[id]}${flagged.length ? ": " + flagged.join(", ") : ""}`);
+    }
+    if (outDir) fs.writeFileSync(path.join(outDir, "lighthouse.json"), JSON.stringify(lhr));
+  } catch (e) {
+    console.log(`web: lighthouse did not run: ${e.message}`);
+  }
+  await browser.close();
+}
+
 console.log(`web: ${failures.length ? failures.length + " checks failed" : "all checks passed"}`);
 console.log(`web: cold starts: first frame ${Math.round(firstFrame)} ms, at 4x throttle ${Math.round(cold4)} ms`);
 fs.writeFileSync(path.join(outDir || os.tmpdir(), "web-figures.json"),
-                 JSON.stringify({ firstFrame: warm, coldFirstFrame: firstFrame, warm4, cold4, fps, audioPeak }));
+                 JSON.stringify({ firstFrame: warm, coldFirstFrame: firstFrame, warm4, cold4, fps, audioPeak, scores }));
 process.exit(failures.length ? 1 : 0);

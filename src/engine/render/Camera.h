@@ -8,6 +8,8 @@
 //   canvas pixels  the reference canvas, 0..720 x 0..1280, origin top-left, y down;
 //                  every input position and every UI rectangle is in these;
 //   world units    x right, y up, origin at the centre of the canvas.
+// The canvas may be kept inside a safe area of the window (clear of a phone's notch and home
+// bar); the bars around it, insets included, are the window's.
 // Installed as a World service (Camera::Of); the front end sets the window size.
 
 #include "engine/core/Rect.h"
@@ -16,6 +18,11 @@
 namespace engine {
 
 class World;
+
+// How far a window's safe area lies inside each of its edges, window pixels.
+struct SafeInsets {
+    float top = 0, right = 0, bottom = 0, left = 0;
+};
 
 class Camera final {
   public:
@@ -30,14 +37,17 @@ class Camera final {
     // The world's camera, created on first use.
     static Camera& Of(World& w);
 
-    // Window size in pixels; sizes below 1 are taken as 1.
-    void SetWindowSize(int width, int height);
+    // Window size in pixels; sizes below 1 are taken as 1. The canvas is letterboxed into the
+    // part of the window inside `safe` (insets larger than the window are cut to leave a pixel).
+    void SetWindowSize(int width, int height, SafeInsets safe = {});
     int windowWidth() const { return windowW_; }
     int windowHeight() const { return windowH_; }
     // Window pixels per canvas pixel (the same on both axes).
     float scale() const { return scale_; }
     // Where the canvas lands in the window; the rest are the bars.
     const Rect& viewport() const { return viewport_; }
+    // The part of the window clear of the insets; the viewport is centred in it.
+    const Rect& safeArea() const { return safe_; }
 
     // A shake of the world's pictures (sprites and particles, not the UI), canvas pixels.
     void SetShake(Vec2 canvasPx) { shake_ = canvasPx; }
@@ -74,6 +84,7 @@ class Camera final {
     int windowW_ = 0, windowH_ = 0;
     float scale_ = 1;
     Rect viewport_{};
+    Rect safe_{};
     Vec2 shake_{};
 };
 

@@ -359,11 +359,12 @@ void LocalAdProvider::LateFrame(World& w) {
     }
     const float windowPxH = bannerSize_ == BannerSize::Smart ? SmartHeight(cam.windowHeight()) : 50.f;
     const float width = bannerSize_ == BannerSize::Smart ? windowW : 320.f / scale;
-    const float barBelow = (static_cast<float>(cam.windowHeight()) - view.yMax()) / scale;
+    // The bar below the canvas down to the safe area's edge (a phone's home bar stays clear).
+    const float barBelow = (cam.safeArea().yMax() - view.yMax()) / scale;
     float height = windowPxH / scale;
     float bottom = -Camera::kCanvasHeight / 2;
     if (barBelow >= height) {
-        bottom -= barBelow;  // at the window's bottom edge, in the bar
+        bottom -= barBelow;  // at the safe area's bottom edge, in the bar
     } else {
         height = std::min(height, options_.bannerMaxHeight);
     }

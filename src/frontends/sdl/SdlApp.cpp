@@ -42,6 +42,24 @@ std::string SdlError(const char* what) {
     return std::string(what) + ": " + SDL_GetError();
 }
 
+SafeInsets SafeInsetsOfPage([[maybe_unused]] float pixelRatio) {
+    SafeInsets safe;
+#if defined(__EMSCRIPTEN__)
+    // The page's env(safe-area-inset-*), CSS pixels: the canvas fills the screen, the game
+    // stays inside them.
+    double css[4] = {0, 0, 0, 0};
+    EM_ASM(
+        {
+            const a = Module.eggstormSafeInsets ? Module.eggstormSafeInsets() : [];
+            for (let i = 0; i < 4; ++i) HEAPF64[($0 >> 3) + i] = Number(a[i]) || 0;
+        },
+        css);
+    safe = {static_cast<float>(css[0]) * pixelRatio, static_cast<float>(css[1]) * pixelRatio,
+            static_cast<float>(css[2]) * pixelRatio, static_cast<float>(css[3]) * pixelRatio};
+#endif
+    return safe;
+}
+
 }  // namespace
 
 SdlApp::SdlApp(SdlOptions options) : options_(std::move(options)) {
@@ -198,7 +216,7 @@ void SdlApp::UpdateWindowSize(World& w) {
         SDL_GetWindowSize(window_, &pw, &ph);
         pixelRatio_ = pw > 0 ? static_cast<float>(ow) / static_cast<float>(pw) : 1.f;
     }
-    Camera::Of(w).SetWindowSize(ow, oh);
+    Camera::Of(w).SetWindowSize(ow, oh, SafeInsetsOfPage(pixelRatio_));
 }
 
 void SdlApp::Attach(World& w) {

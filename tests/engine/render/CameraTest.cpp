@@ -41,6 +41,48 @@ TEST(CameraTest, LetterboxKeepsTheCanvasWholeAndCentred) {
     }
 }
 
+TEST(CameraTest, SafeAreaHoldsTheCanvasAndTheBarsKeepTheWindow) {
+    struct Row {
+        const char* what;
+        int w, h;
+        SafeInsets safe;
+        float scale;
+        Rect viewport;
+    } rows[] = {
+        // A 360 x 800 phone at 2 pixels per point with a notch (48) and a home bar (34).
+        {"notch and home bar", 720, 1600, {96, 0, 68, 0}, 1.f, {0, 96 + (1436 - 1280) / 2.f, 720, 1280}},
+        // Short after the insets: the canvas shrinks to the safe height, centred across.
+        {"short", 720, 1280, {100, 0, 60, 0}, 1120.f / 1280.f, {(720 - 630) / 2.f, 100, 630, 1120}},
+        {"sides", 1000, 1280, {0, 40, 0, 200}, 1.f, {200 + (760 - 720) / 2.f, 0, 720, 1280}},
+        // Insets past the window leave a pixel, never a negative size.
+        {"too big", 720, 1280, {2000, 0, 2000, 0}, 1.f / 1280.f, {(720 - 0.5625f) / 2.f, 1279, 0.5625f, 1}},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        Camera cam;
+        cam.SetWindowSize(r.w, r.h, r.safe);
+        EXPECT_NEAR(cam.scale(), r.scale, 1e-5);
+        EXPECT_NEAR(cam.viewport().x, r.viewport.x, 1e-3);
+        EXPECT_NEAR(cam.viewport().y, r.viewport.y, 1e-3);
+        EXPECT_NEAR(cam.viewport().width, r.viewport.width, 1e-3);
+        EXPECT_NEAR(cam.viewport().height, r.viewport.height, 1e-3);
+        EXPECT_GE(cam.viewport().x, cam.safeArea().x - 1e-3f);
+        EXPECT_GE(cam.viewport().y, cam.safeArea().y - 1e-3f);
+        EXPECT_LE(cam.viewport().xMax(), cam.safeArea().xMax() + 1e-3f);
+        EXPECT_LE(cam.viewport().yMax(), cam.safeArea().yMax() + 1e-3f);
+        EXPECT_EQ(cam.windowWidth(), r.w);
+        EXPECT_EQ(cam.windowHeight(), r.h);
+        for (Vec2 p : {Vec2{0, 0}, Vec2{360, 640}, Vec2{720, 1280}})
+            ExpectNear(cam.WindowToCanvas(cam.CanvasToWindow(p)), p);
+    }
+    // Back to no insets: the whole window again.
+    Camera cam;
+    cam.SetWindowSize(720, 1600, {96, 0, 68, 0});
+    cam.SetWindowSize(720, 1600);
+    EXPECT_EQ(cam.safeArea(), (Rect{0, 0, 720, 1600}));
+    EXPECT_NEAR(cam.viewport().y, 160, 1e-3);
+}
+
 TEST(CameraTest, PointOnABarIsOffTheCanvas) {
     Camera cam;
     cam.SetWindowSize(1920, 1080);

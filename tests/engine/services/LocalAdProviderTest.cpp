@@ -125,10 +125,11 @@ TEST(LocalAdProviderTest, AVideoWatchedToTheEndRewardsThenClosesAndAnEarlyCloseO
     EXPECT_EQ(p.events, (std::vector<Event>{{AdFormat::RewardedVideo, AdEvent::Closed}}));
 }
 
-// Window size -> whether the banner sits in the bar under the canvas.
+// Window size (and a home bar's inset) -> whether the banner sits in the bar under the canvas.
 struct BannerCase {
     int width, height;
     bool inBar;
+    float bottomInset = 0;
 };
 
 class LocalAdBannerTest : public ::testing::TestWithParam<BannerCase> {};
@@ -136,15 +137,16 @@ class LocalAdBannerTest : public ::testing::TestWithParam<BannerCase> {};
 TEST_P(LocalAdBannerTest, TheBannerIsAsWideAsTheWindowAtItsBottomAndTakesNoPress) {
     const BannerCase c = GetParam();
     ProviderWorld p;
-    Camera::Of(p.w).SetWindowSize(c.width, c.height);
+    Camera::Of(p.w).SetWindowSize(c.width, c.height, {0, 0, c.bottomInset, 0});
     p.ads->CreateBanner("unit", BannerSize::Smart);
     p.ads->LoadBanner();
     p.app.RunFrames(2);
     ASSERT_TRUE(p.ads->IsBannerVisible());
     const Camera& cam = Camera::Of(p.w);
     const Rect r = RectTransform::Of(*p.ads->bannerObject()).CanvasRect();
-    // Canvas pixels, y down: the window's bottom edge and width.
-    const float windowBottom = (static_cast<float>(c.height) - cam.viewport().y) / cam.scale();
+    // Canvas pixels, y down: the bottom edge of the window's safe area, and the window's width.
+    const float windowBottom =
+        (static_cast<float>(c.height) - c.bottomInset - cam.viewport().y) / cam.scale();
     EXPECT_NEAR(r.yMax(), c.inBar ? windowBottom : Camera::kCanvasHeight, 0.5f);
     EXPECT_NEAR(r.width, static_cast<float>(c.width) / cam.scale(), 0.5f);
     if (c.inBar) {
@@ -161,10 +163,11 @@ TEST_P(LocalAdBannerTest, TheBannerIsAsWideAsTheWindowAtItsBottomAndTakesNoPress
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, LocalAdBannerTest,
-                         ::testing::Values(BannerCase{720, 1280, false},   // no bars
-                                           BannerCase{1920, 1080, false},  // bars left and right
-                                           BannerCase{720, 1600, true},    // a tall phone: bar below
-                                           BannerCase{360, 660, false}));  // bar too thin for it
+                         ::testing::Values(BannerCase{720, 1280, false},     // no bars
+                                           BannerCase{1920, 1080, false},    // bars left and right
+                                           BannerCase{720, 1600, true},      // a tall phone: bar below
+                                           BannerCase{720, 1600, true, 68},  // above its home bar
+                                           BannerCase{360, 660, false}));    // bar too thin for it
 
 }  // namespace
 }  // namespace engine
