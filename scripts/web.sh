@@ -198,11 +198,24 @@ done
 
 # --- the game ------------------------------------------------------------------------------
 # The fonts keep only the glyphs the game can draw: printable ASCII and Latin-1, a little
-# punctuation, and every character of the texts in assets/.
+# punctuation, and every character of the texts in assets/ (the language files' too, as JSON
+# decodes them) with its upper case, which the game makes of tips and wave titles.
 fonts="$root/build/web-fonts"
 mkdir -p "$fonts"
 unicodes=$(/usr/bin/python3 - "$root/assets" <<'PY'
-import os, sys
+import json, os, sys
+
+def strings(value):
+    if isinstance(value, str):
+        yield value
+    elif isinstance(value, dict):
+        for k, v in value.items():
+            yield k
+            yield from strings(v)
+    elif isinstance(value, list):
+        for v in value:
+            yield from strings(v)
+
 chars = set(range(0x20, 0x7F)) | set(range(0xA0, 0x100)) | {0x2013, 0x2014, 0x2018, 0x2019, 0x201C, 0x201D,
                                                            0x2022, 0x2026, 0xFFFD}
 for folder, _, files in os.walk(sys.argv[1]):
@@ -213,7 +226,14 @@ for folder, _, files in os.walk(sys.argv[1]):
             text = open(os.path.join(folder, name), encoding="utf-8").read()
         except (UnicodeDecodeError, OSError):
             continue
-        chars.update(ord(c) for c in text if ord(c) >= 0x20)
+        texts = [text]
+        if name.endswith(".json"):
+            try:
+                texts += list(strings(json.loads(text)))
+            except ValueError:
+                pass
+        for t in texts:
+            chars.update(ord(c) for c in t + t.upper() if ord(c) >= 0x20)
 print(",".join("U+%04X" % c for c in sorted(chars)))
 PY
 )

@@ -95,6 +95,11 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& o) {
         cli.add_option("--lint-maps", o.lintDir,
                        "Check every level file of DIR and the campaign list beside it (default: the game's)")
             ->expected(0, 1);
+    cli.add_flag("--lint-text", o.lintText,
+                 "Check the language files: every key of en in each, no unknown key, the same placeholders");
+    cli.add_option("--language", o.language,
+                   "Play in this language: en, fr or es (default: as set, else the system's)")
+        ->check(CLI::IsMember({"en", "fr", "es"}));
     cli.add_flag("--autoplay", o.autoplay, "A bot steers the ship");
     cli.add_flag("--invincible", o.invincible, "Tests and soak runs only: hits on the ship are ignored");
     cli.add_option("--max-game-seconds", o.maxGameSeconds, "Bound of a headless run in game seconds")

@@ -25,6 +25,9 @@ struct Options {
     std::string checkMap;
     bool lintMaps = false;
     std::string lintDir;
+    bool lintText = false;
+    // The language of the texts: "en", "fr" or "es"; empty: the settings' or the system's.
+    std::string language;
     bool autoplay = false;
     bool invincible = false;
     float maxGameSeconds = 600;

@@ -37,6 +37,7 @@
 #include "shell/SavedKeys.h"
 #include "shell/Session.h"
 #include "shell/Settings.h"
+#include "shell/Translations.h"
 
 namespace app {
 namespace {
@@ -201,7 +202,7 @@ std::string ReloadLevelPacks(engine::World& w) {
 
 void BuildGame(engine::World& w, const Options& o) {
     InstallLevelPacks(w, o);
-    game::BootGame(w, game::BootOptions{o.dev});
+    game::BootGame(w, game::BootOptions{o.dev, o.language});
     game::Session::Of(w).invincible = o.invincible;  // tests and soak runs only
     game::Scene screen = game::Scene::HOME;
     if (o.level || o.endless) {
@@ -350,6 +351,8 @@ RunReport RunHeadless(engine::World& w, const Options& o) {
         recorder = std::make_unique<engine::ReplayRecorder>(GameReplayCheck);
     }
     HeadlessGame game(w, o);
+    // The language the run shows its texts in; a replay plays back in it.
+    if (recorder) header["options"]["language"] = game::Translations::Of(w).language();
     if (recorder) engine::Input::Install(w).SetTape(recorder.get());
     while (game.Step()) {
     }

@@ -173,6 +173,7 @@ void CheckReplayHeader(const nlohmann::json& h, const std::string& file) {
         read.Boolean(opt, flag, std::string("options.") + flag);
     read.OneOf(opt, "screen", "options.screen", {"", "home", "map", "shop", "settings"});
     read.OneOf(opt, "ads", "options.ads", {"ok", "slow", "fail", "none"});
+    read.OneOf(opt, "language", "options.language", {"en", "fr", "es"});
     read.Whole(opt, "level", "options.level", 1, 9999, /*nullable=*/true);
     read.Whole(opt, "wave", "options.wave", 1, 9999);
     if (const auto* levels = HeaderReader::Find(opt, "levels"); levels && !levels->is_string())
@@ -247,6 +248,7 @@ Options OptionsFromReplay(const nlohmann::json& h, Options o) {
     o.screen = text(opt, "screen", "");
     o.ads = text(opt, "ads", "ok");
     o.levels = text(opt, "levels", "");
+    o.language = text(opt, "language", "en");
     const auto wave = opt.find("wave");
     o.wave = wave != opt.end() && wave->is_number_integer() ? wave->get<int>() : 1;
     o.recordedIn = text(h, "recordedIn", "headless");

@@ -18,6 +18,7 @@
 #include "app/HeadlessRun.h"
 #include "app/LastReplayKeeper.h"
 #include "app/ReplaySetup.h"
+#include "app/TextLint.h"
 #include "engine/core/FileSystemPaths.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -38,6 +39,7 @@
 #include "shell/GameManager.h"
 #include "shell/Session.h"
 #include "shell/Settings.h"
+#include "shell/Translations.h"
 
 #if defined(__EMSCRIPTEN__)
 #include <emscripten.h>
@@ -221,6 +223,7 @@ int main(int argc, char** argv) {
         return game::RunCheckMap(options.checkMap, game::DefaultMapLintRules(paths), std::cout, std::cerr);
     }
     if (options.lintMaps) return app::RunContentLint(engine::AssetDir(), options.lintDir, std::cout);
+    if (options.lintText) return app::RunTextLint(engine::AssetDir(), std::cout);
     if (!options.levels.empty()) {
         const game::LevelPack pack =
             game::ReadCheckedLevelPack(std::filesystem::absolute(options.levels).lexically_normal());
@@ -356,6 +359,7 @@ int main(int argc, char** argv) {
         app::BuildGame(w, options);
         engine::MarkStartup("scene built");
         if (!recording) return;
+        header["options"]["language"] = game::Translations::Of(w).language();
         engine::Input::Install(w).SetTape(&recorder);
         std::vector<std::filesystem::path> files{app::LastReplayFor(options)};
         if (!options.record.empty()) files.emplace_back(options.record);

@@ -1,7 +1,6 @@
 #include "level/Campaign.h"
 
 #include <algorithm>
-#include <cctype>
 #include <memory>
 #include <optional>
 #include <string>
@@ -12,9 +11,11 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/TextResources.h"
+#include "engine/core/UpperCase.h"
 #include "engine/core/World.h"
 #include "level/GameTexts.h"
 #include "level/MapParser.h"
+#include "shell/Translations.h"
 
 namespace game {
 namespace {
@@ -91,11 +92,12 @@ std::string Campaign::MapOf(int32_t n) const {
     return l ? l->map : std::string();
 }
 
-std::string Campaign::ShownTitle(int32_t n) const {
+std::string Campaign::ShownTitle(int32_t n, const Translations* tr) const {
     const CampaignLevel* l = Level(n);
-    std::string title = l ? l->title : std::string();
-    for (char& c : title) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return title;
+    if (!l || l->title.empty()) return {};
+    const std::string key = "level." + l->title;
+    return engine::UpperCase(tr && tr->Has(key) ? std::string_view(tr->Get(key))
+                                                : std::string_view(l->title));
 }
 
 void Campaign::SetPack(std::string id) {

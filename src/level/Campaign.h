@@ -25,6 +25,8 @@ class World;
 
 namespace game {
 
+class Translations;
+
 struct CampaignLevel {
     // Text resource of the level's map file ("Maps/Map1").
     std::string map;
@@ -54,8 +56,9 @@ struct Campaign {
     int32_t LevelCount() const { return static_cast<int32_t>(levels.size()); }
     // Level n (from 1); nullptr outside the campaign.
     const CampaignLevel* Level(int32_t n) const;
-    // Level n's title as the player sees it (upper case); empty when it has none.
-    std::string ShownTitle(int32_t n) const;
+    // Level n's title as the player sees it (upper case), in the language of `tr` when given and
+    // the language files have it ("level." and the English title is its key); empty when it has none.
+    std::string ShownTitle(int32_t n, const Translations* tr = nullptr) const;
     // The map text resource of level n; empty outside the campaign.
     std::string MapOf(int32_t n) const;
     // The text of level n's map; nothing (logged unless `quiet`) when it is missing or too big.

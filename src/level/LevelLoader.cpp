@@ -23,6 +23,7 @@
 #include "shell/PlaySession.h"
 #include "shell/SavedKeys.h"
 #include "shell/Session.h"
+#include "shell/Translations.h"
 
 namespace game {
 namespace {
@@ -158,8 +159,8 @@ bool LevelLoader::LoadPlayableMap() {
             if (LoadFullMap()) return true;
         }
     }
-    FailLevel(gm.isEndless ? std::string("No map of the endless mode could be loaded.")
-                           : "Level " + std::to_string(level().idMap) + " could not be loaded.");
+    FailLevel(gm.isEndless ? Tr(world(), "level.failedEndless")
+                           : TrFormat(world(), "level.failed", {std::to_string(level().idMap)}));
     return false;
 }
 
@@ -535,7 +536,7 @@ void LevelLoader::LoadBoss() {
         // A level won without its fight would unlock the next: it fails instead, advancing nothing.
         engine::LogError("map {}: no boss template for boss {}; the level cannot be played", level().idMap,
                          level().idBoss);
-        FailLevel("Level " + std::to_string(level().idMap) + " could not be loaded: its boss is missing.");
+        FailLevel(TrFormat(world(), "level.noBoss", {std::to_string(level().idMap)}));
         return;
     }
     if (engine::GameObject* old = clsBoss.get()) world().Destroy(old);
@@ -544,7 +545,7 @@ void LevelLoader::LoadBoss() {
     if (!boss) {
         engine::LogError("map {}: boss {} cannot be built; the level cannot be played", level().idMap,
                          level().idBoss);
-        FailLevel("Level " + std::to_string(level().idMap) + " could not be loaded: its boss is missing.");
+        FailLevel(TrFormat(world(), "level.noBoss", {std::to_string(level().idMap)}));
         return;
     }
     clsBoss = boss;

@@ -12,6 +12,7 @@
 #include "level/LevelLoader.h"
 #include "shell/PlaySession.h"
 #include "shell/Session.h"
+#include "shell/Translations.h"
 
 namespace game {
 namespace {
@@ -28,7 +29,8 @@ std::string_view Trim(std::string_view s) {
 
 }  // namespace
 
-std::string LoadingManager::TipText(std::string_view tut, const std::function<int(int)>& pick, bool touch) {
+std::string LoadingManager::TipText(std::string_view tut, const std::function<int(int)>& pick, bool touch,
+                                    std::string_view prefix) {
     constexpr std::string_view kTouch = "touch:", kDesktop = "desktop:";
     std::vector<std::string_view> lines;
     std::string_view rest = Trim(tut);
@@ -43,7 +45,7 @@ std::string LoadingManager::TipText(std::string_view tut, const std::function<in
         if (cut == std::string_view::npos) break;
         rest.remove_prefix(cut + 1);
     }
-    std::string tip(kTipsPrefix);
+    std::string tip(prefix);
     if (lines.empty()) return tip;
     tip.push_back(' ');
     const int i = std::clamp(pick(static_cast<int>(lines.size())), 0, static_cast<int>(lines.size()) - 1);
@@ -63,11 +65,16 @@ void LoadingManager::Init() {
 engine::Routine LoadingManager::RunProgress() {
     value = 0;
     if (engine::Text* tips = txtTips.get()) {
-        const std::optional<std::string> tut = GameTexts(world()).LoadText(kTipsResource);
         engine::World& w = world();
+        const Translations& tr = Translations::Of(w);
+        // The tips in the language where it has them, else in English.
+        const std::string own = tr.Resource(kTipsResource);
+        const std::optional<std::string> tut =
+            GameTexts(w).LoadText(HasGameText(w, own) ? std::string_view(own) : kTipsResource);
         const bool touch = engine::SystemServices::Of(w).platform() == engine::RuntimePlatform::Phone;
         tips->SetText(TipText(
-            tut ? *tut : std::string(), [&w](int n) { return w.RandomInt(0, n - 1); }, touch));
+            tut ? *tut : std::string(), [&w](int n) { return w.RandomInt(0, n - 1); }, touch,
+            tr.Get("loading.tips")));
     }
     Session::Of(world()).state = StateGame::LOADING;
     engine::RectTransform* bar = imgProgress.get();

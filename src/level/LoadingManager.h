@@ -50,7 +50,8 @@ class LoadingManager final : public engine::Component {
     // picked by `pick(count)` returning an index below count; just "Tips:" when `tut` holds no
     // line for this device. A line starting "touch:" is only for a touch screen, one starting
     // "desktop:" only for the mouse and keys; the tag is not shown.
-    static std::string TipText(std::string_view tut, const std::function<int(int)>& pick, bool touch = false);
+    static std::string TipText(std::string_view tut, const std::function<int(int)>& pick, bool touch = false,
+                               std::string_view prefix = kTipsPrefix);
 };
 
 }  // namespace game

@@ -37,7 +37,7 @@ class ItemShop final : public engine::Component {
     // Sets the price and shows it.
     void SetPrice(int32_t coins);
     // What the bonus does, shown while it is selected.
-    std::string info;
+    std::string info;  // the text key of what it is
     // The shop it is sold in: its button selects it there.
     engine::Handle<PanelShop> panelShop;
 

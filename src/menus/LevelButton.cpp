@@ -7,6 +7,7 @@
 #include "engine/core/World.h"
 #include "engine/ui/Button.h"
 #include "shell/SoundManager.h"
+#include "shell/Translations.h"
 
 namespace game {
 namespace {
@@ -33,7 +34,8 @@ void LevelButton::SetBoss(bool boss) {
 
 void LevelButton::ShowBest(std::optional<int32_t> best) {
     if (engine::GameObject* row = goBest.get()) row->SetActive(best.has_value());
-    if (engine::Text* t = txtBest.get(); t && best) t->SetText("BEST " + std::to_string(*best));
+    if (engine::Text* t = txtBest.get(); t && best)
+        t->SetText(TrFormat(world(), "map.best", {std::to_string(*best)}));
 }
 
 void LevelButton::StopShake() {

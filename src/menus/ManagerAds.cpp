@@ -7,6 +7,7 @@
 #include "engine/services/SystemServices.h"
 #include "engine/ui/Text.h"
 #include "shell/SavedKeys.h"
+#include "shell/Translations.h"
 #include "shell/WorldInstance.h"
 
 namespace game {
@@ -198,10 +199,13 @@ void ManagerAds::MoreGame() {
 
 void ManagerAds::ShareApp() {
     engine::SystemServices& system = engine::SystemServices::Of(world());
-    // Without a store page the message goes alone.
-    system.ShareText(HasStorePage() ? settings.shareMessage + " " + StoreLink() : settings.shareMessage);
+    // In the language ("ad." and the English message is its key); without a store page it goes alone.
+    const Translations& tr = Translations::Of(world());
+    const std::string key = "ad." + settings.shareMessage;
+    const std::string message = tr.Has(key) ? tr.Get(key) : settings.shareMessage;
+    system.ShareText(HasStorePage() ? message + " " + StoreLink() : message);
     // A phone shows its share sheet; elsewhere the message went to the clipboard.
-    if (system.platform() != engine::RuntimePlatform::Phone) ShowToast("LINK COPIED TO THE CLIPBOARD");
+    if (system.platform() != engine::RuntimePlatform::Phone) ShowToast(Tr(world(), "settings.linkCopied"));
 }
 
 void ManagerAds::ShowToast(std::string_view text) {

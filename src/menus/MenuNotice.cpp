@@ -2,6 +2,7 @@
 
 #include "shell/GameManager.h"
 #include "shell/SavedKeys.h"
+#include "shell/Translations.h"
 
 namespace game {
 
@@ -17,20 +18,20 @@ void MenuNotice::OnEnable() {
     }
     showsSaveLine_ = true;
     nextCheck_ = world().unscaledTime() + 1.0;
-    t->SetText(SaveLine(SavedStore(world()).NotSavingReason()));
+    t->SetText(SaveLine(world(), SavedStore(world()).NotSavingReason()));
 }
 
 void MenuNotice::Update() {
     engine::Text* t = txt.get();
     if (!t || !showsSaveLine_ || world().unscaledTime() < nextCheck_) return;
     nextCheck_ = world().unscaledTime() + 1.0;
-    std::string line = SaveLine(SavedStore(world()).NotSavingReason());
+    std::string line = SaveLine(world(), SavedStore(world()).NotSavingReason());
     if (line != t->text()) t->SetText(line);
 }
 
-std::string MenuNotice::SaveLine(std::string_view reason) {
+std::string MenuNotice::SaveLine(engine::World& w, std::string_view reason) {
     if (reason.empty()) return {};
-    return "Progress will not be saved this time: " + std::string(reason) + ".";
+    return TrFormat(w, "notice.notSaving", {reason});
 }
 
 }  // namespace game

@@ -26,7 +26,7 @@ class MenuNotice final : public engine::Component {
     void Update() override;
 
     // The line for a store's reason ("the save file is read-only"); empty for no reason.
-    static std::string SaveLine(std::string_view reason);
+    static std::string SaveLine(engine::World& w, std::string_view reason);
 
   private:
     bool showsSaveLine_ = false;

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "engine/core/UpperCase.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/input/KeyNames.h"
@@ -10,16 +9,9 @@
 #include "shell/PanelClick.h"
 #include "shell/PanelKeys.h"
 #include "shell/Settings.h"
+#include "shell/Translations.h"
 
 namespace game {
-namespace {
-
-std::string Upper(std::string_view s) {
-    return engine::UpperCase(s);
-}
-
-}  // namespace
-
 void PanelControls::OnEnable() {
     openFrame_ = world().frameCount();
     waiting_ = -1;
@@ -36,9 +28,8 @@ void PanelControls::ShowKeys() {
     const engine::SettingsFile& file = SettingsOf(world());
     for (size_t i = 0; i < bindings::All.size(); ++i)
         if (engine::Text* t = txtKeys[i].get())
-            t->SetText(static_cast<int>(i) == waiting_
-                           ? "PRESS A KEY"
-                           : Upper(engine::KeyName(BoundKey(file, bindings::All[i]))));
+            t->SetText(static_cast<int>(i) == waiting_ ? Tr(world(), "controls.pressKey")
+                                                       : KeyLabel(world(), BoundKey(file, bindings::All[i])));
 }
 
 void PanelControls::ClickKey(int action) {
@@ -47,7 +38,7 @@ void PanelControls::ClickKey(int action) {
     askedFrame_ = world().frameCount();
     // While it waits, every key is itself: a key bound already is seen as the key it is.
     engine::Input::Install(world()).SetKeyMap(engine::Input::IdentityKeyMap());
-    if (engine::Text* t = txtMessage.get()) t->SetText("ESC CANCELS");
+    if (engine::Text* t = txtMessage.get()) t->SetText(Tr(world(), "controls.escCancels"));
     ShowKeys();
 }
 
@@ -61,7 +52,7 @@ void PanelControls::StopWaiting(std::string_view message) {
 void PanelControls::ClickRestore(engine::GameObject* button) {
     ClickWhileOpen(*this, button, [](PanelControls& p) {
         RestoreDefaultBindings(p.world());
-        p.StopWaiting("EVERY KEY IS ITS OWN AGAIN");
+        p.StopWaiting(Tr(p.world(), "controls.restored"));
     });
 }
 

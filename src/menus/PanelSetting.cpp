@@ -16,6 +16,7 @@
 #include "shell/SavedKeys.h"
 #include "shell/Settings.h"
 #include "shell/SoundManager.h"
+#include "shell/Translations.h"
 
 namespace game {
 
@@ -27,6 +28,7 @@ void PanelSetting::OnEnable() {
     ShowHouseAds(world(), checkHouseAds.get());
     ShowDisplaySwitches(world(), checkFullscreen.get(), checkVsync.get());
     ArrangeLinks();
+    ShowLanguage();
     auto percent = [this](const Setting& k) {
         return static_cast<float>(std::clamp(ReadSetting(world(), k), 0, 100)) / 100.f;
     };
@@ -63,6 +65,24 @@ void PanelSetting::ClickFullscreen(engine::GameObject* /*button*/) {
 
 void PanelSetting::ClickVsync(engine::GameObject* /*button*/) {
     FlipVsync(world(), checkVsync.get());
+}
+
+void PanelSetting::ShowLanguage() {
+    engine::Text* t = txtLanguage.get();
+    if (!t) return;
+    const std::string& code = Translations::Of(world()).language();
+    for (const Language& l : kLanguages)
+        if (l.code == code) t->SetText(l.name);
+}
+
+void PanelSetting::ClickLanguage(engine::GameObject* /*button*/) {
+    const std::string& code = Translations::Of(world()).language();
+    size_t i = 0;
+    while (i < kLanguages.size() && kLanguages[i].code != code) ++i;
+    const Language& next = kLanguages[(i + 1) % kLanguages.size()];
+    SettingsOf(world()).SetString(kLanguageSetting, next.code);
+    SwitchLanguage(world(), next.code);
+    ShowLanguage();
 }
 
 void PanelSetting::ArrangeLinks() {
@@ -135,6 +155,8 @@ void PanelSetting::Update() {
         ClickFlashing(ObjectOf(checkFlashing));
     } else if (AnyKeyDown(*in, Key::H)) {
         ClickHouseAds(ObjectOf(checkHouseAds));
+    } else if (AnyKeyDown(*in, Key::L)) {
+        ClickLanguage(ObjectOf(btnLanguage));
     } else {
         FlipByKey(world(), *in, checkSound, checkMusic);
     }

@@ -5,7 +5,7 @@
 //
 // Keys: the arrows and Tab move the focus, Enter presses the focused button or
 // check box, Left / Right move a focused slider; Escape closes; S and M flip
-// the switches, F reduced flashing, H house ads; C (Y on a controller) opens the
+// the switches, F reduced flashing, H house ads, L the language; C (Y on a controller) opens the
 // Credits page. None while the controls or Credits page is open over it.
 
 #include <cstdint>
@@ -16,8 +16,9 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
-#include "menus/PanelCredits.h"
+#include "engine/ui/Text.h"
 #include "menus/PanelControls.h"
+#include "menus/PanelCredits.h"
 #include "shell/SavedKeys.h"
 
 namespace game {
@@ -40,10 +41,14 @@ class PanelSetting final : public engine::Component {
     engine::Handle<engine::Image> checkHouseAds;
     // The display switches (their rows show only where there is a window to set).
     engine::Handle<engine::Image> checkFullscreen, checkVsync;
+    // The language button and its text (the language's own name).
+    engine::Handle<engine::Button> btnLanguage;
+    engine::Handle<engine::Text> txtLanguage;
     engine::Handle<engine::Button> btnRate, btnMoreGames, btnShare, btnControls;
     // The controls page, opened over this panel by its button.
     engine::Handle<PanelControls> panelControls;
-    float linkSpacing = 140;
+    static constexpr float kLinkSpacing = 140;
+    float linkSpacing = kLinkSpacing;
 
     void OnEnable() override;
     void OnDisable() override;
@@ -62,6 +67,9 @@ class PanelSetting final : public engine::Component {
     // Flip fullscreen and vsync (kept in the settings file).
     void ClickFullscreen(engine::GameObject* button);
     void ClickVsync(engine::GameObject* button);
+    // The next language of kLanguages: kept as "language" in the settings file, and every label
+    // shows it at once.
+    void ClickLanguage(engine::GameObject* button);
     // Flips the saved "relaxedHearts": a hit costs a heart and the ship comes back while any are left.
     void ClickRelaxed(engine::GameObject* button);
     // Slider changes: the saved volume in percent; the music's at once.
@@ -79,6 +87,7 @@ class PanelSetting final : public engine::Component {
   private:
     // Both on/off switches of the saved keys as they stand.
     void ShowFlashing();
+    void ShowLanguage();
     // Shows the links that have an address, side by side around the middle.
     void ArrangeLinks();
     void ShowSwitch(engine::Image* check, const SavedKey& key);

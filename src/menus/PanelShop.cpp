@@ -24,6 +24,7 @@
 #include "shell/PanelKeys.h"
 #include "shell/SavedKeys.h"
 #include "shell/SoundManager.h"
+#include "shell/Translations.h"
 
 namespace game {
 
@@ -55,8 +56,10 @@ void PanelShop::OnEnable() {
     // The prices of the tuning as it is now (--watch reads it again while the game runs).
     for (const auto& h : items)
         if (ItemShop* item = h.get()) item->SetPrice(gm.config.priceBonus[static_cast<size_t>(item->type)]);
-    if (engine::Text* t = txtTitle.get()) t->SetText("LEVEL " + std::to_string(level));
-    if (engine::Text* t = txtLevelTitle.get()) t->SetText(Campaign::Of(world()).ShownTitle(level));
+    if (engine::Text* t = txtTitle.get())
+        t->SetText(TrFormat(world(), "prelevel.title", {std::to_string(level)}));
+    if (engine::Text* t = txtLevelTitle.get())
+        t->SetText(Campaign::Of(world()).ShownTitle(level, &Translations::Of(world())));
     PostEvent(this, EventID::Coin, 0);
     UnSelect();
 }
@@ -80,7 +83,7 @@ void PanelShop::RefusePlus() {
     if (!item || !plus) return;
     const int32_t missing = item->price - GameManager::Instance(world()).coin;
     if (missing <= 0) return;
-    if (engine::Text* t = txtInfo.get()) t->SetText(NeedMoreCoins(missing));
+    if (engine::Text* t = txtInfo.get()) t->SetText(NeedMoreCoins(world(), missing));
     ShakeRefused(plus->gameObject(), shake_, plusRestX_);
 }
 
@@ -118,7 +121,7 @@ void PanelShop::SetSelect(ItemShop* item) {
     itemSelect = item;
     if (engine::GameObject* controls = trnSelect.get()) controls->SetActive(true);
     if (engine::GameObject* hint = goHint.get()) hint->SetActive(false);
-    if (engine::Text* t = txtInfo.get()) t->SetText(item->info);
+    if (engine::Text* t = txtInfo.get()) t->SetText(Tr(world(), item->info));
     RefreshControls(item->Count());
     item->SetPlay();
 }
@@ -145,7 +148,7 @@ void PanelShop::ChangeValue(int32_t value) {
         GameManager::Instance(world()).ChangeCoin(value * item->price);
     }
     item->ShowCount();
-    if (engine::Text* t = txtInfo.get()) t->SetText(item->info);
+    if (engine::Text* t = txtInfo.get()) t->SetText(Tr(world(), item->info));
     RefreshControls(next);
 }
 

@@ -8,6 +8,7 @@
 #include "engine/ui/Button.h"
 #include "menus/LevelButton.h"
 #include "shell/SoundManager.h"
+#include "shell/Translations.h"
 
 namespace game {
 
@@ -32,8 +33,8 @@ void ShakeRefused(engine::GameObject& button, engine::Tween& shake, float& restX
                 .SetEase(engine::Ease::Linear);
 }
 
-std::string NeedMoreCoins(int32_t missing) {
-    return "NEED " + std::to_string(missing) + (missing == 1 ? " MORE COIN" : " MORE COINS");
+std::string NeedMoreCoins(engine::World& w, int32_t missing) {
+    return TrFormat(w, missing == 1 ? "coins.needOne" : "coins.needMany", {std::to_string(missing)});
 }
 
 void PressWhileOff::OnPointerClick(const engine::PointerEventData& /*e*/) {

@@ -17,7 +17,7 @@ namespace game {
 // the caller's to keep).
 void ShakeRefused(engine::GameObject& button, engine::Tween& shake, float& restX);
 // "NEED 40 MORE COINS" ("NEED 1 MORE COIN").
-std::string NeedMoreCoins(int32_t missing);
+std::string NeedMoreCoins(engine::World& w, int32_t missing);
 
 class PressWhileOff final : public engine::Component {
   public:

@@ -10,6 +10,7 @@
 #include "shell/Extensions.h"
 #include "shell/GameManager.h"
 #include "shell/SavedKeys.h"
+#include "shell/Translations.h"
 
 namespace game {
 namespace {
@@ -64,7 +65,7 @@ void UpgradeManager::Refuse(bool power) {
     const Track t = power ? PowerTrack() : MaxTrack();
     const int32_t missing = t.price - GameManager::Instance(world()).coin;
     if (!t.onSale || !t.button || missing <= 0) return;
-    if (engine::Text* need = txtNeed.get()) need->SetText(NeedMoreCoins(missing));
+    if (engine::Text* need = txtNeed.get()) need->SetText(NeedMoreCoins(world(), missing));
     ShakeRefused(t.button->gameObject(), shake_, shakeRestX_);
 }
 

@@ -11,6 +11,7 @@
 #include "session/PanelMoreLive.h"
 #include "shell/GameManager.h"
 #include "shell/Session.h"
+#include "shell/Translations.h"
 
 namespace game {
 namespace {
@@ -54,8 +55,15 @@ ManagerAds* BuildAds(engine::World& w, engine::GameObject* canvas, GamePlayManag
         if (ManagerAds* a = ManagerAds::In(w)) a->HideBanner();
     };
     if (!engine::AdService::Of(w)) return ads;
-    if (auto* local = dynamic_cast<engine::LocalAdProvider*>(engine::AdService::Of(w)))
+    if (auto* local = dynamic_cast<engine::LocalAdProvider*>(engine::AdService::Of(w))) {
         local->fits = [&w](const engine::HouseAd& ad) { return HouseAdFits(w, ad.place); };
+        // The cards' words in the language: "ad." and the English text is the key.
+        local->words = [&w](std::string_view text) {
+            const Translations& tr = Translations::Of(w);
+            const std::string key = "ad." + std::string(text);
+            return tr.Has(key) ? tr.Get(key) : std::string(text);
+        };
+    }
     if (panels.gameOver) panels.gameOver->showInterstitial = ShowInterstitial(w);
     if (panels.complete) panels.complete->showInterstitial = ShowInterstitial(w);
     if (PanelMoreLive* more = panels.moreLive) {

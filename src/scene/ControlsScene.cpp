@@ -12,14 +12,14 @@ PanelControls* BuildControlsPanel(engine::World& w, engine::GameObject* parent) 
     engine::GameObject* panel = Backdrop(w, parent, "PanelControls");
     auto* p = panel->AddComponent<PanelControls>();
     engine::GameObject* d = Dialog(w, panel, {600, 1160}, {0, 20}, /*solid=*/true);
-    UiLabel(w, d, "Title", "CONTROLS", 60, {520, 90}, {0, 455}, kGold);
+    UiLabel(w, d, "Title", Key("controls.title"), 60, {520, 90}, {0, 455}, kGold);
     constexpr float kTop = 330, kStep = 95;
     for (size_t i = 0; i < bindings::All.size(); ++i) {
         const KeyAction& a = bindings::All[i];
         const float y = kTop - kStep * static_cast<float>(i);
         const std::string name = "Key" + std::string(a.setting.substr(3));  // "KeyLeft"
         engine::GameObject* row = UiRect(w, d, name.c_str(), {500, 86}, {0, y});
-        UiLabel(w, row, "Label", a.label, 30, {260, 60}, {-115, 0}, kWhite, engine::TextAlign::Left);
+        UiLabel(w, row, "Label", Key(a.label), 30, {260, 60}, {-115, 0}, kWhite, engine::TextAlign::Left);
         engine::Button* b = UiButton(w, row, "BtnKey", "button", {220, 88}, {140, 0});
         b->pressedSprite = "button_pressed";
         p->txtKeys[i] = UiLabel(w, &b->gameObject(), "Text", "", 28, {200, 60}, {0, 3});
@@ -32,10 +32,10 @@ PanelControls* BuildControlsPanel(engine::World& w, engine::GameObject* parent) 
     p->txtMessage = UiLabel(w, d, "TxtMessage", "", 26, {540, 40}, {0, -255}, kSky);
     engine::Button* restore = UiButton(w, d, "BtnRestore", "button", {440, 90}, {0, -340});
     restore->pressedSprite = "button_pressed";
-    UiLabel(w, &restore->gameObject(), "Text", "RESTORE DEFAULTS", 32, {400, 60}, {0, 4});
+    UiLabel(w, &restore->gameObject(), "Text", Key("controls.restore"), 32, {400, 60}, {0, 4});
     UiBind(restore, UiCall(p, &PanelControls::ClickRestore));
-    p->btnDone =
-        UiWideButton(w, d, "BtnDone", "", "OK", {0, -445}, UiCall(p, &PanelControls::ClickDone), {360, 90});
+    p->btnDone = UiWideButton(w, d, "BtnDone", "", Key("common.ok"), {0, -445},
+                              UiCall(p, &PanelControls::ClickDone), {360, 90});
     return p;
 }
 

@@ -25,6 +25,7 @@
 #include "shell/InitGame.h"
 #include "shell/KeyBindings.h"
 #include "shell/Session.h"
+#include "shell/Translations.h"
 
 namespace game {
 
@@ -47,6 +48,7 @@ void BootGame(engine::World& w, const BootOptions& options) {
 
     Session::Of(w).devMode = options.devMode;
     ApplyKeyBindings(w);  // the player's keys, before the first one is read
+    SwitchLanguage(w, StartLanguage(w, options.language));
     RegisterGameScene(w);
     w.RegisterScene(kStartSceneName,
                     [](engine::World& world) { world.CreateObject("InitGame")->AddComponent<InitGame>(); });

@@ -7,6 +7,8 @@
 // one on the asset folder), engine::AudioDevice (else a silent one), game::SoundBank (else it
 // is rendered here) and engine::WaypointPaths (else those of the asset folder).
 
+#include <string>
+
 #include "engine/core/World.h"
 
 namespace game {
@@ -16,6 +18,8 @@ inline constexpr const char* kStartSceneName = "Start";
 struct BootOptions {
     // The C key adds 50 coins (--dev).
     bool devMode = false;
+    // The language to play in (a replay's, the command line's); empty: StartLanguage's choice.
+    std::string language;
 };
 
 // Installs input, particles, physics and the camera, fills in the missing services, registers the scenes

@@ -21,6 +21,8 @@
 #include "session/HudPips.h"
 #include "shell/FieldFeedback.h"
 #include "shell/GameManager.h"
+#include "shell/LocalText.h"
+#include "shell/Translations.h"
 
 namespace game {
 namespace {
@@ -67,11 +69,13 @@ GameObject* BuildHud(World& w, GamePlayManager& s, GameObject* panel) {
     s.txtRocket = Label(w, hud, "TxtRocket", 34, {80, 44}, {244, -34}, engine::TextAlign::Left, kTopLeft);
     // No text under 22 units: 11 CSS px on a 360-px-wide phone.
     Label(w, hud, "LabelMana", 22, {180, 30}, {104, -82}, engine::TextAlign::Left, kTopLeft, kSky)
-        ->SetText("NEXT ROCKET");
+        ->gameObject()
+        .AddComponent<LocalText>("hud.nextRocket");
     s.pipsMana = Pips(w, hud, "PipsMana", {268, -82}, kTopLeft);
     s.txtMana = Label(w, hud, "TxtMana", 22, {44, 30}, {368, -82}, engine::TextAlign::Left, kTopLeft);
     Label(w, hud, "LabelBullet", 22, {180, 30}, {104, -122}, engine::TextAlign::Left, kTopLeft, kSky)
-        ->SetText("WEAPON");
+        ->gameObject()
+        .AddComponent<LocalText>("hud.weapon");
     s.pipsBullet = Pips(w, hud, "PipsBullet", {268, -122}, kTopLeft);
     s.txtBullet =
         Label(w, hud, "TxtBullet", 26, {44, 30}, {368, -122}, engine::TextAlign::Left, kTopLeft, kGold);

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <string>
 #include <vector>
 
 #include "enemies/GamePaths.h"
 #include "engine/core/Log.h"
+#include "engine/core/UpperCase.h"
 #include "engine/paths/WaypointPath.h"
 #include "engine/paths/WaypointPaths.h"
 #include "engine/ui/Button.h"
@@ -28,6 +28,7 @@
 #include "session/GamePlayManager.h"
 #include "shell/GameManager.h"
 #include "shell/GameTypes.h"
+#include "shell/Translations.h"
 
 namespace game {
 namespace {
@@ -58,12 +59,12 @@ struct Offer {
     const char* does;
 };
 constexpr std::array<Offer, 6> kOffers{{
-    {TypeBonus::Bullet1, "shop_bullet1", "RED LASER GIFT", "RED LASER", "RED SHOT FAN"},
-    {TypeBonus::Bullet2, "shop_bullet2", "GREEN PLASMA GIFT", "GREEN PLASMA", "PLASMA ROWS"},
-    {TypeBonus::Bullet3, "shop_bullet3", "BLUE NEUTRON GIFT", "BLUE NEUTRON", "NEUTRON ROWS"},
-    {TypeBonus::BulletAll, "shop_bulletall", "FULL POWER BURST", "FULL POWER", "MAX FIRE A WHILE"},
-    {TypeBonus::Upgrade, "shop_upgrade", "WEAPON LEVEL UP", "LEVEL UP", "WEAPON +1 LEVEL"},
-    {TypeBonus::Rocket, "shop_rocket", "ONE MORE ROCKET", "ROCKET", "ONE MORE TO FIRE"},
+    {TypeBonus::Bullet1, "shop_bullet1", "gift.bullet1", "giftName.bullet1", "giftDoes.bullet1"},
+    {TypeBonus::Bullet2, "shop_bullet2", "gift.bullet2", "giftName.bullet2", "giftDoes.bullet2"},
+    {TypeBonus::Bullet3, "shop_bullet3", "gift.bullet3", "giftName.bullet3", "giftDoes.bullet3"},
+    {TypeBonus::BulletAll, "shop_bulletall", "gift.bulletAll", "giftName.bulletAll", "giftDoes.bulletAll"},
+    {TypeBonus::Upgrade, "shop_upgrade", "gift.upgrade", "giftName.upgrade", "giftDoes.upgrade"},
+    {TypeBonus::Rocket, "shop_rocket", "gift.rocket", "giftName.rocket", "giftDoes.rocket"},
 }};
 
 // Decorations of the map's sky, bottom to top: sprite, place (map units from the bottom
@@ -134,16 +135,16 @@ Button* BuildLevelButton(World& w, GameObject* content, int n, Vec2 pos) {
     boss->AddComponent<engine::Image>("boss_mark")->raycastTarget = false;
     boss->SetActive(false);
     look->goBoss = boss;
-    GameObject* best = UiRect(w, o, "Best", {104, 32}, {0, -54});
+    GameObject* best = UiRect(w, o, "Best", {140, 32}, {0, -54});
     best->AddComponent<engine::Image>("best_plate")->raycastTarget = false;
     // Words, not a star: a star and a number read as a count of stars.
-    look->txtBest = UiLabel(w, best, "TxtBest", "", 18, {98, 28}, {0, 0}, kGold);
+    look->txtBest = UiLabel(w, best, "TxtBest", "", 18, {132, 28}, {0, 0}, kGold);
     best->SetActive(false);
     look->goBest = best;
     // A locked level has no best score: its row says LOCKED while a press shakes it.
     GameObject* note = UiRect(w, o, "Locked", {104, 32}, {-8, -66});
     note->AddComponent<engine::Image>("best_plate")->raycastTarget = false;
-    UiLabel(w, note, "TxtLocked", "LOCKED", 18, {98, 28}, {0, 0}, kRed);
+    UiLabel(w, note, "TxtLocked", Key("map.locked"), 18, {98, 28}, {0, 0}, kRed);
     note->SetActive(false);
     look->goLockedNote = note;
     return b;
@@ -170,8 +171,8 @@ ItemShop* BuildItem(World& w, GameObject* items, PanelShop& shop, const Offer& o
     item->img = Picture(w, o, "img", offer.sprite, {80, 80}, {0, 36});
     item->txtCount =
         UiLabel(w, o, "txtCount", "x0", 26, {80, 32}, {40, 76}, kWhite, engine::TextAlign::Right);
-    UiLabel(w, o, "txtName", offer.name, 17, {156, 22}, {0, -18}, kWhite);
-    UiLabel(w, o, "txtDoes", offer.does, 13, {156, 18}, {0, -38}, kSky);
+    UiLabel(w, o, "txtName", Key(offer.name), 17, {156, 22}, {0, -18}, kWhite);
+    UiLabel(w, o, "txtDoes", Key(offer.does), 13, {156, 18}, {0, -38}, kSky);
     GameObject* row = UiRect(w, o, "Price", {140, 34}, {0, -68});
     UiPicture(w, row, "Icon", "icon_coin", {28, 28}, {-44, 0});
     item->txtCoin = UiLabel(w, row, "txtCoin", "", 24, {90, 32}, {22, 0}, kGold, engine::TextAlign::Left);
@@ -185,14 +186,15 @@ PanelShop* BuildShop(World& w, GameObject* parent, const GameConfig& config) {
     GameObject* backdrop = UiRect(w, panel, "Backdrop", kCanvasSize);
     backdrop->AddComponent<engine::Image>("", kBackdrop);
     shop->backdrop = backdrop;
-    shop->txtTitle = UiLabel(w, panel, "Title", "LEVEL 1", 64, {560, 90}, {0, 460}, kGold);
+    shop->txtTitle =
+        UiLabel(w, panel, "Title", TrFormat(w, "prelevel.title", {"1"}), 64, {560, 90}, {0, 460}, kGold);
     shop->txtLevelTitle = UiLabel(w, panel, "LevelTitle", "", 30, {600, 44}, {0, 404}, kSky);
     shop->txtCoin = UiPurse(w, panel, {0, 360});
     // The frame: 6 x 6.2 world units round the middle of the screen.
     GameObject* frame = UiRect(w, panel, "Frame", {600, 620}, {0, 0});
     frame->AddComponent<engine::Image>("shop_frame");
     shop->frame = frame;
-    UiLabel(w, panel, "Header", "GET A HEAD START", 32, {520, 50}, {0, 258}, kSky);
+    UiLabel(w, panel, "Header", Key("prelevel.header"), 32, {520, 50}, {0, 258}, kSky);
 
     GameObject* items = UiRect(w, panel, "Items", kCanvasSize);
     for (size_t i = 0; i < kOffers.size(); ++i) {
@@ -217,21 +219,21 @@ PanelShop* BuildShop(World& w, GameObject* parent, const GameConfig& config) {
     controls->SetActive(false);
     shop->trnSelect = controls;
     shop->goHint =
-        &UiLabel(w, panel, "Hint", "TAP A BONUS TO BUY IT", 28, {520, 60}, {0, -240}, kSky)->gameObject();
+        &UiLabel(w, panel, "Hint", Key("prelevel.hint"), 28, {520, 60}, {0, -240}, kSky)->gameObject();
 
-    Button* start = UiWideButton(w, panel, "BtnStart", "icon_play", "START", {0, -430},
+    Button* start = UiWideButton(w, panel, "BtnStart", "icon_play", Key("prelevel.start"), {0, -430},
                                  UiCall(shop, &PanelShop::ClickStart));
     shop->btnStart = start;
     return shop;
 }
 
 // What the pack switch shows: the pack on view, or the shipped campaign.
-std::string PackLabel(const LevelPacks& packs) {
-    if (packs.shown < 0 || static_cast<size_t>(packs.shown) >= packs.packs.size()) return "CAMPAIGN";
+std::string PackLabel(World& w, const LevelPacks& packs) {
+    if (packs.shown < 0 || static_cast<size_t>(packs.shown) >= packs.packs.size())
+        return Tr(w, "map.campaign");
     const LevelPack& p = packs.packs[static_cast<size_t>(packs.shown)];
-    std::string label = p.title;
-    for (char& c : label) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return p.ok() ? label : label + " (BROKEN)";
+    const std::string label = engine::UpperCase(p.title);
+    return p.ok() ? label : TrFormat(w, "map.packLabelBroken", {label});
 }
 
 }  // namespace
@@ -249,10 +251,10 @@ void SwitchLevelPack(World& w) {
         engine::LogWarn("level pack {}: {}", pack->id, pack->problem);
         if (engine::Button* b = select ? select->btnPack.get() : nullptr)
             if (GameObject* t = b->gameObject().FindChild("Text"))
-                if (auto* text = t->GetComponent<engine::Text>()) text->SetText(PackLabel(*packs));
+                if (auto* text = t->GetComponent<engine::Text>()) text->SetText(PackLabel(w, *packs));
         if (GameObject* n = old->FindDeep("TxtNotice"))
             if (auto* text = n->GetComponent<engine::Text>())
-                text->SetText("This pack cannot be played: " + pack->problem);
+                text->SetText(TrFormat(w, "map.packBroken", {pack->problem}));
         return;
     }
     packs->active = packs->shown;
@@ -344,7 +346,7 @@ SelectLevelManager* BuildLevelSelectScreen(World& w, GameObject* canvas, const G
         select->btnPack = UiButton(w, bar, "BtnPack", "button", {330, 80}, {-40, 8});
         UiBind(select->btnPack.get(), UiCall(select, &SelectLevelManager::ClickPack));
         GameObject* pack = &select->btnPack->gameObject();
-        UiLabel(w, pack, "Text", PackLabel(*packs), 28, {260, 60}, {-22, 2}, kWhite);
+        UiLabel(w, pack, "Text", PackLabel(w, *packs), 28, {260, 60}, {-22, 2}, kWhite);
         // An arrow at its end: a press shows the next pack.
         UiRect(w, pack, "Arrow", {40, 40}, {134, 2})
             ->AddComponent<engine::Image>("icon_next")
@@ -352,7 +354,7 @@ SelectLevelManager* BuildLevelSelectScreen(World& w, GameObject* canvas, const G
         select->switchPack = [&w] { SwitchLevelPack(w); };
     } else {
         // Room to spare: the letters are a little wider at some screen scales, and must not wrap.
-        UiLabel(w, bar, "Title", "SELECT LEVEL", 38, {340, 56}, {-44, 8}, kWhite);
+        UiLabel(w, bar, "Title", Key("map.title"), 38, {340, 56}, {-44, 8}, kWhite);
     }
     engine::Handle<SelectLevelManager> h(select);
     select->btnBack = UiRoundButton(w, bar, "BtnBack", "icon_back", "", {-288, 0},

@@ -77,20 +77,18 @@ struct SlideCard {
 // What a new player wants to know, one card each.
 const std::vector<SlideCard>& SlideCards() {
     static const std::vector<SlideCard> cards = {
-        {"Steer",
-         {{"ship", {66, 74}, {-190, 14}}, {"icon_hand", {58, 58}, {-150, -36}}},
-         "DRAG TO STEER THE SHIP. LET GO AND TIME SLOWS DOWN"},
+        {"Steer", {{"ship", {66, 74}, {-190, 14}}, {"icon_hand", {58, 58}, {-150, -36}}}, "home.cardSteer"},
         {"Danger",
          {{"egg", {38, 48}, {-235, 0}}, {"bullet_boss", {38, 38}, {-180, 0}}, {"shit", {42, 42}, {-125, 0}}},
-         "A HIT TAKES A HEART AND ENDS THE RUN UNLESS YOU CONTINUE"},
+         "home.cardDanger"},
         {"Catch",
          {{"drumstick", {46, 46}, {-235, 0}},
           {"coin_gold", {42, 42}, {-182, 0}},
           {"gift_box", {50, 50}, {-125, 0}}},
-         "FOOD FILLS ROCKETS, COINS BUY UPGRADES, GIFTS ARM THE GUN"},
+         "home.cardCatch"},
         {"Modes",
          {{"icon_map", {60, 60}, {-215, 0}}, {"icon_infinity", {60, 60}, {-145, 0}}},
-         "CLASSIC: A LEVEL AT A TIME. ENDLESS: MAP AFTER MAP"},
+         "home.cardModes"},
     };
     return cards;
 }
@@ -100,7 +98,7 @@ void BuildSlideCard(World& w, GameObject* list, const SlideCard& card, float x) 
     UiPicture(w, o, "Card", "slide_card", {kSlideWindow.x - 8, kSlideWindow.y - 8}, {})->preserveAspect =
         false;
     for (const Picture& p : card.pictures) UiPicture(w, o, p.sprite, p.sprite, p.size, p.pos);
-    UiLabel(w, o, "Text", card.text, 25, {350, 130}, {95, 0}, kWhite);
+    UiLabel(w, o, "Text", Key(card.text), 25, {350, 130}, {95, 0}, kWhite);
 }
 
 // The carousel: the cards with a copy of the first after the last, the information strip and
@@ -124,7 +122,7 @@ Slide* BuildCarousel(World& w, GameObject* home, Vec2 pos) {
     info->AddComponent<engine::Image>("info_strip")->raycastTarget = false;
     for (int i = 0; i < 4; ++i) {
         const std::string n = "Text" + std::to_string(i);
-        UiLabel(w, info, n.c_str(), "COINS BUY POWER IN THE SHOP", 22, {kInfoCopy, 40},
+        UiLabel(w, info, n.c_str(), Key("home.info"), 22, {kInfoCopy, 40},
                 {kInfoCopy * (static_cast<float>(i) - 1.5f), 0}, kGold);
     }
     slide->imgInfo = info;
@@ -173,8 +171,8 @@ UpgradeTrack BuildTrack(World& w, GameObject* panel, const char* name, std::stri
     GameObject* card = UiRect(w, panel, name, {640, 350}, pos);
     card->AddComponent<engine::Image>("shop_card")->raycastTarget = false;
     UiPicture(w, card, "Icon", icon, {96, 96}, {-238, 92});
-    UiLabel(w, card, "Title", title, 44, {330, 60}, {-5, 112}, kWhite, engine::TextAlign::Left);
-    UiLabel(w, card, "Info", info, 22, {330, 60}, {-5, 60}, kSky, engine::TextAlign::Left);
+    UiLabel(w, card, "Title", Key(title), 44, {330, 60}, {-5, 112}, kWhite, engine::TextAlign::Left);
+    UiLabel(w, card, "Info", Key(info), 22, {330, 60}, {-5, 60}, kSky, engine::TextAlign::Left);
     t.value = UiLabel(w, card, "TxtValue", "", 54, {150, 70}, {215, 96}, kGold, engine::TextAlign::Right);
     t.pips = UiRect(w, card, "Pips", {kPipStep * kPips, 40}, {0, -14});
     for (int i = 0; i < kPips; ++i) {
@@ -192,12 +190,12 @@ UpgradeTrack BuildTrack(World& w, GameObject* panel, const char* name, std::stri
     const auto cover = [&](const char* coverName, std::string_view text, int fontSize) {
         GameObject* c = UiRect(w, b, coverName, {330, 100}, {});
         c->AddComponent<engine::Image>("button_disabled")->raycastTarget = false;
-        UiLabel(w, c, "Text", text, fontSize, {280, 64}, {0, 4}, kWhite);
+        UiLabel(w, c, "Text", Key(text), fontSize, {280, 64}, {0, 4}, kWhite);
         c->SetActive(false);
         return c;
     };
-    t.full = cover("Full", "FULL", 42);
-    t.soon = cover("Soon", "COMING SOON", 34);
+    t.full = cover("Full", "shop.full", 42);
+    t.soon = cover("Soon", "shop.soon", 34);
     return t;
 }
 
@@ -225,17 +223,17 @@ HomeParts BuildHomeScreen(World& w, GameObject* canvas) {
     parts.logo = BuildLogo(w, panel, *h);
 
     auto* keys = panel->AddComponent<engine::FocusNavigator>();
-    keys->Add(UiWideButton(w, panel, "BtnClassic", "icon_map", "CLASSIC", {0, 185},
+    keys->Add(UiWideButton(w, panel, "BtnClassic", "icon_map", Key("home.classic"), {0, 185},
                            UiCall(h, &HomeManager::OnClickClassic), kWideButton));
-    keys->Add(UiWideButton(w, panel, "BtnEndless", "icon_infinity", "ENDLESS", {0, 60},
+    keys->Add(UiWideButton(w, panel, "BtnEndless", "icon_infinity", Key("home.endless"), {0, 60},
                            UiCall(h, &HomeManager::OnClickEndless), kWideButton));
-    keys->Add(UiWideButton(w, panel, "BtnShop", "icon_shop", "SHOP", {0, -65},
+    keys->Add(UiWideButton(w, panel, "BtnShop", "icon_shop", Key("home.shop"), {0, -65},
                            UiCall(h, &HomeManager::OnClickShop), kWideButton));
-    keys->Add(UiRoundButton(w, panel, "BtnRateGame", "icon_star", "RATE", {-200, -192},
+    keys->Add(UiRoundButton(w, panel, "BtnRateGame", "icon_star", Key("common.rate"), {-200, -192},
                             UiCall(h, &HomeManager::OnClickRate), kRoundButton));
-    keys->Add(UiRoundButton(w, panel, "BtnSettings", "icon_settings", "SETTINGS", {0, -192},
+    keys->Add(UiRoundButton(w, panel, "BtnSettings", "icon_settings", Key("common.settings"), {0, -192},
                             UiCall(h, &HomeManager::OnClickSetting), kRoundButton));
-    keys->Add(UiRoundButton(w, panel, "BtnMoreGame", "icon_games", "MORE GAMES", {200, -192},
+    keys->Add(UiRoundButton(w, panel, "BtnMoreGame", "icon_games", Key("common.moreGames"), {200, -192},
                             UiCall(h, &HomeManager::OnClickMoreGame), kRoundButton));
 
     // The light sweeps down over the buttons; its window keeps it off the logo and the cards.
@@ -275,12 +273,13 @@ ShopParts BuildShopScreen(World& w, GameObject* canvas) {
     Button* back = UiButton(w, panel, "BtnBack", "button_round", {96, 96}, {-290, 570});
     UiPicture(w, &back->gameObject(), "Icon", "icon_back", {56, 56}, {0, 3});
     UiBind(back, UiCall(shop, &ShopManager::ClickBack));
-    UiLabel(w, panel, "Title", "SHOP", 64, {300, 90}, {0, 570}, kGold);
+    // Between the back button and the purse.
+    UiLabel(w, panel, "Title", Key("shop.title"), 64, {320, 90}, {-60, 570}, kGold);
     shop->txtCoin = UiPurse(w, panel, {-130, -70}, {1, 1});
-    UiLabel(w, panel, "Info", "UPGRADES ARE YOURS FOR GOOD", 28, {600, 44}, {0, 460}, kSky);
+    UiLabel(w, panel, "Info", Key("shop.info"), 28, {600, 44}, {0, 460}, kSky);
 
     UpgradeTrack power =
-        BuildTrack(w, panel, "Power", "icon_power", "POWER", "EVERY SHOT OF THE SHIP HITS HARDER", {0, 210});
+        BuildTrack(w, panel, "Power", "icon_power", "shop.power", "shop.powerInfo", {0, 210});
     up->btnUpgradePower = power.button;
     up->txtValuePower = power.value;
     up->txtPricePower = power.price;
@@ -288,8 +287,7 @@ ShopParts BuildShopScreen(World& w, GameObject* canvas) {
     up->goFullPower = power.full;
     up->goSoonPower = power.soon;
     // Nothing reads the max level yet: the track shows what was bought and sells nothing.
-    UpgradeTrack max = BuildTrack(w, panel, "Max", "icon_max", "MAX POWER",
-                                  "LEVELS BOUGHT SO FAR ARE KEPT FOR IT", {0, -180});
+    UpgradeTrack max = BuildTrack(w, panel, "Max", "icon_max", "shop.max", "shop.maxInfo", {0, -180});
     up->onSaleMax = false;
     up->goSoonMax = max.soon;
     up->btnUpgradeMax = max.button;
@@ -297,7 +295,7 @@ ShopParts BuildShopScreen(World& w, GameObject* canvas) {
     up->txtPriceMax = max.price;
     up->trnPerMax = max.pips;
     up->goFullMax = max.full;
-    UiLabel(w, panel, "Hint", "WIN COINS IN THE LEVELS TO BUY MORE", 26, {680, 40}, {0, -480}, kDim);
+    UiLabel(w, panel, "Hint", Key("shop.hint"), 26, {680, 40}, {0, -480}, kDim);
     up->txtNeed = UiLabel(w, panel, "TxtNeed", "", 26, {680, 40}, {0, -530}, kRed);
 
     auto* keys = panel->AddComponent<engine::FocusNavigator>();

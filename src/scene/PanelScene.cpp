@@ -26,6 +26,7 @@
 #include "session/PanelGameOver.h"
 #include "session/PanelMoreLive.h"
 #include "session/PanelPause.h"
+#include "shell/LocalText.h"
 
 namespace game {
 namespace {
@@ -38,19 +39,26 @@ using engine::World;
 
 using Action = UiAction;
 
-Button* RoundButton(World& w, GameObject* parent, const char* name, std::string_view icon,
-                    std::string_view caption, Vec2 pos, Action action) {
+Button* RoundButton(World& w, GameObject* parent, const char* name, std::string_view icon, UiWords caption,
+                    Vec2 pos, Action action) {
     return UiRoundButton(w, parent, name, icon, caption, pos, std::move(action));
 }
 
-Button* WideButton(World& w, GameObject* parent, const char* name, std::string_view icon,
-                   std::string_view label, Vec2 pos, Action action) {
+Button* WideButton(World& w, GameObject* parent, const char* name, std::string_view icon, UiWords label,
+                   Vec2 pos, Action action) {
     return UiWideButton(w, parent, name, icon, label, pos, std::move(action));
 }
 
+// A round button of the settings panel's row of links, its caption as wide as the spacing.
+Button* LinkButton(World& w, GameObject* parent, const char* name, std::string_view icon, UiWords caption,
+                   Vec2 pos, Action action) {
+    return UiRoundButton(w, parent, name, icon, caption, pos, std::move(action), {124, 124},
+                         {PanelSetting::kLinkSpacing - 4, 48});
+}
+
 // One switch row: icon, name and the check box, which is the switch's button.
-engine::Image* SwitchRow(World& w, GameObject* parent, const char* name, std::string_view icon,
-                         std::string_view label, float y, Action action, int fontSize = 32) {
+engine::Image* SwitchRow(World& w, GameObject* parent, const char* name, std::string_view icon, UiWords label,
+                         float y, Action action, int fontSize = 32) {
     GameObject* row = UiRect(w, parent, name, {480, 90}, {0, y});
     if (icon.empty()) {
         UiLabel(w, row, "Label", label, fontSize, {370, 60}, {-55, 0}, kWhite, engine::TextAlign::Left);
@@ -70,7 +78,7 @@ engine::Image* SwitchRow(World& w, GameObject* parent, const char* name, std::st
 engine::Slider* SliderRow(World& w, GameObject* parent, const char* name, float y, float gripHeight) {
     constexpr Vec2 kTrack{360, 30};
     GameObject* row = UiRect(w, parent, name, {480, 60}, {0, y});
-    UiLabel(w, row, "Label", "VOLUME", 22, {110, 40}, {-185, 0}, kSky, engine::TextAlign::Left);
+    UiLabel(w, row, "Label", Key("settings.volume"), 22, {110, 40}, {-185, 0}, kSky, engine::TextAlign::Left);
     GameObject* track = UiRect(w, row, "Track", kTrack, {60, 0});
     track->AddComponent<engine::Image>("progress_back");
     auto* slider = track->AddComponent<engine::Slider>();
@@ -110,15 +118,17 @@ PanelPause* BuildPause(World& w, GameObject* parent) {
     GameObject* panel = Backdrop(w, parent, "PanelPause");
     auto* p = panel->AddComponent<PanelPause>();
     GameObject* d = Dialog(w, panel);
-    UiLabel(w, d, "Title", "PAUSED", 64, {520, 90}, {0, 260}, kGold);
-    p->checkSound = SwitchRow(w, d, "Sound", "icon_sound", "SOUND", 130, Call(p, &PanelPause::ClickSound));
-    p->checkMusic = SwitchRow(w, d, "Music", "icon_music", "MUSIC", 20, Call(p, &PanelPause::ClickMusic));
-    p->btnMenu =
-        RoundButton(w, d, "BtnHome", "icon_home", "HOME", {-170, -150}, Call(p, &PanelPause::ClickMenu));
-    p->btnAgain =
-        RoundButton(w, d, "BtnAgain", "icon_replay", "RESTART", {0, -150}, Call(p, &PanelPause::ClickAgain));
-    p->btnResume =
-        RoundButton(w, d, "BtnResume", "icon_play", "RESUME", {170, -150}, Call(p, &PanelPause::ClickResume));
+    UiLabel(w, d, "Title", Key("pause.title"), 64, {520, 90}, {0, 260}, kGold);
+    p->checkSound =
+        SwitchRow(w, d, "Sound", "icon_sound", Key("common.sound"), 130, Call(p, &PanelPause::ClickSound));
+    p->checkMusic =
+        SwitchRow(w, d, "Music", "icon_music", Key("common.music"), 20, Call(p, &PanelPause::ClickMusic));
+    p->btnMenu = RoundButton(w, d, "BtnHome", "icon_home", Key("common.home"), {-170, -150},
+                             Call(p, &PanelPause::ClickMenu));
+    p->btnAgain = RoundButton(w, d, "BtnAgain", "icon_replay", Key("common.restart"), {0, -150},
+                              Call(p, &PanelPause::ClickAgain));
+    p->btnResume = RoundButton(w, d, "BtnResume", "icon_play", Key("pause.resume"), {170, -150},
+                               Call(p, &PanelPause::ClickResume));
     AddPanelKeys(panel, p->btnResume.get(), CheckButton(p->checkSound.get()),
                  CheckButton(p->checkMusic.get()), p->btnMenu.get(), p->btnAgain.get(), p->btnResume.get());
     return p;
@@ -131,19 +141,19 @@ PanelComplete* BuildComplete(World& w, GameObject* parent) {
     p->imgStars = {UiPicture(w, d, "Star1", "icon_star", {96, 96}, {-120, 340}),
                    UiPicture(w, d, "Star2", "icon_star", {132, 132}, {0, 366}),
                    UiPicture(w, d, "Star3", "icon_star", {96, 96}, {120, 340})};
-    UiLabel(w, d, "Title", "LEVEL COMPLETE", 52, {560, 80}, {0, 250}, kGold);
+    UiLabel(w, d, "Title", Key("complete.title"), 52, {560, 80}, {0, 250}, kGold);
     p->txtLevelTitle = UiLabel(w, d, "TxtLevelTitle", "", 28, {520, 40}, {0, 198}, kSky);
     p->txtScore = UiLabel(w, d, "TxtScore", "", 44, {520, 64}, {0, 145});
     p->txtHighScore = UiLabel(w, d, "TxtHighScore", "", 34, {520, 52}, {0, 88}, kSky);
-    GameObject* reward = UiRect(w, d, "Reward", {400, 80}, {0, 0});
-    UiPicture(w, reward, "Icon", "icon_coin", {60, 60}, {-130, 0});
-    p->txtCoin = UiLabel(w, reward, "TxtCoin", "", 44, {280, 64}, {40, 0}, kGold);
-    p->btnHome =
-        RoundButton(w, d, "BtnHome", "icon_home", "HOME", {-170, -160}, Call(p, &PanelComplete::ClickHome));
-    p->btnRestart = RoundButton(w, d, "BtnRestart", "icon_replay", "REPLAY", {0, -160},
+    GameObject* reward = UiRect(w, d, "Reward", {480, 80}, {0, 0});
+    UiPicture(w, reward, "Icon", "icon_coin", {60, 60}, {-170, 0});
+    p->txtCoin = UiLabel(w, reward, "TxtCoin", "", 44, {360, 64}, {20, 0}, kGold);
+    p->btnHome = RoundButton(w, d, "BtnHome", "icon_home", Key("common.home"), {-170, -160},
+                             Call(p, &PanelComplete::ClickHome));
+    p->btnRestart = RoundButton(w, d, "BtnRestart", "icon_replay", Key("complete.replay"), {0, -160},
                                 Call(p, &PanelComplete::ClickRestart));
-    p->btnNext =
-        RoundButton(w, d, "BtnNext", "icon_next", "NEXT", {170, -160}, Call(p, &PanelComplete::ClickNext));
+    p->btnNext = RoundButton(w, d, "BtnNext", "icon_next", Key("complete.next"), {170, -160},
+                             Call(p, &PanelComplete::ClickNext));
     AddPanelKeys(panel, p->btnNext.get(), p->btnHome.get(), p->btnRestart.get(), p->btnNext.get());
     return p;
 }
@@ -152,14 +162,14 @@ PanelGameOver* BuildGameOver(World& w, GameObject* parent) {
     GameObject* panel = Backdrop(w, parent, "PanelGameOver");
     auto* p = panel->AddComponent<PanelGameOver>();
     GameObject* d = Dialog(w, panel);
-    UiLabel(w, d, "Title", "GAME OVER", 64, {540, 90}, {0, 250}, kRed);
+    UiLabel(w, d, "Title", Key("gameover.title"), 64, {540, 90}, {0, 250}, kRed);
     p->txtScore = UiLabel(w, d, "TxtScore", "", 44, {520, 64}, {0, 150});
     p->txtHighScore = UiLabel(w, d, "TxtHighScore", "", 34, {520, 52}, {0, 90}, kSky);
-    p->btnContinues = WideButton(w, d, "BtnContinue", "icon_play", "CONTINUE", {0, -20},
+    p->btnContinues = WideButton(w, d, "BtnContinue", "icon_play", Key("gameover.continue"), {0, -20},
                                  Call(p, &PanelGameOver::ClickContinues));
-    p->btnHome =
-        RoundButton(w, d, "BtnHome", "icon_home", "HOME", {-120, -180}, Call(p, &PanelGameOver::ClickHome));
-    p->btnRestart = RoundButton(w, d, "BtnRestart", "icon_replay", "RESTART", {120, -180},
+    p->btnHome = RoundButton(w, d, "BtnHome", "icon_home", Key("common.home"), {-120, -180},
+                             Call(p, &PanelGameOver::ClickHome));
+    p->btnRestart = RoundButton(w, d, "BtnRestart", "icon_replay", Key("common.restart"), {120, -180},
                                 Call(p, &PanelGameOver::ClickRestart));
     AddPanelKeys(panel, nullptr, p->btnContinues.get(), p->btnHome.get(), p->btnRestart.get());
     return p;
@@ -173,22 +183,22 @@ PanelMoreLive* BuildMoreLive(World& w, GameObject* parent, PanelGameOver& gameOv
     p->panelGameOver = &gameOver;
     // Over the game-over dialog, hiding it.
     GameObject* d = Dialog(w, panel, kDialog, {0, 40}, /*solid=*/true);
-    UiLabel(w, d, "Title", "CONTINUE?", 60, {520, 90}, {0, 285}, kGold);
-    UiLabel(w, d, "Info", "KEEP YOUR SCORE AND FLY ON", 28, {520, 44}, {0, 215}, kSky);
+    UiLabel(w, d, "Title", Key("continue.title"), 60, {520, 90}, {0, 285}, kGold);
+    UiLabel(w, d, "Info", Key("continue.info"), 28, {520, 44}, {0, 215}, kSky);
     p->txtPurse = UiLabel(w, d, "TxtPurse", "", 30, {520, 40}, {0, 172}, kGold);
     p->btnBuyCoin =
         WideButton(w, d, "BtnBuyCoin", "icon_coin", "500", {0, 100}, Call(p, &PanelMoreLive::ClickBuyCoin));
     p->txtMissing = UiLabel(w, d, "TxtMissing", "", 22, {520, 30}, {0, 28}, kRed);
-    p->btnShowVideo = WideButton(w, d, "BtnVideo", "icon_video", "WATCH", {0, -45},
+    p->btnShowVideo = WideButton(w, d, "BtnVideo", "icon_video", Key("continue.watch"), {0, -45},
                                  Call(p, &PanelMoreLive::ClickShowVideo));
     p->txtVideo = UiLabel(w, d, "TxtVideo", "", 22, {520, 30}, {0, -117}, kRed);
     // The way out of the run, as on the game-over panel under it.
     constexpr Vec2 kSmallRound{100, 100};
-    p->btnHome = UiRoundButton(w, d, "BtnOfferHome", "icon_home", "HOME", {-120, -198},
+    p->btnHome = UiRoundButton(w, d, "BtnOfferHome", "icon_home", Key("common.home"), {-120, -198},
                                Call(p, &PanelMoreLive::ClickHome), kSmallRound);
-    p->btnRestart = UiRoundButton(w, d, "BtnOfferRestart", "icon_replay", "RESTART", {120, -198},
+    p->btnRestart = UiRoundButton(w, d, "BtnOfferRestart", "icon_replay", Key("common.restart"), {120, -198},
                                   Call(p, &PanelMoreLive::ClickRestart), kSmallRound);
-    UiLabel(w, d, "Hint", "TAP OUTSIDE TO CLOSE", 24, {520, 36}, {0, -312}, kDim);
+    UiLabel(w, d, "Hint", Key("continue.hint"), 24, {520, 36}, {0, -312}, kDim);
     // Below the dialog: the save stopped being written during play.
     AddMenuNotice(w, panel, {0, -360}, {640, 60}, {0.5f, 0.5f}, 22)->saveLineOnly = true;
     AddPanelKeys(panel, nullptr, p->btnBuyCoin.get(), p->btnShowVideo.get(), p->btnHome.get(),
@@ -212,12 +222,19 @@ float TextHeight(std::string_view text, int fontSize, float width) {
     return static_cast<float>(lines) * 1.25f * static_cast<float>(fontSize);
 }
 
+// A Credits block's text, each line in the language where the language files have it.
+void ShowLines(engine::Text* t, const std::string& english) {
+    auto* local = t->gameObject().AddComponent<LocalText>(english);
+    local->linePrefix = "credits.";
+    local->Refresh();
+}
+
 // The Credits page over the settings dialog: the blocks of the text "Credits" in a scroll view.
 PanelCredits* BuildCreditsPanel(World& w, GameObject* parent) {
     GameObject* panel = Backdrop(w, parent, "PanelCredits");
     auto* p = panel->AddComponent<PanelCredits>();
     GameObject* d = Dialog(w, panel, {600, 1080}, {0, 20}, /*solid=*/true);
-    UiLabel(w, d, "Title", "CREDITS", 60, {520, 90}, {0, 445}, kGold);
+    UiLabel(w, d, "Title", Key("credits.title"), 60, {520, 90}, {0, 445}, kGold);
     constexpr Vec2 kView{520, 760};
     constexpr float kTitleSize = 28, kBodySize = 21, kGap = 26;
     GameObject* view = UiRect(w, d, "View", kView, {0, 20});
@@ -237,20 +254,23 @@ PanelCredits* BuildCreditsPanel(World& w, GameObject* parent) {
     for (const CreditBlock& b : blocks) {
         const std::string name = "Block" + std::to_string(i++);
         const float th = TextHeight(b.title, kTitleSize, kView.x);
-        UiLabel(w, content, (name + "Title").c_str(), b.title, kTitleSize, {kView.x, th}, {0, y - th / 2},
-                kGold);
+        ShowLines(UiLabel(w, content, (name + "Title").c_str(), b.title, kTitleSize, {kView.x, th},
+                          {0, y - th / 2}, kGold),
+                  b.title);
         y -= th;
         if (!b.body.empty()) {
             const float bh = TextHeight(b.body, kBodySize, kView.x);
-            UiText(w, content, (name + "Text").c_str(), b.body, kBodySize, {kView.x, bh}, {0, y - bh / 2},
-                   kWhite);
+            ShowLines(UiText(w, content, (name + "Text").c_str(), b.body, kBodySize, {kView.x, bh},
+                             {0, y - bh / 2}, kWhite),
+                      b.body);
             y -= bh;
         }
         y -= kGap;
     }
     auto* scroll = view->AddComponent<engine::ScrollView>(content);
     p->scroll = scroll;
-    p->btnBack = WideButton(w, d, "BtnBack", "", "BACK", {0, -440}, Call(p, &PanelCredits::ClickBack));
+    p->btnBack =
+        WideButton(w, d, "BtnBack", "", Key("common.back"), {0, -440}, Call(p, &PanelCredits::ClickBack));
     return p;
 }
 
@@ -273,55 +293,66 @@ PanelSetting* BuildSettingPanel(World& w, GameObject* parent) {
     GameObject* panel = Backdrop(w, parent, "PanelSetting");
     auto* p = panel->AddComponent<PanelSetting>();
     GameObject* d = Dialog(w, panel, {600, 1160}, {0, 20});
-    UiLabel(w, d, "Title", "SETTINGS", 60, {520, 90}, {0, 495}, kGold);
+    UiLabel(w, d, "Title", Key("common.settings"), 60, {520, 90}, {0, 505}, kGold);
     // Without the display switches (a phone's browser) the rows are a thumb's 88 units apart;
-    // with them, 75 (a desktop's mouse).
+    // with them, 72 (a desktop's mouse). The display switches come last, under the language.
     const bool display = HasDisplaySwitches(w);
-    const float pitch = display ? 75 : 88, grip = display ? 56 : 88, lift = display ? 5 : 0;
-    const auto row = [pitch](int n) { return 400 - pitch * static_cast<float>(n); };
-    p->checkSound =
-        SwitchRow(w, d, "Sound", "icon_sound", "SOUND", row(0), Call(p, &PanelSetting::ClickSound));
+    const float pitch = display ? 72 : 88, grip = display ? 56 : 88, lift = display ? 5 : 0;
+    const auto row = [pitch](int n) { return 412 - pitch * static_cast<float>(n); };
+    p->checkSound = SwitchRow(w, d, "Sound", "icon_sound", Key("common.sound"), row(0),
+                              Call(p, &PanelSetting::ClickSound));
     engine::Handle<PanelSetting> self(p);
     p->sliderSound = SliderRow(w, d, "SoundVolume", row(1) + lift, grip);
     p->sliderSound->AddListener([self](float v) {
         if (PanelSetting* s = self.get()) s->SetSoundVolume(v);
     });
-    p->checkMusic =
-        SwitchRow(w, d, "Music", "icon_music", "MUSIC", row(2), Call(p, &PanelSetting::ClickMusic));
+    p->checkMusic = SwitchRow(w, d, "Music", "icon_music", Key("common.music"), row(2),
+                              Call(p, &PanelSetting::ClickMusic));
     p->sliderMusic = SliderRow(w, d, "MusicVolume", row(3) + lift, grip);
     p->sliderMusic->AddListener([self](float v) {
         if (PanelSetting* s = self.get()) s->SetMusicVolume(v);
     });
-    p->checkFlashing =
-        SwitchRow(w, d, "Flashing", "", "REDUCED FLASHING", row(4), Call(p, &PanelSetting::ClickFlashing));
-    p->checkHouseAds =
-        SwitchRow(w, d, "HouseAds", "", "HOUSE ADS", row(5), Call(p, &PanelSetting::ClickHouseAds));
-    p->checkRelaxed = SwitchRow(w, d, "Relaxed", "", "RELAXED: HEARTS ARE LIVES", row(6),
+    p->checkFlashing = SwitchRow(w, d, "Flashing", "", Key("settings.flashing"), row(4),
+                                 Call(p, &PanelSetting::ClickFlashing));
+    p->checkHouseAds = SwitchRow(w, d, "HouseAds", "", Key("settings.houseAds"), row(5),
+                                 Call(p, &PanelSetting::ClickHouseAds));
+    p->checkRelaxed = SwitchRow(w, d, "Relaxed", "", Key("settings.relaxed"), row(6),
                                 Call(p, &PanelSetting::ClickRelaxed), 25);
-    p->checkFullscreen =
-        SwitchRow(w, d, "Fullscreen", "", "FULLSCREEN", row(7), Call(p, &PanelSetting::ClickFullscreen));
-    p->checkVsync = SwitchRow(w, d, "Vsync", "", "VSYNC", row(8), Call(p, &PanelSetting::ClickVsync));
-    p->btnRate =
-        RoundButton(w, d, "BtnRate", "icon_star", "RATE", {-170, -310}, Call(p, &PanelSetting::ClickRate));
-    p->btnMoreGames = RoundButton(w, d, "BtnMoreGames", "icon_games", "MORE GAMES", {0, -310},
-                                  Call(p, &PanelSetting::ClickMoreGames));
-    p->btnShare =
-        RoundButton(w, d, "BtnShare", "icon_share", "SHARE", {170, -310}, Call(p, &PanelSetting::ClickShare));
-    p->btnControls = RoundButton(w, d, "BtnControls", "icon_keys", "CONTROLS", {0, -310},
-                                 Call(p, &PanelSetting::ClickControls));
+    p->checkFullscreen = SwitchRow(w, d, "Fullscreen", "", Key("settings.fullscreen"), row(8),
+                                   Call(p, &PanelSetting::ClickFullscreen));
+    p->checkVsync =
+        SwitchRow(w, d, "Vsync", "", Key("settings.vsync"), row(9), Call(p, &PanelSetting::ClickVsync));
+    {
+        // The language row: its button shows the language in force by its own name.
+        GameObject* language = UiRect(w, d, "Language", {480, 90}, {0, row(7)});
+        UiLabel(w, language, "Label", Key("settings.language"), 32, {200, 60}, {-140, 0}, kWhite,
+                engine::TextAlign::Left);
+        Button* b = UiButton(w, language, "BtnLanguage", "button", {240, 88}, {110, 0});
+        b->pressedSprite = "button_pressed";
+        p->txtLanguage = UiLabel(w, &b->gameObject(), "Text", "", 30, {220, 56}, {0, 3});
+        p->btnLanguage = UiBind(b, Call(p, &PanelSetting::ClickLanguage));
+    }
+    p->btnRate = LinkButton(w, d, "BtnRate", "icon_star", Key("common.rate"), {-170, -340},
+                            Call(p, &PanelSetting::ClickRate));
+    p->btnMoreGames = LinkButton(w, d, "BtnMoreGames", "icon_games", Key("common.moreGames"), {0, -340},
+                                 Call(p, &PanelSetting::ClickMoreGames));
+    p->btnShare = LinkButton(w, d, "BtnShare", "icon_share", Key("settings.share"), {170, -340},
+                             Call(p, &PanelSetting::ClickShare));
+    p->btnControls = LinkButton(w, d, "BtnControls", "icon_keys", Key("settings.controls"), {0, -340},
+                                Call(p, &PanelSetting::ClickControls));
     // CREDITS and OK share the bottom row.
-    p->btnCredits = UiWideButton(w, d, "BtnCredits", "", "CREDITS", {-140, -470},
+    p->btnCredits = UiWideButton(w, d, "BtnCredits", "", Key("settings.credits"), {-140, -500},
                                  Call(p, &PanelSetting::ClickCredits), {260, 90});
-    p->btnExit =
-        UiWideButton(w, d, "BtnExit", "", "OK", {140, -470}, Call(p, &PanelSetting::ClickExit), {260, 90});
+    p->btnExit = UiWideButton(w, d, "BtnExit", "", Key("common.ok"), {140, -500},
+                              Call(p, &PanelSetting::ClickExit), {260, 90});
     p->panelCredits = BuildCreditsPanel(w, panel);  // over the settings dialog
-    engine::FocusNavigator* keys =
-        AddPanelKeys(panel, nullptr, CheckButton(p->checkSound.get()), p->sliderSound.get(),
-                     CheckButton(p->checkMusic.get()), p->sliderMusic.get(),
-                     CheckButton(p->checkFlashing.get()), CheckButton(p->checkHouseAds.get()),
-                     CheckButton(p->checkRelaxed.get()), CheckButton(p->checkFullscreen.get()),
-                     CheckButton(p->checkVsync.get()), p->btnRate.get(), p->btnMoreGames.get(),
-                     p->btnShare.get(), p->btnControls.get(), p->btnCredits.get(), p->btnExit.get());
+    engine::FocusNavigator* keys = AddPanelKeys(
+        panel, nullptr, CheckButton(p->checkSound.get()), p->sliderSound.get(),
+        CheckButton(p->checkMusic.get()), p->sliderMusic.get(), CheckButton(p->checkFlashing.get()),
+        CheckButton(p->checkHouseAds.get()), CheckButton(p->checkRelaxed.get()), p->btnLanguage.get(),
+        CheckButton(p->checkFullscreen.get()), CheckButton(p->checkVsync.get()), p->btnRate.get(),
+        p->btnMoreGames.get(), p->btnShare.get(), p->btnControls.get(), p->btnCredits.get(),
+        p->btnExit.get());
     keys->overlays.push_back(engine::Handle<GameObject>(&p->panelCredits->gameObject()));
     return p;
 }
@@ -332,13 +363,13 @@ PanelQuit* BuildQuitPanel(World& w, GameObject* parent) {
     auto* p = panel->AddComponent<PanelQuit>();
     p->goBg = bg;
     GameObject* d = Dialog(w, panel, {560, 420}, {0, 40}, /*solid=*/true);
-    UiLabel(w, d, "Title", "QUIT THE GAME?", 46, {500, 70}, {0, 105}, kGold);
-    UiLabel(w, d, "Info", "YOUR PROGRESS IS SAVED", 26, {500, 40}, {0, 40}, kSky);
+    UiLabel(w, d, "Title", Key("quit.title"), 46, {500, 70}, {0, 105}, kGold);
+    UiLabel(w, d, "Info", Key("quit.info"), 26, {500, 40}, {0, 40}, kSky);
     p->btnNo = UiButton(w, d, "BtnNo", "button", {220, 100}, {-120, -90});
-    UiLabel(w, &p->btnNo->gameObject(), "Text", "NO", 40, {200, 70}, {0, 4});
+    UiLabel(w, &p->btnNo->gameObject(), "Text", Key("common.no"), 40, {200, 70}, {0, 4});
     UiBind(p->btnNo.get(), Call(p, &PanelQuit::ClickNo));
     p->btnYes = UiButton(w, d, "BtnYes", "button", {220, 100}, {120, -90});
-    UiLabel(w, &p->btnYes->gameObject(), "Text", "YES", 40, {200, 70}, {0, 4});
+    UiLabel(w, &p->btnYes->gameObject(), "Text", Key("common.yes"), 40, {200, 70}, {0, 4});
     UiBind(p->btnYes.get(), Call(p, &PanelQuit::ClickYes));
     // Enter on a quit question that was never moved keeps the game.
     AddPanelKeys(panel, p->btnNo.get(), p->btnNo.get(), p->btnYes.get());

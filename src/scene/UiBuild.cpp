@@ -1,6 +1,8 @@
 #include "scene/UiBuild.h"
 
 #include "engine/ui/RectTransform.h"
+#include "shell/LocalText.h"
+#include "shell/Translations.h"
 
 namespace game {
 
@@ -23,15 +25,18 @@ engine::Image* UiPicture(World& w, GameObject* parent, const char* name, std::st
     return img;
 }
 
-engine::Text* UiText(World& w, GameObject* parent, const char* name, std::string_view text, int fontSize,
-                     Vec2 size, Vec2 pos, engine::Color c, Vec2 anchor) {
-    auto* t = UiRect(w, parent, name, size, pos, anchor)->AddComponent<engine::Text>(text, fontSize, c);
+engine::Text* UiText(World& w, GameObject* parent, const char* name, UiWords text, int fontSize, Vec2 size,
+                     Vec2 pos, engine::Color c, Vec2 anchor) {
+    GameObject* o = UiRect(w, parent, name, size, pos, anchor);
+    auto* t = o->AddComponent<engine::Text>(text.isKey ? std::string_view(Tr(w, text.text)) : text.text,
+                                            fontSize, c);
     t->raycastTarget = false;
+    if (text.isKey) o->AddComponent<LocalText>(text.text);
     return t;
 }
 
-engine::Text* UiLabel(World& w, GameObject* parent, const char* name, std::string_view text, int fontSize,
-                      Vec2 size, Vec2 pos, engine::Color c, engine::TextAlign align, Vec2 anchor) {
+engine::Text* UiLabel(World& w, GameObject* parent, const char* name, UiWords text, int fontSize, Vec2 size,
+                      Vec2 pos, engine::Color c, engine::TextAlign align, Vec2 anchor) {
     auto* t = UiText(w, parent, name, text, fontSize, size, pos, c, anchor);
     t->alignment = align;
     t->SetBold(true);
@@ -60,17 +65,18 @@ engine::Button* UiBind(engine::Button* b, UiAction action) {
 }
 
 engine::Button* UiRoundButton(World& w, GameObject* parent, const char* name, std::string_view icon,
-                              std::string_view caption, Vec2 pos, UiAction action, Vec2 size) {
+                              UiWords caption, Vec2 pos, UiAction action, Vec2 size, Vec2 captionSize) {
     engine::Button* b = UiButton(w, parent, name, "button_round", size, pos);
     const float iconSide = size.x * 0.565f;
     UiPicture(w, &b->gameObject(), "Icon", icon, {iconSide, iconSide}, {0, 2});
     // Under the button and part of it: hidden with it.
-    UiLabel(w, &b->gameObject(), "Caption", caption, 24, {200, 34}, {0, -size.y / 2 - 22}, kSky);
+    UiLabel(w, &b->gameObject(), "Caption", caption, 24, captionSize,
+            {0, -size.y / 2 - 5 - captionSize.y / 2}, kSky);
     return UiBind(b, std::move(action));
 }
 
 engine::Button* UiWideButton(World& w, GameObject* parent, const char* name, std::string_view icon,
-                             std::string_view label, Vec2 pos, UiAction action, Vec2 size) {
+                             UiWords label, Vec2 pos, UiAction action, Vec2 size) {
     engine::Button* b = UiButton(w, parent, name, "button", size, pos);
     b->pressedSprite = "button_pressed";
     GameObject* o = &b->gameObject();

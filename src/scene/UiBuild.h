@@ -4,6 +4,7 @@
 // default to the centre, where the anchored position is the local position.
 
 #include <functional>
+#include <string>
 #include <string_view>
 
 #include "engine/core/GameObject.h"
@@ -26,6 +27,21 @@ inline constexpr engine::Color kDim{0.55f, 0.62f, 0.8f, 1};
 // The reference canvas: a full-screen UI object's size.
 inline constexpr engine::Vec2 kCanvasSize{engine::Camera::kCanvasWidth, engine::Camera::kCanvasHeight};
 
+// A label's words: a text as it stands ("500", a player's pack name) or, made with Key, the key of
+// a text in the language files, which then follows a change of language.
+struct UiWords {
+    UiWords(std::string_view t) : text(t) {}
+    UiWords(const char* t) : text(t) {}
+    UiWords(const std::string& t) : text(t) {}
+    std::string_view text;
+    bool isKey = false;
+};
+inline UiWords Key(std::string_view key) {
+    UiWords words(key);
+    words.isKey = true;
+    return words;
+}
+
 // An object with a rectangle of `size` under `parent`.
 engine::GameObject* UiRect(engine::World& w, engine::GameObject* parent, const char* name, engine::Vec2 size,
                            engine::Vec2 pos = {}, engine::Vec2 anchor = {0.5f, 0.5f},
@@ -37,12 +53,12 @@ engine::Image* UiPicture(engine::World& w, engine::GameObject* parent, const cha
                          engine::Vec2 anchor = {0.5f, 0.5f});
 
 // Plain text that lets presses through.
-engine::Text* UiText(engine::World& w, engine::GameObject* parent, const char* name, std::string_view text,
+engine::Text* UiText(engine::World& w, engine::GameObject* parent, const char* name, UiWords text,
                      int fontSize, engine::Vec2 size, engine::Vec2 pos = {},
                      engine::Color c = engine::Color{1, 1, 1, 1}, engine::Vec2 anchor = {0.5f, 0.5f});
 
 // UiText in bold, aligned in its rectangle.
-engine::Text* UiLabel(engine::World& w, engine::GameObject* parent, const char* name, std::string_view text,
+engine::Text* UiLabel(engine::World& w, engine::GameObject* parent, const char* name, UiWords text,
                       int fontSize, engine::Vec2 size, engine::Vec2 pos,
                       engine::Color c = engine::Color{1, 1, 1, 1},
                       engine::TextAlign align = engine::TextAlign::Center,
@@ -72,14 +88,15 @@ UiAction UiCall(P* owner, void (P::*fn)(engine::GameObject*)) {
     };
 }
 
-// A round icon button of `size` with a caption under it (beside the button, under `parent`).
+// A round icon button of `size` with a caption under it (beside the button, under `parent`) in a
+// box of `captionSize`: buttons in a row are kept from crowding each other's captions.
 engine::Button* UiRoundButton(engine::World& w, engine::GameObject* parent, const char* name,
-                              std::string_view icon, std::string_view caption, engine::Vec2 pos,
-                              UiAction action, engine::Vec2 size = {124, 124});
+                              std::string_view icon, UiWords caption, engine::Vec2 pos, UiAction action,
+                              engine::Vec2 size = {124, 124}, engine::Vec2 captionSize = {200, 34});
 
 // A wide button of `size` with an optional icon left of its label.
 engine::Button* UiWideButton(engine::World& w, engine::GameObject* parent, const char* name,
-                             std::string_view icon, std::string_view label, engine::Vec2 pos, UiAction action,
+                             std::string_view icon, UiWords label, engine::Vec2 pos, UiAction action,
                              engine::Vec2 size = {380, 110});
 
 }  // namespace game

@@ -13,6 +13,7 @@
 #include "level/LoadingManager.h"
 #include "session/GamePlayManager.h"
 #include "shell/GameManager.h"
+#include "shell/Translations.h"
 
 namespace game {
 namespace {
@@ -94,11 +95,15 @@ void GamePlay::SetInfoWave(std::string_view value, int32_t wave) {
     // The endless mode hides the wave counter: the ribbon carries the wave's title instead, and
     // a ribbon with nothing to say is not shown.
     const bool endless = GameManager::Instance(world()).isEndless;
-    const std::string title = Upper(std::string(value));
+    // A title the language files know is shown in the language; a level pack's own stays as written.
+    const Translations& tr = Translations::Of(world());
+    const std::string key = "wave." + std::string(value);
+    const std::string title = Upper(tr.Has(key) ? std::string_view(tr.Get(key)) : value);
     if (engine::Text* info = txtInfo.get())
-        info->SetText(endless ? title
-                              : Upper("Wave " + std::to_string(wave) + "/" +
-                                      std::to_string(LevelState::Of(world()).countWave) + ":"));
+        info->SetText(
+            endless ? title
+                    : Upper(tr.Format("hud.wave", {std::to_string(wave),
+                                                   std::to_string(LevelState::Of(world()).countWave)})));
     if (engine::Text* below = txtWave.get()) below->SetText(endless ? std::string() : title);
     const engine::Text* info = txtInfo.get();
     if (engine::Image* back = imgBanner.get()) back->SetEnabled(info && !info->text().empty());

@@ -16,6 +16,7 @@
 #include "shell/Extensions.h"
 #include "shell/GameManager.h"
 #include "shell/SavedKeys.h"
+#include "shell/Translations.h"
 
 namespace game {
 namespace {
@@ -111,7 +112,7 @@ void GamePlayManager::SetDefault() {
     GameManager& gm = GameManager::Instance(world());
     if (engine::Text* t = txtMap.get()) t->SetEnabled(!gm.isEndless);
     if (engine::Text* t = txtRule.get())
-        t->SetText(ReadKey(world(), keys::RelaxedHearts) == 1 ? "HEARTS ARE LIVES" : "A HIT ENDS THE RUN");
+        t->SetText(Tr(world(), ReadKey(world(), keys::RelaxedHearts) == 1 ? "hud.relaxed" : "hud.strict"));
     const GameConfig& cfg = gm.config;
     health = 0;
     heartsLost = 0;
@@ -125,9 +126,9 @@ void GamePlayManager::SetDefault() {
     rocket = 0;
     AddToCounter(txtRocket.get(), rocket, cfg.Rocket, "");
     score = 0;
-    AddToCounter(txtScore.get(), score, 0, TEXT_SCORE);
+    AddToCounter(txtScore.get(), score, 0, Tr(world(), "hud.score"));
     map = 0;
-    AddToCounter(txtMap.get(), map, gm.level, TEXT_MAP);
+    AddToCounter(txtMap.get(), map, gm.level, Tr(world(), "hud.map"));
     PostEvent(this, EventID::Bullet, TypeBullet::Bullet1);
     if (PlayerController* ship = PlayerController::In(world())) {
         ship->OnInit();
@@ -164,7 +165,7 @@ void GamePlayManager::AddRocket(int32_t value) {
 }
 
 void GamePlayManager::AddScore(int32_t value) {
-    AddToCounter(txtScore.get(), score, value, TEXT_SCORE);
+    AddToCounter(txtScore.get(), score, value, Tr(world(), "hud.score"));
 }
 
 void GamePlayManager::OnWeaponBonus(TypeBullet t) {

@@ -28,8 +28,6 @@ class HudPips;
 
 class GamePlayManager final : public engine::Component, public PlaySession {
   public:
-    static constexpr std::string_view TEXT_SCORE = "Score: ";
-    static constexpr std::string_view TEXT_MAP = "Map: ";
     // Points a full mana bar holds; reaching it makes a rocket.
     static constexpr int32_t kManaPerRocket = 25;
 

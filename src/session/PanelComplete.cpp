@@ -15,6 +15,7 @@
 #include "shell/PanelClick.h"
 #include "shell/PanelKeys.h"
 #include "shell/SavedKeys.h"
+#include "shell/Translations.h"
 
 namespace game {
 namespace {
@@ -44,7 +45,8 @@ void PanelComplete::OnEnable() {
     // High score, reward and unlock land together or not at all.
     engine::KeyValueWriteGroup group(SavedStore(world()));
     if (engine::Text* t = txtLevelTitle.get())
-        t->SetText(Campaign::Of(world()).ShownTitle(GameManager::Instance(world()).level));
+        t->SetText(Campaign::Of(world()).ShownTitle(GameManager::Instance(world()).level,
+                                                    &Translations::Of(world())));
     ShowSessionScore(txtScore.get());
     WriteKey(world(), keys::High, score);
     ShowHighScore(txtHighScore.get());
@@ -55,7 +57,8 @@ void PanelComplete::OnEnable() {
 
     reward_ = score / 2;
     GameManager::Instance(world()).ChangeCoin(reward_);
-    if (engine::Text* t = txtCoin.get()) t->SetText("Coin: " + std::to_string(reward_));
+    if (engine::Text* t = txtCoin.get())
+        t->SetText(TrFormat(world(), "score.coin", {std::to_string(reward_)}));
 
     UnlockNextLevel();
     ShowStars(StarsFor(s ? s->heartsLost : 0));

@@ -14,6 +14,7 @@
 #include "shell/PanelClick.h"
 #include "shell/PanelKeys.h"
 #include "shell/SavedKeys.h"
+#include "shell/Translations.h"
 
 namespace game {
 namespace {
@@ -42,12 +43,12 @@ void PanelMoreLive::ShowPanel() {
     gameObject().SetActive(true);
     const int32_t coin = GameManager::Instance(world()).coin;
     SetLive(btnBuyCoin.get(), coin >= kPrice);
-    if (engine::Text* t = txtPurse.get()) t->SetText("Coin: " + std::to_string(coin));
+    if (engine::Text* t = txtPurse.get()) t->SetText(TrFormat(world(), "score.coin", {std::to_string(coin)}));
     if (engine::Text* t = txtMissing.get()) {
         const int32_t missing = kPrice - coin;
-        t->SetText(missing > 0
-                       ? "NEED " + std::to_string(missing) + (missing == 1 ? " MORE COIN" : " MORE COINS")
-                       : std::string());
+        t->SetText(missing > 0 ? TrFormat(world(), missing == 1 ? "coins.needOne" : "coins.needMany",
+                                          {std::to_string(missing)})
+                               : std::string());
     }
     videoLive_ = !VideoLive();
     ShowVideoState();
@@ -65,7 +66,7 @@ void PanelMoreLive::ShowVideoState() {
     if (live == videoLive_) return;
     videoLive_ = live;
     SetLive(btnShowVideo.get(), live);
-    if (engine::Text* t = txtVideo.get()) t->SetText(live ? "" : "NO VIDEO RIGHT NOW: TRYING AGAIN");
+    if (engine::Text* t = txtVideo.get()) t->SetText(live ? "" : Tr(world(), "continue.noVideo"));
 }
 
 void PanelMoreLive::Update() {

@@ -5,6 +5,7 @@
 
 #include "session/GamePlayManager.h"
 #include "shell/SavedKeys.h"
+#include "shell/Translations.h"
 
 namespace game {
 
@@ -16,7 +17,9 @@ void ShowSessionScore(engine::Text* txt) {
 }
 
 void ShowHighScore(engine::Text* txt) {
-    if (txt) txt->SetText("High Score: " + std::to_string(ReadKey(txt->world(), keys::High)));
+    if (txt)
+        txt->SetText(
+            TrFormat(txt->world(), "score.high", {std::to_string(ReadKey(txt->world(), keys::High))}));
 }
 
 }  // namespace game

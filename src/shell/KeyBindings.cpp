@@ -4,8 +4,16 @@
 #include "engine/core/World.h"
 #include "engine/input/KeyNames.h"
 #include "shell/Settings.h"
+#include "shell/Translations.h"
 
 namespace game {
+
+std::string KeyLabel(engine::World& w, engine::Key k) {
+    const std::string name(engine::KeyName(k));
+    const Translations& tr = Translations::Of(w);
+    const std::string key = "key." + name;
+    return tr.Has(key) ? tr.Get(key) : engine::UpperCase(name);
+}
 
 engine::Key BoundKey(const engine::SettingsFile& file, const KeyAction& action) {
     const auto k = engine::KeyFromName(file.GetString(action.setting));
@@ -15,13 +23,13 @@ engine::Key BoundKey(const engine::SettingsFile& file, const KeyAction& action) 
 bool Bind(engine::World& w, const KeyAction& action, engine::Key k, std::string& refusal) {
     engine::SettingsFile& file = SettingsOf(w);
     if (k == engine::Key::Enter || engine::IsPadKey(k) || k >= engine::Key::Count) {
-        refusal = k == engine::Key::Enter ? "ENTER CONFIRMS: PICK ANOTHER KEY" : "PICK A KEY OF THE KEYBOARD";
+        refusal = Tr(w, k == engine::Key::Enter ? "controls.enterConfirms" : "controls.pickKeyboard");
         return false;
     }
     for (const KeyAction& other : bindings::All) {
         if (&other == &action || other.setting == action.setting) continue;
         if (k == other.key || k == other.second || k == BoundKey(file, other)) {
-            refusal = engine::UpperCase(engine::KeyName(k)) + " IS TAKEN BY " + std::string(other.label);
+            refusal = TrFormat(w, "controls.taken", {KeyLabel(w, k), Tr(w, other.label)});
             return false;
         }
     }

@@ -20,7 +20,7 @@ namespace game {
 
 struct KeyAction {
     std::string_view setting;  // its key in the settings file
-    std::string_view label;    // as the controls page shows it
+    std::string_view label;    // the text key of its name on the controls page
     engine::Key key;           // what the game reads for it
     engine::Key second;        // the other key that does it (Key::Count: none)
 };
@@ -29,15 +29,18 @@ namespace bindings {
 
 using engine::Key;
 inline constexpr std::array<KeyAction, 6> All{{
-    {"keyLeft", "MOVE LEFT", Key::Left, Key::A},
-    {"keyRight", "MOVE RIGHT", Key::Right, Key::D},
-    {"keyUp", "MOVE UP", Key::Up, Key::W},
-    {"keyDown", "MOVE DOWN", Key::Down, Key::S},
-    {"keyRocket", "ROCKET", Key::Space, Key::Count},
-    {"keyPause", "PAUSE / BACK", Key::Escape, Key::Count},
+    {"keyLeft", "controls.keyLeft", Key::Left, Key::A},
+    {"keyRight", "controls.keyRight", Key::Right, Key::D},
+    {"keyUp", "controls.keyUp", Key::Up, Key::W},
+    {"keyDown", "controls.keyDown", Key::Down, Key::S},
+    {"keyRocket", "controls.keyRocket", Key::Space, Key::Count},
+    {"keyPause", "controls.keyPause", Key::Escape, Key::Count},
 }};
 
 }  // namespace bindings
+
+// A key's name as the controls page shows it, in the language: "ESPACE", "J".
+std::string KeyLabel(engine::World& w, engine::Key k);
 
 // The key bound to the action: the file's when it names a key, else the action's own.
 engine::Key BoundKey(const engine::SettingsFile& file, const KeyAction& action);

@@ -51,6 +51,9 @@ inline constexpr std::array<Setting, 8> All{
 
 }  // namespace settings
 
+// The language of the texts ("en", "fr", "es"); absent: the system's language.
+inline constexpr std::string_view kLanguageSetting = "language";
+
 // The settings of world `w`. A world without a settings file gets one held in memory.
 engine::SettingsFile& SettingsOf(engine::World& w);
 

@@ -8,6 +8,7 @@
 #include "level/LevelState.h"
 #include "level/LevelTestWorld.h"
 #include "shell/Session.h"
+#include "shell/Translations.h"
 
 namespace game {
 namespace {
@@ -62,6 +63,20 @@ TEST(LoadingScreen, ShowsARandomTipFromTut) {
     world.gm->ChangeState(Scene::GAMEPLAY);
     EXPECT_TRUE(world.loadingShown());
     EXPECT_EQ(world.parts.loading->txtTips->text(), "Tips: ONLY TIP");
+}
+
+// In another language the tips are its own when it has them, else English's, under its prefix.
+TEST(LoadingScreen, ShowsTheTipInTheLanguage) {
+    for (const bool own : {true, false}) {
+        SCOPED_TRACE(own ? "French tips" : "none in French");
+        LevelWorld world;
+        world.WriteTips("only tip\n");
+        if (own) world.dir.Write("lang/fr/Tut.txt", "un œuf suffit\n");
+        world.WriteMap(1, "[0,1,0,0,0,1,1]\n");
+        ASSERT_TRUE(SwitchLanguage(world.w, "fr"));
+        world.gm->ChangeState(Scene::GAMEPLAY);
+        EXPECT_EQ(world.parts.loading->txtTips->text(), own ? "Astuce : UN ŒUF SUFFIT" : "Astuce : ONLY TIP");
+    }
 }
 
 TEST(LoadingScreen, AMissingOrEmptyTutShowsThePrefixAndTheLevelStillStarts) {

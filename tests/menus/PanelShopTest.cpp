@@ -187,7 +187,7 @@ TEST_F(PanelShopTest, SelectionShowsTheOverlayAndAnimatesOnlyTheSelectedItem) {
     ASSERT_TRUE(Selected(laser));
     EXPECT_TRUE(shop().goBg->activeSelf());
     EXPECT_TRUE(shop().trnSelect->activeSelf());
-    EXPECT_EQ(shop().txtInfo->text(), laser.info);
+    EXPECT_EQ(shop().txtInfo->text(), "RED LASER GIFT");
     // The item stands over the overlay, the overlay over the others.
     engine::GameObject* items = laser.gameObject().parent();
     EXPECT_EQ(items->GetChild(items->childCount() - 1), &laser.gameObject());

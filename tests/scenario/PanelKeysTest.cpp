@@ -24,6 +24,7 @@
 #include "shell/SavedKeys.h"
 #include "shell/Session.h"
 #include "shell/Settings.h"
+#include "shell/Translations.h"
 
 namespace app {
 namespace {
@@ -191,6 +192,13 @@ TEST_F(PanelKeysTest, EnterPressesTheFocusedControlAndTheArrowsMoveASlider) {
     Press(Key::Down);
     EXPECT_EQ(Name(*settings->GetComponent<engine::FocusNavigator>()), "Music/Check")
         << "on to the music switch";
+
+    Focus(settings, "Language/BtnLanguage");  // Enter picks the next language
+    Press(Key::Enter, 20);
+    EXPECT_EQ(game::Translations::Of(w).language(), "fr");
+    Press(Key::Enter, 20);
+    Press(Key::Enter, 20);
+    EXPECT_EQ(game::Translations::Of(w).language(), "en");
 
     Focus(settings, "Dialog/BtnExit");
     Press(Key::Enter, 20);

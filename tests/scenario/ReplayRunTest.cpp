@@ -71,6 +71,28 @@ class ReplayRunTest : public ::testing::Test {
     testing_support::TempDir dir;
 };
 
+// The language is in the header and a replay plays back in it; it changes nothing of the play.
+TEST_F(ReplayRunTest, TheLanguageIsRecordedAndChangesNothingOfThePlay) {
+    Options o;
+    o.autoplay = true;
+    o.level = 2;
+    o.seed = 3;
+    o.maxGameSeconds = 60;
+    o.language = "fr";
+    const RunReport french = Record(o);
+    const engine::ReplayFile r = engine::ReplayFile::Load(dir / "run.replay");
+    EXPECT_EQ(r.header["options"]["language"], "fr");
+    EXPECT_EQ(OptionsFromReplay(r.header, Options{}).language, "fr");
+    ExpectSameRun(french);
+
+    o.language = "en";
+    const RunReport english = Record(o);
+    EXPECT_EQ(ComparableReport(ToJson(english)), ComparableReport(ToJson(french)));
+    nlohmann::json old = r.header;
+    old["options"].erase("language");
+    EXPECT_EQ(OptionsFromReplay(old, Options{}).language, "en") << "a replay from before plays in English";
+}
+
 struct BotRun {
     const char* name;
     std::optional<int> level;
@@ -249,6 +271,8 @@ TEST_F(ReplayRunTest, HeaderFieldsOfTheWrongTypeOrOutOfBoundsAreRefusedNamingThe
         {"options.screen", "bogus", "\"options.screen\" must be one of"},
         {"options.ads", false, "\"options.ads\" must be one of"},
         {"options.ads", "bogus", "\"options.ads\" must be one of"},
+        {"options.language", "de", "\"options.language\" must be one of \"en\", \"fr\", \"es\""},
+        {"options.language", 2, "\"options.language\" must be one of"},
         {"options.wave", "2", "\"options.wave\" must be a whole number from 1 to 9999"},
         {"options.wave", -5, "\"options.wave\" must be a whole number from 1 to 9999"},
         {"options.wave", 1000000000000LL, "\"options.wave\" must be a whole number"},

@@ -8,6 +8,7 @@
 
 #include "level/LevelState.h"
 #include "level/LevelTestWorld.h"
+#include "shell/Translations.h"
 
 namespace game {
 namespace {
@@ -102,6 +103,20 @@ TEST_F(PlayFieldTest, TheBannerShowsTheWaveInUpperCaseForThreeSecondsAfterLoadin
     EXPECT_EQ(field.txtInfo->text(), "");
     EXPECT_EQ(field.txtWave->text(), "");
     EXPECT_FALSE(field.imgBanner->enabled());
+}
+
+TEST_F(PlayFieldTest, TheBannerSpeaksTheLanguageAndKeepsAPacksOwnTitle) {
+    world.WriteMap(1, "[0,1,0,0,0,1,1]\n");
+    world.gm->ChangeState(Scene::GAMEPLAY);
+    LevelState::Of(world.w).countWave = 5;
+    ASSERT_TRUE(SwitchLanguage(world.w, "fr"));
+    field.SetInfoWave("Egg Layers", 2);
+    EXPECT_EQ(field.txtInfo->text(), "VAGUE 2/5 :");
+    EXPECT_EQ(field.txtWave->text(), "PONDEUSES");
+    field.SetInfoWave("Boss: Mother Hen", 5);
+    EXPECT_EQ(field.txtWave->text(), "BOSS : MÈRE POULE") << "accents in upper case";
+    field.SetInfoWave("Chez moi", 3);
+    EXPECT_EQ(field.txtWave->text(), "CHEZ MOI") << "a title no language file has stays as written";
 }
 
 TEST(Banner, InEndlessModeTheRibbonCarriesTheTitleAndNeverTheCounter) {

@@ -14,6 +14,7 @@
 #include "session/PanelTestWorld.h"
 #include "shell/SavedKeys.h"
 #include "shell/Session.h"
+#include "shell/Translations.h"
 
 namespace game {
 namespace {
@@ -157,6 +158,23 @@ TEST_F(PanelCompleteTest, NamesTheLevelByItsCampaignTitle) {
     c.levels[4].title.clear();
     Campaign::Use(world.w, std::move(c));
     for (const auto& [level, title] : {std::pair{4, "EGG LAYERS"}, std::pair{5, ""}}) {
+        SCOPED_TRACE(level);
+        Hide(&panel);
+        world.gm.level = level;
+        Open();
+        EXPECT_EQ(world.Text(panel.txtLevelTitle), title);
+    }
+}
+
+// In another language: the title the language files have, in upper case with its accents; a
+// title they lack stays as written.
+TEST_F(PanelCompleteTest, NamesTheLevelInTheLanguage) {
+    Campaign c = Campaign::Of(world.w);
+    c.levels[3].title = "Egg Fortress";
+    c.levels[4].title = "Chez nous";
+    Campaign::Use(world.w, std::move(c));
+    ASSERT_TRUE(SwitchLanguage(world.w, "fr"));
+    for (const auto& [level, title] : {std::pair{4, "FORTERESSE D'ŒUFS"}, std::pair{5, "CHEZ NOUS"}}) {
         SCOPED_TRACE(level);
         Hide(&panel);
         world.gm.level = level;

@@ -214,15 +214,25 @@ void LocalAdProvider::ShowAd(size_t index, Image* picture, Text* title, Text* li
         picture->SetSprite(ad ? ad->sprite : "");
         picture->SetEnabled(ad && !ad->sprite.empty());
     }
-    if (title) title->SetText(ad ? ad->title : "");
-    if (line) line->SetText(ad ? ad->line : "");
+    if (title) title->SetText(ad ? Say(ad->title) : "");
+    if (line) line->SetText(ad ? Say(ad->line) : "");
+    for (Text* tag : {bannerTag_.get(), cardTag_.get()})
+        if (tag) tag->SetText(Say("AD"));
+}
+
+std::string LocalAdProvider::Say(std::string_view text) const {
+    return words ? words(text) : std::string(text);
 }
 
 void LocalAdProvider::SetCountdown(int seconds) {
     if (seconds == shownSeconds_) return;
     shownSeconds_ = seconds;
-    if (Text* t = countdown_.get())
-        t->SetText((card_ == Card::Video ? "REWARD IN " : "CLOSES IN ") + std::to_string(seconds));
+    if (Text* t = countdown_.get()) {
+        std::string s = Say(card_ == Card::Video ? "REWARD IN {0}" : "CLOSES IN {0}");
+        if (const size_t at = s.find("{0}"); at != std::string::npos)
+            s.replace(at, 3, std::to_string(seconds));
+        t->SetText(s);
+    }
 }
 
 void LocalAdProvider::BuildUi() {
@@ -245,7 +255,8 @@ void LocalAdProvider::BuildUi() {
         Label(w, banner, "Title", 24, {460, 30}, {310, 12}, kGold, true, TextAlign::Left, {0, 0.5f});
     bannerLine_ =
         Label(w, banner, "Line", 18, {460, 24}, {310, -14}, kWhite, false, TextAlign::Left, {0, 0.5f});
-    Label(w, banner, "Tag", 18, {50, 24}, {-34, 0}, kSky, true, TextAlign::Center, {1, 0.5f})->SetText("AD");
+    bannerTag_ = Label(w, banner, "Tag", 18, {80, 24}, {-49, 0}, kSky, true, TextAlign::Center, {1, 0.5f});
+    bannerTag_->SetText("AD");
     banner->SetActive(false);
     bannerObj_ = banner;
 
@@ -257,7 +268,8 @@ void LocalAdProvider::BuildUi() {
     backdropRect_ = back->GetComponent<RectTransform>();
     GameObject* frame = Node(w, card, "Frame", {640, 1040}, {0, 0});
     frame->AddComponent<Image>(options_.cardSprite);
-    Label(w, frame, "Tag", 26, {80, 36}, {-250, 478}, kSky, true)->SetText("AD");
+    cardTag_ = Label(w, frame, "Tag", 26, {120, 36}, {-230, 478}, kSky, true);
+    cardTag_->SetText("AD");
     cardPicture_ = Picture(w, frame, "Picture", "", {560, 560}, {0, 150});
     cardTitle_ = Label(w, frame, "Title", 44, {580, 70}, {0, -190}, kGold, true);
     cardLine_ = Label(w, frame, "Line", 30, {580, 44}, {0, -262}, kWhite, false);

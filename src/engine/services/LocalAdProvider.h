@@ -85,6 +85,9 @@ class LocalAdProvider final : public AdService, public WorldSystem {
     // Whether a house ad may show now (unset: every one may); set by the game, so that an ad
     // never shows off the screen or mode the player is on.
     std::function<bool(const HouseAd&)> fits;
+    // The words shown for a text of the cards and the banner, as written in English ("AD",
+    // "CLOSES IN {0}", a house ad's title); set by the game to its language. Unset: as written.
+    std::function<std::string(std::string_view)> words;
 
     void CreateBanner(std::string_view unitId, BannerSize size) override;
     void LoadBanner() override;
@@ -170,7 +173,8 @@ class LocalAdProvider final : public AdService, public WorldSystem {
     Handle<GameObject> bannerObj_, cardObj_, backdrop_;
     Handle<RectTransform> bannerRect_, backdropRect_;
     Handle<Image> bannerPicture_, cardPicture_, barBack_, barFill_;
-    Handle<Text> bannerTitle_, bannerLine_, cardTitle_, cardLine_, countdown_;
+    Handle<Text> bannerTitle_, bannerLine_, cardTitle_, cardLine_, countdown_, bannerTag_, cardTag_;
+    std::string Say(std::string_view text) const;
     Handle<Button> close_;
 };
 

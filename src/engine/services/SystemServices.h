@@ -47,6 +47,9 @@ class SystemServices {
     virtual void SetFullscreen(bool on) { fullscreen_ = on; }
     virtual bool vsync() const { return vsync_; }
     virtual void SetVsync(bool on) { vsync_ = on; }
+    // The system's first preferred language as a locale name ("fr_CA", "es-419"); empty when
+    // unknown, as in a headless run, which so plays in English unless told otherwise.
+    virtual std::string preferredLocale() const { return {}; }
     // "headless", "desktop", "phone".
     const char* platformName() const;
 

@@ -27,6 +27,9 @@ class Text final : public Graphic {
     void SetFontSize(int px);
     bool bold() const { return bold_; }
     void SetBold(bool b);
+    // A text too long for its rectangle is drawn smaller, down to this share of its size; below
+    // that it overflows (the language files' check fails on it).
+    static constexpr float kMinFontScale = 0.75f;
     // Horizontal placement in the rectangle; lines are centred vertically.
     TextAlign alignment = TextAlign::Center;
 

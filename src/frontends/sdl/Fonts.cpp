@@ -86,4 +86,38 @@ SDL_Surface* Fonts::Render(std::string_view text, int pixelSize, bool bold, int 
     return s;
 }
 
+bool Fonts::Fits(std::string_view text, int pixelSize, bool bold, int boxWidth, int boxHeight) {
+    if (text.empty()) return true;
+    TTF_Font* font = Get(pixelSize, bold);
+    if (!font) return true;  // nothing can be measured (logged): nothing is blamed
+    size_t start = 0;
+    while (start <= text.size()) {
+        const size_t end = std::min(text.find_first_of(" \n", start), text.size());
+        if (end > start) {
+            scratch_.assign(text.substr(start, end - start));
+            int w = 0, h = 0;
+            if (TTF_SizeUTF8(font, scratch_.c_str(), &w, &h) == 0 && w > boxWidth) return false;
+        }
+        start = end + 1;
+    }
+    // One line that fits across is as tall as the font.
+    scratch_.assign(text);
+    int w = 0, h = 0;
+    if (text.find('\n') == std::string_view::npos && TTF_SizeUTF8(font, scratch_.c_str(), &w, &h) == 0 &&
+        w <= boxWidth)
+        return TTF_FontHeight(font) <= boxHeight;
+    SDL_Surface* s = Render(text, pixelSize, bold, boxWidth, TextAlign::Left);
+    if (!s) return true;
+    const int height = s->h;
+    SDL_FreeSurface(s);
+    return height <= boxHeight;
+}
+
+int Fonts::FitSize(std::string_view text, int pixelSize, int minSize, bool bold, int boxWidth,
+                   int boxHeight) {
+    for (int size = pixelSize; size > minSize; --size)
+        if (Fits(text, size, bold, boxWidth, boxHeight)) return size;
+    return std::min(minSize, pixelSize);
+}
+
 }  // namespace engine

@@ -42,6 +42,13 @@ class Fonts final {
     // (logged). The caller frees the surface.
     SDL_Surface* Render(std::string_view text, int pixelSize, bool bold, int wrapWidth, TextAlign align);
 
+    // Whether `text` at pixelSize fits a box of boxWidth × boxHeight pixels as Render lays it out
+    // with that wrap width: no word wider than the box (Render would break it inside), and the
+    // lines no taller than it.
+    bool Fits(std::string_view text, int pixelSize, bool bold, int boxWidth, int boxHeight);
+    // The largest size from pixelSize down to minSize at which `text` fits; minSize when none does.
+    int FitSize(std::string_view text, int pixelSize, int minSize, bool bold, int boxWidth, int boxHeight);
+
     const std::filesystem::path& regularPath() const { return regular_.path; }
     const std::filesystem::path& boldPath() const { return bold_.path; }
 

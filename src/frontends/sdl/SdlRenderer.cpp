@@ -367,7 +367,7 @@ void SdlRenderer::DrawImage(const Image& img, const Camera& camera) {
     ++stats_.images;
 }
 
-SdlRenderer::TextEntry* SdlRenderer::TextTexture(const Text& t, int pixelSize, int wrapWidth) {
+SdlRenderer::TextEntry* SdlRenderer::TextTexture(const Text& t, int pixelSize, int wrapWidth, int boxHeight) {
     TextEntry& e = texts_[&t];
     if (e.life != t.life()) {  // a new text, or another one at the address of a destroyed one
         if (e.texture) SDL_DestroyTexture(e.texture);
@@ -375,15 +375,22 @@ SdlRenderer::TextEntry* SdlRenderer::TextTexture(const Text& t, int pixelSize, i
         e.life = t.life();
     }
     e.lastUsed = frame_;
-    if (e.revision == t.revision() && e.pixelSize == pixelSize && e.wrapWidth == wrapWidth) return &e;
+    if (e.revision == t.revision() && e.pixelSize == pixelSize && e.wrapWidth == wrapWidth &&
+        e.boxHeight == boxHeight)
+        return &e;
     if (e.texture) SDL_DestroyTexture(e.texture);
     e.texture = nullptr;
     e.w = e.h = 0;
     e.revision = t.revision();
     e.pixelSize = pixelSize;
     e.wrapWidth = wrapWidth;
+    e.boxHeight = boxHeight;
     ++stats_.textRasterisations;
-    if (SDL_Surface* s = fonts_.Render(t.text(), pixelSize, t.bold(), wrapWidth, t.alignment)) {
+    // Too long for its rectangle: smaller, down to the text's smallest size.
+    const int minSize =
+        std::max(1, static_cast<int>(std::lround(static_cast<float>(pixelSize) * Text::kMinFontScale)));
+    const int size = fonts_.FitSize(t.text(), pixelSize, minSize, t.bold(), wrapWidth, boxHeight);
+    if (SDL_Surface* s = fonts_.Render(t.text(), size, t.bold(), wrapWidth, t.alignment)) {
         e.texture = SDL_CreateTextureFromSurface(renderer_, s);
         e.w = s->w;
         e.h = s->h;
@@ -406,7 +413,8 @@ void SdlRenderer::DrawText(const Text& t, const Camera& camera) {
     const float k = rectSize.y > 0 ? q.size.y / rectSize.y : 1.f;
     const int pixelSize = std::max(1, static_cast<int>(std::lround(t.fontSize() * camera.scale())));
     const int wrapWidth = std::max(1, static_cast<int>(std::lround(rectSize.x * camera.scale())));
-    TextEntry* e = TextTexture(t, pixelSize, wrapWidth);
+    const int boxHeight = std::max(1, static_cast<int>(std::lround(rectSize.y * camera.scale())));
+    TextEntry* e = TextTexture(t, pixelSize, wrapWidth, boxHeight);
     if (!e->texture) return;
     const float pw = static_cast<float>(e->w) * k, ph = static_cast<float>(e->h) * k;
     const float room = (q.size.x * camera.scale() - pw) / 2;

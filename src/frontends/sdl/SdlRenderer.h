@@ -88,6 +88,7 @@ class SdlRenderer final {
         uint32_t revision = 0;
         int pixelSize = 0;
         int wrapWidth = 0;
+        int boxHeight = 0;
         SDL_Texture* texture = nullptr;
         int w = 0, h = 0;
         uint64_t lastUsed = 0;
@@ -102,7 +103,7 @@ class SdlRenderer final {
     void Copy(const AtlasSprite& sprite, const SDL_Rect& src, const SDL_FRect& dst, double angle,
               SDL_RendererFlip flip, const Color& color);
     const AtlasSprite* Lookup(int32_t& cachedId, const std::string& name);
-    TextEntry* TextTexture(const Text& t, int pixelSize, int wrapWidth);
+    TextEntry* TextTexture(const Text& t, int pixelSize, int wrapWidth, int boxHeight);
     void PruneTexts();
 
     SDL_Renderer* renderer_;

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "engine/core/Log.h"
@@ -45,6 +46,26 @@ RuntimePlatform SdlSystemServices::platform() const {
     return coarse ? RuntimePlatform::Phone : RuntimePlatform::Desktop;
 #else
     return RuntimePlatform::Desktop;
+#endif
+}
+
+std::string SdlSystemServices::preferredLocale() const {
+#if defined(__EMSCRIPTEN__)
+    // The browser's language ("fr-FR"), as the page would be shown in.
+    char* lang = reinterpret_cast<char*>(EM_ASM_PTR({
+        const l = (navigator.languages && navigator.languages[0]) || navigator.language || "";
+        return stringToNewUTF8(l);
+    }));
+    std::string out = lang ? lang : "";
+    std::free(lang);
+    return out;
+#else
+    std::string out;
+    if (SDL_Locale* locales = SDL_GetPreferredLocales()) {
+        if (locales[0].language) out = locales[0].language;
+        SDL_free(locales);
+    }
+    return out;
 #endif
 }
 

@@ -16,6 +16,7 @@ class SdlSystemServices final : public SystemServices {
     void Quit() override;
     // In the browser: a phone when the main pointer is a finger.
     RuntimePlatform platform() const override;
+    std::string preferredLocale() const override;
 
     // The window's display options, through the front end that owns the window.
     std::function<bool()> isFullscreen;
