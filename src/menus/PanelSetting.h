@@ -16,8 +16,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
-#include "menus/PanelCredits.h"
 #include "menus/PanelControls.h"
+#include "menus/PanelCredits.h"
 #include "shell/SavedKeys.h"
 
 namespace game {
@@ -40,6 +40,8 @@ class PanelSetting final : public engine::Component {
     engine::Handle<engine::Image> checkHouseAds;
     // The display switches (their rows show only where there is a window to set).
     engine::Handle<engine::Image> checkFullscreen, checkVsync;
+    // The online scores switch (its row shows only when a score server is known).
+    engine::Handle<engine::Image> checkOnline;
     engine::Handle<engine::Button> btnRate, btnMoreGames, btnShare, btnControls;
     // The controls page, opened over this panel by its button.
     engine::Handle<PanelControls> panelControls;
@@ -62,6 +64,8 @@ class PanelSetting final : public engine::Component {
     // Flip fullscreen and vsync (kept in the settings file).
     void ClickFullscreen(engine::GameObject* button);
     void ClickVsync(engine::GameObject* button);
+    // Flips "onlineScores" (kept in the settings file).
+    void ClickOnline(engine::GameObject* button);
     // Flips the saved "relaxedHearts": a hit costs a heart and the ship comes back while any are left.
     void ClickRelaxed(engine::GameObject* button);
     // Slider changes: the saved volume in percent; the music's at once.
@@ -79,6 +83,7 @@ class PanelSetting final : public engine::Component {
   private:
     // Both on/off switches of the saved keys as they stand.
     void ShowFlashing();
+    void ShowOnline();
     // Shows the links that have an address, side by side around the middle.
     void ArrangeLinks();
     void ShowSwitch(engine::Image* check, const SavedKey& key);

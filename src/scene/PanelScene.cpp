@@ -129,6 +129,7 @@ PanelComplete* BuildComplete(World& w, GameObject* parent) {
     GameObject* reward = UiRect(w, d, "Reward", {400, 80}, {0, 0});
     UiPicture(w, reward, "Icon", "icon_coin", {60, 60}, {-130, 0});
     p->txtCoin = UiLabel(w, reward, "TxtCoin", "", 44, {280, 64}, {40, 0}, kGold);
+    p->txtOnline = UiLabel(w, d, "TxtOnline", "", 26, {540, 40}, {0, -64}, kSky);
     p->btnHome =
         RoundButton(w, d, "BtnHome", "icon_home", "HOME", {-170, -160}, Call(p, &PanelComplete::ClickHome));
     p->btnRestart = RoundButton(w, d, "BtnRestart", "icon_replay", "REPLAY", {0, -160},
@@ -268,33 +269,38 @@ PanelSetting* BuildSettingPanel(World& w, GameObject* parent) {
         if (PanelSetting* s = self.get()) s->SetMusicVolume(v);
     });
     p->checkFlashing =
-        SwitchRow(w, d, "Flashing", "", "REDUCED FLASHING", 100, Call(p, &PanelSetting::ClickFlashing));
+        SwitchRow(w, d, "Flashing", "", "REDUCED FLASHING", 104, Call(p, &PanelSetting::ClickFlashing));
     p->checkHouseAds =
-        SwitchRow(w, d, "HouseAds", "", "HOUSE ADS", 25, Call(p, &PanelSetting::ClickHouseAds));
-    p->checkRelaxed = SwitchRow(w, d, "Relaxed", "", "RELAXED: HEARTS ARE LIVES", -50,
+        SwitchRow(w, d, "HouseAds", "", "HOUSE ADS", 32, Call(p, &PanelSetting::ClickHouseAds));
+    p->checkRelaxed = SwitchRow(w, d, "Relaxed", "", "RELAXED: HEARTS ARE LIVES", -40,
                                 Call(p, &PanelSetting::ClickRelaxed), 25);
     p->checkFullscreen =
-        SwitchRow(w, d, "Fullscreen", "", "FULLSCREEN", -125, Call(p, &PanelSetting::ClickFullscreen));
-    p->checkVsync = SwitchRow(w, d, "Vsync", "", "VSYNC", -200, Call(p, &PanelSetting::ClickVsync));
+        SwitchRow(w, d, "Fullscreen", "", "FULLSCREEN", -112, Call(p, &PanelSetting::ClickFullscreen));
+    p->checkVsync = SwitchRow(w, d, "Vsync", "", "VSYNC", -184, Call(p, &PanelSetting::ClickVsync));
+    p->checkOnline =
+        SwitchRow(w, d, "Online", "", "ONLINE SCORES", -256, Call(p, &PanelSetting::ClickOnline));
+    constexpr float kLinksY = -348;
     p->btnRate =
-        RoundButton(w, d, "BtnRate", "icon_star", "RATE", {-170, -310}, Call(p, &PanelSetting::ClickRate));
-    p->btnMoreGames = RoundButton(w, d, "BtnMoreGames", "icon_games", "MORE GAMES", {0, -310},
+        RoundButton(w, d, "BtnRate", "icon_star", "RATE", {-170, kLinksY}, Call(p, &PanelSetting::ClickRate));
+    p->btnMoreGames = RoundButton(w, d, "BtnMoreGames", "icon_games", "MORE GAMES", {0, kLinksY},
                                   Call(p, &PanelSetting::ClickMoreGames));
-    p->btnShare =
-        RoundButton(w, d, "BtnShare", "icon_share", "SHARE", {170, -310}, Call(p, &PanelSetting::ClickShare));
-    p->btnControls = RoundButton(w, d, "BtnControls", "icon_keys", "CONTROLS", {0, -310},
+    p->btnShare = RoundButton(w, d, "BtnShare", "icon_share", "SHARE", {170, kLinksY},
+                              Call(p, &PanelSetting::ClickShare));
+    p->btnControls = RoundButton(w, d, "BtnControls", "icon_keys", "CONTROLS", {0, kLinksY},
                                  Call(p, &PanelSetting::ClickControls));
     // CREDITS and OK share the bottom row.
-    p->btnCredits = UiWideButton(w, d, "BtnCredits", "", "CREDITS", {-140, -470},
+    p->btnCredits = UiWideButton(w, d, "BtnCredits", "", "CREDITS", {-140, -492},
                                  Call(p, &PanelSetting::ClickCredits), {260, 90});
-    p->btnExit = UiWideButton(w, d, "BtnExit", "", "OK", {140, -470}, Call(p, &PanelSetting::ClickExit), {260, 90});
+    p->btnExit =
+        UiWideButton(w, d, "BtnExit", "", "OK", {140, -492}, Call(p, &PanelSetting::ClickExit), {260, 90});
     p->panelCredits = BuildCreditsPanel(w, panel);  // over the settings dialog
     engine::FocusNavigator* keys = AddPanelKeys(
-        panel, nullptr, CheckButton(p->checkSound.get()), p->sliderSound.get(), CheckButton(p->checkMusic.get()),
-        p->sliderMusic.get(), CheckButton(p->checkFlashing.get()), CheckButton(p->checkHouseAds.get()),
-        CheckButton(p->checkRelaxed.get()), CheckButton(p->checkFullscreen.get()), CheckButton(p->checkVsync.get()),
-        p->btnRate.get(), p->btnMoreGames.get(), p->btnShare.get(), p->btnControls.get(), p->btnCredits.get(),
-        p->btnExit.get());
+        panel, nullptr, CheckButton(p->checkSound.get()), p->sliderSound.get(),
+        CheckButton(p->checkMusic.get()), p->sliderMusic.get(), CheckButton(p->checkFlashing.get()),
+        CheckButton(p->checkHouseAds.get()), CheckButton(p->checkRelaxed.get()),
+        CheckButton(p->checkFullscreen.get()), CheckButton(p->checkVsync.get()),
+        CheckButton(p->checkOnline.get()), p->btnRate.get(), p->btnMoreGames.get(), p->btnShare.get(),
+        p->btnControls.get(), p->btnCredits.get(), p->btnExit.get());
     keys->overlays.push_back(engine::Handle<GameObject>(&p->panelCredits->gameObject()));
     return p;
 }

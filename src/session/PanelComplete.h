@@ -25,6 +25,8 @@ class PanelComplete final : public engine::Component {
   public:
     // Set in the scene.
     engine::Handle<engine::Text> txtScore, txtHighScore, txtCoin;
+    // How the run's sending to the score server stands; empty without online scores.
+    engine::Handle<engine::Text> txtOnline;
     // Left to right; the first StarsFor(hearts lost) are lit, the others dimmed.
     std::array<engine::Handle<engine::Image>, 3> imgStars;
     // The buttons, for the keys (btnNext also turns non-interactive on the last level).
@@ -58,6 +60,8 @@ class PanelComplete final : public engine::Component {
     static int32_t StarsFor(int32_t heartsLost);
 
   private:
+    void ShowOnline();
+    uint64_t onlineChanges_ = ~uint64_t{0};
     void UnlockNextLevel();
     void ShowStars(int32_t lit);
 

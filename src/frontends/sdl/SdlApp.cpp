@@ -415,6 +415,14 @@ bool SdlApp::Frame(World& w) {
     return true;
 }
 
+void SdlApp::SwitchWorld() {
+    if (!options_.nextWorld) return;
+    World* next = options_.nextWorld([this](World& w) { Attach(w); });
+    if (!next) return;
+    world_ = next;
+    drawer_->PreferSceneSprites(*next);
+}
+
 int SdlApp::Run(World& w) {
     UpdateWindowSize(w);
     PointerRouter::Install(w);
@@ -429,12 +437,15 @@ int SdlApp::Run(World& w) {
     emscripten_set_main_loop_arg(
         [](void* self) {
             auto* app = static_cast<SdlApp*>(self);
-            if (!app->Frame(*app->world_)) emscripten_cancel_main_loop();
+            if (!app->Frame(*app->world_))
+                emscripten_cancel_main_loop();
+            else
+                app->SwitchWorld();
         },
         this, 0, true);
 #else
-    while (Frame(w)) {
-    }
+    world_ = &w;
+    while (Frame(*world_)) SwitchWorld();
 #endif
     if (quit_ && options_.onQuit) {
         try {
@@ -461,7 +472,7 @@ int RunSdl(World& world, const SdlOptions& options, const std::function<void(Wor
         World& world;
         bool armed = true;
         ~DetachOnExit() {
-            if (armed) app.Detach(world);
+            if (armed) app.Detach(app.current() ? *app.current() : world);
         }
     } detach{*app, world};
     try {
