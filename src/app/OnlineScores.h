@@ -36,6 +36,14 @@ class OnlineScores final : public game::OnlineRuns {
     bool TakeRunStart(engine::World& w) override;
     std::string LastStatus() const override;
     uint64_t StatusChanges() const override;
+    void RequestBoard(const std::string& board, bool around) override;
+    const game::OnlineBoard& Board() override;
+    uint64_t BoardChanges() const override { return boardChanges_; }
+    bool HasPlayer() const override;
+    bool Watch(const std::string& run) override;
+
+    // The replay file of the run Watch asked for, once downloaded (taken once).
+    std::optional<std::vector<uint8_t>> TakeWatched();
 
     // The program can start runs in worlds of their own (a window session that records); without
     // it TakeRunStart declines and runs start in place.
@@ -59,6 +67,8 @@ class OnlineScores final : public game::OnlineRuns {
     std::optional<RunStart> start_;
     const engine::World* inPlace_ = nullptr;
     uint64_t ticket_ = 0;
+    game::OnlineBoard board_;
+    uint64_t boardTicket_ = 0, boardChanges_ = 0, watchTicket_ = 0;
 };
 
 // The settings file's "server" unless `o` names one.

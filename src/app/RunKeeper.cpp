@@ -1,12 +1,9 @@
 #include "app/RunKeeper.h"
 
-#include "app/HeadlessRun.h"
 #include "app/ReplaySetup.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/input/Input.h"
 #include "engine/replay/ReplayFile.h"
-#include "scene/SoundBank.h"
 #include "session/GamePlayManager.h"
 
 namespace app {
@@ -55,38 +52,6 @@ void RunKeeper::Finish(const char* result) {
     if (!online_ || !online_->On(world())) return;
     const game::GamePlayManager* s = game::GamePlayManager::In(world());
     online_->Send(RunClaim(start_.endless, start_.level, result, s ? s->score : 0), bytes);
-}
-
-std::unique_ptr<engine::World> StartRunWorld(engine::World& from, const Options& session, RunStart start,
-                                             uint32_t seed, const std::function<void(engine::World&)>& attach,
-                                             std::vector<std::filesystem::path> files) {
-    // As the command line of a direct start would have it.
-    Options o = session;
-    o.level = start.endless ? std::nullopt : std::optional<int>(start.level);
-    o.endless = start.endless;
-    o.wave = 1;
-    o.screen.clear();
-    o.seed = seed;
-    o.seedGiven = true;
-    auto w = std::make_unique<engine::World>(seed);
-    std::shared_ptr<engine::KeyValueStore> store = from.GetSharedService<engine::KeyValueStore>();
-    InstallWorldServices(*w, o, store, from.GetSharedService<engine::SettingsFile>());
-    if (auto bank = from.GetSharedService<game::SoundBank>()) w->SetService(std::move(bank));
-    auto online = std::dynamic_pointer_cast<OnlineScores>(from.GetSharedService<game::OnlineRuns>());
-    if (online) {
-        w->SetService<game::OnlineRuns>(online);
-        online->StartInPlace(*w);
-    }
-    // The saved values as the run finds them, before the game reads or writes any.
-    nlohmann::json header = MakeReplayHeader(o, *store, o.headless ? "headless" : "window");
-    if (attach) attach(*w);
-    BuildGame(*w, o);
-    engine::GameObject* keep = w->CreateObject("RunKeeper");
-    auto* keeper =
-        keep->AddComponent<RunKeeper>(std::move(header), start, std::move(files), std::move(online));
-    w->DontDestroyOnLoad(keep);
-    engine::Input::Install(*w).SetTape(&keeper->recorder());
-    return w;
 }
 
 }  // namespace app

@@ -7,7 +7,6 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <vector>
@@ -40,13 +39,5 @@ class RunKeeper final : public engine::Component {
     std::shared_ptr<OnlineScores> online_;
     bool finished_ = false;
 };
-
-// A fresh world for a run of the session whose world is `from`: the same save, settings file,
-// sounds and online scores, the game built as `eggstorm --level N` (or --endless) would build it
-// with `seed`, and a RunKeeper recording it from its first frame. `attach` (the front end's) runs
-// before the scene is built. `files`: where the keeper writes the run's replay.
-std::unique_ptr<engine::World> StartRunWorld(engine::World& from, const Options& session, RunStart start,
-                                             uint32_t seed, const std::function<void(engine::World&)>& attach,
-                                             std::vector<std::filesystem::path> files);
 
 }  // namespace app

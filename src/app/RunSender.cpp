@@ -151,12 +151,42 @@ void RunSender::SetStatus(uint64_t ticket, std::string status) {
     ++changes_;
 }
 
+uint64_t RunSender::Fetch(std::string path) {
+    uint64_t ticket = 0;
+    {
+        const std::lock_guard lock(mutex_);
+        ticket = nextTicket_++;
+        fetches_.emplace_back(ticket, std::move(path));
+    }
+    wake_.notify_all();
+    return ticket;
+}
+
+std::optional<RunSender::Fetched> RunSender::TakeFetched(uint64_t ticket) {
+    const std::lock_guard lock(mutex_);
+    const auto it = fetched_.find(ticket);
+    if (it == fetched_.end()) return std::nullopt;
+    Fetched f = std::move(it->second);
+    fetched_.erase(it);
+    return f;
+}
+
 void RunSender::Work() {
     std::chrono::milliseconds wait = setup_.retryDelay;
     std::unique_lock lock(mutex_);
     while (true) {
-        wake_.wait(lock, [this] { return stop_ || !queue_.empty(); });
+        wake_.wait(lock, [this] { return stop_ || !queue_.empty() || !fetches_.empty(); });
         if (stop_) return;
+        if (!fetches_.empty()) {  // a player waits for these
+            const auto [ticket, path] = std::move(fetches_.front());
+            fetches_.pop_front();
+            lock.unlock();
+            Fetched answer = Get(path);
+            lock.lock();
+            fetched_[ticket] = std::move(answer);
+            ++changes_;
+            continue;
+        }
         const Run run = queue_.front();
         lock.unlock();
         const bool answered = Attempt(run);
@@ -169,7 +199,7 @@ void RunSender::Work() {
         // Unreachable: every waiting run says so until the next attempt.
         for (const Run& r : queue_) status_[r.ticket] = "OFFLINE";
         ++changes_;
-        wake_.wait_for(lock, wait, [this] { return stop_ || retryNow_; });
+        wake_.wait_for(lock, wait, [this] { return stop_ || retryNow_ || !fetches_.empty(); });
         retryNow_ = false;
         wait = std::min(wait * 2, setup_.retryDelay * (1 << kMaxDoublings));
     }
@@ -200,6 +230,15 @@ bool RunSender::EnsurePlayer() {
     playerId_ = id;
     playerSecret_ = secret;
     return true;
+}
+
+RunSender::Fetched RunSender::Get(const std::string& path) {
+    httplib::Client http(setup_.address);
+    http.set_connection_timeout(setup_.timeout);
+    http.set_read_timeout(setup_.timeout);
+    const auto r = http.Get(path);
+    if (!r) return {};
+    return {r->status, r->body};
 }
 
 bool RunSender::Attempt(const Run& run) {
@@ -254,6 +293,10 @@ bool RunSender::EnsurePlayer() {
 
 bool RunSender::Attempt(const Run&) {
     return false;
+}
+
+RunSender::Fetched RunSender::Get(const std::string&) {
+    return {};
 }
 #endif
 

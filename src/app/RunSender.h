@@ -14,9 +14,11 @@
 #include <filesystem>
 #include <mutex>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <thread>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace app {
@@ -61,6 +63,15 @@ class RunSender final {
     // The player's id, once registered; empty before.
     std::string playerId() const;
 
+    // A GET of `path` on the worker, before any run waiting to be sent; its answer, once there,
+    // is taken once by TakeFetched (status 0: no answer).
+    struct Fetched {
+        int status = 0;
+        std::string body;
+    };
+    uint64_t Fetch(std::string path);
+    std::optional<Fetched> TakeFetched(uint64_t ticket);
+
   private:
     struct Run {
         uint64_t ticket;
@@ -70,12 +81,15 @@ class RunSender final {
     // One attempt at the front run; false when the server did not answer.
     bool Attempt(const Run& run);
     bool EnsurePlayer();
+    Fetched Get(const std::string& path);
     void SetStatus(uint64_t ticket, std::string status);
 
     Setup setup_;
     mutable std::mutex mutex_;
     std::condition_variable wake_;
     std::deque<Run> queue_;
+    std::deque<std::pair<uint64_t, std::string>> fetches_;
+    std::unordered_map<uint64_t, Fetched> fetched_;
     std::unordered_map<uint64_t, std::string> status_;
     std::string playerId_, playerSecret_;
     uint64_t nextTicket_ = 1;

@@ -19,7 +19,7 @@
 #include "app/LastReplayKeeper.h"
 #include "app/OnlineScores.h"
 #include "app/ReplaySetup.h"
-#include "app/RunKeeper.h"
+#include "app/SessionWorlds.h"
 #include "engine/core/FileSystemPaths.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -335,18 +335,39 @@ int main(int argc, char** argv) {
         online->startsRuns = recording;
         world.SetService<game::OnlineRuns>(online);
     }
-    sdl.nextWorld = [&](const std::function<void(engine::World&)>& attach) -> engine::World* {
-        const std::optional<app::RunStart> start = online ? online->TakeStart() : std::nullopt;
-        if (!start) return nullptr;
-        std::vector<std::filesystem::path> files{app::LastReplayFor(options)};
-        if (!options.record.empty()) files.emplace_back(options.record);
-        options.seedGiven = false;
-        std::unique_ptr<engine::World> next =
-            app::StartRunWorld(*current, options, *start, SeedFrom(options), attach, std::move(files));
+    // A run downloaded from the board plays in a world of its own; leaving it opens the home screen.
+    std::unique_ptr<engine::ReplayPlayer> watched;
+    // Kept here for every later world (the window keeps its size in these settings too).
+    app::SessionServices shared;
+    sdl.nextWorld = [&](engine::SdlApp& app) -> engine::World* {
+        if (!online) return nullptr;
+        if (!shared.store) shared = app::SessionServices::Of(world);
+        const auto attach = [&app](engine::World& w) { app.Attach(w); };
+        std::unique_ptr<engine::World> next;
+        bool leaving = false;
+        if (watched && app.replayLeft()) {
+            app.SetReplay(nullptr);
+            next = app::StartHomeWorld(shared, options, SeedFrom(options), attach);
+            leaving = true;
+        } else if (std::optional<std::vector<uint8_t>> bytes = online->TakeWatched()) {
+            std::unique_ptr<engine::ReplayPlayer> player;
+            next = app::StartWatchWorld(shared, options, *bytes, attach, player);
+            if (!next) return nullptr;  // the board says why
+            app.SetReplay(player.get());
+            watched = std::move(player);
+        } else if (const std::optional<app::RunStart> start = online->TakeStart()) {
+            std::vector<std::filesystem::path> files{app::LastReplayFor(options)};
+            if (!options.record.empty()) files.emplace_back(options.record);
+            options.seedGiven = false;
+            next = app::StartRunWorld(shared, options, *start, SeedFrom(options), attach, std::move(files));
+        } else {
+            return nullptr;
+        }
         // The old world ends here, its sounds with it.
         if (current == &world) localWorld.reset();
         runWorld = std::move(next);
         current = runWorld.get();
+        if (leaving) watched.reset();
 #if defined(__EMSCRIPTEN__)
         WebState::world = current;
 #endif

@@ -14,6 +14,7 @@
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Slider.h"
 #include "menus/PanelCredits.h"
+#include "menus/PanelLeaderboard.h"
 #include "menus/PanelQuit.h"
 #include "menus/PanelSetting.h"
 #include "scene/PanelFrames.h"
@@ -302,6 +303,51 @@ PanelSetting* BuildSettingPanel(World& w, GameObject* parent) {
         CheckButton(p->checkOnline.get()), p->btnRate.get(), p->btnMoreGames.get(), p->btnShare.get(),
         p->btnControls.get(), p->btnCredits.get(), p->btnExit.get());
     keys->overlays.push_back(engine::Handle<GameObject>(&p->panelCredits->gameObject()));
+    return p;
+}
+
+PanelLeaderboard* BuildLeaderboardPanel(World& w, GameObject* parent) {
+    GameObject* panel = Backdrop(w, parent, "PanelLeaderboard");
+    auto* p = panel->AddComponent<PanelLeaderboard>();
+    GameObject* d = Dialog(w, panel, {600, 1160}, {0, 20}, /*solid=*/true);
+    UiLabel(w, d, "Title", "SCORES", 60, {520, 90}, {0, 495}, kGold);
+    p->btnPrev = RoundButton(w, d, "BtnBoardPrev", "icon_prev", "", {-215, 400},
+                             Call(p, &PanelLeaderboard::ClickPrev));
+    p->btnNext =
+        RoundButton(w, d, "BtnBoardNext", "icon_next", "", {215, 400}, Call(p, &PanelLeaderboard::ClickNext));
+    p->txtBoard = UiLabel(w, d, "TxtBoard", "", 40, {300, 64}, {0, 400});
+    GameObject* head = UiRect(w, d, "Heading", {540, 36}, {0, 318});
+    UiLabel(w, head, "Rank", "#", 22, {60, 36}, {-215, 0}, kSky);
+    UiLabel(w, head, "Name", "NAME", 22, {200, 36}, {-80, 0}, kSky, engine::TextAlign::Left);
+    UiLabel(w, head, "Score", "SCORE", 22, {110, 36}, {75, 0}, kSky, engine::TextAlign::Right);
+    UiLabel(w, head, "Date", "DATE", 22, {110, 36}, {188, 0}, kSky);
+    engine::FocusNavigator* keys = AddPanelKeys(panel, nullptr, p->btnPrev.get(), p->btnNext.get());
+    for (int i = 0; i < PanelLeaderboard::kRows; ++i) {
+        const std::string name = "Row" + std::to_string(i + 1);
+        Button* b =
+            UiButton(w, d, name.c_str(), "button", {520, 68}, {0, 250.f - static_cast<float>(i) * 76.f});
+        GameObject* row = &b->gameObject();
+        engine::Handle<PanelLeaderboard> self(p);
+        UiBind(b, [self, i](GameObject* button) {
+            if (PanelLeaderboard* s = self.get()) s->ClickRow(i, button);
+        });
+        auto& parts = p->rows[static_cast<size_t>(i)];
+        parts.button = b;
+        parts.rank = UiLabel(w, row, "Rank", "", 26, {60, 50}, {-215, 2}, kGold);
+        parts.name = UiLabel(w, row, "Name", "", 24, {200, 50}, {-80, 2}, kWhite, engine::TextAlign::Left);
+        parts.score = UiLabel(w, row, "Score", "", 26, {110, 50}, {75, 2}, kWhite, engine::TextAlign::Right);
+        parts.date = UiLabel(w, row, "Date", "", 17, {110, 50}, {188, 2}, kSky);
+        b->gameObject().SetActive(false);
+        keys->Add(b);
+    }
+    p->txtStatus = UiLabel(w, d, "TxtStatus", "", 30, {520, 120}, {0, 40}, kSky);
+    p->btnAround = UiButton(w, d, "BtnAround", "button", {260, 90}, {-140, -470});
+    p->txtAround = UiLabel(w, &p->btnAround->gameObject(), "Text", "AROUND ME", 30, {240, 70}, {0, 4});
+    UiBind(p->btnAround.get(), Call(p, &PanelLeaderboard::ClickAround));
+    p->btnClose = UiWideButton(w, d, "BtnClose", "", "OK", {140, -470},
+                               Call(p, &PanelLeaderboard::ClickClose), {260, 90});
+    keys->Add(p->btnAround.get());
+    keys->Add(p->btnClose.get());
     return p;
 }
 

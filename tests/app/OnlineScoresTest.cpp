@@ -15,12 +15,13 @@
 
 #include "app/HeadlessRun.h"
 #include "app/OnlineScores.h"
-#include "app/RunKeeper.h"
 #include "app/RunSender.h"
+#include "app/SessionWorlds.h"
 #include "engine/core/TempDir.h"
 #include "engine/replay/ReplayFile.h"
 #include "engine/storage/MemoryKeyValueStore.h"
 #include "menus/HomeManager.h"
+#include "menus/PanelLeaderboard.h"
 #include "menus/PanelSetting.h"
 #include "server/LeaderboardServer.h"
 #include "server/ServerClient.h"
@@ -153,7 +154,7 @@ TEST(OnlineScores, ARunStartedFromTheMenusIsRecordedInItsOwnWorldVerifiedAndShow
 
     const std::filesystem::path last = dir / "last.replay";
     std::unique_ptr<engine::World> run =
-        StartRunWorld(session.world, session.options, *start, 99, {}, {last});
+        StartRunWorld(SessionServices::Of(session.world), session.options, *start, 99, {}, {last});
     PlayToItsEnd(*run);
     const game::GamePlayManager* s = game::GamePlayManager::In(*run);
     ASSERT_TRUE(s->panelComplete->activeInHierarchy()) << "the bot wins level 1";
@@ -188,8 +189,8 @@ TEST(OnlineScores, WithTheSwitchOffRunsStartInPlaceAndNothingIsSent) {
     EXPECT_EQ(game::Session::Of(session.world).scene, game::Scene::GAMEPLAY);
     EXPECT_FALSE(session.online->TakeStart());
     // A run kept on its own with the switch off is written but not sent.
-    std::unique_ptr<engine::World> run =
-        StartRunWorld(session.world, session.options, RunStart{1, false}, 99, {}, {dir / "last.replay"});
+    std::unique_ptr<engine::World> run = StartRunWorld(SessionServices::Of(session.world), session.options,
+                                                       RunStart{1, false}, 99, {}, {dir / "last.replay"});
     PlayToItsEnd(*run);
     EXPECT_TRUE(std::filesystem::exists(dir / "last.replay"));
     EXPECT_EQ(session.online->sender(), nullptr);
@@ -274,6 +275,64 @@ TEST(OnlineScores, TheSettingsPanelShowsTheSwitchOnlyWithAServerAndKeepsItInTheS
         panel->ClickOnline(nullptr);
         EXPECT_EQ(game::ReadSetting(session.world, game::settings::OnlineScores), 0);
     }
+}
+
+TEST_F(Sender, TheBoardScreenListsTheServersRowsAndAPressedRowIsDownloadedAndPlaysToItsEnd) {
+    LocalServer server(dir_.path());
+    {
+        RunSender sender(SetupFor(server.address(), dir_ / "other"));
+        const uint64_t ticket = sender.Send(Claim(), level1_->replay);
+        ASSERT_EQ(Verdict([&] { return sender.Status(ticket); }), "VERIFIED");
+    }
+    HomeGame game(SetupFor(server.address(), dir_ / "player"), /*on=*/true);
+    auto* home = game.manager().homeManager->GetComponent<game::HomeManager>();
+    ASSERT_TRUE(home->btnScores->activeInHierarchy()) << "shown with online scores on";
+    home->OnClickScores(home->btnScores.get());
+    game::PanelLeaderboard* board = home->panelLeaderboard.get();
+    auto stepUntil = [&](const std::function<bool()>& done) {
+        for (int i = 0; i < 600; ++i) {
+            if (done()) return true;
+            game.world.Step(1.f / 60);
+            std::this_thread::sleep_for(5ms);
+        }
+        return false;
+    };
+    ASSERT_TRUE(stepUntil([&] { return board->gameObject().activeInHierarchy(); }));
+    EXPECT_EQ(board->txtBoard->text(), "LEVEL 1");
+    ASSERT_TRUE(stepUntil([&] { return board->rows[0].button->gameObject().activeSelf(); }))
+        << board->txtStatus->text();
+    EXPECT_EQ(board->rows[0].rank->text(), "1");
+    EXPECT_EQ(board->rows[0].score->text(), std::to_string(level1_->report.score));
+    EXPECT_EQ(board->rows[0].name->text().rfind("Pilot ", 0), 0u);
+    EXPECT_EQ(board->rows[0].date->text().size(), 10u);
+    EXPECT_FALSE(board->rows[1].button->gameObject().activeSelf());
+    EXPECT_TRUE(board->txtStatus->text().empty());
+    EXPECT_FALSE(board->btnAround->gameObject().activeSelf()) << "this player has sent nothing yet";
+
+    // Back past level 1: the endless board, which is empty.
+    board->ClickPrev(&board->btnPrev->gameObject());
+    ASSERT_TRUE(stepUntil([&] { return board->txtStatus->text() == "NO RUNS YET: BE THE FIRST"; }))
+        << board->txtStatus->text();
+    EXPECT_EQ(board->txtBoard->text(), "ENDLESS");
+    EXPECT_FALSE(board->rows[0].button->gameObject().activeSelf());
+
+    // The top run of level 1, pressed, downloads and plays to the report the server verified.
+    board->ClickNext(&board->btnNext->gameObject());
+    ASSERT_TRUE(stepUntil([&] { return board->rows[0].button->gameObject().activeSelf(); }));
+    board->ClickRow(0, &board->rows[0].button->gameObject());
+    std::optional<std::vector<uint8_t>> bytes;
+    ASSERT_TRUE(stepUntil([&] { return (bytes = game.online->TakeWatched()).has_value(); }))
+        << board->txtStatus->text() << " / " << game.online->Board().status;
+    EXPECT_EQ(*bytes, level1_->replay);
+    std::unique_ptr<engine::ReplayPlayer> player;
+    std::unique_ptr<engine::World> watch =
+        StartWatchWorld(SessionServices::Of(game.world), game.options, *bytes, {}, player);
+    ASSERT_TRUE(watch && player);
+    while (player->Step(*watch)) {
+    }
+    EXPECT_TRUE(player->refusal().empty()) << player->refusal();
+    EXPECT_EQ(game::GamePlayManager::In(*watch)->score, level1_->report.score);
+    EXPECT_TRUE(game::GamePlayManager::In(*watch)->panelComplete->activeInHierarchy());
 }
 
 }  // namespace

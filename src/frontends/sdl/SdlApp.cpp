@@ -417,7 +417,7 @@ bool SdlApp::Frame(World& w) {
 
 void SdlApp::SwitchWorld() {
     if (!options_.nextWorld) return;
-    World* next = options_.nextWorld([this](World& w) { Attach(w); });
+    World* next = options_.nextWorld(*this);
     if (!next) return;
     world_ = next;
     drawer_->PreferSceneSprites(*next);
@@ -504,9 +504,29 @@ int RunSdl(World& world, const SdlOptions& options, const std::function<void(Wor
 #endif
 }
 
+void SdlApp::SetReplay(ReplayPlayer* replay) {
+    options_.replay = replay;
+    replayPaused_ = false;
+    replayLeft_ = false;
+    replaySpeed_ = 1;
+    replayBudget_ = 0;
+    replayTitle_.clear();
+    if (!replay) SDL_SetWindowTitle(window_, options_.title.c_str());
+}
+
 void SdlApp::HandleReplayKey(const SDL_Event& e) {
+    const bool ended = options_.replay && options_.replay->finished();
+    if ((e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_FINGERDOWN) && ended) replayLeft_ = true;
+    if (e.type == SDL_CONTROLLERBUTTONDOWN &&
+        (e.cbutton.button == SDL_CONTROLLER_BUTTON_B || e.cbutton.button == SDL_CONTROLLER_BUTTON_START ||
+         (ended && e.cbutton.button == SDL_CONTROLLER_BUTTON_A)))
+        replayLeft_ = true;
     if (e.type != SDL_KEYDOWN || e.key.repeat) return;
     switch (e.key.keysym.sym) {
+        case SDLK_ESCAPE:
+        case SDLK_AC_BACK:
+            replayLeft_ = true;
+            break;
         case SDLK_SPACE:
         case SDLK_p:
             replayPaused_ = !replayPaused_;
@@ -540,7 +560,7 @@ void SdlApp::StepReplay(World& w, float real) {
     }
     std::string title = options_.title + " - replay";
     if (r.finished())
-        title += " ended";
+        title += " ended (Esc or a press goes back)";
     else
         title += " x" + std::to_string(replaySpeed_) + (replayPaused_ ? " paused" : "") +
                  " (Space pauses, 1 2 4 speed)";

@@ -25,6 +25,7 @@ class SdlAudioDevice;
 class SdlRenderer;
 class SvgAtlas;
 class ReplayPlayer;
+class SdlApp;
 class World;
 
 struct SdlOptions {
@@ -83,9 +84,9 @@ struct SdlOptions {
     bool pruneSpriteCache = false;
     uintmax_t spriteCacheSpareBytes = 0;
     // Asked after each frame: another world to go on with, or nullptr. It is built by the
-    // callback, which calls `attach` on it before building its scene; the old world is the
-    // callback's to end (it is not drawn or stepped again).
-    std::function<World*(const std::function<void(World&)>& attach)> nextWorld;
+    // callback, which calls the app's Attach on it before building its scene (and SetReplay when
+    // it plays one); the old world is the callback's to end (it is not drawn or stepped again).
+    std::function<World*(SdlApp& app)> nextWorld;
 };
 
 class SdlApp final {
@@ -120,6 +121,10 @@ class SdlApp final {
 
     // The world the main loop steps now (the one Run began with, or the last nextWorld).
     World* current() const { return world_; }
+    // Plays this replay (not owned; nullptr: live input) from the next frame, from its start.
+    void SetReplay(ReplayPlayer* replay);
+    // The player left the replay: Escape, or a press once it ended.
+    bool replayLeft() const { return replayLeft_; }
 
     SDL_Window* window() const { return window_; }
     SDL_Renderer* renderer() const { return renderer_; }
@@ -154,6 +159,7 @@ class SdlApp final {
     void HandleReplayKey(const SDL_Event& e);
     void StepReplay(World& w, float real);
     bool replayPaused_ = false;
+    bool replayLeft_ = false;
     int replaySpeed_ = 1;
     double replayBudget_ = 0;
     std::string replayTitle_;
