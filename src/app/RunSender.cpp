@@ -189,15 +189,16 @@ void RunSender::Work() {
         }
         const Run run = queue_.front();
         lock.unlock();
-        const bool answered = Attempt(run);
+        const Outcome outcome = Attempt(run);
         lock.lock();
-        if (answered) {
+        if (outcome == Outcome::Done) {
             queue_.pop_front();
             wait = setup_.retryDelay;
             continue;
         }
         // Unreachable: every waiting run says so until the next attempt.
-        for (const Run& r : queue_) status_[r.ticket] = "OFFLINE";
+        if (outcome == Outcome::Unanswered)
+            for (const Run& r : queue_) status_[r.ticket] = "OFFLINE";
         ++changes_;
         wake_.wait_for(lock, wait, [this] { return stop_ || retryNow_ || !fetches_.empty(); });
         retryNow_ = false;
@@ -241,14 +242,14 @@ RunSender::Fetched RunSender::Get(const std::string& path) {
     return {r->status, r->body};
 }
 
-bool RunSender::Attempt(const Run& run) {
+RunSender::Outcome RunSender::Attempt(const Run& run) {
     const std::optional<std::string> body = ReadText(run.file);
     if (!body) {
         SetStatus(run.ticket, "REFUSED: the kept run " + run.file.filename().string() + " cannot be read");
-        return true;
+        return Outcome::Done;
     }
     for (int tries = 0; tries < 2; ++tries) {
-        if (!EnsurePlayer()) return false;
+        if (!EnsurePlayer()) return Outcome::Unanswered;
         httplib::Headers headers;
         {
             const std::lock_guard lock(mutex_);
@@ -259,7 +260,7 @@ bool RunSender::Attempt(const Run& run) {
         http.set_read_timeout(setup_.timeout * 6);  // the server plays the run before it answers
         http.set_write_timeout(setup_.timeout);
         const auto r = http.Post("/runs", headers, *body, "application/json");
-        if (!r) return false;
+        if (!r) return Outcome::Unanswered;
         if (r->status == 403 || r->status == 401) {
             // The server no longer knows this player (its database was replaced): register again.
             const std::lock_guard lock(mutex_);
@@ -269,20 +270,20 @@ bool RunSender::Attempt(const Run& run) {
         }
         if (r->status == 429 || r->status >= 500) {
             SetStatus(run.ticket, "QUEUED");
-            return false;
+            return Outcome::Later;
         }
         std::error_code ec;
         if (r->status == 201 || r->status == 202) {
             std::filesystem::remove(run.file, ec);
             SetStatus(run.ticket, r->status == 201 ? "VERIFIED" : "SENT");
-            return true;
+            return Outcome::Done;
         }
         std::filesystem::remove(run.file, ec);
         engine::LogInfo("online scores: the run was refused: {}", ReasonOf(r));
         SetStatus(run.ticket, "REFUSED: " + ReasonOf(r));
-        return true;
+        return Outcome::Done;
     }
-    return false;
+    return Outcome::Unanswered;
 }
 
 #else
@@ -291,8 +292,8 @@ bool RunSender::EnsurePlayer() {
     return false;
 }
 
-bool RunSender::Attempt(const Run&) {
-    return false;
+RunSender::Outcome RunSender::Attempt(const Run&) {
+    return Outcome::Unanswered;
 }
 
 RunSender::Fetched RunSender::Get(const std::string&) {

@@ -78,8 +78,9 @@ class RunSender final {
         std::filesystem::path file;
     };
     void Work();
-    // One attempt at the front run; false when the server did not answer.
-    bool Attempt(const Run& run);
+    // One attempt at the front run: a verdict, no answer, or an answer that says "later" (busy).
+    enum class Outcome { Done, Unanswered, Later };
+    Outcome Attempt(const Run& run);
     bool EnsurePlayer();
     Fetched Get(const std::string& path);
     void SetStatus(uint64_t ticket, std::string status);
