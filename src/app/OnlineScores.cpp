@@ -42,7 +42,10 @@ void OnlineScores::Send(const nlohmann::json& claim, const std::vector<uint8_t>&
 }
 
 void OnlineScores::Resume(engine::World& w) {
-    if (On(w)) Sender();
+    if (On(w))
+        Sender().SetPaused(false);
+    else if (sender_)
+        sender_->SetPaused(true);  // switched off: nothing more is sent
 }
 
 std::string OnlineScores::LastStatus() const {

@@ -145,6 +145,14 @@ void RunSender::RetryNow() {
     wake_.notify_all();
 }
 
+void RunSender::SetPaused(bool paused) {
+    {
+        const std::lock_guard lock(mutex_);
+        paused_ = paused;
+    }
+    wake_.notify_all();
+}
+
 void RunSender::SetStatus(uint64_t ticket, std::string status) {
     const std::lock_guard lock(mutex_);
     status_[ticket] = std::move(status);
@@ -175,7 +183,7 @@ void RunSender::Work() {
     std::chrono::milliseconds wait = setup_.retryDelay;
     std::unique_lock lock(mutex_);
     while (true) {
-        wake_.wait(lock, [this] { return stop_ || !queue_.empty() || !fetches_.empty(); });
+        wake_.wait(lock, [this] { return stop_ || (!queue_.empty() && !paused_) || !fetches_.empty(); });
         if (stop_) return;
         if (!fetches_.empty()) {  // a player waits for these
             const auto [ticket, path] = std::move(fetches_.front());
@@ -187,6 +195,7 @@ void RunSender::Work() {
             ++changes_;
             continue;
         }
+        if (paused_ || queue_.empty()) continue;
         const Run run = queue_.front();
         lock.unlock();
         const Outcome outcome = Attempt(run);

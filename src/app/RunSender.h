@@ -58,6 +58,8 @@ class RunSender final {
     uint64_t changes() const;
     // Sends waiting runs now instead of at their next retry.
     void RetryNow();
+    // While paused (the player switched online scores off) runs wait in the outbox unsent.
+    void SetPaused(bool paused);
     // Runs still in the outbox.
     size_t waiting() const;
     // The player's id, once registered; empty before.
@@ -97,6 +99,7 @@ class RunSender final {
     uint64_t changes_ = 0;
     bool stop_ = false;
     bool retryNow_ = false;
+    bool paused_ = false;
     std::thread worker_;
 };
 

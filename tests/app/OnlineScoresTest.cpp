@@ -242,6 +242,23 @@ TEST_F(Sender, AnUnreachableServerLeavesTheRunQueuedUntilItAnswersEvenAcrossSess
     EXPECT_EQ(server.Board("level/1").at("rows").size(), 1u);
 }
 
+TEST_F(Sender, WhilePausedARunWaitsInTheOutboxAndBoardsStillLoad) {
+    LocalServer server(dir_.path());
+    RunSender sender(SetupFor(server.address(), dir_.path()));
+    sender.SetPaused(true);
+    const uint64_t ticket = sender.Send(Claim(), level1_->replay);
+    const uint64_t board = sender.Fetch("/boards/level/1");
+    std::optional<RunSender::Fetched> answer;
+    for (int i = 0; i < 500 && !(answer = sender.TakeFetched(board)); ++i) std::this_thread::sleep_for(10ms);
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->status, 200);
+    std::this_thread::sleep_for(100ms);
+    EXPECT_EQ(sender.Status(ticket), "QUEUED");
+    EXPECT_TRUE(server.Board("level/1").at("rows").empty());
+    sender.SetPaused(false);
+    EXPECT_EQ(Verdict([&] { return sender.Status(ticket); }), "VERIFIED");
+}
+
 TEST_F(Sender, ARefusedRunShowsTheServersReasonAndIsNotSentAgain) {
     LocalServer server(dir_.path());
     RunSender sender(SetupFor(server.address(), dir_.path()));
