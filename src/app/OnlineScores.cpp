@@ -25,6 +25,7 @@ bool OnlineScores::TakeRunStart(engine::World& w) {
     const game::GameManager* gm = game::GameManager::Existing(w);
     if (!gm) return false;
     start_ = RunStart{gm->isEndless ? 1 : gm->level, gm->isEndless};
+    ticket_ = 0;  // the panels say nothing of the last run's sending during this one
     return true;
 }
 

@@ -20,6 +20,7 @@
 #include "scene/PanelFrames.h"
 #include "scene/UiBuild.h"
 #include "session/GamePlayManager.h"
+#include "session/OnlineStatusText.h"
 #include "session/PanelComplete.h"
 #include "session/PanelGameOver.h"
 #include "session/PanelMoreLive.h"
@@ -131,6 +132,7 @@ PanelComplete* BuildComplete(World& w, GameObject* parent) {
     UiPicture(w, reward, "Icon", "icon_coin", {60, 60}, {-130, 0});
     p->txtCoin = UiLabel(w, reward, "TxtCoin", "", 44, {280, 64}, {40, 0}, kGold);
     p->txtOnline = UiLabel(w, d, "TxtOnline", "", 26, {540, 40}, {0, -64}, kSky);
+    p->txtOnline->gameObject().AddComponent<OnlineStatusText>();
     p->btnHome =
         RoundButton(w, d, "BtnHome", "icon_home", "HOME", {-170, -160}, Call(p, &PanelComplete::ClickHome));
     p->btnRestart = RoundButton(w, d, "BtnRestart", "icon_replay", "REPLAY", {0, -160},
@@ -154,6 +156,9 @@ PanelGameOver* BuildGameOver(World& w, GameObject* parent) {
         RoundButton(w, d, "BtnHome", "icon_home", "HOME", {-120, -180}, Call(p, &PanelGameOver::ClickHome));
     p->btnRestart = RoundButton(w, d, "BtnRestart", "icon_replay", "RESTART", {120, -180},
                                 Call(p, &PanelGameOver::ClickRestart));
+    UiLabel(w, d, "TxtOnline", "", 26, {540, 40}, {0, -300}, kSky)
+        ->gameObject()
+        .AddComponent<OnlineStatusText>();
     AddPanelKeys(panel, nullptr, p->btnContinues.get(), p->btnHome.get(), p->btnRestart.get());
     return p;
 }

@@ -12,7 +12,6 @@
 #include "session/PanelScores.h"
 #include "shell/Extensions.h"
 #include "shell/GameManager.h"
-#include "shell/OnlineRuns.h"
 #include "shell/PanelClick.h"
 #include "shell/PanelKeys.h"
 #include "shell/SavedKeys.h"
@@ -58,8 +57,6 @@ void PanelComplete::OnEnable() {
 
     UnlockNextLevel();
     ShowStars(StarsFor(s ? s->heartsLost : 0));
-    onlineChanges_ = ~uint64_t{0};
-    ShowOnline();
 }
 
 int32_t PanelComplete::StarsFor(int32_t heartsLost) {
@@ -85,17 +82,7 @@ void PanelComplete::UnlockNextLevel() {
     WriteKey(world(), Campaign::Of(world()).MaxKey(), next);
 }
 
-void PanelComplete::ShowOnline() {
-    engine::Text* text = txtOnline.get();
-    const OnlineRuns* online = world().GetService<OnlineRuns>();
-    if (!text || !online || online->StatusChanges() == onlineChanges_) return;
-    onlineChanges_ = online->StatusChanges();
-    const std::string status = online->LastStatus();
-    text->SetText(status.empty() ? std::string() : "ONLINE: " + status);
-}
-
 void PanelComplete::Update() {
-    ShowOnline();
     const engine::Input* in = PanelInput(*this, openFrame_);
     if (!in) return;
     using engine::Key;

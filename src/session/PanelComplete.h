@@ -25,7 +25,7 @@ class PanelComplete final : public engine::Component {
   public:
     // Set in the scene.
     engine::Handle<engine::Text> txtScore, txtHighScore, txtCoin;
-    // How the run's sending to the score server stands; empty without online scores.
+    // How the run's sending to the score server stands (an OnlineStatusText).
     engine::Handle<engine::Text> txtOnline;
     // Left to right; the first StarsFor(hearts lost) are lit, the others dimmed.
     std::array<engine::Handle<engine::Image>, 3> imgStars;
@@ -60,8 +60,6 @@ class PanelComplete final : public engine::Component {
     static int32_t StarsFor(int32_t heartsLost);
 
   private:
-    void ShowOnline();
-    uint64_t onlineChanges_ = ~uint64_t{0};
     void UnlockNextLevel();
     void ShowStars(int32_t lit);
 
