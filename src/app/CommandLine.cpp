@@ -114,6 +114,9 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& o) {
     cli.add_flag("--dev", o.dev, "Development shortcuts (C adds coins, 7/8/9 weapons, 1/2 boss patterns)");
     cli.add_option("--ads", o.ads, "Advertising: ok, slow (slow loads), fail (every load fails), none")
         ->check(CLI::IsMember({"ok", "slow", "fail", "none"}));
+    cli.add_option("--server", o.server,
+                   "The score server's address for online scores (e.g. http://127.0.0.1:8090; default: the "
+                   "settings file's \"server\")");
     auto* record = cli.add_option("--record", o.record, "Write the run's replay to FILE");
     auto* replay = cli.add_option("--replay", o.replay, "Play the replay FILE (with --headless: to its end)")
                        ->excludes(record);

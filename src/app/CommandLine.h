@@ -44,6 +44,8 @@ struct Options {
     std::string ads = "ok";
     // Write the run's replay to this file.
     std::string record;
+    // The score server's address (empty: the settings file's).
+    std::string server;
     // Play this replay instead of the live input.
     std::string replay;
     // Set from a replay: the front end it was recorded in ("headless" or "window"), whose

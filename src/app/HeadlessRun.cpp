@@ -123,8 +123,14 @@ bool InstallServices(engine::World& w, const Options& o, std::string& refusal,
         store = std::make_shared<engine::MemoryKeyValueStore>();
     }
     if (onDisk && !scratch) game::StartSettingsFile(*settings, *store);
-    w.SetService<engine::KeyValueStore>(store);
-    w.SetService(settings);
+    InstallWorldServices(w, o, std::move(store), std::move(settings));
+    return true;
+}
+
+void InstallWorldServices(engine::World& w, const Options& o, std::shared_ptr<engine::KeyValueStore> store,
+                          std::shared_ptr<engine::SettingsFile> settings) {
+    w.SetService<engine::KeyValueStore>(std::move(store));
+    w.SetService(std::move(settings));
     w.SetService(std::make_shared<engine::TextResources>());
     auto paths = std::make_shared<engine::WaypointPaths>();
     paths->LoadDirectory(engine::AssetDir() / "paths");
@@ -138,7 +144,6 @@ bool InstallServices(engine::World& w, const Options& o, std::string& refusal,
         engine::LocalAdProvider::Install(
             w, game::LoadAdSettings(game::AdSettingsPath()).ProviderOptions(faults, headless));
     }
-    return true;
 }
 
 void InstallLevelPacks(engine::World& w, const Options& o) {

@@ -15,6 +15,7 @@
 #include "engine/core/World.h"
 #include "engine/replay/ReplayPlayer.h"
 #include "engine/storage/KeyValueStore.h"
+#include "engine/storage/SettingsFile.h"
 
 namespace app {
 
@@ -66,6 +67,11 @@ struct RunReport {
 // another copy of the game holds the save; `refusal` then says so in a sentence for the player.
 bool InstallServices(engine::World& w, const Options& o, std::string& refusal,
                      std::shared_ptr<engine::KeyValueStore> store = {});
+
+// The services of InstallServices but the save's opening, on an open save and settings file (shared
+// with another world of the same session).
+void InstallWorldServices(engine::World& w, const Options& o, std::shared_ptr<engine::KeyValueStore> store,
+                          std::shared_ptr<engine::SettingsFile> settings);
 
 // The level packs of the data folder's "levels" and --levels, as the world's LevelPacks (none
 // found: no service); the --levels one is played.

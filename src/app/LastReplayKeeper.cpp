@@ -17,13 +17,30 @@ bool Shown(const engine::Handle<engine::GameObject>& panel) {
 
 }  // namespace
 
+const char* OpenResultPanel(const engine::World& w) {
+    const game::GamePlayManager* s = game::GamePlayManager::In(w);
+    if (s && Shown(s->panelComplete)) return "complete";
+    if (s && Shown(s->panelGameOver)) return "gameover";
+    return nullptr;
+}
+
+void WriteReplayFiles(const std::vector<std::filesystem::path>& files, const std::vector<uint8_t>& bytes,
+                      uint64_t frames) {
+    for (const auto& file : files) {
+        try {
+            engine::ReplayFile::Write(file, bytes);
+            engine::LogInfo("replay: {} ({} frames, {} bytes)", file.string(), frames, bytes.size());
+        } catch (const engine::ReplayError& e) {
+            engine::LogWarn("{}", e.what());
+        }
+    }
+}
+
 void LastReplayKeeper::Update() {
-    const game::GamePlayManager* s = game::GamePlayManager::In(world());
     const game::GameManager* gm = game::GameManager::Existing(world());
-    const bool complete = s && Shown(s->panelComplete);
-    const bool over = s && Shown(s->panelGameOver);
-    const bool finished = (complete || over) && gm && !gm->isEndless;
-    if (finished && !finished_) Save(complete ? "complete" : "gameover");
+    const char* result = OpenResultPanel(world());
+    const bool finished = result && gm && !gm->isEndless;
+    if (finished && !finished_) Save(result);
     finished_ = finished;
 }
 
@@ -32,16 +49,7 @@ void LastReplayKeeper::Save(const char* result) const {
     if (const game::GameManager* gm = game::GameManager::Existing(world())) header["lastLevel"] = gm->level;
     const nlohmann::json trailer = {
         {"frames", recorder_.frames()}, {"result", result}, {"gameSeconds", world().time()}};
-    const std::vector<uint8_t> bytes = recorder_.Compose(header, trailer);
-    for (const auto& file : files_) {
-        try {
-            engine::ReplayFile::Write(file, bytes);
-            engine::LogInfo("replay: {} ({} frames, {} bytes)", file.string(), recorder_.frames(),
-                            bytes.size());
-        } catch (const engine::ReplayError& e) {
-            engine::LogWarn("{}", e.what());
-        }
-    }
+    WriteReplayFiles(files_, recorder_.Compose(header, trailer), recorder_.frames());
 }
 
 }  // namespace app

@@ -17,8 +17,10 @@
 #include "app/ExitStatus.h"
 #include "app/HeadlessRun.h"
 #include "app/LastReplayKeeper.h"
+#include "app/OnlineScores.h"
 #include "app/ReplaySetup.h"
 #include "app/TextLint.h"
+#include "app/SessionWorlds.h"
 #include "engine/core/FileSystemPaths.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -288,11 +290,14 @@ int main(int argc, char** argv) {
         return report.result == "error" ? 1 : 0;
     }
 
+    // The world the window runs: the session's first, then each run's own (online scores).
+    engine::World* current = &world;
+    std::unique_ptr<engine::World> runWorld;
     engine::SdlOptions sdl;
     sdl.fullscreen = options.fullscreen;
     sdl.layoutGiven = options.fullscreen || options.windowed;
-    sdl.onQuit = [&world] {
-        if (game::GameManager* gm = game::GameManager::Existing(world)) gm->SaveOnQuit();
+    sdl.onQuit = [&current] {
+        if (game::GameManager* gm = game::GameManager::Existing(*current)) gm->SaveOnQuit();
     };
     sdl.mute = options.mute;
     sdl.screenshot = options.screenshot;
@@ -308,8 +313,8 @@ int main(int argc, char** argv) {
     sdl.spriteCacheSpareBytes = kBrowser ? 0 : uintmax_t{32} << 20;
     // Started on its home screen, the game's first frame is the one that shows it.
     if (!options.level && !options.endless && options.screen.empty()) {
-        sdl.firstFrameReady = [&world] {
-            const game::GameManager* g = game::GameManager::Existing(world);
+        sdl.firstFrameReady = [&current] {
+            const game::GameManager* g = game::GameManager::Existing(*current);
             return g && g->homeManager && g->homeManager->activeInHierarchy();
         };
     }
@@ -347,6 +352,55 @@ int main(int argc, char** argv) {
     static nlohmann::json header;
     // A watched run changes its content as it goes: it could not play back.
     const bool recording = !replay && !options.gallery && options.screenshot.empty() && !options.watch;
+    // Online scores (not in the browser yet): each run is started in a world of its own, recorded
+    // from its first frame, and sent from the sender's thread.
+    std::shared_ptr<app::OnlineScores> online;
+    if (!kBrowser && !options.gallery) {
+        app::RunSender::Setup setup;
+        setup.address = app::ServerAddress(options, game::SettingsOf(world));
+        setup.folder = app::SettingsFileFor(options).parent_path();
+        online = std::make_shared<app::OnlineScores>(std::move(setup));
+        online->startsRuns = recording;
+        world.SetService<game::OnlineRuns>(online);
+    }
+    // A run downloaded from the board plays in a world of its own; leaving it opens the home screen.
+    std::unique_ptr<engine::ReplayPlayer> watched;
+    // Kept here for every later world (the window keeps its size in these settings too).
+    app::SessionServices shared;
+    sdl.nextWorld = [&](engine::SdlApp& app) -> engine::World* {
+        if (!online) return nullptr;
+        if (!shared.store) shared = app::SessionServices::Of(world);
+        const auto attach = [&app](engine::World& w) { app.Attach(w); };
+        std::unique_ptr<engine::World> next;
+        bool leaving = false;
+        if (watched && app.replayLeft()) {
+            app.SetReplay(nullptr);
+            next = app::StartHomeWorld(shared, options, SeedFrom(options), attach);
+            leaving = true;
+        } else if (std::optional<std::vector<uint8_t>> bytes = online->TakeWatched()) {
+            std::unique_ptr<engine::ReplayPlayer> player;
+            next = app::StartWatchWorld(shared, options, *bytes, attach, player);
+            if (!next) return nullptr;  // the board says why
+            app.SetReplay(player.get());
+            watched = std::move(player);
+        } else if (const std::optional<app::RunStart> start = online->TakeStart()) {
+            std::vector<std::filesystem::path> files{app::LastReplayFor(options)};
+            if (!options.record.empty()) files.emplace_back(options.record);
+            options.seedGiven = false;
+            next = app::StartRunWorld(shared, options, *start, SeedFrom(options), attach, std::move(files));
+        } else {
+            return nullptr;
+        }
+        // The old world ends here, its sounds with it.
+        if (current == &world) localWorld.reset();
+        runWorld = std::move(next);
+        current = runWorld.get();
+        if (leaving) watched.reset();
+#if defined(__EMSCRIPTEN__)
+        WebState::world = current;
+#endif
+        return current;
+    };
     const int status = engine::RunSdl(world, sdl, [&](engine::World& w) {
         if (options.gallery) {
             engine::BuildGallery(w);
@@ -357,6 +411,7 @@ int main(int argc, char** argv) {
         if (recording)
             header = app::MakeReplayHeader(options, *w.GetService<engine::KeyValueStore>(), "window");
         app::BuildGame(w, options);
+        if (online) online->Resume(w);
         engine::MarkStartup("scene built");
         if (!recording) return;
         header["options"]["language"] = game::Translations::Of(w).language();
@@ -367,7 +422,7 @@ int main(int argc, char** argv) {
         keep->AddComponent<app::LastReplayKeeper>(recorder, header, std::move(files));
         w.DontDestroyOnLoad(keep);
     });
-    if (!kBrowser && recording) {
+    if (!kBrowser && recording && current == &world) {
         engine::Input::Install(world).SetTape(nullptr);
         if (!options.record.empty()) {
             try {

@@ -1,5 +1,7 @@
 #include "menus/HomeManager.h"
 
+#include <utility>
+
 #include "engine/core/Ease.h"
 #include "engine/core/Log.h"
 #include "engine/core/TweenManager.h"
@@ -7,10 +9,13 @@
 #include "engine/paths/WaypointFollower.h"
 #include "engine/paths/WaypointPaths.h"
 #include "engine/services/SystemServices.h"
+#include "engine/ui/RectTransform.h"
+#include "menus/PanelLeaderboard.h"
 #include "menus/PanelSetting.h"
 #include "shell/EventDispatcherExtension.h"
 #include "shell/Extensions.h"
 #include "shell/GameManager.h"
+#include "shell/OnlineRuns.h"
 #include "shell/PanelClick.h"
 
 namespace game {
@@ -29,12 +34,46 @@ void HomeManager::OnEnable() {
     }
     EffLogo();
     PostEvent(this, EventID::Coin, engine::Value(0));
+    ArrangeRoundButtons();
+}
+
+namespace {
+
+bool OnlineScoresShown(engine::World& w) {
+    OnlineRuns* online = w.GetService<OnlineRuns>();
+    return online && online->HasServer() && online->On(w);
+}
+
+}  // namespace
+
+void HomeManager::ArrangeRoundButtons() {
     // A store link without an address is not shown.
     const GameConfig& config = GameManager::Instance(world()).config;
-    if (engine::GameObject* rate = gameObject().FindChild("BtnRateGame"))
-        rate->SetActive(!config.urlRateGame.empty());
-    if (engine::GameObject* more = gameObject().FindChild("BtnMoreGame"))
-        more->SetActive(!config.urlMoreGame.empty());
+    scoresShown_ = OnlineScoresShown(world());
+    const std::pair<const char*, bool> buttons[] = {{"BtnRateGame", !config.urlRateGame.empty()},
+                                                    {"BtnSettings", true},
+                                                    {"BtnScores", scoresShown_},
+                                                    {"BtnMoreGame", !config.urlMoreGame.empty()}};
+    int shown = 0;
+    for (const auto& [name, on] : buttons) shown += on ? 1 : 0;
+    int i = 0;
+    for (const auto& [name, on] : buttons) {
+        engine::GameObject* b = gameObject().FindChild(name);
+        if (!b) continue;
+        b->SetActive(on);
+        if (!on) continue;
+        auto* rt = b->GetComponent<engine::RectTransform>();
+        const float x = (static_cast<float>(i++) - static_cast<float>(shown - 1) / 2.f) * kRoundSpacing;
+        if (rt) rt->SetAnchoredPosition({x, rt->anchoredPosition().y});
+    }
+}
+
+void HomeManager::Update() {
+    if (OnlineScoresShown(world()) != scoresShown_) ArrangeRoundButtons();
+}
+
+void HomeManager::OnClickScores(engine::GameObject* button) {
+    ClickWhileOpen(*this, button, [](HomeManager& h) { Show(h.panelLeaderboard.get(), 1); });
 }
 
 void HomeManager::Eff() {

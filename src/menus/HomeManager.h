@@ -18,6 +18,7 @@
 namespace game {
 
 class PanelSetting;
+class PanelLeaderboard;
 
 class HomeManager final : public engine::Component {
   public:
@@ -31,9 +32,14 @@ class HomeManager final : public engine::Component {
     static constexpr float kSweepBottom = -3.5f;
     static constexpr float kSweepWait = 1;
     static constexpr float kSweepSeconds = 2;
+    // Between the centres of the round buttons in their row.
+    static constexpr float kRoundSpacing = 200;
 
     // Set in the scene.
     engine::Handle<PanelSetting> panelSetting;
+    // The online scores' board and its button (shown only with online scores on).
+    engine::Handle<PanelLeaderboard> panelLeaderboard;
+    engine::Handle<engine::GameObject> btnScores;
     engine::Handle<engine::GameObject> effButton;
     engine::Handle<engine::GameObject> trnRocket;
     engine::Handle<engine::GameObject> trnRocket1;
@@ -56,8 +62,15 @@ class HomeManager final : public engine::Component {
     void OnClickMoreGame(engine::GameObject* button);
     void OnClickSetting(engine::GameObject* button);
     void OnClickShop(engine::GameObject* button);
+    void OnClickScores(engine::GameObject* button);
+    // Follows the online scores switch, which the settings panel over this screen may flip.
+    void Update() override;
 
   private:
+    // The round buttons shown (store links need an address, SCORES online scores), side by side.
+    void ArrangeRoundButtons();
+    bool scoresShown_ = false;
+
     // The logo's place among the panel's children, kept for its return.
     size_t logoIndex_ = 0;
 };

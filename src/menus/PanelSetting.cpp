@@ -11,6 +11,7 @@
 #include "menus/PanelCheckBoxes.h"
 #include "shell/Extensions.h"
 #include "shell/GameManager.h"
+#include "shell/OnlineRuns.h"
 #include "shell/PanelClick.h"
 #include "shell/PanelKeys.h"
 #include "shell/SavedKeys.h"
@@ -27,6 +28,7 @@ void PanelSetting::OnEnable() {
     ShowFlashing();
     ShowHouseAds(world(), checkHouseAds.get());
     ShowDisplaySwitches(world(), checkFullscreen.get(), checkVsync.get());
+    ShowOnline();
     ArrangeLinks();
     ShowLanguage();
     auto percent = [this](const Setting& k) {
@@ -49,6 +51,23 @@ void PanelSetting::ClickFlashing(engine::GameObject* /*button*/) {
     WriteSetting(world(), settings::ReducedFlashing,
                  ReadSetting(world(), settings::ReducedFlashing) == 1 ? 0 : 1);
     ShowFlashing();
+}
+
+void PanelSetting::ShowOnline() {
+    engine::Image* check = checkOnline.get();
+    if (!check) return;
+    OnlineRuns* online = world().GetService<OnlineRuns>();
+    const bool shown = online && online->HasServer();
+    if (engine::GameObject* row = check->gameObject().parent(); row && row->activeSelf() != shown)
+        row->SetActive(shown);
+    check->SetSprite(GameManager::Instance(world()).checks[shown && online->On(world()) ? 1 : 0]);
+}
+
+void PanelSetting::ClickOnline(engine::GameObject* /*button*/) {
+    OnlineRuns* online = world().GetService<OnlineRuns>();
+    if (!online || !online->HasServer()) return;
+    online->SetOn(world(), !online->On(world()));
+    ShowOnline();
 }
 
 void PanelSetting::ClickHouseAds(engine::GameObject* /*button*/) {

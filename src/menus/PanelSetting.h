@@ -44,6 +44,8 @@ class PanelSetting final : public engine::Component {
     // The language button and its text (the language's own name).
     engine::Handle<engine::Button> btnLanguage;
     engine::Handle<engine::Text> txtLanguage;
+    // The online scores switch (its row shows only when a score server is known).
+    engine::Handle<engine::Image> checkOnline;
     engine::Handle<engine::Button> btnRate, btnMoreGames, btnShare, btnControls;
     // The controls page, opened over this panel by its button.
     engine::Handle<PanelControls> panelControls;
@@ -70,6 +72,8 @@ class PanelSetting final : public engine::Component {
     // The next language of kLanguages: kept as "language" in the settings file, and every label
     // shows it at once.
     void ClickLanguage(engine::GameObject* button);
+    // Flips "onlineScores" (kept in the settings file).
+    void ClickOnline(engine::GameObject* button);
     // Flips the saved "relaxedHearts": a hit costs a heart and the ship comes back while any are left.
     void ClickRelaxed(engine::GameObject* button);
     // Slider changes: the saved volume in percent; the music's at once.
@@ -88,6 +92,7 @@ class PanelSetting final : public engine::Component {
     // Both on/off switches of the saved keys as they stand.
     void ShowFlashing();
     void ShowLanguage();
+    void ShowOnline();
     // Shows the links that have an address, side by side around the middle.
     void ArrangeLinks();
     void ShowSwitch(engine::Image* check, const SavedKey& key);

@@ -11,6 +11,7 @@
 #include "engine/ui/ScrollView.h"
 #include "menus/HomeManager.h"
 #include "menus/MenuNotice.h"
+#include "menus/PanelLeaderboard.h"
 #include "menus/PanelQuit.h"
 #include "menus/PanelSetting.h"
 #include "menus/ShopManager.h"
@@ -233,6 +234,10 @@ HomeParts BuildHomeScreen(World& w, GameObject* canvas) {
                             UiCall(h, &HomeManager::OnClickRate), kRoundButton));
     keys->Add(UiRoundButton(w, panel, "BtnSettings", "icon_settings", Key("common.settings"), {0, -192},
                             UiCall(h, &HomeManager::OnClickSetting), kRoundButton));
+    engine::Button* scores = UiRoundButton(w, panel, "BtnScores", "icon_trophy", Key("home.scores"), {200, -192},
+                                           UiCall(h, &HomeManager::OnClickScores), kRoundButton);
+    h->btnScores = &scores->gameObject();
+    keys->Add(scores);
     keys->Add(UiRoundButton(w, panel, "BtnMoreGame", "icon_games", Key("common.moreGames"), {200, -192},
                             UiCall(h, &HomeManager::OnClickMoreGame), kRoundButton));
 
@@ -252,6 +257,9 @@ HomeParts BuildHomeScreen(World& w, GameObject* canvas) {
     keys->overlays.emplace_back(&settings->panelControls->gameObject());
     if (auto* own = settings->gameObject().GetComponent<engine::FocusNavigator>())
         own->overlays.emplace_back(&settings->panelControls->gameObject());
+    PanelLeaderboard* board = BuildLeaderboardPanel(w, panel);
+    h->panelLeaderboard = board;
+    keys->overlays.emplace_back(&board->gameObject());
     // Esc on the home screen asks whether to quit.
     engine::Handle<PanelQuit> quit(BuildQuitPanel(w, panel));
     keys->overlays.emplace_back(&quit->gameObject());

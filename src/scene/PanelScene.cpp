@@ -16,12 +16,14 @@
 #include "menus/DisplaySwitches.h"
 #include "menus/MenuNotice.h"
 #include "menus/PanelCredits.h"
+#include "menus/PanelLeaderboard.h"
 #include "menus/PanelQuit.h"
 #include "menus/PanelSetting.h"
 #include "scene/MenuScene.h"
 #include "scene/PanelFrames.h"
 #include "scene/UiBuild.h"
 #include "session/GamePlayManager.h"
+#include "session/OnlineStatusText.h"
 #include "session/PanelComplete.h"
 #include "session/PanelGameOver.h"
 #include "session/PanelMoreLive.h"
@@ -148,6 +150,8 @@ PanelComplete* BuildComplete(World& w, GameObject* parent) {
     GameObject* reward = UiRect(w, d, "Reward", {480, 80}, {0, 0});
     UiPicture(w, reward, "Icon", "icon_coin", {60, 60}, {-170, 0});
     p->txtCoin = UiLabel(w, reward, "TxtCoin", "", 44, {360, 64}, {20, 0}, kGold);
+    p->txtOnline = UiLabel(w, d, "TxtOnline", "", 26, {540, 40}, {0, -64}, kSky);
+    p->txtOnline->gameObject().AddComponent<OnlineStatusText>();
     p->btnHome = RoundButton(w, d, "BtnHome", "icon_home", Key("common.home"), {-170, -160},
                              Call(p, &PanelComplete::ClickHome));
     p->btnRestart = RoundButton(w, d, "BtnRestart", "icon_replay", Key("complete.replay"), {0, -160},
@@ -171,6 +175,9 @@ PanelGameOver* BuildGameOver(World& w, GameObject* parent) {
                              Call(p, &PanelGameOver::ClickHome));
     p->btnRestart = RoundButton(w, d, "BtnRestart", "icon_replay", Key("common.restart"), {120, -180},
                                 Call(p, &PanelGameOver::ClickRestart));
+    UiLabel(w, d, "TxtOnline", "", 26, {540, 40}, {0, -300}, kSky)
+        ->gameObject()
+        .AddComponent<OnlineStatusText>();
     AddPanelKeys(panel, nullptr, p->btnContinues.get(), p->btnHome.get(), p->btnRestart.get());
     return p;
 }
@@ -295,9 +302,10 @@ PanelSetting* BuildSettingPanel(World& w, GameObject* parent) {
     GameObject* d = Dialog(w, panel, {600, 1160}, {0, 20});
     UiLabel(w, d, "Title", Key("common.settings"), 60, {520, 90}, {0, 505}, kGold);
     // Without the display switches (a phone's browser) the rows are a thumb's 88 units apart;
-    // with them, 72 (a desktop's mouse). The display switches come last, under the language.
+    // with them, 68 (a desktop's mouse). The display switches come last, under the language, then
+    // the online scores switch where a score server is known.
     const bool display = HasDisplaySwitches(w);
-    const float pitch = display ? 72 : 88, grip = display ? 56 : 88, lift = display ? 5 : 0;
+    const float pitch = display ? 68 : 88, grip = display ? 56 : 88, lift = display ? 5 : 0;
     const auto row = [pitch](int n) { return 412 - pitch * static_cast<float>(n); };
     p->checkSound = SwitchRow(w, d, "Sound", "icon_sound", Key("common.sound"), row(0),
                               Call(p, &PanelSetting::ClickSound));
@@ -322,6 +330,8 @@ PanelSetting* BuildSettingPanel(World& w, GameObject* parent) {
                                    Call(p, &PanelSetting::ClickFullscreen));
     p->checkVsync =
         SwitchRow(w, d, "Vsync", "", Key("settings.vsync"), row(9), Call(p, &PanelSetting::ClickVsync));
+    p->checkOnline = SwitchRow(w, d, "Online", "", Key("settings.online"), row(10),
+                               Call(p, &PanelSetting::ClickOnline));
     {
         // The language row: its button shows the language in force by its own name.
         GameObject* language = UiRect(w, d, "Language", {480, 90}, {0, row(7)});
@@ -332,13 +342,14 @@ PanelSetting* BuildSettingPanel(World& w, GameObject* parent) {
         p->txtLanguage = UiLabel(w, &b->gameObject(), "Text", "", 30, {220, 56}, {0, 3});
         p->btnLanguage = UiBind(b, Call(p, &PanelSetting::ClickLanguage));
     }
-    p->btnRate = LinkButton(w, d, "BtnRate", "icon_star", Key("common.rate"), {-170, -340},
+    const float kLinksY = -352;
+    p->btnRate = LinkButton(w, d, "BtnRate", "icon_star", Key("common.rate"), {-170, kLinksY},
                             Call(p, &PanelSetting::ClickRate));
-    p->btnMoreGames = LinkButton(w, d, "BtnMoreGames", "icon_games", Key("common.moreGames"), {0, -340},
+    p->btnMoreGames = LinkButton(w, d, "BtnMoreGames", "icon_games", Key("common.moreGames"), {0, kLinksY},
                                  Call(p, &PanelSetting::ClickMoreGames));
-    p->btnShare = LinkButton(w, d, "BtnShare", "icon_share", Key("settings.share"), {170, -340},
+    p->btnShare = LinkButton(w, d, "BtnShare", "icon_share", Key("settings.share"), {170, kLinksY},
                              Call(p, &PanelSetting::ClickShare));
-    p->btnControls = LinkButton(w, d, "BtnControls", "icon_keys", Key("settings.controls"), {0, -340},
+    p->btnControls = LinkButton(w, d, "BtnControls", "icon_keys", Key("settings.controls"), {0, kLinksY},
                                 Call(p, &PanelSetting::ClickControls));
     // CREDITS and OK share the bottom row.
     p->btnCredits = UiWideButton(w, d, "BtnCredits", "", Key("settings.credits"), {-140, -500},
@@ -350,10 +361,56 @@ PanelSetting* BuildSettingPanel(World& w, GameObject* parent) {
         panel, nullptr, CheckButton(p->checkSound.get()), p->sliderSound.get(),
         CheckButton(p->checkMusic.get()), p->sliderMusic.get(), CheckButton(p->checkFlashing.get()),
         CheckButton(p->checkHouseAds.get()), CheckButton(p->checkRelaxed.get()), p->btnLanguage.get(),
-        CheckButton(p->checkFullscreen.get()), CheckButton(p->checkVsync.get()), p->btnRate.get(),
+        CheckButton(p->checkFullscreen.get()), CheckButton(p->checkVsync.get()),
+        CheckButton(p->checkOnline.get()), p->btnRate.get(),
         p->btnMoreGames.get(), p->btnShare.get(), p->btnControls.get(), p->btnCredits.get(),
         p->btnExit.get());
     keys->overlays.push_back(engine::Handle<GameObject>(&p->panelCredits->gameObject()));
+    return p;
+}
+
+PanelLeaderboard* BuildLeaderboardPanel(World& w, GameObject* parent) {
+    GameObject* panel = Backdrop(w, parent, "PanelLeaderboard");
+    auto* p = panel->AddComponent<PanelLeaderboard>();
+    GameObject* d = Dialog(w, panel, {600, 1160}, {0, 20}, /*solid=*/true);
+    UiLabel(w, d, "Title", Key("home.scores"), 60, {520, 90}, {0, 495}, kGold);
+    p->btnPrev = RoundButton(w, d, "BtnBoardPrev", "icon_prev", "", {-215, 400},
+                             Call(p, &PanelLeaderboard::ClickPrev));
+    p->btnNext =
+        RoundButton(w, d, "BtnBoardNext", "icon_next", "", {215, 400}, Call(p, &PanelLeaderboard::ClickNext));
+    p->txtBoard = UiLabel(w, d, "TxtBoard", "", 40, {300, 64}, {0, 400});
+    GameObject* head = UiRect(w, d, "Heading", {540, 36}, {0, 318});
+    UiLabel(w, head, "Rank", "#", 22, {60, 36}, {-215, 0}, kSky);
+    UiLabel(w, head, "Name", Key("scores.name"), 22, {200, 36}, {-80, 0}, kSky, engine::TextAlign::Left);
+    UiLabel(w, head, "Score", Key("scores.score"), 22, {110, 36}, {75, 0}, kSky, engine::TextAlign::Right);
+    UiLabel(w, head, "Date", Key("scores.date"), 22, {110, 36}, {188, 0}, kSky);
+    engine::FocusNavigator* keys = AddPanelKeys(panel, nullptr, p->btnPrev.get(), p->btnNext.get());
+    for (int i = 0; i < PanelLeaderboard::kRows; ++i) {
+        const std::string name = "Row" + std::to_string(i + 1);
+        Button* b =
+            UiButton(w, d, name.c_str(), "button", {520, 88}, {0, 254.f - static_cast<float>(i) * 90.f});
+        GameObject* row = &b->gameObject();
+        engine::Handle<PanelLeaderboard> self(p);
+        UiBind(b, [self, i](GameObject* button) {
+            if (PanelLeaderboard* s = self.get()) s->ClickRow(i, button);
+        });
+        auto& parts = p->rows[static_cast<size_t>(i)];
+        parts.button = b;
+        parts.rank = UiLabel(w, row, "Rank", "", 26, {60, 50}, {-215, 2}, kGold);
+        parts.name = UiLabel(w, row, "Name", "", 24, {200, 50}, {-80, 2}, kWhite, engine::TextAlign::Left);
+        parts.score = UiLabel(w, row, "Score", "", 26, {110, 50}, {75, 2}, kWhite, engine::TextAlign::Right);
+        parts.date = UiLabel(w, row, "Date", "", 17, {110, 50}, {188, 2}, kSky);
+        b->gameObject().SetActive(false);
+        keys->Add(b);
+    }
+    p->txtStatus = UiLabel(w, d, "TxtStatus", "", 30, {520, 120}, {0, 40}, kSky);
+    p->btnAround = UiButton(w, d, "BtnAround", "button", {260, 90}, {-140, -470});
+    p->txtAround = UiLabel(w, &p->btnAround->gameObject(), "Text", Key("scores.around"), 30, {240, 70}, {0, 4});
+    UiBind(p->btnAround.get(), Call(p, &PanelLeaderboard::ClickAround));
+    p->btnClose = UiWideButton(w, d, "BtnClose", "", Key("common.ok"), {140, -470},
+                               Call(p, &PanelLeaderboard::ClickClose), {260, 90});
+    keys->Add(p->btnAround.get());
+    keys->Add(p->btnClose.get());
     return p;
 }
 

@@ -20,6 +20,7 @@ class PanelGameOver;
 class PanelMoreLive;
 class PanelPause;
 class PanelQuit;
+class PanelLeaderboard;
 class PanelSetting;
 
 struct SessionPanels {
@@ -40,5 +41,8 @@ PanelSetting* BuildSettingPanel(engine::World& w, engine::GameObject* parent);
 
 // The quit question "PanelQuit" as the last child of `parent` (the home screen's panel).
 PanelQuit* BuildQuitPanel(engine::World& w, engine::GameObject* parent);
+
+// The online scores' board (hidden), over everything of `parent`.
+PanelLeaderboard* BuildLeaderboardPanel(engine::World& w, engine::GameObject* parent);
 
 }  // namespace game

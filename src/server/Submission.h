@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Base64.h"
+
 namespace server {
 
 // The most a replay file may weigh; larger ones are refused unread.
@@ -42,8 +44,7 @@ nlohmann::json ClaimJson(const Claim& claim);
 // The body of POST /runs for a claim and a replay file.
 std::string ComposeSubmission(const Claim& claim, const std::vector<uint8_t>& replay);
 
-// Standard base64 (with padding). Decode returns nothing for text that is not base64.
-std::string EncodeBase64(const std::vector<uint8_t>& bytes);
-std::optional<std::vector<uint8_t>> DecodeBase64(std::string_view text);
+using engine::DecodeBase64;
+using engine::EncodeBase64;
 
 }  // namespace server

@@ -26,6 +26,8 @@ class PanelComplete final : public engine::Component {
     // Set in the scene.
     // txtLevelTitle: the level's title from the campaign (empty when it has none).
     engine::Handle<engine::Text> txtScore, txtHighScore, txtCoin, txtLevelTitle;
+    // How the run's sending to the score server stands (an OnlineStatusText).
+    engine::Handle<engine::Text> txtOnline;
     // Left to right; the first StarsFor(hearts lost) are lit, the others dimmed.
     std::array<engine::Handle<engine::Image>, 3> imgStars;
     // The buttons, for the keys (btnNext also turns non-interactive on the last level).

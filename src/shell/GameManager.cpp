@@ -7,6 +7,7 @@
 #include "engine/input/Input.h"
 #include "shell/EventDispatcherExtension.h"
 #include "shell/Extensions.h"
+#include "shell/OnlineRuns.h"
 #include "shell/SavedKeys.h"
 #include "shell/SoundManager.h"
 
@@ -88,6 +89,10 @@ void GameManager::SaveOnQuit() {
 }
 
 void GameManager::ChangeState(Scene next) {
+    // With online scores the program starts each run in a world of its own.
+    if (next == Scene::GAMEPLAY)
+        if (OnlineRuns* online = world().GetService<OnlineRuns>(); online && online->TakeRunStart(world()))
+            return;
     if (next == Scene::HOME && Session::Of(world()).scene == Scene::GAMEPLAY && isEndless) {
         const int32_t score = sessionScore ? sessionScore() : 0;
         ChangeCoin(score / 2);

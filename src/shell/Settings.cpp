@@ -68,6 +68,9 @@ bool StartSettingsFile(engine::SettingsFile& file, engine::KeyValueStore& save) 
         }
         file.AddComment("language: en, fr or es; without it the game follows the system's language");
         file.AddComment("language = fr");
+        file.AddComment(std::string(settings::kServer) +
+                        ": the score server's address, e.g. http://127.0.0.1:8090; empty = none");
+        file.SetString(settings::kServer, "");
         file.AddComment("The keys of the game, by name (Left, A, Space, F1...): each also does what its");
         file.AddComment("own key does. The arrows, W A S D, Space and Escape keep working.");
         for (const KeyAction& a : bindings::All) file.SetString(a.setting, engine::KeyName(a.key));

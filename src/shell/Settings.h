@@ -44,10 +44,15 @@ inline constexpr Setting ReducedFlashing{
     "reducedFlashing", 0, 0, 1, "1 = no full-screen flash and no screen shake", "reducedFlashing"};
 inline constexpr Setting DeadZone{"deadZone", 25, 0, 90,
                                   "how far a controller's stick moves (percent) before the ship does"};
+inline constexpr Setting OnlineScores{
+    "onlineScores", 0, 0, 1, "1 = send each finished run to the score server below, 0 = keep runs here"};
+
+// The score server's address ("http://host:port"), a text key; empty: no online scores.
+inline constexpr std::string_view kServer = "server";
 
 // In the order a new file lists them. The window's size is written there when the game closes.
-inline constexpr std::array<Setting, 8> All{
-    {Fullscreen, WindowWidth, WindowHeight, Vsync, MusicVolume, SoundVolume, ReducedFlashing, DeadZone}};
+inline constexpr std::array<Setting, 9> All{{Fullscreen, WindowWidth, WindowHeight, Vsync, MusicVolume,
+                                             SoundVolume, ReducedFlashing, DeadZone, OnlineScores}};
 
 }  // namespace settings
 

@@ -33,10 +33,8 @@ bool WriteAll(int fd, std::span<const char> bytes, std::string& why) {
     return true;
 }
 
-}  // namespace
-
-bool ReplaceFile(const std::filesystem::path& file, std::span<const std::span<const char>> parts,
-                 std::string& why, std::string_view tmpSuffix) {
+bool Replace(const std::filesystem::path& file, std::span<const std::span<const char>> parts,
+             std::string& why, std::string_view tmpSuffix, mode_t mode) {
     struct stat st {};
     if (::lstat(file.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
         why = fmt::format("is {}, not a regular file; left as it is", FileTypeName(st.st_mode));
@@ -53,7 +51,7 @@ bool ReplaceFile(const std::filesystem::path& file, std::span<const std::span<co
         }
         ::unlink(tmp.c_str());
     }
-    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
     if (fd < 0) {
         why = Error("cannot create " + tmp.string(), errno);
         return false;
@@ -70,6 +68,18 @@ bool ReplaceFile(const std::filesystem::path& file, std::span<const std::span<co
     }
     if (!ok) ::unlink(tmp.c_str());
     return ok;
+}
+
+}  // namespace
+
+bool ReplaceFile(const std::filesystem::path& file, std::span<const std::span<const char>> parts,
+                 std::string& why, std::string_view tmpSuffix) {
+    return Replace(file, parts, why, tmpSuffix, 0644);
+}
+
+bool ReplacePrivateFile(const std::filesystem::path& file, std::span<const char> bytes, std::string& why) {
+    const std::span<const char> parts[] = {bytes};
+    return Replace(file, parts, why, ".tmp", 0600);
 }
 
 bool ReplaceFile(const std::filesystem::path& file, std::span<const char> bytes, std::string& why,

@@ -22,4 +22,7 @@ bool ReplaceFile(const std::filesystem::path& file, std::span<const std::span<co
 bool ReplaceFile(const std::filesystem::path& file, std::span<const char> bytes, std::string& why,
                  std::string_view tmpSuffix = ".tmp");
 
+// The same for a file only its owner may read or write (mode 0600 from its creation on).
+bool ReplacePrivateFile(const std::filesystem::path& file, std::span<const char> bytes, std::string& why);
+
 }  // namespace engine

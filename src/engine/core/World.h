@@ -101,6 +101,12 @@ class World final {
         auto it = services_.find(std::type_index(typeid(T)));
         return it == services_.end() ? nullptr : static_cast<T*>(it->second.get());
     }
+    // The same, shared (another world may use the same service).
+    template <typename T>
+    std::shared_ptr<T> GetSharedService() const {
+        auto it = services_.find(std::type_index(typeid(T)));
+        return it == services_.end() ? nullptr : std::static_pointer_cast<T>(it->second);
+    }
 
     Scheduler& scheduler() { return scheduler_; }
     TweenManager& tweens() { return tweens_; }

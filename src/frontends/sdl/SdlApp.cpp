@@ -433,6 +433,14 @@ bool SdlApp::Frame(World& w) {
     return true;
 }
 
+void SdlApp::SwitchWorld() {
+    if (!options_.nextWorld) return;
+    World* next = options_.nextWorld(*this);
+    if (!next) return;
+    world_ = next;
+    drawer_->PreferSceneSprites(*next);
+}
+
 int SdlApp::Run(World& w) {
     UpdateWindowSize(w);
     PointerRouter::Install(w);
@@ -447,12 +455,15 @@ int SdlApp::Run(World& w) {
     emscripten_set_main_loop_arg(
         [](void* self) {
             auto* app = static_cast<SdlApp*>(self);
-            if (!app->Frame(*app->world_)) emscripten_cancel_main_loop();
+            if (!app->Frame(*app->world_))
+                emscripten_cancel_main_loop();
+            else
+                app->SwitchWorld();
         },
         this, 0, true);
 #else
-    while (Frame(w)) {
-    }
+    world_ = &w;
+    while (Frame(*world_)) SwitchWorld();
 #endif
     if (quit_ && options_.onQuit) {
         try {
@@ -479,7 +490,7 @@ int RunSdl(World& world, const SdlOptions& options, const std::function<void(Wor
         World& world;
         bool armed = true;
         ~DetachOnExit() {
-            if (armed) app.Detach(world);
+            if (armed) app.Detach(app.current() ? *app.current() : world);
         }
     } detach{*app, world};
     try {
@@ -511,9 +522,29 @@ int RunSdl(World& world, const SdlOptions& options, const std::function<void(Wor
 #endif
 }
 
+void SdlApp::SetReplay(ReplayPlayer* replay) {
+    options_.replay = replay;
+    replayPaused_ = false;
+    replayLeft_ = false;
+    replaySpeed_ = 1;
+    replayBudget_ = 0;
+    replayTitle_.clear();
+    if (!replay) SDL_SetWindowTitle(window_, options_.title.c_str());
+}
+
 void SdlApp::HandleReplayKey(const SDL_Event& e) {
+    const bool ended = options_.replay && options_.replay->finished();
+    if ((e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_FINGERDOWN) && ended) replayLeft_ = true;
+    if (e.type == SDL_CONTROLLERBUTTONDOWN &&
+        (e.cbutton.button == SDL_CONTROLLER_BUTTON_B || e.cbutton.button == SDL_CONTROLLER_BUTTON_START ||
+         (ended && e.cbutton.button == SDL_CONTROLLER_BUTTON_A)))
+        replayLeft_ = true;
     if (e.type != SDL_KEYDOWN || e.key.repeat) return;
     switch (e.key.keysym.sym) {
+        case SDLK_ESCAPE:
+        case SDLK_AC_BACK:
+            replayLeft_ = true;
+            break;
         case SDLK_SPACE:
         case SDLK_p:
             replayPaused_ = !replayPaused_;
@@ -547,7 +578,7 @@ void SdlApp::StepReplay(World& w, float real) {
     }
     std::string title = options_.title + " - replay";
     if (r.finished())
-        title += " ended";
+        title += " ended (Esc or a press goes back)";
     else
         title += " x" + std::to_string(replaySpeed_) + (replayPaused_ ? " paused" : "") +
                  " (Space pauses, 1 2 4 speed)";

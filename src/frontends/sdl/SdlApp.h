@@ -25,6 +25,7 @@ class SdlAudioDevice;
 class SdlRenderer;
 class SvgAtlas;
 class ReplayPlayer;
+class SdlApp;
 class World;
 
 struct SdlOptions {
@@ -82,6 +83,10 @@ struct SdlOptions {
     // they pile up with every window size and art change).
     bool pruneSpriteCache = false;
     uintmax_t spriteCacheSpareBytes = 0;
+    // Asked after each frame: another world to go on with, or nullptr. It is built by the
+    // callback, which calls the app's Attach on it before building its scene (and SetReplay when
+    // it plays one); the old world is the callback's to end (it is not drawn or stepped again).
+    std::function<World*(SdlApp& app)> nextWorld;
 };
 
 class SdlApp final {
@@ -114,6 +119,13 @@ class SdlApp final {
     // Writes the screenshot target as a PNG; false (logged) on failure.
     bool SaveScreenshot(const std::filesystem::path& file);
 
+    // The world the main loop steps now (the one Run began with, or the last nextWorld).
+    World* current() const { return world_; }
+    // Plays this replay (not owned; nullptr: live input) from the next frame, from its start.
+    void SetReplay(ReplayPlayer* replay);
+    // The player left the replay: Escape, or a press once it ended.
+    bool replayLeft() const { return replayLeft_; }
+
     SDL_Window* window() const { return window_; }
     SDL_Renderer* renderer() const { return renderer_; }
     SvgAtlas& atlas() { return *atlas_; }
@@ -137,6 +149,8 @@ class SdlApp final {
     // One pass of the main loop: events, a step of the world, drawing. False when the loop ends
     // (window closed, frame count reached, error).
     bool Frame(World& w);
+    // Goes on with options_.nextWorld's world when it gives one.
+    void SwitchWorld();
     // The windowed size and place before fullscreen, put back when it ends.
     SDL_Rect windowed_{0, 0, 0, 0};
     // The player ended the game (window closed or the game's Quit).
@@ -145,6 +159,7 @@ class SdlApp final {
     void HandleReplayKey(const SDL_Event& e);
     void StepReplay(World& w, float real);
     bool replayPaused_ = false;
+    bool replayLeft_ = false;
     int replaySpeed_ = 1;
     double replayBudget_ = 0;
     std::string replayTitle_;
@@ -176,7 +191,7 @@ class SdlApp final {
     bool laterDone_ = false;   // laterWork has nothing left
     bool pruned_ = false;      // the sprite cache was pruned
     int status_ = 0;
-    World* world_ = nullptr;  // the browser's main loop
+    World* world_ = nullptr;  // the world being run
 };
 
 // Opens the desktop front end, attaches it to `world`, calls `build` (the game's scene; may be

@@ -1,0 +1,37 @@
+#include "app/RunKeeper.h"
+
+#include "app/LastReplayKeeper.h"
+#include "app/ReplaySetup.h"
+#include "engine/core/GameObject.h"
+#include "session/GamePlayManager.h"
+
+namespace app {
+RunKeeper::RunKeeper(nlohmann::json header, RunStart start, std::vector<std::filesystem::path> files,
+                     std::shared_ptr<OnlineScores> online)
+    : recorder_(GameReplayCheck),
+      header_(std::move(header)),
+      start_(start),
+      files_(std::move(files)),
+      online_(std::move(online)) {}
+
+void RunKeeper::Update() {
+    const char* result = OpenResultPanel(world());
+    if (result && !finished_) Finish(result);
+    finished_ = result != nullptr;
+}
+
+std::vector<uint8_t> RunKeeper::Compose(const char* result) const {
+    const nlohmann::json trailer = {
+        {"frames", recorder_.frames()}, {"result", result}, {"gameSeconds", world().time()}};
+    return recorder_.Compose(header_, trailer);
+}
+
+void RunKeeper::Finish(const char* result) {
+    const std::vector<uint8_t> bytes = Compose(result);
+    WriteReplayFiles(files_, bytes, recorder_.frames());
+    if (!online_ || !online_->On(world())) return;
+    const game::GamePlayManager* s = game::GamePlayManager::In(world());
+    online_->Send(RunClaim(start_.endless, start_.level, result, s ? s->score : 0), bytes);
+}
+
+}  // namespace app
