@@ -43,6 +43,8 @@ LIBRARIES = [
     ("CLI11", "libcli11-dev", "desktop and browser (compiled in)",
      "Copyright (c) 2017-2020 University of Cincinnati, developed by Henry Schreiner under NSF AWARD 1414736",
      "BSD 3-Clause", [("BSD-3-clause", None)]),
+    ("cpp-httplib", "libcpp-httplib0.11", "desktop (linked: online scores)",
+     "Copyright (c) 2012 Yuji Hirose", "MIT", [("Expat", None)]),
     ("DejaVu fonts (DejaVu Sans, Sans Bold)", "fonts-dejavu-core",
      "desktop (the system's copy, a package dependency), browser (bundled, trimmed to the game's glyphs)",
      "Copyright (c) 2003 by Bitstream, Inc. All Rights Reserved. Bitstream Vera is a trademark of "
