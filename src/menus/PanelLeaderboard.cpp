@@ -4,9 +4,9 @@
 #include "shell/Extensions.h"
 #include "shell/OnlineRuns.h"
 #include "shell/OnlineWords.h"
-#include "shell/Translations.h"
 #include "shell/PanelClick.h"
 #include "shell/PanelKeys.h"
+#include "shell/Translations.h"
 
 namespace game {
 
@@ -29,7 +29,7 @@ void PanelLeaderboard::Request() {
     OnlineRuns* online = world().GetService<OnlineRuns>();
     if (engine::Text* t = txtBoard.get())
         t->SetText(board_ == 0 ? Tr(world(), "home.endless")
-                                : TrFormat(world(), "prelevel.title", {std::to_string(board_)}));
+                               : TrFormat(world(), "prelevel.title", {std::to_string(board_)}));
     if (engine::Button* b = btnAround.get()) b->gameObject().SetActive(online && online->HasPlayer());
     if (engine::Text* t = txtAround.get()) t->SetText(Tr(world(), around_ ? "scores.top" : "scores.around"));
     if (!online) return;
@@ -98,7 +98,8 @@ void PanelLeaderboard::ClickRow(int index, engine::GameObject* button) {
         const OnlineBoard& board = online->Board();
         if (index < 0 || static_cast<size_t>(index) >= board.rows.size()) return;
         if (online->Watch(board.rows[static_cast<size_t>(index)].run)) {
-            if (engine::Text* t = p.txtStatus.get()) t->SetText(OnlineWords(p.world(), "DOWNLOADING THE RUN"));
+            if (engine::Text* t = p.txtStatus.get())
+                t->SetText(OnlineWords(p.world(), "DOWNLOADING THE RUN"));
         }
     });
 }

@@ -234,8 +234,8 @@ HomeParts BuildHomeScreen(World& w, GameObject* canvas) {
                             UiCall(h, &HomeManager::OnClickRate), kRoundButton));
     keys->Add(UiRoundButton(w, panel, "BtnSettings", "icon_settings", Key("common.settings"), {0, -192},
                             UiCall(h, &HomeManager::OnClickSetting), kRoundButton));
-    engine::Button* scores = UiRoundButton(w, panel, "BtnScores", "icon_trophy", Key("home.scores"), {200, -192},
-                                           UiCall(h, &HomeManager::OnClickScores), kRoundButton);
+    engine::Button* scores = UiRoundButton(w, panel, "BtnScores", "icon_trophy", Key("home.scores"),
+                                           {200, -192}, UiCall(h, &HomeManager::OnClickScores), kRoundButton);
     h->btnScores = &scores->gameObject();
     keys->Add(scores);
     keys->Add(UiRoundButton(w, panel, "BtnMoreGame", "icon_games", Key("common.moreGames"), {200, -192},

@@ -330,8 +330,8 @@ PanelSetting* BuildSettingPanel(World& w, GameObject* parent) {
                                    Call(p, &PanelSetting::ClickFullscreen));
     p->checkVsync =
         SwitchRow(w, d, "Vsync", "", Key("settings.vsync"), row(9), Call(p, &PanelSetting::ClickVsync));
-    p->checkOnline = SwitchRow(w, d, "Online", "", Key("settings.online"), row(10),
-                               Call(p, &PanelSetting::ClickOnline));
+    p->checkOnline =
+        SwitchRow(w, d, "Online", "", Key("settings.online"), row(10), Call(p, &PanelSetting::ClickOnline));
     {
         // The language row: its button shows the language in force by its own name.
         GameObject* language = UiRect(w, d, "Language", {480, 90}, {0, row(7)});
@@ -362,9 +362,8 @@ PanelSetting* BuildSettingPanel(World& w, GameObject* parent) {
         CheckButton(p->checkMusic.get()), p->sliderMusic.get(), CheckButton(p->checkFlashing.get()),
         CheckButton(p->checkHouseAds.get()), CheckButton(p->checkRelaxed.get()), p->btnLanguage.get(),
         CheckButton(p->checkFullscreen.get()), CheckButton(p->checkVsync.get()),
-        CheckButton(p->checkOnline.get()), p->btnRate.get(),
-        p->btnMoreGames.get(), p->btnShare.get(), p->btnControls.get(), p->btnCredits.get(),
-        p->btnExit.get());
+        CheckButton(p->checkOnline.get()), p->btnRate.get(), p->btnMoreGames.get(), p->btnShare.get(),
+        p->btnControls.get(), p->btnCredits.get(), p->btnExit.get());
     keys->overlays.push_back(engine::Handle<GameObject>(&p->panelCredits->gameObject()));
     return p;
 }
@@ -405,7 +404,8 @@ PanelLeaderboard* BuildLeaderboardPanel(World& w, GameObject* parent) {
     }
     p->txtStatus = UiLabel(w, d, "TxtStatus", "", 30, {520, 120}, {0, 40}, kSky);
     p->btnAround = UiButton(w, d, "BtnAround", "button", {260, 90}, {-140, -470});
-    p->txtAround = UiLabel(w, &p->btnAround->gameObject(), "Text", Key("scores.around"), 30, {240, 70}, {0, 4});
+    p->txtAround =
+        UiLabel(w, &p->btnAround->gameObject(), "Text", Key("scores.around"), 30, {240, 70}, {0, 4});
     UiBind(p->btnAround.get(), Call(p, &PanelLeaderboard::ClickAround));
     p->btnClose = UiWideButton(w, d, "BtnClose", "", Key("common.ok"), {140, -470},
                                Call(p, &PanelLeaderboard::ClickClose), {260, 90});

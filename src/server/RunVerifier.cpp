@@ -5,13 +5,13 @@
 #include <optional>
 
 #include "app/ReplaySetup.h"
+#include "engine/core/FileRead.h"
+#include "engine/core/FileSystemPaths.h"
 #include "engine/core/World.h"
 #include "engine/replay/ReplayFile.h"
 #include "engine/replay/ReplayPlayer.h"
-#include "scene/SoundBank.h"
-#include "engine/core/FileSystemPaths.h"
-#include "engine/core/FileRead.h"
 #include "level/Campaign.h"
+#include "scene/SoundBank.h"
 #include "shell/GameConfig.h"
 #include "shell/SavedKeys.h"
 #include "shell/Session.h"
@@ -45,7 +45,8 @@ std::optional<Range> RangeOf(std::string_view key, const game::GameConfig& confi
     if (key == k::Coin.name || key == k::High.name) return Range{0, INT32_MAX};
     if (key == k::Power.name) return Range{0, top(config.valuePower)};
     if (key == k::MaxPower.name) return Range{0, top(config.valueMax)};
-    if (key == k::Sound.name || key == k::Music.name || key == k::RemoveAds.name || key == k::RelaxedHearts.name)
+    if (key == k::Sound.name || key == k::Music.name || key == k::RemoveAds.name ||
+        key == k::RelaxedHearts.name)
         return Range{0, 1};
     if (key == k::Level.name || key == k::Max.name || key == k::Map.name) return Range{1, levels};
     for (const game::SavedKey& b : k::Bonus)
@@ -131,8 +132,8 @@ std::string ClaimDifference(const Claim& c, const app::RunReport& r, const std::
 // The shipped campaign's length, from the server's own campaign.json.
 int32_t CampaignLength() {
     std::string reason;
-    const auto text =
-        engine::ReadWholeFile(engine::AssetDir() / game::kCampaignResource, engine::kMaxConfigFileBytes, reason);
+    const auto text = engine::ReadWholeFile(engine::AssetDir() / game::kCampaignResource,
+                                            engine::kMaxConfigFileBytes, reason);
     if (!text) return 0;
     const game::CampaignParse parsed = game::ParseCampaign(*text);
     return parsed.campaign ? parsed.campaign->LevelCount() : 0;

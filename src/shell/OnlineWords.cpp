@@ -20,7 +20,8 @@ std::string OnlineWords(engine::World& w, std::string_view status) {
     for (const auto& [word, key] : kWords)
         if (status == word) return Tr(w, key);
     constexpr std::string_view kRefused = "REFUSED";
-    if (status.starts_with(kRefused)) return Tr(w, "online.refused") + std::string(status.substr(kRefused.size()));
+    if (status.starts_with(kRefused))
+        return Tr(w, "online.refused") + std::string(status.substr(kRefused.size()));
     return std::string(status);
 }
 

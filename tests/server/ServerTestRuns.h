@@ -104,7 +104,8 @@ inline std::vector<uint8_t> WithOneInputChanged(const std::vector<uint8_t>& repl
         using engine::TouchPhase;
         for (size_t from : {events.size() / 4, size_t{0}}) {
             for (size_t i = from; i < events.size(); ++i) {
-                if (events[i].kind != engine::InputKind::Pointer || events[i].phase != TouchPhase::Began) continue;
+                if (events[i].kind != engine::InputKind::Pointer || events[i].phase != TouchPhase::Began)
+                    continue;
                 const int id = events[i].id;
                 std::vector<size_t> drag;
                 for (size_t j = i + 1; j < events.size(); ++j) {
