@@ -36,6 +36,7 @@ void PanelControls::ClickKey(int action) {
     if (action < 0 || action >= static_cast<int>(bindings::All.size())) return;
     waiting_ = action;
     askedFrame_ = world().frameCount();
+    if (engine::GameObject* g = goListening.get()) g->SetActive(true);
     // While it waits, every key is itself: a key bound already is seen as the key it is.
     engine::Input::Install(world()).SetKeyMap(engine::Input::IdentityKeyMap());
     if (engine::Text* t = txtMessage.get()) t->SetText(Tr(world(), "controls.escCancels"));
@@ -44,6 +45,7 @@ void PanelControls::ClickKey(int action) {
 
 void PanelControls::StopWaiting(std::string_view message) {
     waiting_ = -1;
+    answeredFrame_ = world().frameCount();  // the overlay goes the frame after
     ApplyKeyBindings(world());
     if (engine::Text* t = txtMessage.get()) t->SetText(message);
     ShowKeys();
@@ -65,11 +67,15 @@ void PanelControls::Update() {
     if (!in) return;
     using engine::Key;
     if (waiting_ < 0) {
-        if (AnyKeyDown(*in, Key::Escape, Key::Enter)) ClickDone(ObjectOf(btnDone));
+        if (engine::GameObject* g = goListening.get();
+            g && g->activeSelf() && world().frameCount() > answeredFrame_)
+            g->SetActive(false);
+        if (world().frameCount() > answeredFrame_ && AnyKeyDown(*in, Key::Escape, Key::PadB))
+            ClickDone(ObjectOf(btnDone));
         return;
     }
     if (world().frameCount() <= askedFrame_) return;  // the press that asked is not the answer
-    if (in->GetKeyDown(Key::Escape)) {
+    if (AnyKeyDown(*in, Key::Escape, Key::PadB)) {
         StopWaiting("");
         return;
     }

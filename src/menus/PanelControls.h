@@ -4,7 +4,9 @@
 // and a key another action uses is refused with a message. "Restore defaults" binds every action
 // to its own key again.
 //
-// Keys: Escape or Enter close the page while no row waits.
+// Keys: the arrows and Tab move the focus over the rows and buttons (the scene's focus
+// navigator), Enter or pad A presses; Escape or pad B close the page while no row waits and
+// cancel a waiting row.
 
 #include <array>
 #include <cstdint>
@@ -25,6 +27,9 @@ class PanelControls final : public engine::Component {
     std::array<engine::Handle<engine::Text>, bindings::All.size()> txtKeys;
     engine::Handle<engine::Text> txtMessage;
     engine::Handle<engine::Button> btnDone;
+    // Active while a row waits for its key: the focus navigator's overlay, so that the key that
+    // answers does not also move the focus.
+    engine::Handle<engine::GameObject> goListening;
 
     void OnEnable() override;
     void OnDisable() override;
@@ -46,6 +51,7 @@ class PanelControls final : public engine::Component {
     int waiting_ = -1;
     uint64_t openFrame_ = 0;
     uint64_t askedFrame_ = 0;
+    uint64_t answeredFrame_ = 0;
 };
 
 }  // namespace game

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/ui/Button.h"
+#include "engine/ui/FocusNavigator.h"
 #include "scene/PanelFrames.h"
 #include "scene/UiBuild.h"
 
@@ -13,6 +14,12 @@ PanelControls* BuildControlsPanel(engine::World& w, engine::GameObject* parent) 
     auto* p = panel->AddComponent<PanelControls>();
     engine::GameObject* d = Dialog(w, panel, {600, 1160}, {0, 20}, /*solid=*/true);
     UiLabel(w, d, "Title", Key("controls.title"), 60, {520, 90}, {0, 455}, kGold);
+    // Keys and pad: the focus over the rows, RESTORE DEFAULTS and OK; it rests while a row waits.
+    auto* keys = panel->AddComponent<engine::FocusNavigator>();
+    engine::GameObject* listening = UiRect(w, panel, "Listening", {0, 0}, {0, 0});
+    listening->SetActive(false);
+    p->goListening = listening;
+    keys->overlays.emplace_back(listening);
     constexpr float kTop = 330, kStep = 95;
     for (size_t i = 0; i < bindings::All.size(); ++i) {
         const KeyAction& a = bindings::All[i];
@@ -28,6 +35,7 @@ PanelControls* BuildControlsPanel(engine::World& w, engine::GameObject* parent) 
         UiBind(b, [self, index](engine::GameObject*) {
             if (PanelControls* c = self.get()) c->ClickKey(index);
         });
+        keys->Add(b);
     }
     p->txtMessage = UiLabel(w, d, "TxtMessage", "", 26, {540, 40}, {0, -255}, kSky);
     engine::Button* restore = UiButton(w, d, "BtnRestore", "button", {440, 90}, {0, -340});
@@ -36,6 +44,8 @@ PanelControls* BuildControlsPanel(engine::World& w, engine::GameObject* parent) 
     UiBind(restore, UiCall(p, &PanelControls::ClickRestore));
     p->btnDone = UiWideButton(w, d, "BtnDone", "", Key("common.ok"), {0, -445},
                               UiCall(p, &PanelControls::ClickDone), {360, 90});
+    keys->Add(restore);
+    keys->Add(p->btnDone.get());
     return p;
 }
 

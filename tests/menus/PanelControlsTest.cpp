@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/input/Input.h"
+#include "engine/ui/FocusNavigator.h"
 #include "engine/ui/Text.h"
 #include "menus/PanelControls.h"
 #include "scene/BootedGame.h"
@@ -80,6 +81,33 @@ TEST_F(PanelControlsTest, AKeyAnotherActionUsesIsRefusedEscCancelsAndDefaultsCom
     input().FeedBoundKey(engine::Key::P, false);
 
     Key(engine::Key::Escape);  // no row waits: the page closes, the settings stay
+    app.RunFor(0.25f);
+    EXPECT_FALSE(On("HomeManager", "PanelControls")->activeInHierarchy());
+    EXPECT_TRUE(On("HomeManager", "PanelSetting")->activeInHierarchy());
+}
+
+// A pad or the keyboard alone: Tab down to a row, Enter, the new key; the key that answers does
+// not also move the focus; pad B closes the page.
+TEST_F(PanelControlsTest, KeysAloneReachARowRebindItAndClose) {
+    OpenControls();
+    auto* keys = On("HomeManager", "PanelControls")->GetComponent<engine::FocusNavigator>();
+    ASSERT_NE(keys, nullptr);
+    app.RunFrames(2);
+    Key(engine::Key::Tab);  // the ring shows on the first row
+    const engine::GameObject* first = keys->focusedObject();
+    ASSERT_NE(first, nullptr);
+    Key(engine::Key::Tab);
+    const engine::GameObject* second = keys->focusedObject();
+    ASSERT_NE(second, first);
+    Key(engine::Key::Enter);
+    EXPECT_EQ(Shown("KeyRight"), "PRESS A KEY");
+    Key(engine::Key::Down);  // an arrow is a key like any other here
+    EXPECT_EQ(Message(), "DOWN IS TAKEN BY MOVE DOWN");
+    EXPECT_EQ(keys->focusedObject(), second) << "the answer is not a move of the focus";
+    Key(engine::Key::Enter);
+    Key(engine::Key::L);
+    EXPECT_EQ(Shown("KeyRight"), "L");
+    Key(engine::Key::PadB);
     app.RunFor(0.25f);
     EXPECT_FALSE(On("HomeManager", "PanelControls")->activeInHierarchy());
     EXPECT_TRUE(On("HomeManager", "PanelSetting")->activeInHierarchy());
