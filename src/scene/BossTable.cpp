@@ -192,8 +192,9 @@ int LintBossTable(const std::filesystem::path& file, const std::vector<std::file
         std::string folders;
         for (const auto& dir : shotsDirs) folders += (folders.empty() ? "" : " or ") + dir.string();
         for (const auto& [field, gun] : {std::pair{"travel", &e->travel}, std::pair{"rest", &e->rest}}) {
+            const std::string file = gun->pattern + ".json";
             const bool found = std::any_of(shotsDirs.begin(), shotsDirs.end(), [&](const auto& dir) {
-                return std::filesystem::is_regular_file(dir / (gun->pattern + ".json"), ec);
+                return std::filesystem::is_regular_file(dir / file, ec);
             });
             if (!found)
                 report(where + "." + field + ".pattern",
