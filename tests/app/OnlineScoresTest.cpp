@@ -5,12 +5,15 @@
 // only when a server is known.
 
 #include <gtest/gtest.h>
+#include <httplib.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <thread>
 
 #include "app/HeadlessRun.h"
@@ -272,6 +275,90 @@ TEST_F(Sender, ARefusedRunShowsTheServersReasonAndIsNotSentAgain) {
     const uint64_t honest = sender.Send(Claim(), level1_->replay);
     EXPECT_EQ(Verdict([&] { return sender.Status(honest); }), "VERIFIED");
     EXPECT_EQ(server.Board("level/1").at("rows").size(), 1u);
+}
+
+// A server that queues runs for its workers (202) and gives each verdict after a few asks: run
+// "a1" is first unanswered (503), then pending, then verified; run "b2" pending, then refused.
+class QueueingStub {
+  public:
+    QueueingStub() {
+        http_.Post("/players", [](const httplib::Request&, httplib::Response& r) {
+            r.status = 201;
+            r.set_content(R"({"id":"0123abcd","secret":"5ec7e7"})", "application/json");
+        });
+        http_.Post("/runs", [this](const httplib::Request&, httplib::Response& r) {
+            const std::lock_guard lock(mutex_);
+            r.status = 202;
+            r.set_content(nlohmann::json{{"id", runs_++ == 0 ? "a1" : "b2"}, {"status", "pending"}}.dump(),
+                          "application/json");
+        });
+        http_.Get(R"(/runs/([0-9a-f]+)/status)", [this](const httplib::Request& q, httplib::Response& r) {
+            const std::lock_guard lock(mutex_);
+            const std::string id = q.matches[1].str();
+            asked_[id].push_back(std::chrono::steady_clock::now());
+            const size_t n = asked_[id].size();
+            nlohmann::json body = {{"id", id}, {"status", "pending"}};
+            if (id == "a1" && n == 1) {
+                r.status = 503;
+                return;
+            }
+            if (id == "a1" && n == 3) body["status"] = "verified";
+            if (id == "b2" && n == 2)
+                body.update({{"status", "refused"}, {"check", "claim"}, {"reason", "score differs"}});
+            if (n > 3) body["status"] = "asked too often";
+            r.status = 200;
+            r.set_content(body.dump(), "application/json");
+        });
+        port_ = http_.bind_to_any_port("127.0.0.1");
+        serving_ = std::thread([this] { http_.listen_after_bind(); });
+    }
+    ~QueueingStub() {
+        http_.stop();
+        serving_.join();
+    }
+    std::string address() const { return "http://127.0.0.1:" + std::to_string(port_); }
+    std::vector<std::chrono::steady_clock::time_point> Asked(const std::string& id) {
+        const std::lock_guard lock(mutex_);
+        return asked_[id];
+    }
+
+  private:
+    httplib::Server http_;
+    std::thread serving_;
+    int port_ = -1;
+    std::mutex mutex_;
+    int runs_ = 0;
+    std::map<std::string, std::vector<std::chrono::steady_clock::time_point>> asked_;
+};
+
+TEST_F(Sender, ARunTheServerQueuedShowsSentThenItsVerdictAskedLessAndLessOften) {
+    QueueingStub server;
+    RunSender::Setup setup = SetupFor(server.address(), dir_.path());
+    setup.pollDelay = 30ms;
+    RunSender sender(setup);
+    for (const auto& [id, expected] :
+         {std::pair<std::string, std::string>{"a1", "VERIFIED"}, {"b2", "REFUSED: score differs"}}) {
+        const uint64_t ticket = sender.Send(Claim(), level1_->replay);
+        bool sentSeen = false;
+        const std::string verdict = Verdict([&] {
+            const std::string s = sender.Status(ticket);
+            sentSeen = sentSeen || s == "SENT";
+            return s == "SENT" ? "QUEUED" : s;
+        });
+        EXPECT_TRUE(sentSeen) << id;
+        EXPECT_EQ(verdict, expected) << id;
+        EXPECT_EQ(sender.waiting(), 0u);
+        const auto asked = server.Asked(id);
+        ASSERT_EQ(asked.size(), id == "a1" ? 3u : 2u) << id;
+        // The waits double (60 then 120 ms between asks): never a loop.
+        if (asked.size() == 3) {
+            EXPECT_GT(asked[2] - asked[1], asked[1] - asked[0]);
+        }
+    }
+    // Nothing is asked once every run has its verdict.
+    std::this_thread::sleep_for(150ms);
+    EXPECT_EQ(server.Asked("a1").size(), 3u);
+    EXPECT_EQ(server.Asked("b2").size(), 2u);
 }
 
 TEST(OnlineScores, TheSettingsPanelShowsTheSwitchOnlyWithAServerAndKeepsItInTheSettingsFile) {
