@@ -21,6 +21,7 @@
 #include "app/RunSender.h"
 #include "app/SessionWorlds.h"
 #include "engine/core/TempDir.h"
+#include "engine/input/Input.h"
 #include "engine/replay/ReplayFile.h"
 #include "engine/storage/MemoryKeyValueStore.h"
 #include "menus/HomeManager.h"
@@ -32,6 +33,7 @@
 #include "server/SqliteRunStore.h"
 #include "session/GamePlayManager.h"
 #include "session/PanelComplete.h"
+#include "session/PanelPause.h"
 #include "shell/GameManager.h"
 #include "shell/Session.h"
 #include "shell/Settings.h"
@@ -180,6 +182,53 @@ TEST(OnlineScores, ARunStartedFromTheMenusIsRecordedInItsOwnWorldVerifiedAndShow
     const auto perms = std::filesystem::status(dir / "player" / "online-player.json").permissions();
     EXPECT_EQ(perms & (std::filesystem::perms::group_all | std::filesystem::perms::others_all),
               std::filesystem::perms::none);
+}
+
+TEST(OnlineScores, ARunLeftForHomeFromThePausePanelIsSentAsHomeAndVerified) {
+    testing_support::TempDir dir;
+    LocalServer server(dir.path());
+    HomeGame session(SetupFor(server.address(), dir / "player"), /*on=*/true);
+    session.manager().level = 1;
+    session.manager().isEndless = false;
+    session.manager().ChangeState(game::Scene::GAMEPLAY);
+    const std::optional<RunStart> start = session.online->TakeStart();
+    ASSERT_TRUE(start);
+    std::unique_ptr<engine::World> run =
+        StartRunWorld(SessionServices::Of(session.world), session.options, *start, 7, {}, {});
+    game::GamePlayManager* s = nullptr;
+    for (int i = 0; i < 60 * 60 && !(s && s->score > 0); ++i) {
+        run->Step(1.f / 60);
+        s = game::GamePlayManager::In(*run);
+    }
+    ASSERT_TRUE(s);
+    ASSERT_FALSE(s->panelComplete->activeInHierarchy());
+    ASSERT_GT(s->score, 0) << "the bot has scored before it pauses";
+    // The window loses focus (the game pauses), comes back, and the player presses H (home):
+    // input the replay holds, so the server plays the same.
+    engine::Input& in = engine::Input::Install(*run);
+    in.FeedFocus(false);
+    run->Step(1.f / 60);
+    in.FeedFocus(true);
+    for (int i = 0; i < 60; ++i) run->Step(1.f / 60);
+    ASSERT_TRUE(s->panelPause->activeInHierarchy());
+    EXPECT_EQ(session.online->LastStatus(), "") << "nothing is sent while paused";
+    in.FeedKey(engine::Key::H, true);
+    run->Step(1.f / 60);
+    in.FeedKey(engine::Key::H, false);
+    for (int i = 0; i < 120; ++i) run->Step(1.f / 60);
+    EXPECT_NE(game::Session::Of(*run).scene, game::Scene::GAMEPLAY);
+
+    EXPECT_EQ(Verdict([&] { return session.online->LastStatus(); }), "VERIFIED");
+    const nlohmann::json board = server.Board("level/1");
+    ASSERT_EQ(board.at("rows").size(), 1u) << board.dump();
+    const nlohmann::json status = server_testing::ServerClient("127.0.0.1", server.port())
+                                      .Get("/runs/" + board["rows"][0]["run"].get<std::string>() + "/status")
+                                      .json;
+    EXPECT_EQ(status.value("result", ""), "home") << status.dump();
+    // Sent once: staying home sends nothing more.
+    for (int i = 0; i < 120; ++i) run->Step(1.f / 60);
+    EXPECT_EQ(session.online->sender()->waiting(), 0u);
+    EXPECT_EQ(server.Board("level/1").at("rows").size(), 1u);
 }
 
 TEST(OnlineScores, WithTheSwitchOffRunsStartInPlaceAndNothingIsSent) {
