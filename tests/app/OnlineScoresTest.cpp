@@ -124,6 +124,13 @@ struct HomeGame {
         for (int i = 0; i < 30; ++i) world.Step(1.f / 60);
     }
     game::GameManager& manager() { return game::GameManager::Instance(world); }
+    // Level `level` pressed on the map: the start the program is handed, if any.
+    std::optional<RunStart> PressLevel(int level) {
+        manager().level = level;
+        manager().isEndless = false;
+        manager().ChangeState(game::Scene::GAMEPLAY);
+        return online->TakeStart();
+    }
 
     engine::World world;
     Options options;
@@ -148,11 +155,8 @@ TEST(OnlineScores, ARunStartedFromTheMenusIsRecordedInItsOwnWorldVerifiedAndShow
     LocalServer server(dir.path());
     HomeGame session(SetupFor(server.address(), dir / "player"), /*on=*/true);
     // Pressing level 1 on the map hands the run to the program instead of starting it in place.
-    session.manager().level = 1;
-    session.manager().isEndless = false;
-    session.manager().ChangeState(game::Scene::GAMEPLAY);
+    const std::optional<RunStart> start = session.PressLevel(1);
     EXPECT_NE(game::Session::Of(session.world).scene, game::Scene::GAMEPLAY);
-    const std::optional<RunStart> start = session.online->TakeStart();
     ASSERT_TRUE(start);
     EXPECT_EQ(start->level, 1);
     EXPECT_FALSE(session.online->TakeStart()) << "taken once";
@@ -188,10 +192,7 @@ TEST(OnlineScores, ARunLeftForHomeFromThePausePanelIsSentAsHomeAndVerified) {
     testing_support::TempDir dir;
     LocalServer server(dir.path());
     HomeGame session(SetupFor(server.address(), dir / "player"), /*on=*/true);
-    session.manager().level = 1;
-    session.manager().isEndless = false;
-    session.manager().ChangeState(game::Scene::GAMEPLAY);
-    const std::optional<RunStart> start = session.online->TakeStart();
+    const std::optional<RunStart> start = session.PressLevel(1);
     ASSERT_TRUE(start);
     std::unique_ptr<engine::World> run =
         StartRunWorld(SessionServices::Of(session.world), session.options, *start, 7, {}, {});
