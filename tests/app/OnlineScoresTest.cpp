@@ -24,9 +24,11 @@
 #include "engine/input/Input.h"
 #include "engine/replay/ReplayFile.h"
 #include "engine/storage/MemoryKeyValueStore.h"
+#include "engine/ui/FocusNavigator.h"
 #include "menus/HomeManager.h"
 #include "menus/PanelLeaderboard.h"
 #include "menus/PanelSetting.h"
+#include "menus/SelectLevelManager.h"
 #include "server/LeaderboardServer.h"
 #include "server/ServerClient.h"
 #include "server/ServerTestRuns.h"
@@ -136,6 +138,16 @@ struct HomeGame {
     Options options;
     std::shared_ptr<OnlineScores> online;
 };
+
+// Steps `w` (giving the sender's worker time) until `done`, for at most 600 frames.
+bool StepUntil(engine::World& w, const std::function<bool()>& done) {
+    for (int i = 0; i < 600; ++i) {
+        if (done()) return true;
+        w.Step(1.f / 60);
+        std::this_thread::sleep_for(5ms);
+    }
+    return false;
+}
 
 // Steps a run world until its level-complete or game-over panel has been open a few frames.
 void PlayToItsEnd(engine::World& w) {
@@ -443,14 +455,7 @@ TEST_F(Sender, TheBoardScreenListsTheServersRowsAndAPressedRowIsDownloadedAndPla
     ASSERT_TRUE(home->btnScores->activeInHierarchy()) << "shown with online scores on";
     home->OnClickScores(home->btnScores.get());
     game::PanelLeaderboard* board = home->panelLeaderboard.get();
-    auto stepUntil = [&](const std::function<bool()>& done) {
-        for (int i = 0; i < 600; ++i) {
-            if (done()) return true;
-            game.world.Step(1.f / 60);
-            std::this_thread::sleep_for(5ms);
-        }
-        return false;
-    };
+    auto stepUntil = [&](const std::function<bool()>& done) { return StepUntil(game.world, done); };
     ASSERT_TRUE(stepUntil([&] { return board->gameObject().activeInHierarchy(); }));
     EXPECT_EQ(board->txtBoard->text(), "LEVEL 1");
     ASSERT_TRUE(stepUntil([&] { return board->rows[0].button->gameObject().activeSelf(); }))
@@ -487,6 +492,47 @@ TEST_F(Sender, TheBoardScreenListsTheServersRowsAndAPressedRowIsDownloadedAndPla
     EXPECT_TRUE(player->refusal().empty()) << player->refusal();
     EXPECT_EQ(game::GamePlayManager::In(*watch)->score, level1_->report.score);
     EXPECT_TRUE(game::GamePlayManager::In(*watch)->panelComplete->activeInHierarchy());
+}
+
+TEST_F(Sender, TheLevelMapsScoresButtonOpensTheChosenLevelsBoardByItsKeysAndFollowsTheSwitch) {
+    LocalServer server(dir_.path());
+    {
+        RunSender sender(SetupFor(server.address(), dir_ / "other"));
+        const uint64_t ticket = sender.Send(Claim(), level1_->replay);
+        ASSERT_EQ(Verdict([&] { return sender.Status(ticket); }), "VERIFIED");
+    }
+    HomeGame game(SetupFor(server.address(), dir_ / "player"), /*on=*/true);
+    game.manager().level = 1;
+    game.manager().ChangeState(game::Scene::SELECTLEVEL);
+    for (int i = 0; i < 30; ++i) game.world.Step(1.f / 60);
+    auto* map = game.manager().selectLevelManager->GetComponent<game::SelectLevelManager>();
+    ASSERT_TRUE(map->btnScores->activeInHierarchy()) << "shown with online scores on";
+    game::PanelLeaderboard* board = map->panelLeaderboard.get();
+    ASSERT_FALSE(board->gameObject().activeInHierarchy());
+
+    // Reached by the map's keys: focused, then pressed as Enter or A would.
+    engine::FocusNavigator* keys = map->keys.get();
+    keys->Focus(map->btnScores->GetComponent<engine::Button>());
+    ASSERT_EQ(keys->focused(), map->btnScores->GetComponent<engine::Button>());
+    keys->Press();
+    auto stepUntil = [&](const std::function<bool()>& done) { return StepUntil(game.world, done); };
+    ASSERT_TRUE(stepUntil([&] { return board->gameObject().activeInHierarchy(); }));
+    EXPECT_EQ(board->txtBoard->text(), "LEVEL 1");
+    ASSERT_TRUE(stepUntil([&] { return board->rows[0].button->gameObject().activeSelf(); }))
+        << board->txtStatus->text();
+    EXPECT_EQ(board->rows[0].score->text(), std::to_string(level1_->report.score));
+    // Closed, the map is still there.
+    board->ClickClose(&board->btnClose->gameObject());
+    ASSERT_TRUE(stepUntil([&] { return !board->gameObject().activeInHierarchy(); }));
+    EXPECT_EQ(game::Session::Of(game.world).scene, game::Scene::SELECTLEVEL);
+
+    // Switched off, the map shows no scores button.
+    game::WriteSetting(game.world, game::settings::OnlineScores, 0);
+    game.manager().ChangeState(game::Scene::HOME);
+    for (int i = 0; i < 30; ++i) game.world.Step(1.f / 60);
+    game.manager().ChangeState(game::Scene::SELECTLEVEL);
+    for (int i = 0; i < 30; ++i) game.world.Step(1.f / 60);
+    EXPECT_FALSE(map->btnScores->activeInHierarchy());
 }
 
 }  // namespace
