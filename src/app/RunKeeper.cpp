@@ -4,6 +4,7 @@
 #include "app/ReplaySetup.h"
 #include "engine/core/GameObject.h"
 #include "session/GamePlayManager.h"
+#include "shell/Session.h"
 
 namespace app {
 RunKeeper::RunKeeper(nlohmann::json header, RunStart start, std::vector<std::filesystem::path> files,
@@ -16,8 +17,21 @@ RunKeeper::RunKeeper(nlohmann::json header, RunStart start, std::vector<std::fil
 
 void RunKeeper::Update() {
     const char* result = OpenResultPanel(world());
-    if (result && !finished_) Finish(result);
+    if (result && !finished_) {
+        Finish(result);
+        ended_ = true;
+    }
     finished_ = result != nullptr;
+    // A run left for the menus (the pause panel's home button) without a result is claimed as
+    // "home", one frame after it left, once the change of scene has settled.
+    const bool playing = game::Session::Of(world()).scene == game::Scene::GAMEPLAY;
+    if (playing) {
+        started_ = true;
+        leftFrames_ = 0;
+    } else if (started_ && !ended_ && ++leftFrames_ == 2) {
+        Finish("home");
+        ended_ = true;
+    }
 }
 
 std::vector<uint8_t> RunKeeper::Compose(const char* result) const {

@@ -38,6 +38,9 @@ class RunKeeper final : public engine::Component {
     std::vector<std::filesystem::path> files_;
     std::shared_ptr<OnlineScores> online_;
     bool finished_ = false;
+    // The run has been in play; it has been sent or kept with a result.
+    bool started_ = false, ended_ = false;
+    int leftFrames_ = 0;
 };
 
 }  // namespace app

@@ -5,6 +5,7 @@
 #endif
 
 #include <algorithm>
+#include <cctype>
 #include <random>
 #include <utility>
 
@@ -18,6 +19,7 @@ namespace {
 
 constexpr std::uintmax_t kMaxBodyBytes = 4u << 20;
 constexpr int kMaxDoublings = 4;  // 16 times the first wait at most
+constexpr int kMaxPollFactor = 32;
 
 bool WriteText(const std::filesystem::path& file, const std::string& text, bool private_) {
     std::string why;
@@ -34,6 +36,13 @@ std::optional<std::string> ReadText(const std::filesystem::path& file) {
 }
 
 #if !defined(__EMSCRIPTEN__)
+// A run id as the server issues them (hex), so that it is safe in a path.
+bool IsRunId(const std::string& id) {
+    return !id.empty() && id.size() <= 64 && std::all_of(id.begin(), id.end(), [](char c) {
+        return std::isxdigit(static_cast<unsigned char>(c));
+    });
+}
+
 std::string ReasonOf(const httplib::Result& r) {
     const nlohmann::json j = nlohmann::json::parse(r->body, nullptr, false);
     if (j.is_object() && j.contains("reason") && j["reason"].is_string())
@@ -179,11 +188,22 @@ std::optional<RunSender::Fetched> RunSender::TakeFetched(uint64_t ticket) {
     return f;
 }
 
+std::deque<RunSender::Poll>::iterator RunSender::NextPoll() {
+    return std::min_element(polls_.begin(), polls_.end(),
+                            [](const Poll& a, const Poll& b) { return a.due < b.due; });
+}
+
 void RunSender::Work() {
     std::chrono::milliseconds wait = setup_.retryDelay;
     std::unique_lock lock(mutex_);
     while (true) {
-        wake_.wait(lock, [this] { return stop_ || (!queue_.empty() && !paused_) || !fetches_.empty(); });
+        const auto work = [this] { return stop_ || (!queue_.empty() && !paused_) || !fetches_.empty(); };
+        if (polls_.empty()) {
+            wake_.wait(lock, work);
+        } else {
+            const auto due = NextPoll()->due;
+            wake_.wait_until(lock, due, work);
+        }
         if (stop_) return;
         if (!fetches_.empty()) {  // a player waits for these
             const auto [ticket, path] = std::move(fetches_.front());
@@ -193,6 +213,21 @@ void RunSender::Work() {
             lock.lock();
             fetched_[ticket] = std::move(answer);
             ++changes_;
+            continue;
+        }
+        if (!polls_.empty() && NextPoll()->due <= std::chrono::steady_clock::now()) {
+            const auto next = NextPoll();
+            Poll poll = std::move(*next);
+            polls_.erase(next);
+            lock.unlock();
+            const bool decided = AskStatus(poll);
+            lock.lock();
+            if (!decided) {
+                // Still pending, or no answer: ask again later, less and less often.
+                poll.wait = std::min(poll.wait * 2, setup_.pollDelay * kMaxPollFactor);
+                poll.due = std::chrono::steady_clock::now() + poll.wait;
+                polls_.push_back(std::move(poll));
+            }
             continue;
         }
         if (paused_ || queue_.empty()) continue;
@@ -285,6 +320,16 @@ RunSender::Outcome RunSender::Attempt(const Run& run) {
         if (r->status == 201 || r->status == 202) {
             std::filesystem::remove(run.file, ec);
             SetStatus(run.ticket, r->status == 201 ? "VERIFIED" : "SENT");
+            if (r->status == 202) {
+                // Queued for the server's workers: ask for the verdict later.
+                const nlohmann::json j = nlohmann::json::parse(r->body, nullptr, false);
+                const std::string id = j.is_object() ? j.value("id", "") : "";
+                if (IsRunId(id)) {
+                    const std::lock_guard lock(mutex_);
+                    polls_.push_back({run.ticket, id, std::chrono::steady_clock::now() + setup_.pollDelay,
+                                      setup_.pollDelay});
+                }
+            }
             return Outcome::Done;
         }
         std::filesystem::remove(run.file, ec);
@@ -293,6 +338,29 @@ RunSender::Outcome RunSender::Attempt(const Run& run) {
         return Outcome::Done;
     }
     return Outcome::Unanswered;
+}
+
+bool RunSender::AskStatus(const Poll& poll) {
+    const Fetched answer = Get("/runs/" + poll.id + "/status");
+    if (answer.status == 404) {
+        // The server no longer knows the run: there will be no verdict to wait for.
+        SetStatus(poll.ticket, "REFUSED: the server no longer knows the run");
+        return true;
+    }
+    if (answer.status != 200) return false;
+    const nlohmann::json j = nlohmann::json::parse(answer.body, nullptr, false);
+    const std::string status = j.is_object() ? j.value("status", "") : "";
+    if (status == "verified") {
+        SetStatus(poll.ticket, "VERIFIED");
+        return true;
+    }
+    if (status == "refused") {
+        const std::string reason = j.value("reason", "");
+        engine::LogInfo("online scores: the queued run was refused: {}", reason);
+        SetStatus(poll.ticket, "REFUSED: " + (reason.empty() ? std::string("no reason given") : reason));
+        return true;
+    }
+    return false;
 }
 
 #else
@@ -307,6 +375,10 @@ RunSender::Outcome RunSender::Attempt(const Run&) {
 
 RunSender::Fetched RunSender::Get(const std::string&) {
     return {};
+}
+
+bool RunSender::AskStatus(const Poll&) {
+    return true;
 }
 #endif
 

@@ -39,6 +39,9 @@ class RunSender final {
         std::chrono::milliseconds retryDelay{5000};
         // How long a request may take before the server counts as unreachable.
         std::chrono::seconds timeout{10};
+        // The first wait before a run the server queued (202) is asked about again; doubled while
+        // it is still pending, up to 32 times as long.
+        std::chrono::milliseconds pollDelay{2000};
     };
 
     // Starts the worker; runs left in the outbox by an earlier session are queued first.
@@ -79,10 +82,21 @@ class RunSender final {
         uint64_t ticket;
         std::filesystem::path file;
     };
+    // A run the server queued for its workers, asked about at `due` until it has a verdict.
+    struct Poll {
+        uint64_t ticket;
+        std::string id;
+        std::chrono::steady_clock::time_point due;
+        std::chrono::milliseconds wait;
+    };
     void Work();
     // One attempt at the front run: a verdict, no answer, or an answer that says "later" (busy).
     enum class Outcome { Done, Unanswered, Later };
     Outcome Attempt(const Run& run);
+    // Asks GET /runs/<id>/status once; true when the run has its verdict.
+    bool AskStatus(const Poll& poll);
+    // The poll that is due soonest (polls_ not empty; under mutex_).
+    std::deque<Poll>::iterator NextPoll();
     bool EnsurePlayer();
     Fetched Get(const std::string& path);
     void SetStatus(uint64_t ticket, std::string status);
@@ -91,6 +105,7 @@ class RunSender final {
     mutable std::mutex mutex_;
     std::condition_variable wake_;
     std::deque<Run> queue_;
+    std::deque<Poll> polls_;
     std::deque<std::pair<uint64_t, std::string>> fetches_;
     std::unordered_map<uint64_t, Fetched> fetched_;
     std::unordered_map<uint64_t, std::string> status_;

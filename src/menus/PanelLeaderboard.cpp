@@ -22,7 +22,8 @@ void PanelLeaderboard::OnEnable() {
 void PanelLeaderboard::ShowBoard(int board) {
     const int count = LevelCount() + 1;
     board_ = ((board % count) + count) % count;
-    Request();
+    // A closed panel asks when it opens.
+    if (gameObject().activeInHierarchy()) Request();
 }
 
 void PanelLeaderboard::Request() {

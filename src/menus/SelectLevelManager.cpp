@@ -16,10 +16,13 @@
 #include "level/MapParser.h"
 #include "menus/LevelButton.h"
 #include "menus/Lines.h"
+#include "menus/PanelLeaderboard.h"
 #include "menus/PanelShop.h"
 #include "shell/EventDispatcherExtension.h"
 #include "shell/Extensions.h"
 #include "shell/GameManager.h"
+#include "shell/OnlineRuns.h"
+#include "shell/PanelClick.h"
 #include "shell/SavedKeys.h"
 
 namespace game {
@@ -84,6 +87,11 @@ void SelectLevelManager::Awake() {
 void SelectLevelManager::OnEnable() {
     PostEvent(this, EventID::Coin, 0);
     Hide(panelShop.get());
+    Hide(panelLeaderboard.get());
+    if (engine::GameObject* b = btnScores.get()) {
+        const OnlineRuns* online = world().GetService<OnlineRuns>();
+        b->SetActive(online && online->HasServer() && online->On(world()));
+    }
     if (Lines* l = lines.get()) {
         if (l->created())
             l->CheckLines();
@@ -197,6 +205,15 @@ void SelectLevelManager::OnClickButton(engine::Button* btn) {
 
 void SelectLevelManager::ClickBack(engine::GameObject* button) {
     Click(button, [&w = world()] { GameManager::Instance(w).ChangeState(Scene::HOME); });
+}
+
+void SelectLevelManager::ClickScores(engine::GameObject* button) {
+    ClickWhileOpen(*this, button, [](SelectLevelManager& s) {
+        PanelLeaderboard* board = s.panelLeaderboard.get();
+        if (!board) return;
+        board->ShowBoard(s.ChosenLevel());
+        Show(board, 1);
+    });
 }
 
 void SelectLevelManager::ClickPack(engine::GameObject* button) {

@@ -31,6 +31,7 @@ namespace game {
 class Lines;
 class LevelButton;
 class PanelShop;
+class PanelLeaderboard;
 
 class SelectLevelManager final : public engine::Component {
   public:
@@ -50,6 +51,9 @@ class SelectLevelManager final : public engine::Component {
     engine::Handle<Lines> lines;
     engine::Handle<engine::ScrollView> scroll;
     engine::Handle<engine::Button> btnBack;
+    // The scores of the chosen level (shown with online scores on and a server set).
+    engine::Handle<engine::GameObject> btnScores;
+    engine::Handle<PanelLeaderboard> panelLeaderboard;
     // The level pack switch in the header (only when packs were found) and what it does: the
     // next pack's levels, or the reason a broken pack cannot be played.
     engine::Handle<engine::Button> btnPack;
@@ -73,6 +77,8 @@ class SelectLevelManager final : public engine::Component {
     void OnClickButton(engine::Button* btn);
     // Through the press feedback: the home screen.
     void ClickBack(engine::GameObject* button);
+    // Opens the scores panel on the chosen level's board.
+    void ClickScores(engine::GameObject* button);
     // Through the press feedback: switchPack.
     void ClickPack(engine::GameObject* button);
 

@@ -20,10 +20,12 @@
 #include "menus/ItemShop.h"
 #include "menus/LevelButton.h"
 #include "menus/Lines.h"
+#include "menus/PanelLeaderboard.h"
 #include "menus/PanelShop.h"
 #include "menus/SelectLevelManager.h"
 #include "scene/MenuScene.h"
 #include "scene/PackContent.h"
+#include "scene/PanelScene.h"
 #include "scene/UiBuild.h"
 #include "session/GamePlayManager.h"
 #include "shell/GameManager.h"
@@ -361,11 +363,20 @@ SelectLevelManager* BuildLevelSelectScreen(World& w, GameObject* canvas, const G
                                     UiCall(select, &SelectLevelManager::ClickBack), {110, 110});
     select->txtCoin = UiPurse(w, bar, {238, 8});
 
+    // Over the map's bottom right corner, clear of the level buttons' path.
+    engine::Button* scores =
+        UiRoundButton(w, panel, "BtnScores", "icon_trophy", Key("home.scores"), {272, -540},
+                      UiCall(select, &SelectLevelManager::ClickScores), {112, 112});
+    select->btnScores = &scores->gameObject();
+
     select->panelShop = BuildShop(w, panel, config);
+    select->panelLeaderboard = BuildLeaderboardPanel(w, panel);
     auto* keys = panel->AddComponent<engine::FocusNavigator>();
     if (select->btnPack) keys->Add(select->btnPack.get());
     for (const auto& b : select->btnLevels) keys->Add(b.get());
+    keys->Add(scores);
     keys->overlays.emplace_back(&select->panelShop->gameObject());
+    keys->overlays.emplace_back(&select->panelLeaderboard->gameObject());
     keys->startFocus = [h] {
         SelectLevelManager* s = h.get();
         return s ? s->ButtonOf(s->ChosenLevel()) : nullptr;

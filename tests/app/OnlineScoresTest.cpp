@@ -5,12 +5,15 @@
 // only when a server is known.
 
 #include <gtest/gtest.h>
+#include <httplib.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <thread>
 
 #include "app/HeadlessRun.h"
@@ -18,17 +21,21 @@
 #include "app/RunSender.h"
 #include "app/SessionWorlds.h"
 #include "engine/core/TempDir.h"
+#include "engine/input/Input.h"
 #include "engine/replay/ReplayFile.h"
 #include "engine/storage/MemoryKeyValueStore.h"
+#include "engine/ui/FocusNavigator.h"
 #include "menus/HomeManager.h"
 #include "menus/PanelLeaderboard.h"
 #include "menus/PanelSetting.h"
+#include "menus/SelectLevelManager.h"
 #include "server/LeaderboardServer.h"
 #include "server/ServerClient.h"
 #include "server/ServerTestRuns.h"
 #include "server/SqliteRunStore.h"
 #include "session/GamePlayManager.h"
 #include "session/PanelComplete.h"
+#include "session/PanelPause.h"
 #include "shell/GameManager.h"
 #include "shell/Session.h"
 #include "shell/Settings.h"
@@ -119,11 +126,28 @@ struct HomeGame {
         for (int i = 0; i < 30; ++i) world.Step(1.f / 60);
     }
     game::GameManager& manager() { return game::GameManager::Instance(world); }
+    // Level `level` pressed on the map: the start the program is handed, if any.
+    std::optional<RunStart> PressLevel(int level) {
+        manager().level = level;
+        manager().isEndless = false;
+        manager().ChangeState(game::Scene::GAMEPLAY);
+        return online->TakeStart();
+    }
 
     engine::World world;
     Options options;
     std::shared_ptr<OnlineScores> online;
 };
+
+// Steps `w` (giving the sender's worker time) until `done`, for at most 600 frames.
+bool StepUntil(engine::World& w, const std::function<bool()>& done) {
+    for (int i = 0; i < 600; ++i) {
+        if (done()) return true;
+        w.Step(1.f / 60);
+        std::this_thread::sleep_for(5ms);
+    }
+    return false;
+}
 
 // Steps a run world until its level-complete or game-over panel has been open a few frames.
 void PlayToItsEnd(engine::World& w) {
@@ -143,11 +167,8 @@ TEST(OnlineScores, ARunStartedFromTheMenusIsRecordedInItsOwnWorldVerifiedAndShow
     LocalServer server(dir.path());
     HomeGame session(SetupFor(server.address(), dir / "player"), /*on=*/true);
     // Pressing level 1 on the map hands the run to the program instead of starting it in place.
-    session.manager().level = 1;
-    session.manager().isEndless = false;
-    session.manager().ChangeState(game::Scene::GAMEPLAY);
+    const std::optional<RunStart> start = session.PressLevel(1);
     EXPECT_NE(game::Session::Of(session.world).scene, game::Scene::GAMEPLAY);
-    const std::optional<RunStart> start = session.online->TakeStart();
     ASSERT_TRUE(start);
     EXPECT_EQ(start->level, 1);
     EXPECT_FALSE(session.online->TakeStart()) << "taken once";
@@ -177,6 +198,50 @@ TEST(OnlineScores, ARunStartedFromTheMenusIsRecordedInItsOwnWorldVerifiedAndShow
     const auto perms = std::filesystem::status(dir / "player" / "online-player.json").permissions();
     EXPECT_EQ(perms & (std::filesystem::perms::group_all | std::filesystem::perms::others_all),
               std::filesystem::perms::none);
+}
+
+TEST(OnlineScores, ARunLeftForHomeFromThePausePanelIsSentAsHomeAndVerified) {
+    testing_support::TempDir dir;
+    LocalServer server(dir.path());
+    HomeGame session(SetupFor(server.address(), dir / "player"), /*on=*/true);
+    const std::optional<RunStart> start = session.PressLevel(1);
+    ASSERT_TRUE(start);
+    std::unique_ptr<engine::World> run =
+        StartRunWorld(SessionServices::Of(session.world), session.options, *start, 7, {}, {});
+    game::GamePlayManager* s = nullptr;
+    for (int i = 0; i < 60 * 60 && !(s && s->score > 0); ++i) {
+        run->Step(1.f / 60);
+        s = game::GamePlayManager::In(*run);
+    }
+    ASSERT_TRUE(s);
+    ASSERT_FALSE(s->panelComplete->activeInHierarchy());
+    ASSERT_GT(s->score, 0) << "the bot has scored before it pauses";
+    // The window loses focus (the game pauses), comes back, and the player presses H (home):
+    // input the replay holds, so the server plays the same.
+    engine::Input& in = engine::Input::Install(*run);
+    in.FeedFocus(false);
+    run->Step(1.f / 60);
+    in.FeedFocus(true);
+    for (int i = 0; i < 60; ++i) run->Step(1.f / 60);
+    ASSERT_TRUE(s->panelPause->activeInHierarchy());
+    EXPECT_EQ(session.online->LastStatus(), "") << "nothing is sent while paused";
+    in.FeedKey(engine::Key::H, true);
+    run->Step(1.f / 60);
+    in.FeedKey(engine::Key::H, false);
+    for (int i = 0; i < 120; ++i) run->Step(1.f / 60);
+    EXPECT_NE(game::Session::Of(*run).scene, game::Scene::GAMEPLAY);
+
+    EXPECT_EQ(Verdict([&] { return session.online->LastStatus(); }), "VERIFIED");
+    const nlohmann::json board = server.Board("level/1");
+    ASSERT_EQ(board.at("rows").size(), 1u) << board.dump();
+    const nlohmann::json status = server_testing::ServerClient("127.0.0.1", server.port())
+                                      .Get("/runs/" + board["rows"][0]["run"].get<std::string>() + "/status")
+                                      .json;
+    EXPECT_EQ(status.value("result", ""), "home") << status.dump();
+    // Sent once: staying home sends nothing more.
+    for (int i = 0; i < 120; ++i) run->Step(1.f / 60);
+    EXPECT_EQ(session.online->sender()->waiting(), 0u);
+    EXPECT_EQ(server.Board("level/1").at("rows").size(), 1u);
 }
 
 TEST(OnlineScores, WithTheSwitchOffRunsStartInPlaceAndNothingIsSent) {
@@ -274,6 +339,90 @@ TEST_F(Sender, ARefusedRunShowsTheServersReasonAndIsNotSentAgain) {
     EXPECT_EQ(server.Board("level/1").at("rows").size(), 1u);
 }
 
+// A server that queues runs for its workers (202) and gives each verdict after a few asks: run
+// "a1" is first unanswered (503), then pending, then verified; run "b2" pending, then refused.
+class QueueingStub {
+  public:
+    QueueingStub() {
+        http_.Post("/players", [](const httplib::Request&, httplib::Response& r) {
+            r.status = 201;
+            r.set_content(R"({"id":"0123abcd","secret":"5ec7e7"})", "application/json");
+        });
+        http_.Post("/runs", [this](const httplib::Request&, httplib::Response& r) {
+            const std::lock_guard lock(mutex_);
+            r.status = 202;
+            r.set_content(nlohmann::json{{"id", runs_++ == 0 ? "a1" : "b2"}, {"status", "pending"}}.dump(),
+                          "application/json");
+        });
+        http_.Get(R"(/runs/([0-9a-f]+)/status)", [this](const httplib::Request& q, httplib::Response& r) {
+            const std::lock_guard lock(mutex_);
+            const std::string id = q.matches[1].str();
+            asked_[id].push_back(std::chrono::steady_clock::now());
+            const size_t n = asked_[id].size();
+            nlohmann::json body = {{"id", id}, {"status", "pending"}};
+            if (id == "a1" && n == 1) {
+                r.status = 503;
+                return;
+            }
+            if (id == "a1" && n == 3) body["status"] = "verified";
+            if (id == "b2" && n == 2)
+                body.update({{"status", "refused"}, {"check", "claim"}, {"reason", "score differs"}});
+            if (n > 3) body["status"] = "asked too often";
+            r.status = 200;
+            r.set_content(body.dump(), "application/json");
+        });
+        port_ = http_.bind_to_any_port("127.0.0.1");
+        serving_ = std::thread([this] { http_.listen_after_bind(); });
+    }
+    ~QueueingStub() {
+        http_.stop();
+        serving_.join();
+    }
+    std::string address() const { return "http://127.0.0.1:" + std::to_string(port_); }
+    std::vector<std::chrono::steady_clock::time_point> Asked(const std::string& id) {
+        const std::lock_guard lock(mutex_);
+        return asked_[id];
+    }
+
+  private:
+    httplib::Server http_;
+    std::thread serving_;
+    int port_ = -1;
+    std::mutex mutex_;
+    int runs_ = 0;
+    std::map<std::string, std::vector<std::chrono::steady_clock::time_point>> asked_;
+};
+
+TEST_F(Sender, ARunTheServerQueuedShowsSentThenItsVerdictAskedLessAndLessOften) {
+    QueueingStub server;
+    RunSender::Setup setup = SetupFor(server.address(), dir_.path());
+    setup.pollDelay = 30ms;
+    RunSender sender(setup);
+    for (const auto& [id, expected] :
+         {std::pair<std::string, std::string>{"a1", "VERIFIED"}, {"b2", "REFUSED: score differs"}}) {
+        const uint64_t ticket = sender.Send(Claim(), level1_->replay);
+        bool sentSeen = false;
+        const std::string verdict = Verdict([&] {
+            const std::string s = sender.Status(ticket);
+            sentSeen = sentSeen || s == "SENT";
+            return s == "SENT" ? "QUEUED" : s;
+        });
+        EXPECT_TRUE(sentSeen) << id;
+        EXPECT_EQ(verdict, expected) << id;
+        EXPECT_EQ(sender.waiting(), 0u);
+        const auto asked = server.Asked(id);
+        ASSERT_EQ(asked.size(), id == "a1" ? 3u : 2u) << id;
+        // The waits double (60 then 120 ms between asks): never a loop.
+        if (asked.size() == 3) {
+            EXPECT_GT(asked[2] - asked[1], asked[1] - asked[0]);
+        }
+    }
+    // Nothing is asked once every run has its verdict.
+    std::this_thread::sleep_for(150ms);
+    EXPECT_EQ(server.Asked("a1").size(), 3u);
+    EXPECT_EQ(server.Asked("b2").size(), 2u);
+}
+
 TEST(OnlineScores, TheSettingsPanelShowsTheSwitchOnlyWithAServerAndKeepsItInTheSettingsFile) {
     testing_support::TempDir dir;
     for (const std::string address : {"", "http://127.0.0.1:9"}) {
@@ -306,14 +455,7 @@ TEST_F(Sender, TheBoardScreenListsTheServersRowsAndAPressedRowIsDownloadedAndPla
     ASSERT_TRUE(home->btnScores->activeInHierarchy()) << "shown with online scores on";
     home->OnClickScores(home->btnScores.get());
     game::PanelLeaderboard* board = home->panelLeaderboard.get();
-    auto stepUntil = [&](const std::function<bool()>& done) {
-        for (int i = 0; i < 600; ++i) {
-            if (done()) return true;
-            game.world.Step(1.f / 60);
-            std::this_thread::sleep_for(5ms);
-        }
-        return false;
-    };
+    auto stepUntil = [&](const std::function<bool()>& done) { return StepUntil(game.world, done); };
     ASSERT_TRUE(stepUntil([&] { return board->gameObject().activeInHierarchy(); }));
     EXPECT_EQ(board->txtBoard->text(), "LEVEL 1");
     ASSERT_TRUE(stepUntil([&] { return board->rows[0].button->gameObject().activeSelf(); }))
@@ -350,6 +492,47 @@ TEST_F(Sender, TheBoardScreenListsTheServersRowsAndAPressedRowIsDownloadedAndPla
     EXPECT_TRUE(player->refusal().empty()) << player->refusal();
     EXPECT_EQ(game::GamePlayManager::In(*watch)->score, level1_->report.score);
     EXPECT_TRUE(game::GamePlayManager::In(*watch)->panelComplete->activeInHierarchy());
+}
+
+TEST_F(Sender, TheLevelMapsScoresButtonOpensTheChosenLevelsBoardByItsKeysAndFollowsTheSwitch) {
+    LocalServer server(dir_.path());
+    {
+        RunSender sender(SetupFor(server.address(), dir_ / "other"));
+        const uint64_t ticket = sender.Send(Claim(), level1_->replay);
+        ASSERT_EQ(Verdict([&] { return sender.Status(ticket); }), "VERIFIED");
+    }
+    HomeGame game(SetupFor(server.address(), dir_ / "player"), /*on=*/true);
+    game.manager().level = 1;
+    game.manager().ChangeState(game::Scene::SELECTLEVEL);
+    for (int i = 0; i < 30; ++i) game.world.Step(1.f / 60);
+    auto* map = game.manager().selectLevelManager->GetComponent<game::SelectLevelManager>();
+    ASSERT_TRUE(map->btnScores->activeInHierarchy()) << "shown with online scores on";
+    game::PanelLeaderboard* board = map->panelLeaderboard.get();
+    ASSERT_FALSE(board->gameObject().activeInHierarchy());
+
+    // Reached by the map's keys: focused, then pressed as Enter or A would.
+    engine::FocusNavigator* keys = map->keys.get();
+    keys->Focus(map->btnScores->GetComponent<engine::Button>());
+    ASSERT_EQ(keys->focused(), map->btnScores->GetComponent<engine::Button>());
+    keys->Press();
+    auto stepUntil = [&](const std::function<bool()>& done) { return StepUntil(game.world, done); };
+    ASSERT_TRUE(stepUntil([&] { return board->gameObject().activeInHierarchy(); }));
+    EXPECT_EQ(board->txtBoard->text(), "LEVEL 1");
+    ASSERT_TRUE(stepUntil([&] { return board->rows[0].button->gameObject().activeSelf(); }))
+        << board->txtStatus->text();
+    EXPECT_EQ(board->rows[0].score->text(), std::to_string(level1_->report.score));
+    // Closed, the map is still there.
+    board->ClickClose(&board->btnClose->gameObject());
+    ASSERT_TRUE(stepUntil([&] { return !board->gameObject().activeInHierarchy(); }));
+    EXPECT_EQ(game::Session::Of(game.world).scene, game::Scene::SELECTLEVEL);
+
+    // Switched off, the map shows no scores button.
+    game::WriteSetting(game.world, game::settings::OnlineScores, 0);
+    game.manager().ChangeState(game::Scene::HOME);
+    for (int i = 0; i < 30; ++i) game.world.Step(1.f / 60);
+    game.manager().ChangeState(game::Scene::SELECTLEVEL);
+    for (int i = 0; i < 30; ++i) game.world.Step(1.f / 60);
+    EXPECT_FALSE(map->btnScores->activeInHierarchy());
 }
 
 }  // namespace
