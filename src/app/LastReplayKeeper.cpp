@@ -24,6 +24,11 @@ const char* OpenResultPanel(const engine::World& w) {
     return nullptr;
 }
 
+nlohmann::json WindowReplayTrailer(const engine::ReplayRecorder& recorder, const char* result,
+                                   const engine::World& w) {
+    return {{"frames", recorder.frames()}, {"result", result}, {"gameSeconds", w.time()}};
+}
+
 void WriteReplayFiles(const std::vector<std::filesystem::path>& files, const std::vector<uint8_t>& bytes,
                       uint64_t frames) {
     for (const auto& file : files) {
@@ -47,9 +52,8 @@ void LastReplayKeeper::Update() {
 void LastReplayKeeper::Save(const char* result) const {
     nlohmann::json header = header_;
     if (const game::GameManager* gm = game::GameManager::Existing(world())) header["lastLevel"] = gm->level;
-    const nlohmann::json trailer = {
-        {"frames", recorder_.frames()}, {"result", result}, {"gameSeconds", world().time()}};
-    WriteReplayFiles(files_, recorder_.Compose(header, trailer), recorder_.frames());
+    WriteReplayFiles(files_, recorder_.Compose(header, WindowReplayTrailer(recorder_, result, world())),
+                     recorder_.frames());
 }
 
 }  // namespace app

@@ -16,6 +16,9 @@ namespace app {
 
 // The result panel open in `w`'s game: "complete", "gameover", or nullptr when neither is.
 const char* OpenResultPanel(const engine::World& w);
+// The trailer of a window recording that ended with `result` ("complete", "closed"...).
+nlohmann::json WindowReplayTrailer(const engine::ReplayRecorder& recorder, const char* result,
+                                   const engine::World& w);
 // Writes a replay file's bytes to each of the files (frames for the log); failures are logged.
 void WriteReplayFiles(const std::vector<std::filesystem::path>& files, const std::vector<uint8_t>& bytes,
                       uint64_t frames);

@@ -35,9 +35,7 @@ void RunKeeper::Update() {
 }
 
 std::vector<uint8_t> RunKeeper::Compose(const char* result) const {
-    const nlohmann::json trailer = {
-        {"frames", recorder_.frames()}, {"result", result}, {"gameSeconds", world().time()}};
-    return recorder_.Compose(header_, trailer);
+    return recorder_.Compose(header_, WindowReplayTrailer(recorder_, result, world()));
 }
 
 void RunKeeper::Finish(const char* result) {

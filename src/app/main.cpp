@@ -426,9 +426,7 @@ int main(int argc, char** argv) {
         engine::Input::Install(world).SetTape(nullptr);
         if (!options.record.empty()) {
             try {
-                recorder.Save(
-                    options.record, header,
-                    {{"frames", recorder.frames()}, {"result", "closed"}, {"gameSeconds", world.time()}});
+                recorder.Save(options.record, header, app::WindowReplayTrailer(recorder, "closed", world));
             } catch (const engine::ReplayError& e) {
                 std::fprintf(stderr, "eggstorm: %s\n", e.what());
             }
