@@ -1,15 +1,14 @@
 #include "app/LiveReload.h"
 
-#include <fstream>
 #include <memory>
 #include <optional>
-#include <sstream>
 #include <system_error>
 #include <utility>
 
 #include <nlohmann/json.hpp>
 
 #include "enemies/GamePaths.h"
+#include "engine/core/FileRead.h"
 #include "engine/core/FileSystemPaths.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -41,13 +40,10 @@ namespace fs = std::filesystem;
 constexpr engine::Color kProblem{1, 0.5f, 0.45f, 1};
 constexpr engine::Color kStrip{0.02f, 0.02f, 0.08f, 0.85f};
 
+// Every file it watches (maps, patterns, tables, tuning, paths, lists) is bounded at 1 MiB.
 std::optional<std::string> ReadAll(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return text.str();
+    std::string why;
+    return engine::ReadWholeFile(file, engine::kMaxConfigFileBytes, why);
 }
 
 int LineAt(const std::string& text, size_t byte) {

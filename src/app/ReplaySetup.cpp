@@ -4,10 +4,8 @@
 #include <climits>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <initializer_list>
 #include <span>
-#include <sstream>
 #include <string_view>
 #include <system_error>
 #include <vector>
@@ -16,6 +14,7 @@
 
 #include "app/HeadlessRun.h"
 #include "engine/core/ContentHash.h"
+#include "engine/core/FileRead.h"
 #include "engine/core/FileSystemPaths.h"
 #include "engine/core/GameObject.h"
 #include "engine/replay/ReplayFile.h"
@@ -101,11 +100,10 @@ nlohmann::json ContentFingerprint() {
     const auto assets = engine::AssetDir();
     for (const auto& part : kContent) c[part.key] = engine::HashContent(assets / part.path, part.skip);
     // Retitling a level keeps the replays good: the list is fingerprinted without its titles.
-    if (std::ifstream in(assets / game::kCampaignResource, std::ios::binary); in) {
-        std::ostringstream text;
-        text << in.rdbuf();
-        c["campaign"] = engine::HashFileText(game::kCampaignResource, game::WithoutTitles(text.str()));
-    }
+    std::string why;
+    if (const auto text =
+            engine::ReadWholeFile(assets / game::kCampaignResource, engine::kMaxConfigFileBytes, why))
+        c["campaign"] = engine::HashFileText(game::kCampaignResource, game::WithoutTitles(*text));
     return c;
 }
 

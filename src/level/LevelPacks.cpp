@@ -1,12 +1,11 @@
 #include "level/LevelPacks.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 #include <system_error>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/FileRead.h"
 #include "engine/core/TextResources.h"
 #include "engine/core/World.h"
 #include "level/MapParser.h"
@@ -37,24 +36,27 @@ LevelPack ReadLevelPack(const fs::path& dir) {
     }
     const fs::path list = dir / kCampaignResource;
     std::error_code ec;
-    std::ifstream in(list, std::ios::binary);
-    if (!in || !fs::is_regular_file(list, ec)) {
-        pack.problem = list.string() + ":1: no campaign list (the pack's folder needs its campaign.json)";
+    std::string why;
+    engine::FileReadFailure failure = engine::FileReadFailure::None;
+    const std::optional<std::string> text =
+        engine::ReadWholeFile(list, kMaxCampaignBytes, why, engine::FileLinks::Follow, &failure);
+    if (!text) {
+        using F = engine::FileReadFailure;
+        if (failure == F::TooLarge)
+            pack.problem = list.string() + ":1: " + std::to_string(fs::file_size(list, ec)) +
+                           " bytes; a campaign list holds at most " + std::to_string(kMaxCampaignBytes);
+        else if (failure == F::Unreadable)
+            pack.problem = list.string() + ":1: cannot be read: " + why;
+        else
+            pack.problem = list.string() + ":1: no campaign list (the pack's folder needs its campaign.json)";
         return pack;
     }
-    if (const auto size = fs::file_size(list, ec); !ec && size > kMaxCampaignBytes) {
-        pack.problem = list.string() + ":1: " + std::to_string(size) +
-                       " bytes; a campaign list holds at most " + std::to_string(kMaxCampaignBytes);
-        return pack;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    CampaignParse parsed = ParseCampaign(text.str());
+    CampaignParse parsed = ParseCampaign(*text);
     if (!parsed.campaign) {
         pack.problem = list.string() + ":" + std::to_string(parsed.error.line) + ": " + parsed.error.reason;
         return pack;
     }
-    const nlohmann::json doc = nlohmann::json::parse(text.str(), nullptr, false);
+    const nlohmann::json doc = nlohmann::json::parse(*text, nullptr, false);
     if (doc.is_object() && doc.contains("title") && doc["title"].is_string())
         pack.title = doc["title"].get<std::string>();
     pack.campaign = std::move(*parsed.campaign);

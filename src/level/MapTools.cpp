@@ -441,8 +441,8 @@ int LintCampaign(const std::string& root, const std::string& mapsDir, const std:
     if (campaign.levels.empty()) problem(1, "the campaign lists no level");
 
     std::vector<std::pair<float, float>> path;
-    if (std::ifstream in(levelMapPath, std::ios::binary); in) {
-        const auto doc = nlohmann::json::parse(in, nullptr, false);
+    if (const auto text = engine::ReadWholeFile(levelMapPath, engine::kMaxPathFileBytes, why)) {
+        const auto doc = nlohmann::json::parse(*text, nullptr, false);
         const auto points = doc.is_object() ? doc.find("points") : doc.end();
         if (points != doc.end() && points->is_array()) {
             for (const auto& p : *points)

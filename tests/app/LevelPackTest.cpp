@@ -3,6 +3,7 @@
 // one without playing it.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -101,6 +102,12 @@ TEST(LevelPack, ABrokenPackSaysWhy) {
         const std::string problem = game::ReadLevelPack(dir / "other").problem;
         EXPECT_EQ(problem.rfind((dir / "other").string() + "/" + c.problem, 0), 0u) << problem;
     }
+
+    // A list that is a FIFO is no list, and reading the pack does not wait on it.
+    fs::create_directories(dir / "fifo");
+    ASSERT_EQ(mkfifo((dir / "fifo" / "campaign.json").c_str(), 0600), 0);
+    EXPECT_NE(game::ReadLevelPack(dir / "fifo").problem.find("campaign.json:1: no campaign list"),
+              std::string::npos);
 }
 
 // A pack's own boss table, patterns and maps are checked before it is offered: each fault is the
